@@ -1,0 +1,63 @@
+// What stands in for the floppy drives A: and B:.
+//
+// CALVODIR_DRIVE_A and CALVODIR_DRIVE_B name what is in each drive: a raw
+// floppy image file, a block device (read like an image) or a directory (a
+// mounted floppy, or any folder). Unset, or naming nothing, means no disk in
+// the drive. The path is looked up again at every call and nothing is
+// cached, so the user can change the disk between two calls.
+//
+// Every byte of an image is treated as hostile: a damaged image gives a
+// failed call in bounded time, never a crash or a hang.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One directory entry as the DOS directory search reports it.
+struct DosDirEntry {
+  std::uint8_t attributes = 0;  // 0x01 read-only ... 0x20 archive
+  std::uint16_t time = 0;       // FAT time: hours<<11 | minutes<<5 | seconds/2
+  std::uint16_t date = 0;       // FAT date: (year-1980)<<9 | month<<5 | day
+  std::uint32_t size = 0;
+  std::string name;  // as DOS returns it: base, a dot and the extension when
+                     // there is one ("COMMAND.COM", "README", ".", "..");
+                     // the volume label in the same 8.3 form. CP437 bytes.
+};
+
+enum class DriveStatus {
+  Ok,
+  NoDisk,      // nothing in the drive (variable unset, path missing)
+  NotFound,    // the directory path does not exist on the disk
+  Unreadable,  // damaged image, I/O error, unsupported file system
+};
+
+// Lists one directory of the disk in drive 'A' or 'B' in on-disk order,
+// exactly what DOS lists with attribute mask 255: the volume label (root
+// only), files including hidden and system ones, sub-directories, "." and
+// "..". Deleted entries and long-file-name slots are skipped; the end marker
+// stops the listing. dirPath holds the directory's components separated by
+// '\' (no drive, no leading or trailing '\'); empty means the root.
+DriveStatus ListDriveDirectory(char drive, std::string_view dirPath,
+                               std::vector<DosDirEntry>& entries);
+
+// Reads one 512-byte sector by BIOS address (cylinder, head, 1-based
+// sector). Cylinder 0, head 0, sector 1 is the boot sector. For a folder
+// this is the boot sector of the device mounted there when it can be read,
+// otherwise 512 zero bytes. False on failure, with sector zero-filled.
+bool ReadDriveSector(char drive, int cylinder, int head, int sector,
+                     std::array<std::uint8_t, 512>& data);
+
+// Free space as DOS function 36h reports it.
+struct DriveFreeSpace {
+  std::uint16_t sectorsPerCluster = 0;
+  std::uint16_t freeClusters = 0;
+  std::uint16_t bytesPerSector = 0;
+  std::uint16_t totalClusters = 0;
+};
+
+// For a FAT volume counts the free clusters of the FAT; for a folder asks
+// the file system and scales the figures so that they fit the 16-bit words.
+DriveStatus QueryDriveFreeSpace(char drive, DriveFreeSpace& space);

@@ -1,0 +1,59 @@
+// The one interface between the program and the machine it runs on.
+// Two implementations: the real terminal (ncursesw) and a headless one for
+// tests. The rest of the program never includes curses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ScreenState;
+
+// One key as the PC keyboard poll gives it: an ordinary character code, or an
+// extended key (code 0) with its scan code.
+struct KeyEvent {
+  std::uint8_t code = 0;
+  std::uint8_t scan = 0;
+};
+
+// The mouse as the terminal reports it, in text cells (1-based).
+// leftDown/rightDown are true while the button is held, and also when it was
+// pressed and released again since the last reading, so that a quick click
+// between two polls is not lost.
+struct MouseReading {
+  int row = 1;
+  int column = 1;
+  bool leftDown = false;
+  bool rightDown = false;
+};
+
+// Local time of day and date, read on demand.
+struct ClockReading {
+  int year = 1980, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shows the screen model; only what changed since the last call is sent.
+  // pointerShown: draw the mouse pointer (the cell under it, attribute
+  // inverted) over the model.
+  virtual void Present(const ScreenState& screen, bool pointerShown) = 0;
+
+  // Blocks until input may be waiting or timeoutMs has passed. Never spins.
+  virtual void WaitForInput(int timeoutMs) = 0;
+
+  // Takes one decoded key if one is waiting; false when none.
+  virtual bool NextKey(KeyEvent& key) = 0;
+
+  // True when the terminal reports mouse events.
+  virtual bool HasMouse() = 0;
+  virtual MouseReading Mouse() = 0;
+
+  virtual ClockReading Now() = 0;
+  virtual void Bell() = 0;
+};
+
+// The platform chosen at start-up. Never null while the program runs.
+extern Platform* ThePlatform;

@@ -1,0 +1,54 @@
+#include "screen/keyboard.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "screen/mouse.h"
+#include "screen/screen.h"
+
+void Refresh() { ThePlatform->Present(Screen, MousePointerShown()); }
+
+void Bell() { ThePlatform->Bell(); }
+
+static std::string KeyText(const KeyEvent& key) {
+  if (key.code == 0) return ExtendedKey(key.scan);
+  return std::string(1, static_cast<char>(key.code));
+}
+
+std::string InKey() {
+  Refresh();
+  KeyEvent key;
+  if (ThePlatform->NextKey(key)) return KeyText(key);
+  ThePlatform->WaitForInput(PollMilliseconds);
+  if (ThePlatform->NextKey(key)) return KeyText(key);
+  return "";
+}
+
+std::string UpperKey() {
+  std::string key = InKey();
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+  return key;
+}
+
+std::string ExtendedKey(unsigned char scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
+
+static std::string TwoDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", n % 100);
+  return text;
+}
+
+std::string TimeOfDay() {
+  ClockReading now = ThePlatform->Now();
+  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" +
+         TwoDigits(now.second);
+}
+
+std::string DateToday() {
+  ClockReading now = ThePlatform->Now();
+  char year[8];
+  std::snprintf(year, sizeof year, "%04d", now.year % 10000);
+  return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + year;
+}

@@ -1,0 +1,42 @@
+// The drawing and waiting kit every screen is built from.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// CP437 box characters, in the order corner, line, corner, corner, corner,
+// line: top-left, horizontal, top-right, bottom-left, bottom-right, vertical.
+constexpr unsigned char SingleLine[6] = {0xDA, 0xC4, 0xBF, 0xC0, 0xD9, 0xB3};
+constexpr unsigned char DoubleLine[6] = {0xC9, 0xCD, 0xBB, 0xC8, 0xBC, 0xBA};
+
+// Grey three-dimensional box. mode 1 raised, other sunken; shadow 1 on;
+// style 1 single-line, other double-line. Leaves the colours set to its
+// dark edge on grey.
+void DrawBox(int left, int top, int right, int bottom, int mode, int shadow,
+             int style);
+// Double-line box in the caller's colours; leaves them set.
+void ShadowBox(int left, int top, int right, int bottom, int foreground,
+               int background, int shadow);
+// Dims one cell as a shadow falling on it: the character stays.
+void ShadeCell(int row, int column);
+
+// Column at which CenterText starts a text of this length.
+int CenterColumn(int length);
+void CenterText(int row, std::string_view text);
+
+// The time of day as the banner shows it: "hh:mm:ssam" / "hh:mm:sspm".
+std::string ClockFace(std::string_view hhmmss);
+void ShowClock();
+// Waits for any key, the clock running; the key is discarded.
+void WaitKey();
+// Waits for n changes of the time of day; a key press ends it early.
+void Pause(int seconds);
+void ClearBottomLine();
+
+// The message box of the program's own style: yellow on red with a shadow,
+// the text centred on the middle row in bright white on red, the bell,
+// a pause that a key ends early, then the rows blanked in yellow on blue.
+void MessageBox(int left, int top, int right, int bottom, std::string_view text,
+                int seconds);
+// The same box left on the screen (no bell, no wait, no blanking).
+void NoticeBox(int left, int top, int right, int bottom, std::string_view text);

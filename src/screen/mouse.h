@@ -1,0 +1,29 @@
+// The mouse layer: the few driver functions the screens need, positions in
+// text rows and columns, and nothing at all when there is no mouse.
+#pragma once
+
+#include <cstdint>
+
+extern bool MousePresent;
+
+void MouseCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
+               std::int16_t& dx);
+void MouseReset();
+void MouseShow();
+void MouseHide();
+// Pointer position as text row and column; left/right -1 when held, else 0.
+void MouseStatus(int& row, int& column, int& left, int& right);
+void MouseRange(int top, int left, int bottom, int right);
+
+// Whether the pointer should be drawn over the screen now.
+bool MousePointerShown();
+// Forgets the first call, so the next call decides MousePresent again.
+void MouseForget();
+
+// Row/column/left of one MouseStatus, for screens that test hot zones.
+struct MouseClick {
+  int row = 0, column = 0;
+  bool left = false;
+};
+// MouseShow, then MouseStatus: what every key loop does on each pass.
+MouseClick PollMouse();

@@ -1,0 +1,33 @@
+#include "shell/globals.h"
+
+std::string DatabaseName;
+std::int32_t NextDiskRecord = 0;
+std::int32_t NextFileRecord = 0;
+std::vector<std::string> TextArray(TextArrayLimit + 1);
+std::int32_t FileLineCount = 0;
+std::int32_t SubDirCount = 0;
+std::string CurrentDrive;
+std::string CurrentDiskNo = "00000";
+std::string CurrentDiskName;
+std::string CurrentDescription;
+std::string CurrentDiskType;
+std::string CurrentFreeSpace;
+std::string CurrentSetPart;
+std::string CurrentSetTotal;
+
+void ResetSharedState() {
+  DatabaseName.clear();
+  NextDiskRecord = 0;
+  NextFileRecord = 0;
+  TextArray.assign(TextArrayLimit + 1, std::string());
+  FileLineCount = 0;
+  SubDirCount = 0;
+  CurrentDrive.clear();
+  CurrentDiskNo = "00000";
+  CurrentDiskName.clear();
+  CurrentDescription.clear();
+  CurrentDiskType.clear();
+  CurrentFreeSpace.clear();
+  CurrentSetPart.clear();
+  CurrentSetTotal.clear();
+}

@@ -1,0 +1,35 @@
+// The state that the screens share, one instance each for the life of the
+// program, named as the screens name them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Upper index of TextArray; also the limit of every collection kept in it.
+constexpr int TextArrayLimit = 10000;
+
+// Base name of the open catalogue; empty when none is open.
+extern std::string DatabaseName;
+// Record numbers that the next DiskRecord and FileRecord get.
+extern std::int32_t NextDiskRecord;
+extern std::int32_t NextFileRecord;
+
+// Shared work array, indices 0 to TextArrayLimit; element 0 is never used.
+extern std::vector<std::string> TextArray;
+// File lines and sub-directories found by the last directory walk.
+extern std::int32_t FileLineCount;
+extern std::int32_t SubDirCount;
+
+// Working values of the disk forms.
+extern std::string CurrentDrive;
+extern std::string CurrentDiskNo;
+extern std::string CurrentDiskName;
+extern std::string CurrentDescription;
+extern std::string CurrentDiskType;
+extern std::string CurrentFreeSpace;
+extern std::string CurrentSetPart;
+extern std::string CurrentSetTotal;
+
+// Puts every shared value back to its start-up state.
+void ResetSharedState();

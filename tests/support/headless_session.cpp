@@ -1,0 +1,45 @@
+#include "headless_session.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "screen/screen.h"
+
+::testing::AssertionResult TextAt(int row, int column, const std::string& text) {
+  std::string shown = ScreenText(row, column, static_cast<int>(text.size()));
+  if (shown == text) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "row " << row << " column " << column
+                                       << " shows \"" << shown << "\", expected \""
+                                       << text << "\"\nscreen:\n" << DumpScreen();
+}
+
+::testing::AssertionResult ColorsAt(int row, int column, int length, int foreground,
+                                    int background) {
+  for (int c = column; c < column + length; ++c) {
+    int fg = CellAttr(row, c) & 0x8F;  // blink bit kept as 16-31
+    int shownFg = (fg & 15) + ((fg & 0x80) ? 16 : 0);
+    if (shownFg != foreground || BackgroundAt(row, c) != background)
+      return ::testing::AssertionFailure()
+             << "row " << row << " column " << c << " is " << shownFg << " on "
+             << BackgroundAt(row, c) << ", expected " << foreground << " on "
+             << background << "\nscreen:\n" << DumpScreen();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TempDirectory::TempDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "calvodir-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  if (made == nullptr) throw std::runtime_error("cannot make a temporary directory");
+  path_ = made;
+  previous_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(path_);
+}
+
+TempDirectory::~TempDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}

@@ -1,0 +1,32 @@
+// Helpers for screen tests on the headless platform.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless.h"
+
+// A test fixture with a fresh headless platform, screen and shared state.
+class ScreenTest : public ::testing::Test {
+ protected:
+  HeadlessSession session;
+  HeadlessPlatform& platform = session.platform();
+};
+
+// Expects the text at (row, column) and, when given, its colours.
+::testing::AssertionResult TextAt(int row, int column, const std::string& text);
+::testing::AssertionResult ColorsAt(int row, int column, int length, int foreground,
+                                    int background);
+
+// A fresh empty directory for the duration of a test, made the current one.
+class TempDirectory {
+ public:
+  TempDirectory();
+  ~TempDirectory();
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
