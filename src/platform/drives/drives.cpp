@@ -1,0 +1,105 @@
+// Dispatch of the drive calls to what the drive's variable names: an image
+// (regular file or block device), a folder, or nothing.
+#include "platform/drives/drives.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include <sys/stat.h>
+
+#include "platform/drives/fat_volume.h"
+#include "platform/drives/folder_drive.h"
+#include "platform/drives/image_sector.h"
+#include "platform/drives/image_source.h"
+
+namespace {
+
+enum class DiskKind { None, Image, Folder, Unusable };
+
+struct Disk {
+  DiskKind kind = DiskKind::None;
+  std::string path;
+};
+
+const char* DriveVariable(char drive) {
+  switch (drive) {
+    case 'A': case 'a': return "CALVODIR_DRIVE_A";
+    case 'B': case 'b': return "CALVODIR_DRIVE_B";
+    default: return nullptr;
+  }
+}
+
+// Looked up afresh on every call: the user may change disks at any time.
+Disk LookUpDisk(char drive) {
+  const char* variable = DriveVariable(drive);
+  const char* value = variable != nullptr ? std::getenv(variable) : nullptr;
+  if (value == nullptr || *value == '\0') return {};
+  Disk disk{DiskKind::Unusable, value};
+  struct stat info {};
+  if (::stat(value, &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) disk.kind = DiskKind::None;
+  } else if (S_ISDIR(info.st_mode)) {
+    disk.kind = DiskKind::Folder;
+  } else if (S_ISREG(info.st_mode) || S_ISBLK(info.st_mode)) {
+    disk.kind = DiskKind::Image;
+  }
+  return disk;
+}
+
+DriveStatus OpenImage(const std::string& path, std::unique_ptr<FileSource>& source) {
+  int error = 0;
+  source = FileSource::Open(path, error);
+  if (source) return DriveStatus::Ok;
+  return error == ENOMEDIUM || error == ENOENT ? DriveStatus::NoDisk
+                                               : DriveStatus::Unreadable;
+}
+
+DriveStatus StatusOf(DiskKind kind) {
+  return kind == DiskKind::None ? DriveStatus::NoDisk : DriveStatus::Unreadable;
+}
+
+}  // namespace
+
+DriveStatus ListDriveDirectory(char drive, std::string_view dirPath,
+                               std::vector<DosDirEntry>& entries) {
+  entries.clear();
+  const Disk disk = LookUpDisk(drive);
+  if (disk.kind == DiskKind::Folder) return ListFolder(disk.path, dirPath, entries);
+  if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
+  std::unique_ptr<FileSource> source;
+  if (DriveStatus status = OpenImage(disk.path, source); status != DriveStatus::Ok) {
+    return status;
+  }
+  const std::optional<FatVolume> volume = FatVolume::Open(*source);
+  if (!volume) return DriveStatus::Unreadable;
+  return volume->List(dirPath, entries);
+}
+
+bool ReadDriveSector(char drive, int cylinder, int head, int sector,
+                     std::array<std::uint8_t, 512>& data) {
+  data.fill(0);
+  const Disk disk = LookUpDisk(drive);
+  if (disk.kind == DiskKind::Folder) {
+    return ReadFolderSector(disk.path, cylinder, head, sector, data);
+  }
+  if (disk.kind != DiskKind::Image) return false;
+  std::unique_ptr<FileSource> source;
+  if (OpenImage(disk.path, source) != DriveStatus::Ok) return false;
+  return ReadImageSector(*source, cylinder, head, sector, data);
+}
+
+DriveStatus QueryDriveFreeSpace(char drive, DriveFreeSpace& space) {
+  space = DriveFreeSpace{};
+  const Disk disk = LookUpDisk(drive);
+  if (disk.kind == DiskKind::Folder) return QueryFolderFreeSpace(disk.path, space);
+  if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
+  std::unique_ptr<FileSource> source;
+  if (DriveStatus status = OpenImage(disk.path, source); status != DriveStatus::Ok) {
+    return status;
+  }
+  const std::optional<FatVolume> volume = FatVolume::Open(*source);
+  if (!volume) return DriveStatus::Unreadable;
+  space = volume->FreeSpace();
+  return DriveStatus::Ok;
+}

@@ -1,0 +1,94 @@
+#include "platform/drives/fat_layout.h"
+
+#include "platform/drives/byte_order.h"
+
+namespace {
+
+constexpr std::uint32_t kDirEntryBytes = 32;
+constexpr std::uint32_t kMaxClusterBytes = 32768;
+
+bool IsPowerOfTwo(std::uint32_t value) {
+  return value != 0 && (value & (value - 1)) == 0;
+}
+
+// 0xF0 and 0xF8..0xFF are the media bytes DOS ever wrote.
+bool IsMediaByte(std::uint8_t media) { return media == 0xF0 || media >= 0xF8; }
+
+std::uint64_t FatBytesFor(FatType type, std::uint32_t clusterCount) {
+  std::uint64_t entries = std::uint64_t{clusterCount} + 2;
+  return type == FatType::Fat12 ? (entries * 3 + 1) / 2 : entries * 2;
+}
+
+}  // namespace
+
+bool IsPlausibleSectorSize(std::uint32_t bytesPerSector) {
+  return IsPowerOfTwo(bytesPerSector) && bytesPerSector >= 128 &&
+         bytesPerSector <= 4096;
+}
+
+std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot,
+                                        std::uint64_t imageSize) {
+  if (boot.size() < bpb::kSize) return std::nullopt;
+  const std::uint32_t bytesPerSector = ReadLe16(boot, bpb::kBytesPerSector);
+  const std::uint32_t sectorsPerCluster = ReadLe8(boot, bpb::kSectorsPerCluster);
+  const std::uint32_t reserved = ReadLe16(boot, bpb::kReservedSectors);
+  const std::uint32_t fatCount = ReadLe8(boot, bpb::kFatCount);
+  const std::uint32_t rootEntries = ReadLe16(boot, bpb::kRootEntries);
+  const std::uint32_t sectorsPerFat = ReadLe16(boot, bpb::kSectorsPerFat);
+  std::uint32_t totalSectors = ReadLe16(boot, bpb::kTotalSectors16);
+  if (totalSectors == 0) totalSectors = ReadLe32(boot, bpb::kTotalSectors32);
+
+  if (!IsPlausibleSectorSize(bytesPerSector)) return std::nullopt;
+  if (!IsPowerOfTwo(sectorsPerCluster) ||
+      sectorsPerCluster * bytesPerSector > kMaxClusterBytes) {
+    return std::nullopt;
+  }
+  if (reserved == 0 || fatCount == 0 || fatCount > 2) return std::nullopt;
+  if (sectorsPerFat == 0 || rootEntries == 0) return std::nullopt;
+  if (!IsMediaByte(ReadLe8(boot, bpb::kMedia))) return std::nullopt;
+
+  FatLayout layout;
+  layout.bytesPerSector = bytesPerSector;
+  layout.sectorsPerCluster = sectorsPerCluster;
+  layout.totalSectors = totalSectors;
+  layout.rootEntries = rootEntries;
+  layout.clusterBytes = std::uint64_t{sectorsPerCluster} * bytesPerSector;
+  layout.fatOffset = std::uint64_t{reserved} * bytesPerSector;
+  layout.rootOffset =
+      layout.fatOffset + std::uint64_t{fatCount} * sectorsPerFat * bytesPerSector;
+  layout.rootBytes = std::uint64_t{rootEntries} * kDirEntryBytes;
+  if (layout.rootOffset + layout.rootBytes > imageSize) return std::nullopt;
+
+  const std::uint64_t rootSectors =
+      (layout.rootBytes + bytesPerSector - 1) / bytesPerSector;
+  const std::uint64_t dataSector = layout.rootOffset / bytesPerSector + rootSectors;
+  if (totalSectors <= dataSector) return std::nullopt;
+  layout.dataOffset = dataSector * bytesPerSector;
+
+  const std::uint64_t clusters = (totalSectors - dataSector) / sectorsPerCluster;
+  if (clusters == 0 || clusters > kMaxFat16Clusters) return std::nullopt;
+  layout.clusterCount = static_cast<std::uint32_t>(clusters);
+  layout.type = clusters <= kMaxFat12Clusters ? FatType::Fat12 : FatType::Fat16;
+
+  // The FAT must have room for an entry for every cluster.
+  layout.fatBytes = FatBytesFor(layout.type, layout.clusterCount);
+  if (layout.fatBytes > std::uint64_t{sectorsPerFat} * bytesPerSector) {
+    return std::nullopt;
+  }
+  return layout;
+}
+
+std::optional<DiskGeometry> ParseGeometry(std::span<const std::uint8_t> boot) {
+  if (boot.size() < bpb::kSize) return std::nullopt;
+  DiskGeometry geometry;
+  geometry.bytesPerSector = ReadLe16(boot, bpb::kBytesPerSector);
+  geometry.sectorsPerTrack = ReadLe16(boot, bpb::kSectorsPerTrack);
+  geometry.heads = ReadLe16(boot, bpb::kHeads);
+  // The BIOS addresses at most 63 sectors per track and 256 heads.
+  if (!IsPlausibleSectorSize(geometry.bytesPerSector) ||
+      geometry.sectorsPerTrack == 0 || geometry.sectorsPerTrack > 63 ||
+      geometry.heads == 0 || geometry.heads > 256) {
+    return std::nullopt;
+  }
+  return geometry;
+}

@@ -1,0 +1,124 @@
+#include "platform/drives/fat_volume.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "platform/drives/byte_order.h"
+#include "platform/drives/dos_path.h"
+
+namespace {
+
+// Decodes the slots of one block of a directory. True when the directory
+// has ended: an end marker, or as many slots as one directory may have.
+bool AppendSlots(std::span<const std::uint8_t> block,
+                 std::vector<FatDirSlot>& slots, std::size_t& slotsSeen) {
+  for (std::size_t at = 0; at + kDirSlotBytes <= block.size(); at += kDirSlotBytes) {
+    if (slotsSeen == kMaxDirectorySlots) return true;
+    ++slotsSeen;
+    FatDirSlot slot;
+    switch (DecodeDirSlot(block.subspan(at, kDirSlotBytes), slot)) {
+      case SlotKind::End:
+        return true;
+      case SlotKind::Skipped:
+        break;
+      case SlotKind::Entry:
+        slots.push_back(std::move(slot));
+        break;
+    }
+  }
+  return false;
+}
+
+const FatDirSlot* FindSubdirectory(const std::vector<FatDirSlot>& slots,
+                                   std::string_view name) {
+  for (const FatDirSlot& slot : slots) {
+    if (IsSubdirectorySlot(slot) && DosNamesEqual(slot.entry.name, name)) return &slot;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<FatVolume> FatVolume::Open(const ByteSource& source) {
+  std::array<std::uint8_t, bpb::kSize> boot{};
+  if (!source.ReadAt(0, boot)) return std::nullopt;
+  std::optional<FatLayout> layout = ParseFatLayout(boot, source.Size());
+  if (!layout) return std::nullopt;
+  std::optional<FatTable> fat = FatTable::Load(source, *layout);
+  if (!fat) return std::nullopt;
+  return FatVolume(source, *layout, std::move(*fat));
+}
+
+DriveStatus FatVolume::ReadRoot(std::vector<FatDirSlot>& slots) const {
+  std::vector<std::uint8_t> block(layout_.bytesPerSector);
+  std::size_t slotsSeen = 0;
+  for (std::uint64_t done = 0; done < layout_.rootBytes; done += block.size()) {
+    block.resize(static_cast<std::size_t>(
+        std::min<std::uint64_t>(block.size(), layout_.rootBytes - done)));
+    if (!source_->ReadAt(layout_.rootOffset + done, block)) return DriveStatus::Unreadable;
+    if (AppendSlots(block, slots, slotsSeen)) break;
+  }
+  return DriveStatus::Ok;
+}
+
+DriveStatus FatVolume::ReadChain(std::uint32_t first,
+                                 std::vector<FatDirSlot>& slots) const {
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(layout_.clusterBytes));
+  std::size_t slotsSeen = 0;
+  ClusterChain chain(fat_, first);
+  for (;;) {
+    const std::uint64_t offset =
+        layout_.dataOffset + std::uint64_t{chain.Current() - 2} * layout_.clusterBytes;
+    if (!source_->ReadAt(offset, block)) return DriveStatus::Unreadable;
+    if (AppendSlots(block, slots, slotsSeen)) return DriveStatus::Ok;
+    switch (chain.Advance()) {
+      case ClusterChain::Step::Next:
+        break;
+      case ClusterChain::Step::End:
+        return DriveStatus::Ok;
+      case ClusterChain::Step::Damaged:
+        return DriveStatus::Unreadable;
+    }
+  }
+}
+
+DriveStatus FatVolume::List(std::string_view dirPath,
+                            std::vector<DosDirEntry>& entries) const {
+  entries.clear();
+  std::vector<FatDirSlot> slots;
+  DriveStatus status = ReadRoot(slots);
+  // Start clusters of the directories on the way down: a sub-directory that
+  // names one of them (or the root, cluster 0) would make the walk loop.
+  std::vector<std::uint32_t> walked;
+  for (std::string_view component : SplitDosPath(dirPath)) {
+    if (status != DriveStatus::Ok) return status;
+    const FatDirSlot* match = FindSubdirectory(slots, component);
+    if (match == nullptr) return DriveStatus::NotFound;
+    const std::uint32_t start = match->startCluster;
+    if (!fat_.IsDataCluster(start) ||
+        std::find(walked.begin(), walked.end(), start) != walked.end()) {
+      return DriveStatus::Unreadable;
+    }
+    walked.push_back(start);
+    slots.clear();
+    status = ReadChain(start, slots);
+  }
+  if (status != DriveStatus::Ok) return status;
+  for (FatDirSlot& slot : slots) entries.push_back(std::move(slot.entry));
+  return DriveStatus::Ok;
+}
+
+DriveFreeSpace FatVolume::FreeSpace() const {
+  // The layout bounds all four values well inside 16 bits; the clamp only
+  // keeps the conversion honest.
+  auto word = [](std::uint32_t value) {
+    return static_cast<std::uint16_t>(std::min<std::uint32_t>(value, 0xFFFF));
+  };
+  DriveFreeSpace space;
+  space.sectorsPerCluster = word(layout_.sectorsPerCluster);
+  space.freeClusters = word(fat_.CountFreeClusters());
+  space.bytesPerSector = word(layout_.bytesPerSector);
+  space.totalClusters = word(layout_.clusterCount);
+  return space;
+}

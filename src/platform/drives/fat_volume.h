@@ -1,0 +1,41 @@
+// A read-only FAT12/FAT16 volume over any byte source: directory listings
+// by DOS path and the free space. Nothing here trusts the image: every
+// walk is bounded and a damaged structure gives Unreadable.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/drives/drives.h"
+#include "platform/drives/fat_dir_entry.h"
+#include "platform/drives/fat_layout.h"
+#include "platform/drives/fat_table.h"
+#include "platform/drives/image_source.h"
+
+// The most slots one directory is read for, as DOS allows at most.
+inline constexpr std::size_t kMaxDirectorySlots = 65536;
+
+class FatVolume {
+ public:
+  // Null when the source holds no readable FAT12/FAT16 volume. The source
+  // must outlive the volume.
+  static std::optional<FatVolume> Open(const ByteSource& source);
+
+  // dirPath as in ListDriveDirectory: components separated by '\'.
+  DriveStatus List(std::string_view dirPath,
+                   std::vector<DosDirEntry>& entries) const;
+  DriveFreeSpace FreeSpace() const;
+  const FatLayout& Layout() const { return layout_; }
+
+ private:
+  FatVolume(const ByteSource& source, FatLayout layout, FatTable fat)
+      : source_(&source), layout_(layout), fat_(std::move(fat)) {}
+
+  DriveStatus ReadRoot(std::vector<FatDirSlot>& slots) const;
+  DriveStatus ReadChain(std::uint32_t first, std::vector<FatDirSlot>& slots) const;
+
+  const ByteSource* source_;
+  FatLayout layout_;
+  FatTable fat_;
+};
