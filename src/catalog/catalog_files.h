@@ -1,0 +1,70 @@
+// Reading and writing catalogue records. Every call opens the file it needs
+// by name, does its one thing and closes it again: no file stays open
+// between calls. Every failure comes back to the caller, and a write that
+// reports success is on the disk (flushed and synced) when it returns.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/catalog_names.h"
+#include "catalog/records.h"
+
+// The outcome of a call that writes: ok, or what went wrong.
+struct [[nodiscard]] CatalogWrite {
+  bool ok = true;
+  std::string error;  // file name and reason, empty when ok
+  explicit operator bool() const { return ok; }
+};
+
+// NoRecord: the record lies wholly past the end of the file (or its number
+// is below 1) - an answer, not a failure. Failed: the file could not be
+// opened or read; error says why.
+enum class ReadOutcome { Read, NoRecord, Failed };
+
+template <typename T>
+struct [[nodiscard]] CatalogRead {
+  ReadOutcome outcome = ReadOutcome::Failed;
+  T value{};
+  std::string error;
+  bool ok() const { return outcome == ReadOutcome::Read; }
+};
+
+// File length / record length, rounded to nearest with a half going to the
+// even neighbour: a trailing partial record counts when it is more than half
+// a record. 183 bytes of disk records count 2.
+std::int32_t RecordCount(std::int64_t lengthBytes, int recordLength);
+// File length / record length + 1, rounded the same way: 183 bytes give 2,
+// 170 give 2, 427 give 4, 549 give 6.
+std::int32_t NextRecordNumber(std::int64_t lengthBytes, int recordLength);
+
+// Opens both files of the catalogue for reading and writing, creating a
+// missing one empty; an existing one is left as it is.
+CatalogWrite CreateCatalogFiles(std::string_view base);
+
+CatalogRead<std::int64_t> CatalogFileLength(std::string_view base, CatalogFile file);
+CatalogRead<std::int32_t> NextRecordNumberOf(std::string_view base, CatalogFile file);
+
+// Record n (from 1) as one text of the record's length. A trailing partial
+// record reads blank-padded.
+CatalogRead<std::string> ReadRecordText(std::string_view base, CatalogFile file, std::int32_t n);
+// Records first..last in one open; stops early at the end of the file.
+CatalogRead<std::vector<std::string>> ReadRecordTexts(std::string_view base, CatalogFile file,
+                                                      std::int32_t first, std::int32_t last);
+CatalogRead<DiskRecord> ReadDiskRecord(std::string_view base, std::int32_t n);
+CatalogRead<FileRecord> ReadFileRecord(std::string_view base, std::int32_t n);
+
+// Writes record n, each field padded or cut to its width. Writing past the
+// end extends the file; the gap between reads as zero bytes.
+CatalogWrite WriteDiskRecord(std::string_view base, std::int32_t n, const DiskRecord& record);
+CatalogWrite WriteFileRecord(std::string_view base, std::int32_t n, const FileRecord& record);
+// The file records of one disk being saved, in one open: line i goes to
+// record firstRecordNumber + i with FileDiskNo = NumberText(diskNumberValue).
+// No lines: nothing is written. Refused past HighestFileRecordNumber, which
+// FirstFile/LastFile could not hold. The caller writes the disk record only
+// after this succeeded, so a disk never points at file records not on disk.
+CatalogWrite WriteFileRecords(std::string_view base, std::int32_t firstRecordNumber,
+                              std::span<const std::string> lines, std::int64_t diskNumberValue);

@@ -1,0 +1,36 @@
+#include "catalog/catalog_names.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "catalog/records.h"
+
+std::string CatalogFileName(std::string_view base, CatalogFile file) {
+  return std::string(base) + (file == CatalogFile::Disks ? ".DSK" : ".FIL");
+}
+
+int RecordLengthOf(CatalogFile file) { return file == CatalogFile::Disks ? DiskRecordLength : FileRecordLength; }
+
+bool ValidCatalogName(std::string_view base) {
+  static constexpr std::string_view Refused = " .\"*+,/:;<=>?[\\]|";
+  if (base.empty() || base.size() > 8) return false;
+  for (char c : base) {
+    unsigned char code = static_cast<unsigned char>(c);
+    if (code <= 32 || code >= 127 || Refused.find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+bool DatabaseExists(std::string_view base) {
+  // Walk the directory instead of asking for the name: on a file system
+  // that folds case, asking would also find "name.dsk".
+  std::string wanted = CatalogFileName(base, CatalogFile::Disks);
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(".", error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (entry->path().filename().string() != wanted) continue;
+    std::error_code typeError;
+    return entry->is_regular_file(typeError);
+  }
+  return false;
+}

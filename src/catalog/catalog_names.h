@@ -1,0 +1,22 @@
+// Names of catalogue files, and which names a catalogue may have.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class CatalogFile { Disks, Files };
+
+// "<NAME>.DSK" or "<NAME>.FIL": always in the current directory.
+std::string CatalogFileName(std::string_view base, CatalogFile file);
+int RecordLengthOf(CatalogFile file);
+
+// A plain DOS base name: 1 to 8 printable characters, none of them a blank,
+// a dot, a path separator, a drive colon, a wildcard, or one of the other
+// signs DOS refuses in a name. So a typed name never reaches a file outside
+// the current directory. The caret the Up arrow leaves is an ordinary name
+// character.
+bool ValidCatalogName(std::string_view base);
+
+// The catalogue exists when "<NAME>.DSK", spelt exactly so (case counts),
+// is an ordinary file of the current directory.
+bool DatabaseExists(std::string_view base);

@@ -1,0 +1,89 @@
+#include "catalog/open_database.h"
+
+#include <string>
+#include <string_view>
+
+#include "catalog/catalog_files.h"
+#include "catalog/catalog_names.h"
+#include "screen/field_editor.h"
+#include "screen/keyboard.h"
+#include "screen/kit.h"
+#include "screen/screen.h"
+#include "shell/globals.h"
+
+namespace {
+
+void BlankDialog() { BlankRows(8, 13, 14, 1); }
+
+// Leaves no catalogue open and says why, in the usual error box below the
+// (already blanked) dialog.
+void Refuse(std::string_view message) {
+  DatabaseName.clear();
+  MessageBox(20, 20, 60, 22, message, 3);
+}
+
+// Rows 10 and 11 of the inner box turn into the question; true for Y.
+bool AskToCreate() {
+  WriteAt(10, 21, std::string(39, ' '), 15, 7);
+  WriteAt(11, 21, std::string(39, ' '), 15, 7);
+  SetColors(0, 7);
+  CenterText(10, "File Does Not Exist! Open It?");
+  WriteAt(11, 30, "<", 0, 7);
+  WriteAt(11, 31, "Y", 15, 7);
+  WriteAt(11, 32, ">es           <", 0, 7);
+  WriteAt(11, 47, "N", 15, 7);
+  WriteAt(11, 48, ">o", 0, 7);
+  Locate(23, 1);
+  for (;;) {
+    std::string key = UpperKey();
+    ShowClock();
+    if (key == "Y") return true;
+    if (key == "N") return false;
+  }
+}
+
+// Creates whichever file is missing and sets the record counters from the
+// file lengths; false (and the counters untouched) when that fails.
+bool OpenCatalogFiles() {
+  if (!CreateCatalogFiles(DatabaseName)) return false;
+  CatalogRead<std::int32_t> nextDisk = NextRecordNumberOf(DatabaseName, CatalogFile::Disks);
+  CatalogRead<std::int32_t> nextFile = NextRecordNumberOf(DatabaseName, CatalogFile::Files);
+  if (!nextDisk.ok() || !nextFile.ok()) return false;
+  NextDiskRecord = nextDisk.value;
+  NextFileRecord = nextFile.value;
+  return true;
+}
+
+}  // namespace
+
+void OpenDatabase() {
+  DrawBox(3, 8, 78, 13, 1, 0, 2);
+  DrawBox(20, 9, 61, 12, 1, 0, 2);
+  CenterText(10, "Enter Database Name To Open");
+  // The previous catalogue is closed from here on, whatever is typed.
+  DatabaseName = EditField(11, 36, 8, 14, 0, "");
+  if (DatabaseName.empty()) {
+    BlankDialog();
+    return;
+  }
+  if (!ValidCatalogName(DatabaseName)) {
+    BlankDialog();
+    Refuse("INVALID DATABASE NAME!!!");
+    return;
+  }
+  if (DatabaseExists(DatabaseName)) {
+    WriteAt(10, 22, std::string(38, ' '), 15, 7);
+    WriteAt(11, 22, std::string(38, ' '), 15, 7);
+  } else if (!AskToCreate()) {
+    DatabaseName.clear();
+    BlankDialog();
+    return;
+  }
+  BlankDialog();
+  if (!OpenCatalogFiles()) Refuse("CANNOT OPEN DATABASE FILES!!!");
+}
+
+bool EnsureDatabaseOpen() {
+  if (DatabaseName.empty()) OpenDatabase();
+  return !DatabaseName.empty();
+}

@@ -1,0 +1,11 @@
+// The Open dialog: asks for a catalogue name, offers to create a missing
+// catalogue, and sets DatabaseName, NextDiskRecord and NextFileRecord.
+#pragma once
+
+// Draws the dialog in rows 8 to 13 of the work area and blanks them again.
+// Afterwards DatabaseName is the name typed (its files exist) or empty.
+void OpenDatabase();
+
+// The guard the Add, Search and Print screens run first: opens a catalogue
+// when none is open. True when one is open afterwards.
+bool EnsureDatabaseOpen();

@@ -1,0 +1,111 @@
+// The two record layouts of a catalogue, the 67-character file line stored
+// in every file record, and the number forms used inside records. Every
+// width and column here is part of the file format: files written by one
+// screen are read by all the others, and by older copies of the program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int DiskRecordLength = 122;
+constexpr int FileRecordLength = 74;
+constexpr int FileLineLength = 67;
+
+// A disk number is five digits, so this is the last one a catalogue holds.
+constexpr std::int32_t HighestDiskNumber = 99999;
+// FirstFile/LastFile hold a blank and the digits in 7 columns.
+constexpr std::int32_t HighestFileRecordNumber = 999999;
+
+// Where a field lies inside its record: 0-based offset and width.
+struct FieldSpan {
+  int offset;
+  int width;
+};
+
+// DiskRecord columns (offsets are column - 1).
+namespace DiskColumns {
+constexpr FieldSpan DiskNo{0, 5};
+constexpr FieldSpan DiskName{5, 40};
+constexpr FieldSpan Description{45, 40};
+constexpr FieldSpan DiskType{85, 9};
+constexpr FieldSpan FreeSpace{94, 8};
+constexpr FieldSpan SetPart{102, 3};
+constexpr FieldSpan SetTotal{105, 3};
+constexpr FieldSpan FirstFile{108, 7};
+constexpr FieldSpan LastFile{115, 7};
+}  // namespace DiskColumns
+
+// FileRecord columns.
+namespace FileColumns {
+constexpr FieldSpan FileEntry{0, 67};
+constexpr FieldSpan FileDiskNo{67, 7};
+}  // namespace FileColumns
+
+// One catalogued floppy; the record number is the disk number. Unpacked
+// fields keep their blank padding, exactly as stored.
+struct DiskRecord {
+  std::string DiskNo;
+  std::string DiskName;
+  std::string Description;
+  std::string DiskType;
+  std::string FreeSpace;
+  std::string SetPart;
+  std::string SetTotal;
+  std::string FirstFile;
+  std::string LastFile;
+};
+
+// One file found on a catalogued floppy.
+struct FileRecord {
+  std::string FileEntry;
+  std::string FileDiskNo;
+};
+
+// The text blank-padded on the right, or cut, to exactly width bytes.
+std::string FitField(std::string_view text, int width);
+// The field at span of a whole record; blanks where the record is short.
+std::string FieldOf(std::string_view record, FieldSpan span);
+
+// Exactly DiskRecordLength / FileRecordLength bytes.
+std::string PackDiskRecord(const DiskRecord& record);
+std::string PackFileRecord(const FileRecord& record);
+// A record shorter than its length reads as if blank-padded.
+DiskRecord UnpackDiskRecord(std::string_view bytes);
+FileRecord UnpackFileRecord(std::string_view bytes);
+
+// Number-to-text form: one leading blank for n >= 0 (" 12"), "-12" below.
+std::string NumberText(std::int64_t n);
+// The disk-number form: the digits written over the right end of "00000"
+// (12 gives "00012"). A number of more than five digits comes back whole;
+// callers keep disk numbers within 1..HighestDiskNumber.
+std::string DiskNumberText(std::int64_t n);
+// The number a text starts with: blanks are skipped, an optional sign and
+// the digits are read, and whatever follows is ignored; 0 when there is no
+// number. A blank inside the digits is skipped too ("1 2" reads 12), the
+// way numbers have always been read from these fields.
+std::int64_t LeadingNumber(std::string_view text);
+
+// The 67-character line for one directory entry: name from column 1, the
+// size ending in column 25, " Bytes   ", mm-dd-yyyy, five blanks, hh:mm:ss,
+// two blanks and the attribute letters in brackets. Directories show
+// "     <DIR>" and the volume label "Disk Label" over columns 22-31.
+// fatDate/fatTime are the FAT directory date and time words.
+std::string FileLine(std::string_view name, std::uint32_t size, std::uint16_t fatDate,
+                     std::uint16_t fatTime, std::uint8_t attributes);
+// The six letters "ADVSHP" for an attribute byte, blanks where absent.
+std::string AttributeLetters(std::uint8_t attributes);
+
+// What a removed disk turns into: its DiskNo kept, "DELETED" as its name,
+// everything else blank.
+DiskRecord RemovedDiskRecord(std::string_view diskNo);
+// What a removed disk's file records turn into: "DELETED" and 67 blanks.
+FileRecord RemovedFileRecord();
+
+// The removal mark as the listings test it: the trimmed DiskName.
+bool IsRemovedDiskRecord(const DiskRecord& record);
+// A file record is removed when its FileEntry contains "DELETED".
+bool IsRemovedFileRecord(const FileRecord& record);
+// A catalogued disk: DiskNo reads as its own record number, not removed.
+// Gap records (never written, or left over) fail the first test.
+bool IsValidDiskRecord(const DiskRecord& record, std::int32_t recordNumber);

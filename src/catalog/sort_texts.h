@@ -1,0 +1,14 @@
+// The one sort of the program: a run of TextArray into ascending order.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Byte order with bytes taken as unsigned 0-255; a text sorts before every
+// longer text that begins with it. No case folding, no locale.
+bool TextBefore(std::string_view a, std::string_view b);
+
+// Sorts TextArray elements low..high (both inclusive) in place; nothing
+// outside the range is touched, and low >= high does nothing. A range
+// reaching past the array is cut to the array.
+void SortTexts(std::int32_t low, std::int32_t high);
