@@ -46,11 +46,18 @@ void HeadlessPlatform::Advance(int milliseconds) {
   elapsed_ += milliseconds;
 }
 
-void HeadlessPlatform::Present(const ScreenState&, bool) { ++presents; }
+void HeadlessPlatform::Present(const ScreenState& screen, bool) {
+  ++presents;
+  if (recording) snapshots.push_back(Snapshot{elapsed_, screen});
+}
 
 void HeadlessPlatform::ApplyMouseSteps() {
   while (!script_.empty() && script_.front().kind == Kind::Mouse) {
     mouse_ = script_.front().mouse;
+    // A press counts once even when its release follows before the next
+    // reading, as on the terminal.
+    pressedLeft_ = pressedLeft_ || mouse_.leftDown;
+    pressedRight_ = pressedRight_ || mouse_.rightDown;
     script_.pop_front();
     idle_ = 0;
   }
@@ -86,7 +93,11 @@ bool HeadlessPlatform::NextKey(KeyEvent& key) {
 
 MouseReading HeadlessPlatform::Mouse() {
   ApplyMouseSteps();
-  return mouse_;
+  MouseReading reading = mouse_;
+  reading.leftDown = reading.leftDown || pressedLeft_;
+  reading.rightDown = reading.rightDown || pressedRight_;
+  pressedLeft_ = pressedRight_ = false;
+  return reading;
 }
 
 ClockReading HeadlessPlatform::Now() {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "platform/platform.h"
+#include "screen/screen.h"
 
 struct ScriptExhausted : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -36,6 +38,14 @@ class HeadlessPlatform : public Platform {
 
   int bells = 0;
   int presents = 0;
+  // With recording on, every Present keeps a copy of the screen and the
+  // fake time it was shown at.
+  struct Snapshot {
+    long long atMilliseconds;
+    ScreenState screen;
+  };
+  bool recording = false;
+  std::vector<Snapshot> snapshots;
 
   void Present(const ScreenState& screen, bool pointerShown) override;
   void WaitForInput(int timeoutMs) override;
@@ -57,6 +67,7 @@ class HeadlessPlatform : public Platform {
 
   std::deque<Step> script_;
   MouseReading mouse_;
+  bool pressedLeft_ = false, pressedRight_ = false;
   bool mousePresent_ = true;
   long long clockMs_ = 0;  // fake local time, milliseconds since 1970
   long long elapsed_ = 0;

@@ -121,7 +121,9 @@ void ShowClock() {
 }
 
 void WaitKey() {
-  while (InKey().empty()) ShowClock();
+  do {
+    ShowClock();
+  } while (InKey().empty());
 }
 
 void Pause(int seconds) {

@@ -1,0 +1,4 @@
+#pragma once
+
+// Runs the main menu until the user quits; every screen is reached from it.
+void MainMenu();

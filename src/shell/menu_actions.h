@@ -1,0 +1,8 @@
+#pragma once
+
+// What the main menu's buttons run. The work area has been cleared (except
+// for Print) and each returns to the menu, which redraws itself.
+void MenuOpen();
+void MenuAdd();
+void MenuSearch();
+void MenuPrint();

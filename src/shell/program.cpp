@@ -1,0 +1,49 @@
+#include "shell/program.h"
+
+#include "screen/kit.h"
+#include "screen/mouse.h"
+#include "screen/screen.h"
+#include "shell/globals.h"
+#include "shell/main_menu.h"
+#include "shell/title.h"
+
+std::string CommandTail(int argc, const char* const* argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  std::size_t start = tail.find_first_not_of(' ');
+  tail = start == std::string::npos ? "" : tail.substr(start);
+  for (char& c : tail)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return tail;
+}
+
+bool CommandTailIsBlank(const std::string& tail) {
+  return tail.find_first_not_of(" \t") == std::string::npos;
+}
+
+void RunInteractive() {
+  ResetSharedState();
+  SetScrollRegion(1, ScreenRows);
+  ClearScreen();
+  CurrentDiskNo = "00000";
+  CurrentSetPart.clear();
+  CurrentSetTotal.clear();
+  MouseReset();
+  MouseRange(1, 1, 25, 79);
+  DrawTitle();
+  MainMenu();
+  ExitSequence();
+}
+
+void ExitSequence() {
+  MouseHide();
+  SetColors(14, 1);
+  ClearScreen();
+  DrawTitle();
+  BlankRows(10, 24, 14, 1);
+  Locate(24, 1);
+  SetColors(7, 1);
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Draws the title banner on rows 1 to 7: frame, product and maker lines,
+// the two disk icons, the date and the clock.
+void DrawTitle();

@@ -1,0 +1,59 @@
+// The mouse layer over the terminal's mouse reporting.
+#include <gtest/gtest.h>
+
+#include "headless_session.h"
+#include "screen/mouse.h"
+
+namespace {
+
+using MouseTest = ScreenTest;
+
+TEST_F(MouseTest, WithoutAMouseEveryRoutineIsANoOperation) {
+  platform.SetMousePresent(false);
+  MouseReset();
+  EXPECT_FALSE(MousePresent);
+  platform.MouseAt(11, 30, true, true);
+  int row = 7, column = 9, left = 5, right = 5;
+  MouseShow();
+  MouseStatus(row, column, left, right);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(right, 0);
+  EXPECT_FALSE(MousePointerShown());
+}
+
+TEST_F(MouseTest, ReportsCellsAndButtonsWithinTheRange) {
+  MouseReset();
+  ASSERT_TRUE(MousePresent);
+  MouseRange(1, 1, 25, 79);
+  struct Case {
+    int row, column;
+    bool left, right;
+    int wantRow, wantColumn, wantLeft, wantRight;
+  } cases[] = {
+      {1, 1, false, false, 1, 1, 0, 0},
+      {25, 79, true, false, 25, 79, -1, 0},
+      {25, 80, false, true, 25, 79, 0, -1},  // never column 80
+      {12, 40, true, true, 12, 40, -1, -1},
+  };
+  for (const Case& c : cases) {
+    platform.MouseAt(c.row, c.column, c.left, c.right);
+    int row = 0, column = 0, left = 0, right = 0;
+    MouseStatus(row, column, left, right);
+    EXPECT_EQ(row, c.wantRow);
+    EXPECT_EQ(column, c.wantColumn);
+    EXPECT_EQ(left, c.wantLeft);
+    EXPECT_EQ(right, c.wantRight);
+  }
+}
+
+TEST_F(MouseTest, PointerIsHiddenAfterResetAndShownOnlyByMouseShow) {
+  MouseReset();
+  EXPECT_FALSE(MousePointerShown());
+  MouseShow();
+  MouseShow();
+  EXPECT_TRUE(MousePointerShown());
+  MouseHide();
+  EXPECT_FALSE(MousePointerShown());
+}
+
+}  // namespace
