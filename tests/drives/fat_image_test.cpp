@@ -1,0 +1,302 @@
+// Listings, free space and sectors of good images built with mkfs.fat and
+// mtools, read back through the drive calls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <span>
+
+#include <sys/stat.h>
+
+#include "image_builder.h"
+#include "platform/drives/drives.h"
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<DosDirEntry>& entries) {
+  std::vector<std::string> names;
+  for (const DosDirEntry& entry : entries) names.push_back(entry.name);
+  return names;
+}
+
+std::vector<std::string> ListNames(char drive, std::string_view path) {
+  std::vector<DosDirEntry> entries;
+  EXPECT_EQ(ListDriveDirectory(drive, path, entries), DriveStatus::Ok) << path;
+  return Names(entries);
+}
+
+constexpr std::uint16_t FatDate(int year, int month, int day) {
+  return static_cast<std::uint16_t>((year - 1980) << 9 | month << 5 | day);
+}
+constexpr std::uint16_t FatTime(int hours, int minutes, int seconds) {
+  return static_cast<std::uint16_t>(hours << 11 | minutes << 5 | seconds / 2);
+}
+
+unsigned Le16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return bytes[offset] | bytes[offset + 1] << 8;
+}
+
+TEST(FatImage, DiskWithOnlyItsLabelListsTheLabel) {
+  FatImage image("-F 12", 1440);
+  image.SetLabel("SAMPLEDISK1");
+  DriveVariable drive('A', image.Path());
+  std::vector<DosDirEntry> entries;
+  ASSERT_EQ(ListDriveDirectory('A', "", entries), DriveStatus::Ok);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "SAMPLEDI.SK1");
+  EXPECT_EQ(entries[0].attributes, 0x08);
+}
+
+TEST(FatImage, ShortLabelHasNoDot) {
+  FatImage image("-F 12", 1440);
+  image.SetLabel("WORK");
+  DriveVariable drive('B', image.Path());
+  EXPECT_EQ(ListNames('B', ""), std::vector<std::string>{"WORK"});
+}
+
+TEST(FatImage, EmptyUnlabelledDiskListsNothing) {
+  FatImage image("-F 12", 1440);
+  DriveVariable drive('A', image.Path());
+  EXPECT_TRUE(ListNames('A', "").empty());
+}
+
+TEST(FatImage, ListingsComeInOnDiskOrderWithDotEntriesFirst) {
+  FatImage image("-F 12", 1440);
+  image.AddFile("A.TXT", "a");
+  image.AddFile("B.TXT", "b");
+  image.MakeDirectory("X");
+  image.MakeDirectory("Y");
+  image.AddFile("X\\C.TXT", "c");
+  image.MakeDirectory("X\\Z");
+  image.AddFile("Y\\D.TXT", "d");
+  image.AddFile("X\\Z\\E.TXT", "e");
+  DriveVariable drive('A', image.Path());
+
+  using Listing = std::vector<std::string>;
+  EXPECT_EQ(ListNames('A', ""), (Listing{"A.TXT", "B.TXT", "X", "Y"}));
+  EXPECT_EQ(ListNames('A', "X"), (Listing{".", "..", "C.TXT", "Z"}));
+  EXPECT_EQ(ListNames('A', "Y"), (Listing{".", "..", "D.TXT"}));
+  EXPECT_EQ(ListNames('A', "X\\Z"), (Listing{".", "..", "E.TXT"}));
+  EXPECT_EQ(ListNames('A', "x\\z"), (Listing{".", "..", "E.TXT"}));
+
+  std::vector<DosDirEntry> entries;
+  ASSERT_EQ(ListDriveDirectory('A', "X", entries), DriveStatus::Ok);
+  EXPECT_EQ(entries[0].attributes & 0x10, 0x10);
+  EXPECT_EQ(entries[1].attributes & 0x10, 0x10);
+}
+
+TEST(FatImage, MissingPathComponentIsNotFound) {
+  FatImage image("-F 12", 1440);
+  image.MakeDirectory("X");
+  image.AddFile("X\\C.TXT", "c");
+  DriveVariable drive('A', image.Path());
+  std::vector<DosDirEntry> entries;
+  for (std::string_view path : {"NOPE", "X\\NOPE", "X\\C.TXT", "X\\", "\\X"}) {
+    EXPECT_EQ(ListDriveDirectory('A', path, entries), DriveStatus::NotFound) << path;
+  }
+}
+
+struct AttributeCase {
+  const char* flags;
+  std::uint8_t expected;
+};
+
+TEST(FatImage, AttributesAsMtoolsSetThem) {
+  const AttributeCase cases[] = {
+      {"", 0x20},   {"+h", 0x22}, {"+s", 0x24},
+      {"+r", 0x21}, {"-a", 0x00}, {"+r +h +s -a", 0x07},
+  };
+  FatImage image("-F 12", 1440);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "F" + std::to_string(i) + ".TXT";
+    image.AddFile(name, "x");
+    if (*cases[i].flags != '\0') image.SetAttributes(cases[i].flags, name);
+  }
+  DriveVariable drive('A', image.Path());
+  std::vector<DosDirEntry> entries;
+  ASSERT_EQ(ListDriveDirectory('A', "", entries), DriveStatus::Ok);
+  ASSERT_EQ(entries.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(entries[i].attributes, cases[i].expected) << cases[i].flags;
+  }
+}
+
+TEST(FatImage, DatesTimesAndSizesAsWritten) {
+  FatImage image("-F 12", 1440);
+  image.AddFile("EMPTY.TXT", "", "1980-01-01 00:00:00");
+  image.AddFile("HUNDRED.TXT", std::string(100, 'h'), "2001-02-03 04:05:06");
+  image.AddFile("LATE.DAT", std::string(5000, 'l'), "2099-12-31 23:59:58");
+  DriveVariable drive('A', image.Path());
+  std::vector<DosDirEntry> entries;
+  ASSERT_EQ(ListDriveDirectory('A', "", entries), DriveStatus::Ok);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].size, 0u);
+  EXPECT_EQ(entries[0].date, FatDate(1980, 1, 1));
+  EXPECT_EQ(entries[0].time, FatTime(0, 0, 0));
+  EXPECT_EQ(entries[1].size, 100u);
+  EXPECT_EQ(entries[1].date, FatDate(2001, 2, 3));
+  EXPECT_EQ(entries[1].time, FatTime(4, 5, 6));
+  EXPECT_EQ(entries[2].size, 5000u);
+  EXPECT_EQ(entries[2].date, FatDate(2099, 12, 31));
+  EXPECT_EQ(entries[2].time, FatTime(23, 59, 58));
+}
+
+TEST(FatImage, LongNameSlotsAndDeletedEntriesAreSkipped) {
+  FatImage image("-F 12", 1440);
+  image.AllowLongNames();
+  image.AddFile("KEEP.TXT", "k");
+  image.AddFile("Long file name.txt", "l");
+  image.AddFile("GONE.TXT", "g");
+  image.AddFile("LAST.TXT", "z");
+  RunCommand("env MTOOLS_SKIP_CHECK=1 mdel -i '" + image.Path() + "' ::GONE.TXT");
+  DriveVariable drive('A', image.Path());
+  EXPECT_EQ(ListNames('A', ""),
+            (std::vector<std::string>{"KEEP.TXT", "LONGFI~1.TXT", "LAST.TXT"}));
+}
+
+TEST(FatImage, FreeSpaceOfEmptyHighDensityDisk) {
+  FatImage image("-F 12", 1440);
+  DriveVariable drive('A', image.Path());
+  DriveFreeSpace space;
+  ASSERT_EQ(QueryDriveFreeSpace('A', space), DriveStatus::Ok);
+  EXPECT_EQ(space.sectorsPerCluster, 1);
+  EXPECT_EQ(space.freeClusters, 2847);
+  EXPECT_EQ(space.bytesPerSector, 512);
+  EXPECT_EQ(space.totalClusters, 2847);
+  EXPECT_EQ(space.sectorsPerCluster * space.freeClusters * space.bytesPerSector, 1457664);
+}
+
+TEST(FatImage, FreeSpaceShrinksByTheClustersOfAFile) {
+  FatImage image("-F 12", 1440);
+  image.AddFile("BIG.DAT", std::string(1025, 'b'));  // three 512-byte clusters
+  DriveVariable drive('A', image.Path());
+  DriveFreeSpace space;
+  ASSERT_EQ(QueryDriveFreeSpace('A', space), DriveStatus::Ok);
+  EXPECT_EQ(space.freeClusters, 2847 - 3);
+}
+
+struct GeometryCase {
+  const char* options;
+  unsigned kilobytes;
+  unsigned totalSectors;
+  unsigned sectorsPerTrack;
+  unsigned heads;
+  unsigned media;
+};
+
+TEST(FatImage, BootSectorsOfFloppyFormats) {
+  const GeometryCase cases[] = {
+      {"-F 12", 1440, 2880, 18, 2, 0xF0},
+      {"-F 12", 720, 1440, 9, 2, 0xF9},
+      {"-F 12", 360, 720, 9, 2, 0xFD},
+      // mkfs.fat has no table entry for the single-sided 160 KB format.
+      {"-F 12 -g 1/8 -M 0xFE -r 64", 160, 320, 8, 1, 0xFE},
+  };
+  for (const GeometryCase& c : cases) {
+    SCOPED_TRACE(c.kilobytes);
+    FatImage image(c.options, c.kilobytes);
+    DriveVariable drive('B', image.Path());
+    std::array<std::uint8_t, 512> sector{};
+    ASSERT_TRUE(ReadDriveSector('B', 0, 0, 1, sector));
+    EXPECT_EQ(Le16(sector, 11), 512u);
+    EXPECT_EQ(Le16(sector, 19), c.totalSectors);
+    EXPECT_EQ(sector[21], c.media);
+    EXPECT_EQ(Le16(sector, 24), c.sectorsPerTrack);
+    EXPECT_EQ(Le16(sector, 26), c.heads);
+  }
+}
+
+TEST(FatImage, SectorAddressesFollowTheGeometry) {
+  FatImage image("-F 12", 1440);
+  std::vector<std::uint8_t> bytes = image.Bytes();
+  // Cylinder 1, head 1, sector 5 is sector (1*2+1)*18+4 = 58.
+  for (std::size_t i = 0; i < 512; ++i) Poke8(bytes, 58 * 512 + i, (i * 7 + 1) & 0xFF);
+  image.WriteBytes(bytes);
+  DriveVariable drive('A', image.Path());
+  std::array<std::uint8_t, 512> sector{};
+  ASSERT_TRUE(ReadDriveSector('A', 1, 1, 5, sector));
+  EXPECT_TRUE(std::equal(sector.begin(), sector.end(), bytes.begin() + 58 * 512));
+
+  // Outside the geometry the BIOS reports an error: zeros.
+  for (auto [c, h, s] : {std::array{0, 2, 1}, {0, 0, 19}, {0, 0, 0}, {80, 0, 1}, {-1, 0, 1}}) {
+    sector.fill(0xAA);
+    EXPECT_FALSE(ReadDriveSector('A', c, h, s, sector)) << c << "/" << h << "/" << s;
+    EXPECT_EQ(std::count(sector.begin(), sector.end(), 0), 512);
+  }
+}
+
+TEST(FatImage, KilobyteSectorsAreReadToo) {
+  FatImage image("-F 12 -S 1024", 1440);
+  image.AddFile("HELLO.TXT", "hello");
+  std::vector<std::uint8_t> bytes = image.Bytes();
+  DriveVariable drive('A', image.Path());
+
+  std::array<std::uint8_t, 512> sector{};
+  ASSERT_TRUE(ReadDriveSector('A', 0, 0, 1, sector));
+  EXPECT_EQ(Le16(sector, 11), 1024u);
+  EXPECT_TRUE(std::equal(sector.begin(), sector.end(), bytes.begin()));
+  const unsigned spt = Le16(sector, 24);
+  ASSERT_GE(spt, 2u);
+  ASSERT_TRUE(ReadDriveSector('A', 0, 0, 2, sector));
+  EXPECT_TRUE(std::equal(sector.begin(), sector.end(), bytes.begin() + 1024));
+
+  EXPECT_EQ(ListNames('A', ""), std::vector<std::string>{"HELLO.TXT"});
+  DriveFreeSpace space;
+  ASSERT_EQ(QueryDriveFreeSpace('A', space), DriveStatus::Ok);
+  EXPECT_EQ(space.bytesPerSector, 1024);
+}
+
+TEST(FatImage, Fat16ImageIsRead) {
+  FatImage image("-F 16 -s 1", 8192);
+  image.MakeDirectory("DATA");
+  image.AddFile("DATA\\NOTE.TXT", "note");
+  DriveVariable drive('A', image.Path());
+  EXPECT_EQ(ListNames('A', "DATA"), (std::vector<std::string>{".", "..", "NOTE.TXT"}));
+}
+
+TEST(EmptyDrive, EveryCallReportsNoDisk) {
+  TempDir dir;
+  for (const char* value : {static_cast<const char*>(nullptr), "", "/nonexistent/disk.img"}) {
+    SCOPED_TRACE(value == nullptr ? "unset" : value);
+    if (value == nullptr) {
+      ::unsetenv("CALVODIR_DRIVE_A");
+    } else {
+      ::setenv("CALVODIR_DRIVE_A", value, 1);
+    }
+    std::vector<DosDirEntry> entries(1);
+    EXPECT_EQ(ListDriveDirectory('A', "", entries), DriveStatus::NoDisk);
+    EXPECT_TRUE(entries.empty());
+    DriveFreeSpace space;
+    EXPECT_EQ(QueryDriveFreeSpace('A', space), DriveStatus::NoDisk);
+    std::array<std::uint8_t, 512> sector;
+    sector.fill(0xAA);
+    EXPECT_FALSE(ReadDriveSector('A', 0, 0, 1, sector));
+    EXPECT_EQ(std::count(sector.begin(), sector.end(), 0), 512);
+  }
+  ::unsetenv("CALVODIR_DRIVE_A");
+}
+
+TEST(EmptyDrive, DriveIsLookedUpAgainOnEveryCall) {
+  FatImage first("-F 12", 1440);
+  first.SetLabel("FIRST");
+  FatImage second("-F 12", 720);
+  second.SetLabel("SECOND");
+  {
+    DriveVariable drive('A', first.Path());
+    EXPECT_EQ(ListNames('A', ""), std::vector<std::string>{"FIRST"});
+  }
+  DriveVariable drive('A', second.Path());
+  EXPECT_EQ(ListNames('A', ""), std::vector<std::string>{"SECOND"});
+}
+
+TEST(EmptyDrive, FifoIsUnreadableWithoutBlocking) {
+  TempDir dir;
+  const std::string fifo = dir.Path() + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  DriveVariable drive('A', fifo);
+  std::vector<DosDirEntry> entries;
+  EXPECT_EQ(ListDriveDirectory('A', "", entries), DriveStatus::Unreadable);
+  std::array<std::uint8_t, 512> sector{};
+  EXPECT_FALSE(ReadDriveSector('A', 0, 0, 1, sector));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// Builds FAT images for tests with mkfs.fat and mtools in a private
+// temporary directory. A missing tool or a failing command throws, which
+// fails the test with the command and its output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A temporary directory removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Runs a shell command; throws when it fails, naming the command.
+std::string RunCommand(const std::string& command);
+
+class FatImage {
+ public:
+  // mkfs.fat -C with 'mkfsOptions' on a new image of 'kilobytes' KiB.
+  FatImage(const std::string& mkfsOptions, unsigned kilobytes);
+
+  // Files and directories use DOS paths ("X\\Z\\E.TXT"). The time stamp is
+  // in the form touch -d takes, read as UTC.
+  void AddFile(const std::string& dosPath, const std::string& content,
+               const std::string& stamp = "2001-02-03 04:05:06");
+  void MakeDirectory(const std::string& dosPath);
+  void SetLabel(const std::string& label);
+  void SetAttributes(const std::string& flags, const std::string& dosPath);
+  // Lets mtools write long-name slots for names that are not 8.3.
+  void AllowLongNames() { longNames_ = true; }
+
+  const std::string& Path() const { return image_; }
+  std::vector<std::uint8_t> Bytes() const;
+  void WriteBytes(const std::vector<std::uint8_t>& bytes) const;
+
+ private:
+  std::string Mtools(const std::string& tool, const std::string& arguments);
+
+  TempDir dir_;
+  std::string image_;
+  std::string config_;
+  bool longNames_ = false;
+};
+
+// Little-endian patching of image bytes for the damaged cases.
+void Poke8(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned value);
+void Poke16(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned value);
+void Poke32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value);
+
+// Sets FAT12 entry 'cluster' in the FAT that starts at 'fatOffset'.
+void PokeFat12(std::vector<std::uint8_t>& bytes, std::size_t fatOffset, unsigned cluster,
+               unsigned value);
+
+// Points CALVODIR_DRIVE_<drive> at 'path' for the life of the object.
+class DriveVariable {
+ public:
+  DriveVariable(char drive, const std::string& path);
+  ~DriveVariable();
+  DriveVariable(const DriveVariable&) = delete;
+  DriveVariable& operator=(const DriveVariable&) = delete;
+
+ private:
+  std::string name_;
+};
