@@ -1,0 +1,41 @@
+# make run   builds calvodir and starts it on the demo: sample floppy images
+#            in drives A: and B:, catalogues kept in demo/.
+# make test  builds everything with the sanitizers and runs every test.
+# make bench measures the program (see bench/).
+
+BUILD      ?= build
+TEST_BUILD ?= build-test
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+DEMO       := $(CURDIR)/demo
+
+.PHONY: all deps build run demo test bench clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALVODIR_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The sample images are unpacked again on every run, so the demo disks are
+# always as shipped; the demo catalogues stay.
+demo:
+	@mkdir -p $(DEMO)
+	@for f in tools/samples/*.img.gz; do gzip -dc "$$f" > "$(DEMO)/$$(basename "$$f" .gz)"; done
+
+run: build demo
+	cd $(DEMO) && CALVODIR_DRIVE_A=$(DEMO)/SAMPLE-A.IMG CALVODIR_DRIVE_B=$(DEMO)/SAMPLE-B.IMG \
+	  $(CURDIR)/$(BUILD)/calvodir
+
+test: deps
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVODIR_SANITIZE=ON
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	bench/run-all.sh $(CURDIR)/$(BUILD)/calvodir
+
+clean:
+	rm -rf $(BUILD) $(TEST_BUILD)
