@@ -1,6 +1,8 @@
 #include "shell/menu_actions.h"
 
-void MenuOpen() {}
+#include "catalog/open_database.h"
+
+void MenuOpen() { OpenDatabase(); }
 void MenuAdd() {}
 // The search screen and the print menu are not built yet: their buttons
 // show their press and come back to the menu.

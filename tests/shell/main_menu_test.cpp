@@ -157,8 +157,8 @@ TEST_F(MainMenuTest, HeldLeftButtonOnAMiddleRowChoosesButEdgesDoNot) {
     p.MouseAt(c.row, c.column, true);
     p.Wait(300);
     p.MouseAt(c.row, c.column, false);
+    p.Wait(1500);     // the press runs out
     p.Key(KeyEnter);  // answers the catalogue name if Open was chosen
-    p.Wait(1500);
     p.Keys("q");
     RunInteractive();
     bool pressed = false;
