@@ -1,0 +1,84 @@
+#include "acquire/boot_sector.h"
+
+#include "platform/drives/byte_order.h"
+
+namespace {
+
+namespace Offset {
+constexpr std::size_t FormattedUnder = 3;  // 8 bytes
+constexpr std::size_t BytesPerSector = 11;
+constexpr std::size_t SectorsPerCluster = 13;
+constexpr std::size_t ReservedSectors = 14;
+constexpr std::size_t NumberOfFats = 16;
+constexpr std::size_t RootEntries = 17;
+constexpr std::size_t TotalSectors = 19;
+constexpr std::size_t MediaByte = 21;
+constexpr std::size_t SectorsPerFat = 22;
+constexpr std::size_t SectorsPerTrack = 24;
+constexpr std::size_t Heads = 26;
+constexpr std::size_t HiddenSectors = 28;
+}  // namespace Offset
+
+std::int16_t ReadSigned16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::int16_t>(ReadLe16(bytes, offset));
+}
+
+struct ClassRow {
+  std::int32_t above;
+  DiskClass diskClass;
+};
+// Tested in this order; the first bound the total exceeds wins.
+constexpr ClassRow ClassTable[] = {
+    {1440000, DiskClass::HighDensity35},   {1200000, DiskClass::HighDensity525},
+    {720000, DiskClass::DoubleDensity35},  {360000, DiskClass::DoubleDensity525},
+    {180000, DiskClass::SingleDensity525},
+};
+
+}  // namespace
+
+BootSectorFields ParseBootSector(std::span<const std::uint8_t> sector) {
+  BootSectorFields f;
+  for (std::size_t i = 0; i < 8; ++i)
+    f.formattedUnder += static_cast<char>(ReadLe8(sector, Offset::FormattedUnder + i));
+  f.bytesPerSector = ReadSigned16(sector, Offset::BytesPerSector);
+  f.sectorsPerCluster = ReadLe8(sector, Offset::SectorsPerCluster);
+  f.reservedSectors = ReadSigned16(sector, Offset::ReservedSectors);
+  f.numberOfFats = ReadLe8(sector, Offset::NumberOfFats);
+  f.rootEntries = ReadSigned16(sector, Offset::RootEntries);
+  f.totalSectors = ReadSigned16(sector, Offset::TotalSectors);
+  f.mediaByte = ReadLe8(sector, Offset::MediaByte);
+  f.sectorsPerFat = ReadSigned16(sector, Offset::SectorsPerFat);
+  f.sectorsPerTrack = ReadSigned16(sector, Offset::SectorsPerTrack);
+  f.heads = ReadSigned16(sector, Offset::Heads);
+  f.hiddenSectors = ReadSigned16(sector, Offset::HiddenSectors);
+  return f;
+}
+
+std::int32_t TotalBytes(const BootSectorFields& fields) {
+  // Two signed 16-bit factors: the product always fits 32 bits.
+  return static_cast<std::int32_t>(fields.bytesPerSector) * fields.totalSectors;
+}
+
+DiskClass ClassOfTotalBytes(std::int32_t totalBytes) {
+  for (const ClassRow& row : ClassTable)
+    if (totalBytes > row.above) return row.diskClass;
+  return DiskClass::Invalid;
+}
+
+std::string DiskTypeText(DiskClass diskClass) {
+  switch (diskClass) {
+    case DiskClass::HighDensity35: return "3 1/2 HD";
+    case DiskClass::HighDensity525: return "5 1/4 HD";
+    case DiskClass::DoubleDensity35: return "3 1/2 DD";
+    case DiskClass::DoubleDensity525: return "5 1/4 DD";
+    case DiskClass::SingleDensity525: return "5 1/4 SD";
+    case DiskClass::Invalid: break;
+  }
+  return "INVALID";
+}
+
+std::string DiskTypeShown(DiskClass diskClass) {
+  if (diskClass == DiskClass::SingleDensity525) return "5 1/4 SS";
+  if (diskClass == DiskClass::Invalid) return "";
+  return DiskTypeText(diskClass);
+}

@@ -1,0 +1,126 @@
+#include "acquire/disk_services.h"
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "acquire/search_pattern.h"
+#include "platform/drives/drives.h"
+
+namespace {
+
+// The one directory search in progress: the entries of the directory that
+// the last FindFirst listed, and how far FindNext has come.
+struct DirectorySearch {
+  std::vector<DosDirEntry> entries;
+  std::string namePattern;
+  std::size_t next = 0;
+};
+DirectorySearch TheSearch;
+
+void WriteLe16(std::uint8_t* at, std::uint16_t value) {
+  at[0] = static_cast<std::uint8_t>(value & 0xFF);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void WriteLe32(std::uint8_t* at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+}
+
+DirEntryRecord PackDirEntry(const DosDirEntry& entry) {
+  DirEntryRecord record{};
+  record[DirEntryOffset::Attributes] = entry.attributes;
+  WriteLe16(&record[DirEntryOffset::Time], entry.time);
+  WriteLe16(&record[DirEntryOffset::Date], entry.date);
+  WriteLe32(&record[DirEntryOffset::Size], entry.size);
+  // At most 12 characters, so that the zero byte always fits.
+  std::size_t length = entry.name.size() < DirEntryOffset::NameWidth - 1
+                           ? entry.name.size()
+                           : DirEntryOffset::NameWidth - 1;
+  for (std::size_t i = 0; i < length; ++i)
+    record[DirEntryOffset::Name + i] = static_cast<std::uint8_t>(entry.name[i]);
+  return record;
+}
+
+// The next entry of the search that matches its name pattern.
+SearchResult NextMatch() {
+  while (TheSearch.next < TheSearch.entries.size()) {
+    const DosDirEntry& entry = TheSearch.entries[TheSearch.next++];
+    if (MatchesNamePattern(entry.name, TheSearch.namePattern))
+      return SearchResult{SearchStatus::Found, PackDirEntry(entry)};
+  }
+  return SearchResult{SearchStatus::NoEntry, {}};
+}
+
+char DriveOfBiosNumber(std::uint8_t number) {
+  if (number == 0) return 'A';
+  if (number == 1) return 'B';
+  return 0;
+}
+
+}  // namespace
+
+SearchResult FindFirst(std::string_view pattern) {
+  TheSearch = DirectorySearch{};
+  SearchPattern parsed;
+  if (!ParseSearchPattern(pattern, parsed)) return SearchResult{SearchStatus::Failed, {}};
+  if (parsed.name.empty()) return SearchResult{SearchStatus::NoEntry, {}};
+  std::vector<DosDirEntry> entries;
+  if (ListDriveDirectory(parsed.drive, parsed.dirPath, entries) != DriveStatus::Ok)
+    return SearchResult{SearchStatus::Failed, {}};
+  TheSearch.entries = std::move(entries);
+  TheSearch.namePattern = parsed.name;
+  return NextMatch();
+}
+
+SearchResult FindNext() { return NextMatch(); }
+
+SectorData ReadSector(const SectorAddress& address) {
+  SectorData data{};
+  char drive = DriveOfBiosNumber(address[3]);
+  if (drive == 0) return data;
+  if (!ReadDriveSector(drive, address[0], address[2], address[1], data)) data.fill(0);
+  return data;
+}
+
+FreeSpaceResult GetFreeSpace(std::uint8_t driveCode) {
+  FreeSpaceResult result;
+  if (driveCode != 1 && driveCode != 2) {
+    result.ok = true;
+    WriteLe16(&result.record[0], 0xFFFF);
+    return result;
+  }
+  DriveFreeSpace space;
+  if (QueryDriveFreeSpace(driveCode == 1 ? 'A' : 'B', space) != DriveStatus::Ok) return result;
+  result.ok = true;
+  WriteLe16(&result.record[0], space.sectorsPerCluster);
+  WriteLe16(&result.record[2], space.freeClusters);
+  WriteLe16(&result.record[4], space.bytesPerSector);
+  WriteLe16(&result.record[6], space.totalClusters);
+  return result;
+}
+
+namespace {
+
+constexpr int BreakSignals[] = {SIGINT, SIGQUIT, SIGTSTP};
+struct sigaction SavedBreakHandlers[3];
+bool BreakHandlersSaved = false;
+
+}  // namespace
+
+void DisableBreak(int flag) {
+  if (!BreakHandlersSaved) {
+    for (int i = 0; i < 3; ++i) sigaction(BreakSignals[i], nullptr, &SavedBreakHandlers[i]);
+    BreakHandlersSaved = true;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (flag == 0) {
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      sigaction(BreakSignals[i], &ignore, nullptr);
+    } else {
+      sigaction(BreakSignals[i], &SavedBreakHandlers[i], nullptr);
+    }
+  }
+}

@@ -1,0 +1,65 @@
+// The five small services through which the catalogue reaches the floppy
+// drives: directory search (first and next entry), one raw sector, the free
+// space of a drive, and switching the break key off. Each takes and gives
+// fixed byte layouts that the callers parse themselves; here they are served
+// by the drive layer instead of DOS and the BIOS.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// One directory entry as the search gives it (bytes 21 to 42 of the DOS
+// find-data block).
+constexpr std::size_t DirEntryRecordSize = 22;
+using DirEntryRecord = std::array<std::uint8_t, DirEntryRecordSize>;
+namespace DirEntryOffset {
+constexpr std::size_t Attributes = 0;  // 1 byte
+constexpr std::size_t Time = 1;        // 16-bit LE, FAT time
+constexpr std::size_t Date = 3;        // 16-bit LE, FAT date
+constexpr std::size_t Size = 5;        // 32-bit LE
+constexpr std::size_t Name = 9;        // 13 bytes, ended by a zero byte
+constexpr std::size_t NameWidth = 13;
+}  // namespace DirEntryOffset
+
+// What one step of a directory search gives. NoEntry is the ordinary end
+// (nothing matches, or no more entries); Failed is a failed DOS call (no
+// disk, unreadable disk, directory path not found), which the caller
+// reports.
+enum class SearchStatus { Found, NoEntry, Failed };
+struct SearchResult {
+  SearchStatus status = SearchStatus::NoEntry;
+  DirEntryRecord record{};
+};
+
+// Starts the one directory search ("A:*.*", "A:\*.*", "A:GAMES\*.*",
+// "A:\GAMES\DOOM\*.*") and gives its first entry; abandons any search in
+// progress. Every kind of entry is found: files (hidden and system ones
+// too), sub-directories with "." and "..", and the volume label.
+SearchResult FindFirst(std::string_view pattern);
+// The next entry of the search the last FindFirst started; NoEntry when
+// there is none, or when no search was started.
+SearchResult FindNext();
+
+// Cylinder, 1-based sector, head, BIOS drive (0 = A:, 1 = B:).
+using SectorAddress = std::array<std::uint8_t, 4>;
+using SectorData = std::array<std::uint8_t, 512>;
+// One sector, asked once; 512 zero bytes when it cannot be read.
+SectorData ReadSector(const SectorAddress& address);
+
+// Four 16-bit LE words: sectors per cluster (0xFFFF for a drive DOS does
+// not know), free clusters, bytes per sector, total clusters.
+using FreeSpaceRecord = std::array<std::uint8_t, 8>;
+struct FreeSpaceResult {
+  bool ok = false;  // false: the DOS call failed (no disk, unreadable)
+  FreeSpaceRecord record{};
+};
+// driveCode 1 = A:, 2 = B:, ... 7 = G:. Only A: and B: hold disks here;
+// other codes give the 0xFFFF answer of an unknown drive.
+FreeSpaceResult GetFreeSpace(std::uint8_t driveCode);
+
+// flag 0: the interrupt, quit and suspend keys are ignored from now on (the
+// old handlers are saved on the first call); any other flag puts the saved
+// handlers back.
+void DisableBreak(int flag);

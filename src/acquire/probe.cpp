@@ -1,0 +1,64 @@
+#include "acquire/probe.h"
+
+#include <span>
+
+#include "acquire/boot_sector.h"
+#include "acquire/disk_messages.h"
+#include "acquire/tree_scan.h"
+#include "platform/drives/byte_order.h"
+#include "shell/globals.h"
+
+namespace {
+
+// A failed boot-sector read gives zeros: it is read again up to this many
+// times more.
+constexpr int BootSectorRetries = 5;
+
+std::uint8_t DosDriveCode(const std::string& drive) {
+  char letter = drive.empty() ? 0 : drive[0];
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  if (letter < 'A' || letter > 'G') return 0;  // no such drive for DOS
+  return static_cast<std::uint8_t>(letter - 'A' + 1);
+}
+
+}  // namespace
+
+SectorAddress BootSectorAddress(const std::string& drive) {
+  std::uint8_t biosDrive = (!drive.empty() && (drive[0] == 'B' || drive[0] == 'b')) ? 1 : 0;
+  return SectorAddress{0, 1, 0, biosDrive};
+}
+
+std::string FreeSpaceText(const std::string& drive) {
+  FreeSpaceResult space = GetFreeSpace(DosDriveCode(drive));
+  if (!space.ok) {
+    DiskErrorBox("ERROR READING FREE SPACE!!!", 2);
+    return "ERROR";
+  }
+  std::span<const std::uint8_t> words(space.record);
+  auto word = [&words](std::size_t offset) {
+    return static_cast<std::int32_t>(static_cast<std::int16_t>(ReadLe16(words, offset)));
+  };
+  // 32-bit arithmetic, wrapping as the old registers did.
+  std::uint32_t bytes = static_cast<std::uint32_t>(word(0)) * static_cast<std::uint32_t>(word(4)) *
+                        static_cast<std::uint32_t>(word(2));
+  return std::to_string(static_cast<std::int32_t>(bytes));
+}
+
+void ProbeDrive(const std::string& drive) {
+  if (!ListAllFiles(drive)) {
+    CurrentDiskType = "ERROR";
+    return;
+  }
+  BootSectorFields boot;
+  for (int attempt = 0;; ++attempt) {
+    DiskNotice("READING DISK BOOT SECTOR!");
+    boot = ParseBootSector(ReadSector(BootSectorAddress(drive)));
+    CurrentFreeSpace = FreeSpaceText(drive);
+    if (CurrentFreeSpace == "ERROR") {
+      CurrentDiskType = "ERROR";
+      return;
+    }
+    if (boot.bytesPerSector != 0 || attempt >= BootSectorRetries) break;
+  }
+  CurrentDiskType = DiskTypeText(ClassOfTotalBytes(TotalBytes(boot)));
+}
