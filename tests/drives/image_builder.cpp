@@ -101,8 +101,8 @@ std::vector<std::uint8_t> FatImage::Bytes() const {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void FatImage::WriteBytes(const std::vector<std::uint8_t>& bytes) const {
-  std::ofstream out(image_, std::ios::binary | std::ios::trunc);
+void FatImage::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 

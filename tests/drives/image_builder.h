@@ -40,7 +40,8 @@ class FatImage {
 
   const std::string& Path() const { return image_; }
   std::vector<std::uint8_t> Bytes() const;
-  void WriteBytes(const std::vector<std::uint8_t>& bytes) const;
+  void WriteBytes(const std::vector<std::uint8_t>& bytes) const { WriteFile(image_, bytes); }
+  static void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
  private:
   std::string Mtools(const std::string& tool, const std::string& arguments);
