@@ -1,0 +1,176 @@
+// The disk form where the catalogue cannot take the disk: numbers used up,
+// a file list at its limit, and files that refuse to be written. No save
+// reports success unless it is on the disk, and a disk record is never
+// written after its file records failed.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "acquire/disk_editor.h"
+#include "catalog/catalog_files.h"
+#include "form_test_support.h"
+#include "screen/screen.h"
+#include "shell/globals.h"
+
+namespace {
+
+// Writes past this many bytes fail, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed program
+    rlimit limit{bytes, previous_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, SIG_DFL);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+};
+
+constexpr const char* WriteFailed = "ERROR WRITING CATALOGUE - DISK NOT SAVED!!!";
+
+class DiskSaveFailureTest : public FormTest {
+ protected:
+  void SetUp() override {
+    OpenEmptyCatalogue();
+    InsertFolder('A', ThreeFiles());
+  }
+  void Run() { ASSERT_NO_THROW(DiskEditor()); }
+  // Probe, name the disk, save; then ESC in case the form is still shown.
+  void SaveDisk(char how) {
+    Choose('a');
+    Choose('e');
+    Type("failing\r\r\r\r\r\r");
+    Choose(how, 5);
+    platform.Key(27);
+  }
+  static void Resize(const char* name, std::uintmax_t bytes) {
+    std::filesystem::resize_file(name, bytes);  // sparse: nothing is written
+  }
+};
+
+TEST_F(DiskSaveFailureTest, LastDiskNumberIsStillProposed) {
+  Resize("TEST.DSK", 99998ull * 122);
+  platform.Key(27);
+  Run();
+  EXPECT_EQ(CurrentDiskNo, "99999");
+  EXPECT_TRUE(Seen("DISK #:99999"));
+}
+
+TEST_F(DiskSaveFailureTest, NoSixDigitDiskNumberIsProposed) {
+  Resize("TEST.DSK", 99999ull * 122);
+  Run();  // returns after the message, no key needed
+  EXPECT_TRUE(Seen("CATALOGUE FULL - NO DISK NUMBER LEFT!!!"));
+  EXPECT_FALSE(Seen("<ESC> Key To Exit"));
+  EXPECT_EQ(FileLength("TEST.DSK"), 99999ll * 122);
+}
+
+TEST_F(DiskSaveFailureTest, FileListPastSixDigitsIsRefused) {
+  Resize("TEST.FIL", 999997ull * 74);  // next file record 999998: room for 2
+  SaveDisk('f');
+  Run();
+  EXPECT_TRUE(Seen("FILE LIST FULL - DISK NOT SAVED!!!"));
+  EXPECT_EQ(FileLength("TEST.FIL"), 999997ll * 74);
+  EXPECT_EQ(FileLength("TEST.DSK"), 0);
+}
+
+TEST_F(DiskSaveFailureTest, FileListUpToSixDigitsIsSaved) {
+  Resize("TEST.FIL", 999996ull * 74);  // records 999997 to 999999
+  SaveDisk('f');
+  Run();
+  EXPECT_EQ(Disk(1).FirstFile, " 999997");
+  EXPECT_EQ(Disk(1).LastFile, " 999999");
+}
+
+TEST_F(DiskSaveFailureTest, FullFileListWritesNoDiskRecord) {
+  Resize("TEST.FIL", 20000ull * 74);  // the next file record lies past the limit
+  FileSizeLimit limit(1 << 20);
+  SaveDisk('f');
+  Run();
+  EXPECT_TRUE(Seen(WriteFailed));
+  EXPECT_EQ(FileLength("TEST.DSK"), 0);
+  EXPECT_EQ(FileLength("TEST.FIL"), 20000ll * 74);
+}
+
+TEST_F(DiskSaveFailureTest, FailedDiskRecordLeavesTheFileRecordsReadable) {
+  Resize("TEST.DSK", 99998ull * 122);  // disk 99999 lies past the limit
+  FileSizeLimit limit(1 << 20);
+  SaveDisk('f');
+  Run();
+  EXPECT_TRUE(Seen(WriteFailed));
+  // The file records went first and are whole; no disk points at them.
+  EXPECT_EQ(FileLength("TEST.FIL"), 3 * 74);
+  EXPECT_EQ(File(3).FileDiskNo, " 99999 ");
+  EXPECT_EQ(FileLength("TEST.DSK"), 99998ll * 122);
+}
+
+TEST_F(DiskSaveFailureTest, FailedSaveWithoutFilesIsReported) {
+  Resize("TEST.DSK", 99998ull * 122);
+  FileSizeLimit limit(1 << 20);
+  SaveDisk('s');
+  Run();
+  EXPECT_TRUE(Seen(WriteFailed));
+  EXPECT_EQ(FileLength("TEST.DSK"), 99998ll * 122);
+}
+
+TEST_F(DiskSaveFailureTest, FailedSaveStaysInTheFormWithItsValues) {
+  Resize("TEST.DSK", 99998ull * 122);
+  FileSizeLimit limit(1 << 20);
+  SaveDisk('s');
+  Run();
+  EXPECT_EQ(CurrentDiskName, "FAILING");
+  EXPECT_EQ(CurrentDrive, "");  // left by ESC afterwards
+  // After the message the form was drawn again with the typed name.
+  EXPECT_TRUE(Seen("DISK NAME:FAILING"));
+}
+
+TEST_F(DiskSaveFailureTest, VanishedFileListIsMadeAgain) {
+  // The file list went away while the form was open: saving opens the
+  // catalogue, which makes a missing file again, empty.
+  std::filesystem::remove("TEST.FIL");
+  SaveDisk('f');
+  Run();
+  EXPECT_FALSE(Seen(WriteFailed));
+  EXPECT_EQ(Disk(1).LastFile, " 3     ");
+}
+
+TEST_F(DiskSaveFailureTest, VanishedCatalogueFolderIsReported) {
+  bool removed = false;
+  watcher().onPresent = [&] {
+    if (removed || ScreenText(20, 5, 17) != "DISK NAME:FAILING") return;
+    std::filesystem::remove("TEST.DSK");
+    std::filesystem::remove("TEST.FIL");
+    std::filesystem::remove_all(directory.path() + "/floppyA");
+    std::filesystem::remove(directory.path());
+    removed = true;
+  };
+  CurrentDrive = "A";
+  CurrentDiskType = "INVALID";
+  Choose('e');
+  Type("failing\r\r\r\r\r\r");
+  Choose('s', 5);
+  platform.Key(27);
+  Run();
+  EXPECT_TRUE(removed);
+  EXPECT_TRUE(Seen(WriteFailed));
+}
+
+TEST_F(DiskSaveFailureTest, UnreadableCatalogueIsReportedOnEntry) {
+  std::filesystem::remove("TEST.DSK");
+  std::filesystem::create_directory("TEST.DSK");
+  Run();
+  EXPECT_TRUE(Seen("ERROR OPENING CATALOGUE FILES!!!"));
+  EXPECT_FALSE(Seen("<ESC> Key To Exit"));
+}
+
+}  // namespace

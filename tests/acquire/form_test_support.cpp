@@ -1,0 +1,91 @@
+#include "form_test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "catalog/catalog_files.h"
+#include "screen/screen.h"
+#include "shell/globals.h"
+
+void ScreenWatcher::Present(const ScreenState& screen, bool pointerShown) {
+  inner_.Present(screen, pointerShown);
+  for (const auto& row : screen.cells) {
+    std::string text;
+    for (const Cell& cell : row) text += static_cast<char>(cell.ch);
+    rows_.insert(text);
+  }
+  if (onPresent) onPresent();
+}
+
+bool ScreenWatcher::Seen(std::string_view text) const {
+  for (const std::string& row : rows_)
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+FormTest::FormTest() {
+  ThePlatform = &watcher_;
+  EmptyDrive('A');
+  EmptyDrive('B');
+}
+
+FormTest::~FormTest() {
+  EmptyDrive('A');
+  EmptyDrive('B');
+  ThePlatform = &platform;
+}
+
+void FormTest::Choose(char key, int seconds) {
+  platform.Key(static_cast<unsigned char>(key));
+  Seconds(seconds);
+}
+
+void FormTest::Type(std::string_view keys) {
+  for (char c : keys) {
+    if (c == '\x18')
+      platform.ExtendedKey(72);
+    else
+      platform.Key(static_cast<unsigned char>(c));
+  }
+}
+
+void FormTest::OpenEmptyCatalogue() {
+  DatabaseName = "TEST";
+  ASSERT_TRUE(CreateCatalogFiles(DatabaseName));
+  NextDiskRecord = 1;
+  NextFileRecord = 1;
+}
+
+static std::string DriveVariable(char drive) { return std::string("CALVODIR_DRIVE_") + drive; }
+
+void FormTest::InsertFolder(char drive, const std::vector<FloppyFile>& files) {
+  std::filesystem::path folder = std::filesystem::path(directory.path()) / ("floppy" + std::string(1, drive));
+  std::filesystem::create_directories(folder);
+  for (const FloppyFile& file : files) std::ofstream(folder / file.name) << file.content;
+  setenv(DriveVariable(drive).c_str(), folder.c_str(), 1);
+}
+
+void FormTest::EmptyDrive(char drive) { unsetenv(DriveVariable(drive).c_str()); }
+
+std::int64_t FormTest::FileLength(const std::string& name) const {
+  std::error_code error;
+  auto length = std::filesystem::file_size(name, error);
+  return error ? -1 : static_cast<std::int64_t>(length);
+}
+
+DiskRecord FormTest::Disk(std::int32_t n) const {
+  auto read = ReadDiskRecord("TEST", n);
+  EXPECT_TRUE(read.ok()) << "disk record " << n << ": " << read.error;
+  return read.value;
+}
+
+FileRecord FormTest::File(std::int32_t n) const {
+  auto read = ReadFileRecord("TEST", n);
+  EXPECT_TRUE(read.ok()) << "file record " << n << ": " << read.error;
+  return read.value;
+}
+
+std::vector<FloppyFile> ThreeFiles() {
+  return {{"README.TXT", "hello"}, {"GAME.EXE", std::string(1234, 'x')}, {"DATA.DAT", ""}};
+}
