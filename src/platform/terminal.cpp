@@ -1,0 +1,275 @@
+#include "platform/terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/terminal_ansi.h"
+#include "platform/terminal_signals.h"
+
+namespace {
+
+TerminalPlatform* active = nullptr;
+
+// Failed reads in a row after which the terminal counts as gone.
+constexpr int ReadFailuresBeforeGiveUp = 3;
+
+long long MonotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+[[noreturn]] void Fail(const char* message) {
+  std::fprintf(stderr, "calvodir: %s\n", message);
+  std::exit(2);
+}
+
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+bool TerminfoHas(const char* capability) {
+  char* value = tigetstr(const_cast<char*>(capability));
+  return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
+}
+
+std::string TerminfoString(const char* capability) {
+  return TerminfoHas(capability) ? tigetstr(const_cast<char*>(capability)) : "";
+}
+
+const char* Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+void SetUpColours(PairScheme scheme) {
+  for (const PairColors& p : PairsToDefine(scheme)) init_pair(p.pair, p.foreground, p.background);
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    Fail("standard input and output must be a terminal");
+  std::setlocale(LC_ALL, "");
+  tcgetattr(STDIN_FILENO, &savedModes_);
+  if (newterm(nullptr, stdout, stdin) == nullptr)
+    Fail("cannot drive this terminal (is TERM set to a known terminal type?)");
+  active_ = true;
+  unicode_ = LocaleShowsCp437();
+  input_ = TerminalInput(LocaleIsUtf8());
+
+  if (has_colors()) start_color();
+  scheme_ = ChoosePairScheme(has_colors(), COLORS, COLOR_PAIRS);
+  SetUpColours(scheme_);
+  blinkAvailable_ = (termattrs() & A_BLINK) != 0;
+  noecho();
+  raw();
+  nonl();
+  curs_set(0);
+  keypad(stdscr, FALSE);
+  typeahead(-1);  // curses never reads the keyboard: we do
+  leaveok(stdscr, TRUE);
+  erase();
+  refresh();
+
+  hasMouse_ = TerminalReportsMouse(Setting("TERM"), TerminfoHas("kmous"),
+                                   Setting("CALVODIR_NO_MOUSE"));
+  if (hasMouse_) WriteAll(MouseModesOn);
+  std::string restore = std::string(MouseModesOff) + TerminfoString("rmcup") + PlainRestore;
+  InstallTerminalSignals(restore, savedModes_);
+  tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
+  if (tooSmall_) ShowTooSmall();
+}
+
+TerminalPlatform::~TerminalPlatform() {
+  Restore();
+  if (active == this) active = nullptr;
+}
+
+void TerminalPlatform::Shutdown() {
+  refresh();
+  endwin();
+  WriteAll(MouseModesOff);
+}
+
+void TerminalPlatform::Restore() {
+  if (!active_) return;
+  active_ = false;
+  Shutdown();
+  WriteAll(PlainRestore);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes_);
+  RemoveTerminalSignals();
+}
+
+void TerminalPlatform::End(const ScreenState& finalScreen) {
+  if (!active_) return;
+  active_ = false;
+  bool fits = !tooSmall_;
+  bool sixteen = scheme_ == PairScheme::Sixteen;
+  Shutdown();
+  // endwin has left the alternate screen; the last screen goes onto the
+  // normal one so that it stays on show after the program.
+  if (fits) WriteAll(ScreenAsAnsi(finalScreen, unicode_, sixteen));
+  WriteAll(PlainRestore);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes_);
+  RemoveTerminalSignals();
+}
+
+void TerminalPlatform::Draw(const std::vector<CellRun>& runs, const Frame& frame) {
+  cchar_t cells[ScreenColumns];
+  for (const CellRun& run : runs) {
+    for (int i = 0; i < run.length; ++i) {
+      const Cell& cell = frame.cells[run.row][run.column + i];
+      wchar_t glyph[2] = {
+          unicode_ ? static_cast<wchar_t>(Cp437ToUnicode(cell.ch))
+                   : static_cast<wchar_t>(Cp437ToAscii(cell.ch)),
+          L'\0'};
+      CellStyle style = StyleForAttr(cell.attr, scheme_, blinkAvailable_);
+      attr_t attrs = (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL) |
+                     (style.reverse ? A_REVERSE : A_NORMAL);
+      setcchar(&cells[i], glyph, attrs, style.pair, nullptr);
+    }
+    // Puts the cells without moving the cursor, so the bottom-right cell
+    // does not scroll.
+    mvadd_wchnstr(run.row, run.column, cells, run.length);
+  }
+}
+
+void TerminalPlatform::Present(const ScreenState& screen, bool pointerShown) {
+  lastModel_ = screen;
+  lastPointerShown_ = pointerShown;
+  if (!active_ || tooSmall_) return;
+  Frame frame = ComposeFrame(screen, pointerShown && input_.PointerKnown(), input_.PointerRow(),
+                             input_.PointerColumn());
+  std::vector<CellRun> runs = repaintAll_ ? AllRuns() : ChangedRuns(sent_, frame);
+  if (runs.empty()) return;
+  Draw(runs, frame);
+  refresh();
+  sent_ = frame;
+  repaintAll_ = false;
+}
+
+void TerminalPlatform::ShowTooSmall() {
+  char message[160];
+  std::snprintf(message, sizeof message,
+                unicode_ ? "calvodir needs a terminal of at least 80x25 \u2014 this one is %dx%d"
+                         : "calvodir needs a terminal of at least 80x25 - this one is %dx%d",
+                COLS, LINES);
+  attrset(A_NORMAL);
+  erase();
+  mvaddstr(0, 0, message);
+  refresh();
+}
+
+void TerminalPlatform::Resize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(size.ws_row, size.ws_col);
+  tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
+  if (tooSmall_) {
+    ShowTooSmall();
+    return;
+  }
+  attrset(A_NORMAL);
+  erase();
+  clearok(curscr, TRUE);
+  repaintAll_ = true;
+  Present(lastModel_, lastPointerShown_);
+}
+
+void TerminalPlatform::HandleSignals() {
+  PendingSignals pending = TakePendingSignals();
+  if (pending.endSignal != 0) throw ProgramEndRequested(pending.endSignal);
+  if (pending.resized && active_) Resize();
+}
+
+void TerminalPlatform::ReadTerminal() {
+  char bytes[4096];
+  ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n > 0) {
+    readFailures_ = 0;
+    input_.AddBytes(std::string_view(bytes, static_cast<std::size_t>(n)), MonotonicMs());
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (++readFailures_ >= ReadFailuresBeforeGiveUp) throw ProgramEndRequested(SIGHUP);
+}
+
+// Waits up to timeoutMs for the terminal or a signal, then takes in what
+// came. A sequence still arriving shortens the wait to its escape timeout.
+void TerminalPlatform::Pump(int timeoutMs) {
+  int escapeWait = input_.MillisecondsToEscapeTimeout(MonotonicMs());
+  if (escapeWait >= 0 && escapeWait < timeoutMs) timeoutMs = escapeWait;
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  int ready = poll(fds, 2, timeoutMs < 0 ? 0 : timeoutMs);
+  if (ready > 0 && (fds[1].revents & POLLIN)) HandleSignals();
+  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadTerminal();
+  if (ready > 0 && (fds[0].revents & POLLNVAL)) throw ProgramEndRequested(SIGHUP);
+  input_.Decode(MonotonicMs());
+  if (tooSmall_) input_.DropKeys();  // nobody can see what they would choose
+}
+
+void TerminalPlatform::WaitForInput(int timeoutMs) {
+  HandleSignals();
+  input_.Decode(MonotonicMs());
+  Pump(input_.HasKeys() ? 0 : timeoutMs);
+}
+
+bool TerminalPlatform::NextKey(KeyEvent& key) {
+  input_.Decode(MonotonicMs());
+  return input_.NextKey(key);
+}
+
+MouseReading TerminalPlatform::Mouse() {
+  Pump(0);
+  return input_.ReadMouse();
+}
+
+ClockReading TerminalPlatform::Now() {
+  std::time_t seconds = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&seconds, &t);
+  return ClockReading{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+void TerminalPlatform::Bell() { beep(); }
+
+std::unique_ptr<TerminalPlatform> StartTerminalPlatform() {
+  auto platform = std::make_unique<TerminalPlatform>();
+  active = platform.get();
+  return platform;
+}
+
+void EndTerminalPlatform(const ScreenState& finalScreen) {
+  if (active != nullptr) active->End(finalScreen);
+}
+
+void RestoreTerminalPlatform() {
+  if (active != nullptr) active->Restore();
+}

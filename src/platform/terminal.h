@@ -1,0 +1,89 @@
+// The real platform: the terminal the program runs in, through ncursesw for
+// output, with keys and mouse reports read straight from standard input.
+//
+// Use from main():
+//
+//   std::unique_ptr<TerminalPlatform> terminal = StartTerminalPlatform();
+//   ThePlatform = terminal.get();
+//   try {
+//     ...run the program...
+//     EndTerminalPlatform(Screen);  // the last screen stays on show
+//     return 0;
+//   } catch (const ProgramEndRequested& end) {
+//     RestoreTerminalPlatform();    // SIGTERM, SIGHUP or the terminal gone
+//     return end.ExitCode();
+//   }
+//
+// StartTerminalPlatform exits with status 2 and a message on stderr when
+// standard input or output is not a terminal, or curses cannot start.
+#pragma once
+
+#include <termios.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/terminal_cells.h"
+#include "platform/terminal_input.h"
+#include "screen/screen.h"
+
+// Thrown out of the platform's input calls when the program must end: a
+// SIGTERM or SIGHUP came, or the terminal went away (reads keep failing).
+struct ProgramEndRequested : std::runtime_error {
+  explicit ProgramEndRequested(int sig)
+      : std::runtime_error("the program was asked to end"), signal(sig) {}
+  int ExitCode() const { return 128 + signal; }
+  int signal;
+};
+
+class TerminalPlatform : public Platform {
+ public:
+  TerminalPlatform();
+  ~TerminalPlatform() override;
+  TerminalPlatform(const TerminalPlatform&) = delete;
+  TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+  void Present(const ScreenState& screen, bool pointerShown) override;
+  void WaitForInput(int timeoutMs) override;
+  bool NextKey(KeyEvent& key) override;
+  bool HasMouse() override { return hasMouse_; }
+  MouseReading Mouse() override;
+  ClockReading Now() override;
+  void Bell() override;
+
+  // Ends curses and leaves finalScreen on the normal screen, cursor at the
+  // model's cursor, colours reset.
+  void End(const ScreenState& finalScreen);
+  // Ends curses and puts the terminal back, drawing nothing more.
+  void Restore();
+
+ private:
+  void Pump(int timeoutMs);
+  void ReadTerminal();
+  void HandleSignals();
+  void Resize();
+  void ShowTooSmall();
+  void Draw(const std::vector<CellRun>& runs, const Frame& frame);
+  void Shutdown();
+
+  termios savedModes_{};
+  bool active_ = false;
+  bool unicode_ = true;
+  bool hasMouse_ = false;
+  PairScheme scheme_ = PairScheme::Mono;
+  bool blinkAvailable_ = false;
+  bool tooSmall_ = false;
+  int readFailures_ = 0;
+  TerminalInput input_;
+  ScreenState lastModel_;
+  bool lastPointerShown_ = false;
+  Frame sent_{};
+  bool repaintAll_ = true;
+};
+
+std::unique_ptr<TerminalPlatform> StartTerminalPlatform();
+// The two ways out, for the platform StartTerminalPlatform made.
+void EndTerminalPlatform(const ScreenState& finalScreen);
+void RestoreTerminalPlatform();

@@ -1,0 +1,122 @@
+#include "platform/terminal_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+char restoreBytes[256];
+std::size_t restoreLength = 0;
+termios savedModes;
+bool haveModes = false;
+int wakePipe[2] = {-1, -1};
+
+constexpr int FatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int WakeSignals[] = {SIGWINCH, SIGTERM, SIGHUP};
+constexpr int IgnoredSignals[] = {SIGINT, SIGQUIT, SIGTSTP};
+constexpr int AllSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGWINCH,
+                              SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGTSTP};
+struct sigaction previous[sizeof AllSignals / sizeof AllSignals[0]];
+std::terminate_handler previousTerminate = nullptr;
+bool installed = false;
+
+void OnWake(int sig) {
+  int saved = errno;
+  unsigned char byte = static_cast<unsigned char>(sig);
+  ssize_t ignored = write(wakePipe[1], &byte, 1);  // a full pipe already wakes
+  (void)ignored;
+  errno = saved;
+}
+
+void OnFatal(int sig) {
+  EmergencyRestore();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+[[noreturn]] void OnTerminate() {
+  EmergencyRestore();
+  signal(SIGABRT, SIG_DFL);
+  std::abort();
+}
+
+void Handle(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = handler == OnWake ? SA_RESTART : 0;
+  sigaction(sig, &action, nullptr);
+}
+
+void OpenWakePipe() {
+  if (wakePipe[0] >= 0) return;
+  if (pipe(wakePipe) != 0) return;
+  for (int fd : wakePipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+}
+
+}  // namespace
+
+void InstallTerminalSignals(std::string_view restore, const termios& saved) {
+  restoreLength = restore.size() < sizeof restoreBytes ? restore.size() : sizeof restoreBytes - 1;
+  std::memcpy(restoreBytes, restore.data(), restoreLength);
+  savedModes = saved;
+  haveModes = true;
+  OpenWakePipe();
+  if (!installed) {
+    for (std::size_t i = 0; i < sizeof AllSignals / sizeof AllSignals[0]; ++i)
+      sigaction(AllSignals[i], nullptr, &previous[i]);
+    previousTerminate = std::get_terminate();
+  }
+  installed = true;
+  for (int sig : FatalSignals) Handle(sig, OnFatal);
+  for (int sig : WakeSignals) Handle(sig, OnWake);
+  for (int sig : IgnoredSignals) Handle(sig, SIG_IGN);
+  std::set_terminate(OnTerminate);
+}
+
+void RemoveTerminalSignals() {
+  if (!installed) return;
+  for (std::size_t i = 0; i < sizeof AllSignals / sizeof AllSignals[0]; ++i)
+    sigaction(AllSignals[i], &previous[i], nullptr);
+  std::set_terminate(previousTerminate);
+  installed = false;
+  haveModes = false;
+  restoreLength = 0;
+}
+
+int SignalWakeFd() {
+  OpenWakePipe();
+  return wakePipe[0];
+}
+
+PendingSignals TakePendingSignals() {
+  PendingSignals pending;
+  unsigned char bytes[64];
+  ssize_t n;
+  while ((n = read(wakePipe[0], bytes, sizeof bytes)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      if (bytes[i] == SIGWINCH) pending.resized = true;
+      else if (pending.endSignal == 0) pending.endSignal = bytes[i];
+    }
+  }
+  return pending;
+}
+
+void EmergencyRestore() {
+  std::size_t done = 0;
+  while (done < restoreLength) {
+    ssize_t n = write(STDOUT_FILENO, restoreBytes + done, restoreLength - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (haveModes) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes);
+}

@@ -1,0 +1,28 @@
+// Signals while the terminal is ours. Handlers only write to a self-pipe or,
+// for a crash, put the terminal back with write() and tcsetattr() before the
+// signal takes its default course; everything else happens in the main loop.
+#pragma once
+
+#include <termios.h>
+
+#include <string_view>
+
+// Installs the handlers (after curses has started, so curses' own do not
+// win). restore: the bytes that put the terminal back (at most 255);
+// saved: the terminal modes from before the program started.
+void InstallTerminalSignals(std::string_view restore, const termios& saved);
+// Back to the dispositions from before InstallTerminalSignals.
+void RemoveTerminalSignals();
+
+// The read end of the self-pipe, to poll along with the terminal.
+int SignalWakeFd();
+
+struct PendingSignals {
+  bool resized = false;
+  int endSignal = 0;  // SIGTERM or SIGHUP when one came, else 0
+};
+// Empties the self-pipe and says what came.
+PendingSignals TakePendingSignals();
+
+// Writes the restore bytes and the saved modes (async-signal-safe).
+void EmergencyRestore();

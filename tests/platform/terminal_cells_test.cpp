@@ -1,0 +1,133 @@
+#include "platform/terminal_cells.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PcColours, SwapRedAndBlueBits) {
+  // PC: 0 black 1 blue 2 green 3 cyan 4 red 5 magenta 6 brown 7 grey, +8 bright.
+  // curses: 0 black 1 red 2 green 3 yellow 4 blue 5 magenta 6 cyan 7 white.
+  const int curses[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(PcToCursesColor(pc), curses[pc]) << "PC " << pc;
+}
+
+struct SchemeCase {
+  bool hasColors;
+  int colors, pairs;
+  PairScheme scheme;
+};
+
+TEST(PairSchemes, ChosenByWhatTheTerminalHas) {
+  const SchemeCase table[] = {
+      {true, 256, 65536, PairScheme::Sixteen}, {true, 16, 256, PairScheme::Sixteen},
+      {true, 16, 129, PairScheme::Sixteen},    {true, 16, 128, PairScheme::EightBold},
+      {true, 8, 64, PairScheme::Mono},         {true, 8, 65, PairScheme::EightBold},
+      {false, 256, 256, PairScheme::Mono},     {true, 2, 256, PairScheme::Mono},
+  };
+  for (const SchemeCase& c : table)
+    EXPECT_EQ(ChoosePairScheme(c.hasColors, c.colors, c.pairs), c.scheme)
+        << c.colors << " colours, " << c.pairs << " pairs";
+}
+
+TEST(PairSchemes, SixteenBySixteenPairsFitIn128) {
+  std::vector<PairColors> pairs = PairsToDefine(PairScheme::Sixteen);
+  ASSERT_EQ(pairs.size(), 128u);
+  EXPECT_EQ(pairs.front().pair, 1);
+  EXPECT_EQ(pairs.back().pair, 128);
+  EXPECT_EQ(PairsToDefine(PairScheme::EightBold).size(), 64u);
+  EXPECT_TRUE(PairsToDefine(PairScheme::Mono).empty());
+}
+
+TEST(CellStyles, YellowOnBlueInEachScheme) {
+  unsigned char attr = 0x1E;  // 14 on 1
+  CellStyle sixteen = StyleForAttr(attr, PairScheme::Sixteen, true);
+  EXPECT_EQ(sixteen, (CellStyle{static_cast<short>(1 + 14 * 8 + 1), false, false, false}));
+  PairColors p = PairsToDefine(PairScheme::Sixteen)[sixteen.pair - 1];
+  EXPECT_EQ(p.foreground, 11);  // bright yellow
+  EXPECT_EQ(p.background, 4);   // blue
+
+  CellStyle eight = StyleForAttr(attr, PairScheme::EightBold, true);
+  EXPECT_EQ(eight, (CellStyle{static_cast<short>(1 + 6 * 8 + 1), true, false, false}));
+  PairColors q = PairsToDefine(PairScheme::EightBold)[eight.pair - 1];
+  EXPECT_EQ(q.foreground, 3);  // yellow, made bright by bold
+  EXPECT_EQ(q.background, 4);
+}
+
+TEST(CellStyles, BlinkOnlyWhereTheTerminalBlinks) {
+  unsigned char attr = 0x80 | 0x70;  // blinking black on grey
+  EXPECT_TRUE(StyleForAttr(attr, PairScheme::Sixteen, true).blink);
+  EXPECT_FALSE(StyleForAttr(attr, PairScheme::Sixteen, false).blink);
+  EXPECT_FALSE(StyleForAttr(0x70, PairScheme::Sixteen, true).blink);
+}
+
+TEST(CellStyles, MonochromeShowsGreyFacesReversed) {
+  EXPECT_EQ(StyleForAttr(0x70, PairScheme::Mono, false), (CellStyle{0, false, false, true}));
+  EXPECT_EQ(StyleForAttr(0x1F, PairScheme::Mono, false), (CellStyle{0, true, false, false}));
+}
+
+TEST(Pointer, SwapsForegroundAndBackground) {
+  EXPECT_EQ(PointerAttr(0x1E), 0x61);  // yellow on blue -> blue on brown
+  EXPECT_EQ(PointerAttr(0x70), 0x07);
+  EXPECT_EQ(PointerAttr(0x9E), 0x61);  // blink dropped
+  EXPECT_EQ(PointerAttr(0x11), 0x70);  // same colours would hide it
+  EXPECT_EQ(PointerAttr(0x77), 0x07);
+}
+
+TEST(Pointer, DrawnOnlyWhenShownAndOnScreen) {
+  ScreenState screen;
+  screen.cells[10][34].attr = 0x1E;
+  EXPECT_EQ(ComposeFrame(screen, true, 11, 35).cells[10][34].attr, 0x61);
+  EXPECT_EQ(ComposeFrame(screen, false, 11, 35).cells[10][34].attr, 0x1E);
+  Frame off = ComposeFrame(screen, true, 26, 81);
+  for (int r = 0; r < ScreenRows; ++r)
+    for (int c = 0; c < ScreenColumns; ++c)
+      EXPECT_TRUE(SameCell(off.cells[r][c], screen.cells[r][c]));
+}
+
+Frame Blank() { return ComposeFrame(ScreenState{}, false, 0, 0); }
+
+TEST(ChangedRuns, NothingChangedNothingSent) {
+  EXPECT_TRUE(ChangedRuns(Blank(), Blank()).empty());
+}
+
+struct RunCase {
+  const char* name;
+  std::vector<int> changedColumns;  // on row 3 (0-based)
+  std::vector<CellRun> runs;
+};
+
+TEST(ChangedRuns, RunsOnOneRow) {
+  const RunCase table[] = {
+      {"one cell", {5}, {{3, 5, 1}}},
+      {"adjacent", {5, 6, 7}, {{3, 5, 3}}},
+      {"short gap merged", {5, 10}, {{3, 5, 6}}},
+      {"long gap split", {5, 11}, {{3, 5, 1}, {3, 11, 1}}},
+      {"both ends", {0, 79}, {{3, 0, 1}, {3, 79, 1}}},
+  };
+  for (const RunCase& c : table) {
+    Frame next = Blank();
+    for (int column : c.changedColumns) next.cells[3][column].ch = 'X';
+    EXPECT_EQ(ChangedRuns(Blank(), next), c.runs) << c.name;
+  }
+}
+
+TEST(ChangedRuns, AttributeChangeAloneCounts) {
+  Frame next = Blank();
+  next.cells[24][79].attr = 0x1E;
+  EXPECT_EQ(ChangedRuns(Blank(), next), (std::vector<CellRun>{{24, 79, 1}}));
+}
+
+TEST(ChangedRuns, RowsNeverJoin) {
+  Frame next = Blank();
+  next.cells[0][79].ch = 'X';
+  next.cells[1][0].ch = 'X';
+  EXPECT_EQ(ChangedRuns(Blank(), next), (std::vector<CellRun>{{0, 79, 1}, {1, 0, 1}}));
+}
+
+TEST(ChangedRuns, AllRunsCoverTheScreen) {
+  std::vector<CellRun> all = AllRuns();
+  ASSERT_EQ(all.size(), 25u);
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(all[r], (CellRun{r, 0, 80}));
+}
+
+}  // namespace
