@@ -150,8 +150,8 @@ TEST_F(ReadDirEntryTest, EmptyDriveShowsTheErrorBox) {
   EXPECT_EQ(ReadDirEntry("A:*.*"), "");
   ASSERT_EQ(platform.alerts, std::vector<std::string>{"ERROR READING DIRECTORY!!!"});
   // The box stays for the caller to draw over.
-  EXPECT_TRUE(TextAt(21, 28, "ERROR READING DIRECTORY!!!"));
-  EXPECT_TRUE(ColorsAt(21, 28, 26, 15, 4));
+  EXPECT_TRUE(TextAt(21, 27, "ERROR READING DIRECTORY!!!"));
+  EXPECT_TRUE(ColorsAt(21, 27, 26, 15, 4));
   EXPECT_TRUE(ColorsAt(20, 20, 41, 14, 4));
   EXPECT_EQ(BackgroundAt(21, 61), 0);  // the shadow
   EXPECT_GE(platform.ElapsedMilliseconds(), 2000);

@@ -21,6 +21,19 @@ std::string Trimmed(const std::string& text) {
   return last == std::string::npos ? "" : text.substr(0, last + 1);
 }
 
+DiskRecord OldDisk(int n) {
+  DiskRecord disk;
+  disk.DiskNo = DiskNumberText(n);
+  disk.DiskName = "OLD";
+  return disk;
+}
+
+// Test names from the rows' own names.
+template <typename Row>
+std::string RowName(const ::testing::TestParamInfo<Row>& row) {
+  return row.param.what;
+}
+
 class DiskEditorTest : public FormTest {
  protected:
   void SetUp() override {
@@ -190,7 +203,7 @@ TEST_F(DiskEditorTest, EmptyDriveGivesErrorAndSaveIsRefused) {
 TEST_F(DiskEditorTest, UpArrowInTheNameLeadsToTheDiskNumber) {
   // Disk 7 exists; the form proposes 8.
   for (int n = 1; n <= 7; ++n)
-    ASSERT_TRUE(WriteDiskRecord("TEST", n, DiskRecord{DiskNumberText(n), "OLD"}));
+    ASSERT_TRUE(WriteDiskRecord("TEST", n, OldDisk(n)));
   Choose('a');
   Choose('e');
   Type("\x18");
@@ -259,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberRefusal{"AllZeros", std::string(5, '\b') + "00000"},
                       NumberRefusal{"OneZero", std::string(5, '\b') + "0\r"},
                       NumberRefusal{"SixDigits", "5"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    RowName<NumberRefusal>);
 
 struct SetEntry {
   const char* what;
@@ -290,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetEntry{"UpArrowIsNoDigit", "\x18" "1\r2\r", "1", "2"},
                       SetEntry{"PositionAboveSizeSendsBack", "3\r2\r\b1\r\r", "1", "2"},
                       SetEntry{"PositionWithoutSizeSendsBack", "5\r\r\b\r\r", "", ""}),
-    [](const auto& info) { return std::string(info.param.what); });
+    RowName<SetEntry>);
 
 TEST_F(DiskEditorTest, EscapeLeavesWithoutWriting) {
   Choose('a');
