@@ -1,0 +1,94 @@
+// The real program in a real terminal (tmux): start, menu, quit, signals.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include "tmux_session.h"
+
+namespace {
+
+const std::vector<std::string> MenuLabels = {
+    "Calvorenthe  Directory", "<O>PEN FILE", "<A>DD TO DATABASE",
+    "<S>EARCH FOR DISK",      "<P>RINT DATABASE", "<Q>UIT"};
+
+class MenuInTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  }
+  void StartAtMenu(const std::string& environment = "") {
+    tmux.StartProgram("", environment);
+    ASSERT_TRUE(tmux.WaitForText(MenuLabels));
+  }
+  TmuxSession tmux;
+};
+
+TEST_F(MenuInTerminal, QuitLeavesTheBannerOnTheNormalScreen) {
+  StartAtMenu();
+  tmux.SendKeys({"q"});
+  ASSERT_TRUE(tmux.WaitForText("EXITED 0"));
+  std::vector<std::string> rows = tmux.ScreenRows();
+  ASSERT_GE(rows.size(), 24u);
+  EXPECT_NE(rows[1].find("Calvorenthe  Directory"), std::string::npos) << tmux.Screen();
+  EXPECT_EQ(rows[23].rfind("EXITED 0", 0), 0u) << "the prompt belongs on row 24:\n"
+                                                 << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("<O>PEN FILE"), std::string::npos) << tmux.Screen();
+  EXPECT_EQ(tmux.PaneValue("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux.PaneValue("#{mouse_any_flag}"), "0");
+  EXPECT_NE(tmux.Screen(true).find("44m"), std::string::npos) << "no blue left on screen";
+}
+
+TEST_F(MenuInTerminal, BreakKeysDoNothing) {
+  StartAtMenu();
+  tmux.SendKeys({"C-c", "C-z", "C-\\"});
+  tmux.SendKeys({"q"});  // keys come in order: quitting shows the three did not end it
+  ASSERT_TRUE(tmux.WaitForText("EXITED 0"));
+  EXPECT_NE(tmux.Screen().find("Calvorenthe  Directory"), std::string::npos);
+}
+
+TEST_F(MenuInTerminal, SigtermEndsWithTheTerminalRestored) {
+  StartAtMenu();
+  EXPECT_EQ(tmux.PaneValue("#{mouse_any_flag}"), "1") << "the program asks for the mouse";
+  int pid = tmux.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(tmux.WaitForText("EXITED 143"));
+  EXPECT_EQ(tmux.PaneValue("#{mouse_any_flag}"), "0");
+  EXPECT_EQ(tmux.PaneValue("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux.PaneValue("#{cursor_flag}"), "1") << "the cursor is shown again";
+}
+
+TEST_F(MenuInTerminal, ClickOnQuitChoosesIt) {
+  StartAtMenu();
+  tmux.Click(23, 37);
+  ASSERT_TRUE(tmux.WaitForText("EXITED 0"));
+  EXPECT_NE(tmux.Screen().find("Calvorenthe  Directory"), std::string::npos);
+}
+
+TEST_F(MenuInTerminal, WithoutAMouseTheKeyboardStillWorks) {
+  StartAtMenu("CALVODIR_NO_MOUSE=1");
+  EXPECT_EQ(tmux.PaneValue("#{mouse_any_flag}"), "0");
+  tmux.SendKeys({"Q"});
+  ASSERT_TRUE(tmux.WaitForText("EXITED 0"));
+}
+
+TEST_F(MenuInTerminal, TooSmallATerminalShowsWhyAndComesBack) {
+  StartAtMenu();
+  tmux.Resize(70, 20);
+  ASSERT_TRUE(tmux.WaitForText("needs a terminal of at least 80x25"));
+  EXPECT_NE(tmux.Screen().find("70x20"), std::string::npos) << tmux.Screen();
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitForText(MenuLabels));
+  tmux.SendKeys({"q"});
+  ASSERT_TRUE(tmux.WaitForText("EXITED 0"));
+}
+
+TEST_F(MenuInTerminal, ClosedTerminalEndsTheProgram) {
+  StartAtMenu();
+  int pid = tmux.ProgramPid();
+  ASSERT_GT(pid, 0);
+  tmux.KillPane();
+  EXPECT_TRUE(WaitForProcessEnd(pid));
+}
+
+}  // namespace
