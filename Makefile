@@ -23,7 +23,7 @@ build: deps
 # always as shipped; the demo catalogues stay.
 demo:
 	@mkdir -p $(DEMO)
-	@for f in tools/samples/*.img.gz; do gzip -dc "$$f" > "$(DEMO)/$$(basename "$$f" .gz)"; done
+	@for f in tools/samples/*.gz; do gzip -dc "$$f" > "$(DEMO)/$$(basename "$$f" .gz)"; done
 
 run: build demo
 	cd $(DEMO) && CALVODIR_DRIVE_A=$(DEMO)/SAMPLE-A.IMG CALVODIR_DRIVE_B=$(DEMO)/SAMPLE-B.IMG \
