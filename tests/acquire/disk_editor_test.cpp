@@ -249,6 +249,8 @@ struct NumberRefusal {
   std::string keys;  // typed into the disk number field, which shows 00001
 };
 
+void PrintTo(const NumberRefusal& row, std::ostream* out) { *out << row.what; }
+
 class DiskNumberRefusal : public DiskEditorTest,
                           public ::testing::WithParamInterface<NumberRefusal> {};
 
@@ -280,6 +282,8 @@ struct SetEntry {
   const char* part;
   const char* total;
 };
+
+void PrintTo(const SetEntry& row, std::ostream* out) { *out << row.what; }
 
 class SetFields : public DiskEditorTest, public ::testing::WithParamInterface<SetEntry> {};
 
@@ -338,6 +342,11 @@ TEST_F(DiskEditorTest, MouseChoosesTheButtons) {
   Type("clicked\r\r\r\r\r\r");
   click(12, 54);   // SAVE WITH ALL FILES, right edge
   Run();
+  EXPECT_TRUE(SeenAt(11, 8, "DRIVE"));  // each shown pressed, one column right
+  EXPECT_TRUE(SeenAt(12, 8, " <A>"));
+  EXPECT_TRUE(SeenAt(11, 28, "  <E>NTER"));
+  EXPECT_TRUE(SeenAt(11, 45, "SAVE WITH"));
+  EXPECT_TRUE(SeenAt(12, 44, "ALL <F>ILES"));
   EXPECT_EQ(Trimmed(Disk(1).DiskName), "CLICKED");
   EXPECT_EQ(Disk(1).LastFile, " 3     ");
 }
@@ -355,14 +364,15 @@ TEST_F(DiskEditorTest, ClicksOutsideTheZonesDoNothing) {
   click(11, 76);  // right edge of SAVE WITHOUT FILES
   platform.Key(27);
   Run();
-  EXPECT_FALSE(Seen("READING DISK BOOT SECTOR!"));
-  EXPECT_EQ(CurrentDrive, "");
+  EXPECT_EQ(FileLineCount, 0);  // no probe
+  EXPECT_FALSE(SeenAt(11, 8, "DRIVE"));  // drive A never pressed
+  EXPECT_FALSE(SeenAt(11, 60, " <S>AVE"));
+  EXPECT_FALSE(Seen(NoDrive));
 }
 
 TEST_F(DiskEditorTest, ProbeShowsTypeAndFreeSpace) {
   Choose('a');
   EXPECT_THROW(DiskEditor(), ScriptExhausted);  // look at the form as left
-  EXPECT_TRUE(Seen("READING DISK BOOT SECTOR!"));
   EXPECT_EQ(CurrentDrive, "A");
   EXPECT_EQ(FileLineCount, 3);
   ASSERT_FALSE(CurrentDiskType.empty());

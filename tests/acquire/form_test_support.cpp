@@ -10,17 +10,24 @@
 
 void ScreenWatcher::Present(const ScreenState& screen, bool pointerShown) {
   inner_.Present(screen, pointerShown);
-  for (const auto& row : screen.cells) {
+  for (int row = 1; row <= ScreenRows; ++row) {
     std::string text;
-    for (const Cell& cell : row) text += static_cast<char>(cell.ch);
-    rows_.insert(text);
+    for (const Cell& cell : screen.cells[row - 1]) text += static_cast<char>(cell.ch);
+    rows_.emplace(row, text);
   }
   if (onPresent) onPresent();
 }
 
 bool ScreenWatcher::Seen(std::string_view text) const {
-  for (const std::string& row : rows_)
-    if (row.find(text) != std::string::npos) return true;
+  for (const auto& [row, shown] : rows_)
+    if (shown.find(text) != std::string::npos) return true;
+  return false;
+}
+
+bool ScreenWatcher::SeenAt(int row, int column, std::string_view text) const {
+  auto at = static_cast<std::size_t>(column - 1);
+  for (const auto& [number, shown] : rows_)
+    if (number == row && shown.compare(at, text.size(), text) == 0) return true;
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalog/records.h"
@@ -27,13 +28,15 @@ class ScreenWatcher : public Platform {
   void Bell() override { inner_.Bell(); }
 
   bool Seen(std::string_view text) const;
+  // Whether some screen showed text at (row, column).
+  bool SeenAt(int row, int column, std::string_view text) const;
   // Called after every screen shown, to change the world mid-run (the
   // disk in the drive, the catalogue files) at a chosen moment.
   std::function<void()> onPresent;
 
  private:
   Platform& inner_;
-  std::set<std::string> rows_;
+  std::set<std::pair<int, std::string>> rows_;  // row number, its text
 };
 
 struct FloppyFile {
@@ -55,6 +58,9 @@ class FormTest : public ScreenTest {
   void Type(std::string_view keys);
   void Seconds(int seconds) { platform.Wait(seconds * 1000); }
   bool Seen(std::string_view text) const { return watcher_.Seen(text); }
+  bool SeenAt(int row, int column, std::string_view text) const {
+    return watcher_.SeenAt(row, column, text);
+  }
   ScreenWatcher& watcher() { return watcher_; }
 
   // Opens a new empty catalogue TEST in the current directory.
