@@ -17,7 +17,7 @@ void SortTexts(std::int32_t low, std::int32_t high) {
   // Equal texts are byte-for-byte identical, so any correct sort gives the
   // same result; std::sort keeps the depth logarithmic whatever the input
   // (ordered, reversed, all equal) and swaps the texts' handles only.
-  std::int64_t first = std::max<std::int64_t>(low, 0);
+  std::int64_t first = std::max<std::int64_t>(low, 1);  // element 0 is never sorted
   std::int64_t last = std::min<std::int64_t>(high, static_cast<std::int64_t>(TextArray.size()) - 1);
   if (first >= last) return;
   auto begin = TextArray.begin() + static_cast<std::ptrdiff_t>(first);

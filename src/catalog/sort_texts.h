@@ -10,5 +10,5 @@ bool TextBefore(std::string_view a, std::string_view b);
 
 // Sorts TextArray elements low..high (both inclusive) in place; nothing
 // outside the range is touched, and low >= high does nothing. A range
-// reaching past the array is cut to the array.
+// reaching past the array is cut to elements 1..TextArrayLimit.
 void SortTexts(std::int32_t low, std::int32_t high);

@@ -1,0 +1,265 @@
+#include "catalog/catalog_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "headless_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void MakeFile(const std::string& name, std::size_t length, char fill = ' ') {
+  std::ofstream(name, std::ios::binary) << std::string(length, fill);
+}
+
+struct CountCase {
+  std::int64_t length;
+  int recordLength;
+  std::int32_t count;
+  std::int32_t next;
+};
+
+void PrintTo(const CountCase& c, std::ostream* out) { *out << c.length << " bytes"; }
+
+class RecordCountTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(RecordCountTest, RoundsHalvesToEven) {
+  const CountCase& c = GetParam();
+  EXPECT_EQ(RecordCount(c.length, c.recordLength), c.count) << c.length << " bytes";
+  EXPECT_EQ(NextRecordNumber(c.length, c.recordLength), c.next) << c.length << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RecordCountTest,
+                         ::testing::Values(CountCase{0, 122, 0, 1}, CountCase{122, 122, 1, 2},
+                                           CountCase{183, 122, 2, 2},  // 1.5 and 2.5 both to 2
+                                           CountCase{170, 122, 1, 2}, CountCase{366, 122, 3, 4},
+                                           CountCase{427, 122, 4, 4},  // 3.5 to 4, 4.5 to 4
+                                           CountCase{549, 122, 4, 6},  // 4.5 to 4, 5.5 to 6
+                                           CountCase{740, 74, 10, 11}, CountCase{222, 74, 3, 4}));
+
+// Saves one disk the way the disk record editor does: its file records
+// first, then the disk record pointing at them.
+DiskRecord SaveDisk(const std::string& base, std::int32_t diskNumber,
+                    const std::vector<std::string>& lines) {
+  CatalogRead<std::int32_t> next = NextRecordNumberOf(base, CatalogFile::Files);
+  EXPECT_TRUE(next.ok()) << next.error;
+  CatalogWrite files = WriteFileRecords(base, next.value, lines, diskNumber);
+  EXPECT_TRUE(files.ok) << files.error;
+  DiskRecord disk{DiskNumberText(diskNumber), "DISK " + std::to_string(diskNumber), "", "3 1/2 HD",
+                  "1457664", "", "", "", ""};
+  if (!lines.empty()) {
+    disk.FirstFile = NumberText(next.value);
+    disk.LastFile = NumberText(next.value + static_cast<std::int32_t>(lines.size()) - 1);
+  }
+  CatalogWrite written = WriteDiskRecord(base, diskNumber, disk);
+  EXPECT_TRUE(written.ok) << written.error;
+  return disk;
+}
+
+std::vector<std::string> Lines(int count, const std::string& stem) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i)
+    lines.push_back(FileLine(stem + std::to_string(i) + ".TXT", static_cast<std::uint32_t>(i), 0, 0, 0x20));
+  return lines;
+}
+
+class CatalogFilesTest : public ::testing::Test {
+ protected:
+  TempDirectory directory;
+  void SetUp() override { ASSERT_TRUE(CreateCatalogFiles("CAT").ok); }
+};
+
+TEST_F(CatalogFilesTest, EmptyCatalogue) {
+  EXPECT_EQ(FileBytes("CAT.DSK"), "");
+  EXPECT_EQ(FileBytes("CAT.FIL"), "");
+  EXPECT_EQ(NextRecordNumberOf("CAT", CatalogFile::Disks).value, 1);
+  EXPECT_EQ(NextRecordNumberOf("CAT", CatalogFile::Files).value, 1);
+  EXPECT_EQ(DiskNumberText(NextRecordNumberOf("CAT", CatalogFile::Disks).value), "00001");
+}
+
+TEST_F(CatalogFilesTest, FirstAndSecondDiskPointAtTheirFiles) {
+  SaveDisk("CAT", 1, Lines(3, "A"));
+  EXPECT_EQ(FileBytes("CAT.DSK").size(), 122u);
+  EXPECT_EQ(FileBytes("CAT.FIL").size(), 222u);
+  CatalogRead<DiskRecord> first = ReadDiskRecord("CAT", 1);
+  ASSERT_TRUE(first.ok());
+  EXPECT_EQ(first.value.FirstFile, " 1     ");
+  EXPECT_EQ(first.value.LastFile, " 3     ");
+  for (std::int32_t n = 1; n <= 3; ++n) {
+    CatalogRead<FileRecord> file = ReadFileRecord("CAT", n);
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file.value.FileDiskNo, " 1     ");
+    EXPECT_EQ(file.value.FileEntry, Lines(3, "A")[static_cast<std::size_t>(n - 1)]);
+  }
+
+  SaveDisk("CAT", 2, Lines(2, "B"));
+  CatalogRead<DiskRecord> second = ReadDiskRecord("CAT", 2);
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(second.value.DiskNo, "00002");
+  EXPECT_EQ(second.value.FirstFile, " 4     ");
+  EXPECT_EQ(second.value.LastFile, " 5     ");
+  EXPECT_EQ(ReadFileRecord("CAT", 5).value.FileDiskNo, " 2     ");
+  EXPECT_EQ(FileBytes("CAT.FIL").size(), 370u);
+}
+
+TEST_F(CatalogFilesTest, DiskWithoutFilesHasBlankPointers) {
+  SaveDisk("CAT", 1, {});
+  EXPECT_EQ(FileBytes("CAT.FIL"), "");
+  std::string bytes = FileBytes("CAT.DSK");
+  EXPECT_EQ(bytes.substr(108), std::string(14, ' '));
+}
+
+TEST_F(CatalogFilesTest, DiskTenIntoCatalogueOfThreeLeavesGapsThatNoReaderTakes) {
+  for (std::int32_t n = 1; n <= 3; ++n) SaveDisk("CAT", n, {});
+  SaveDisk("CAT", 10, {});
+  EXPECT_EQ(FileBytes("CAT.DSK").size(), 1220u);
+  for (std::int32_t n = 1; n <= 10; ++n) {
+    CatalogRead<DiskRecord> disk = ReadDiskRecord("CAT", n);
+    ASSERT_TRUE(disk.ok()) << n;
+    EXPECT_EQ(IsValidDiskRecord(disk.value, n), n <= 3 || n == 10) << "record " << n;
+  }
+  EXPECT_EQ(NextRecordNumberOf("CAT", CatalogFile::Disks).value, 11);
+}
+
+TEST_F(CatalogFilesTest, RemovedDiskAndItsFileRecords) {
+  SaveDisk("CAT", 1, Lines(2, "A"));
+  DiskRecord disk = SaveDisk("CAT", 2, Lines(3, "B"));
+  ASSERT_TRUE(WriteDiskRecord("CAT", 2, RemovedDiskRecord(disk.DiskNo)).ok);
+  for (std::int64_t n = LeadingNumber(disk.FirstFile); n <= LeadingNumber(disk.LastFile); ++n)
+    ASSERT_TRUE(WriteFileRecord("CAT", static_cast<std::int32_t>(n), RemovedFileRecord()).ok);
+
+  CatalogRead<DiskRecord> removed = ReadDiskRecord("CAT", 2);
+  ASSERT_TRUE(removed.ok());
+  EXPECT_EQ(PackDiskRecord(removed.value), "00002DELETED" + std::string(110, ' '));
+  EXPECT_FALSE(IsValidDiskRecord(removed.value, 2));
+  EXPECT_TRUE(IsValidDiskRecord(ReadDiskRecord("CAT", 1).value, 1));
+  std::string files = FileBytes("CAT.FIL");
+  ASSERT_EQ(files.size(), 5u * 74u);
+  EXPECT_EQ(files.substr(74, 74), PackFileRecord({Lines(2, "A")[1], " 1"}));
+  for (int n = 3; n <= 5; ++n)
+    EXPECT_EQ(files.substr(static_cast<std::size_t>(n - 1) * 74, 74), "DELETED" + std::string(67, ' '));
+}
+
+TEST_F(CatalogFilesTest, BatchOfFileRecordsIsOneContiguousRun) {
+  std::vector<std::string> lines = Lines(3, "F");
+  ASSERT_TRUE(WriteFileRecords("CAT", 1, lines, 12).ok);
+  std::string expected;
+  for (const std::string& line : lines) expected += line + " 12    ";
+  EXPECT_EQ(FileBytes("CAT.FIL"), expected);
+}
+
+TEST_F(CatalogFilesTest, ReadingPastTheEndIsNotAFailure) {
+  SaveDisk("CAT", 1, {});
+  EXPECT_EQ(ReadDiskRecord("CAT", 2).outcome, ReadOutcome::NoRecord);
+  EXPECT_EQ(ReadDiskRecord("CAT", 0).outcome, ReadOutcome::NoRecord);
+  EXPECT_EQ(ReadFileRecord("CAT", 1).outcome, ReadOutcome::NoRecord);
+  CatalogRead<DiskRecord> missing = ReadDiskRecord("NONE", 1);
+  EXPECT_EQ(missing.outcome, ReadOutcome::Failed);
+  EXPECT_NE(missing.error.find("NONE.DSK"), std::string::npos) << missing.error;
+}
+
+TEST_F(CatalogFilesTest, TrailingPartialRecordReadsBlankPadded) {
+  MakeFile("CAT.DSK", 183, 'X');
+  CatalogRead<std::string> partial = ReadRecordText("CAT", CatalogFile::Disks, 2);
+  ASSERT_TRUE(partial.ok());
+  EXPECT_EQ(partial.value, std::string(61, 'X') + std::string(61, ' '));
+}
+
+TEST_F(CatalogFilesTest, RunOfRecordTextsStopsAtTheEnd) {
+  for (std::int32_t n = 1; n <= 3; ++n) SaveDisk("CAT", n, {});
+  CatalogRead<std::vector<std::string>> texts = ReadRecordTexts("CAT", CatalogFile::Disks, 2, 100);
+  ASSERT_TRUE(texts.ok());
+  ASSERT_EQ(texts.value.size(), 2u);
+  EXPECT_EQ(texts.value[1].substr(0, 5), "00003");
+}
+
+TEST_F(CatalogFilesTest, FailuresAreReported) {
+  fs::create_directory("DIR.FIL");
+  CatalogWrite batch = WriteFileRecords("DIR", 1, Lines(1, "A"), 1);
+  EXPECT_FALSE(batch.ok);
+  EXPECT_NE(batch.error.find("DIR.FIL"), std::string::npos) << batch.error;
+  EXPECT_FALSE(WriteFileRecord("DIR", 1, RemovedFileRecord()).ok);
+  EXPECT_FALSE(CreateCatalogFiles("DIR").ok);
+  EXPECT_EQ(CatalogFileLength("NONE", CatalogFile::Files).outcome, ReadOutcome::Failed);
+}
+
+TEST_F(CatalogFilesTest, NumbersThePointersCannotHoldAreRefused) {
+  EXPECT_FALSE(WriteFileRecords("CAT", HighestFileRecordNumber, Lines(2, "A"), 1).ok);
+  EXPECT_FALSE(WriteDiskRecord("CAT", HighestDiskNumber + 1, DiskRecord{}).ok);
+  EXPECT_FALSE(WriteDiskRecord("CAT", 0, DiskRecord{}).ok);
+  EXPECT_EQ(FileBytes("CAT.FIL"), "");
+  EXPECT_EQ(FileBytes("CAT.DSK"), "");
+}
+
+TEST_F(CatalogFilesTest, OpeningKeepsWhatIsThere) {
+  SaveDisk("CAT", 1, Lines(1, "A"));
+  ASSERT_TRUE(CreateCatalogFiles("CAT").ok);
+  EXPECT_EQ(FileBytes("CAT.DSK").size(), 122u);
+  EXPECT_EQ(FileBytes("CAT.FIL").size(), 74u);
+}
+
+struct NameCase {
+  const char* name;
+  bool valid;
+};
+
+// Control and high bytes as \xNN, so that test names stay plain text.
+void PrintTo(const NameCase& c, std::ostream* out) {
+  static const char hex[] = "0123456789ABCDEF";
+  *out << '"';
+  for (unsigned char b : std::string_view(c.name)) {
+    if (b >= 32 && b < 127)
+      *out << static_cast<char>(b);
+    else
+      *out << "\\x" << hex[b >> 4] << hex[b & 15];
+  }
+  *out << '"';
+}
+
+class CatalogNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(CatalogNameTest, OnlyPlainDosBaseNames) {
+  EXPECT_EQ(ValidCatalogName(GetParam().name), GetParam().valid) << "\"" << GetParam().name << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CatalogNameTest,
+    ::testing::Values(NameCase{"CAT", true}, NameCase{"A", true}, NameCase{"12345678", true},
+                      NameCase{"NAME^", true}, NameCase{"^", true}, NameCase{"!#$%&'()", true},
+                      NameCase{"-@_`", true}, NameCase{"", false}, NameCase{"123456789", false},
+                      NameCase{"A.B", false}, NameCase{"..", false}, NameCase{"A B", false},
+                      NameCase{" ", false}, NameCase{"../X", false}, NameCase{"A/B", false},
+                      NameCase{"A\\B", false}, NameCase{"C:", false}, NameCase{"*", false},
+                      NameCase{"A?", false}, NameCase{"A\"B", false}, NameCase{"<", false},
+                      NameCase{">", false}, NameCase{"|", false}, NameCase{"+", false},
+                      NameCase{"=", false}, NameCase{";", false}, NameCase{",", false},
+                      NameCase{"[", false}, NameCase{"]", false}, NameCase{"A\x01", false},
+                      NameCase{"A\x7F", false}, NameCase{"\xE9T\xE9", false}));
+
+TEST(DatabaseExistence, ExactNameOfAnOrdinaryFile) {
+  TempDirectory directory;
+  MakeFile("lower.DSK", 0);
+  MakeFile("MIXED.dsk", 0);
+  MakeFile("GOOD.DSK", 0);
+  fs::create_directory("FOLDER.DSK");
+  EXPECT_TRUE(DatabaseExists("GOOD"));
+  EXPECT_FALSE(DatabaseExists("LOWER"));
+  EXPECT_FALSE(DatabaseExists("MIXED"));
+  EXPECT_FALSE(DatabaseExists("FOLDER"));
+  EXPECT_FALSE(DatabaseExists("NONE"));
+  EXPECT_FALSE(DatabaseExists("GOO"));
+}
+
+}  // namespace

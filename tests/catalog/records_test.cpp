@@ -1,0 +1,205 @@
+#include "catalog/records.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+// FAT directory words for a date and a time.
+std::uint16_t FatDate(int year, int month, int day) {
+  return static_cast<std::uint16_t>(((year - 1980) << 9) | (month << 5) | day);
+}
+std::uint16_t FatTime(int hour, int minute, int second) {
+  return static_cast<std::uint16_t>((hour << 11) | (minute << 5) | (second / 2));
+}
+
+// Columns are counted from 1, as the layouts name them.
+std::string Columns(const std::string& text, int first, int last) {
+  return text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+}
+
+TEST(NumberForms, NumberTextHasOneLeadingBlankFromZeroUp) {
+  EXPECT_EQ(NumberText(0), " 0");
+  EXPECT_EQ(NumberText(12), " 12");
+  EXPECT_EQ(NumberText(-12), "-12");
+}
+
+TEST(NumberForms, DiskNumberWritesTheDigitsOverZeros) {
+  EXPECT_EQ(DiskNumberText(1), "00001");
+  EXPECT_EQ(DiskNumberText(12), "00012");
+  EXPECT_EQ(DiskNumberText(99999), "99999");
+  EXPECT_EQ(DiskNumberText(123456), "123456");  // no digit is lost
+}
+
+struct LeadingCase {
+  const char* text;
+  std::int64_t value;
+};
+
+void PrintTo(const LeadingCase& c, std::ostream* out) { *out << "\"" << c.text << "\""; }
+
+class LeadingNumberTest : public ::testing::TestWithParam<LeadingCase> {};
+
+TEST_P(LeadingNumberTest, ReadsTheNumberAtTheStart) {
+  EXPECT_EQ(LeadingNumber(GetParam().text), GetParam().value) << "\"" << GetParam().text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, LeadingNumberTest,
+    ::testing::Values(LeadingCase{" 1     ", 1}, LeadingCase{"00012", 12}, LeadingCase{"", 0},
+                      LeadingCase{"       ", 0}, LeadingCase{"ABC", 0}, LeadingCase{"12AB", 12},
+                      LeadingCase{"3 1/2 HD", 31}, LeadingCase{"-5", -5}, LeadingCase{"  4.5", 4},
+                      LeadingCase{"1457664", 1457664}, LeadingCase{"DELETED", 0}));
+
+TEST(NumberForms, GapBytesReadAsZero) {
+  EXPECT_EQ(LeadingNumber(std::string(5, '\0')), 0);
+}
+
+TEST(FileLineLayout, ArchiveFileCommandCom) {
+  std::string line = FileLine("COMMAND.COM", 1234, FatDate(1993, 3, 7), FatTime(14, 5, 8), 0x20);
+  EXPECT_EQ(line, "COMMAND.COM" + std::string(9, ' ') + " 1234" + " Bytes   " + "03-07-1993" +
+                      "     " + "14:05:08" + "  [" + "A     " + "]");
+  EXPECT_EQ(line.size(), 67u);
+}
+
+TEST(FileLineLayout, DirectoryShowsDirMarkAndD) {
+  std::string line = FileLine("DOS", 0, FatDate(1993, 3, 7), FatTime(14, 5, 8), 0x10);
+  ASSERT_EQ(line.size(), 67u);
+  EXPECT_EQ(Columns(line, 1, 4), "DOS ");
+  EXPECT_EQ(Columns(line, 22, 31), "     <DIR>");
+  EXPECT_EQ(Columns(line, 32, 34), "   ");
+  EXPECT_EQ(Columns(line, 60, 67), "[ D    ]");
+}
+
+TEST(FileLineLayout, VolumeLabelShowsDiskLabelAndV) {
+  std::string line = FileLine("BACKUP", 0, FatDate(1994, 1, 2), FatTime(3, 4, 6), 0x08);
+  EXPECT_EQ(Columns(line, 22, 34), "Disk Label   ");
+  EXPECT_EQ(line[62], 'V');
+}
+
+TEST(FileLineLayout, SizeEndsInColumn25) {
+  std::string empty = FileLine("EMPTY.TXT", 0, 0, 0, 0x20);
+  EXPECT_EQ(Columns(empty, 24, 25), " 0");
+  std::string big = FileLine("BIG.DAT", 123456789, 0, 0, 0x20);
+  EXPECT_EQ(Columns(big, 15, 25), "  123456789");
+  EXPECT_EQ(Columns(big, 16, 16), " ");
+}
+
+TEST(FileLineLayout, EarliestDateAndTime) {
+  std::string line = FileLine("OLD", 1, FatDate(1980, 1, 1), FatTime(0, 0, 0), 0);
+  EXPECT_EQ(Columns(line, 35, 57), "01-01-1980     00:00:00");
+  EXPECT_EQ(Columns(line, 58, 67), "  [      ]");
+}
+
+struct AttributeCase {
+  std::uint8_t attributes;
+  const char* letters;
+};
+
+void PrintTo(const AttributeCase& c, std::ostream* out) { *out << int(c.attributes); }
+
+class AttributeLettersTest : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(AttributeLettersTest, BySuccessiveSubtraction) {
+  EXPECT_EQ(AttributeLetters(GetParam().attributes), GetParam().letters)
+      << "attributes " << int(GetParam().attributes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, AttributeLettersTest,
+                         ::testing::Values(AttributeCase{0x00, "      "}, AttributeCase{0x30, "AD    "},
+                                           AttributeCase{0x01, "     P"}, AttributeCase{0x27, "A  SHP"},
+                                           AttributeCase{0x3F, "ADVSHP"},
+                                           // 64 is more than every weight: all but P.
+                                           AttributeCase{0x40, "ADVSH "}));
+
+TEST(RecordLayout, DiskRecordFieldsAtTheirColumns) {
+  DiskRecord disk{"00012", "GAMES", "ARCADE", "3 1/2 HD", "1457664", "1", "3", " 4", " 5"};
+  std::string bytes = PackDiskRecord(disk);
+  ASSERT_EQ(bytes.size(), 122u);
+  EXPECT_EQ(Columns(bytes, 1, 5), "00012");
+  EXPECT_EQ(Columns(bytes, 6, 45), FitField("GAMES", 40));
+  EXPECT_EQ(Columns(bytes, 46, 85), FitField("ARCADE", 40));
+  EXPECT_EQ(Columns(bytes, 86, 94), "3 1/2 HD ");
+  EXPECT_EQ(Columns(bytes, 95, 102), "1457664 ");
+  EXPECT_EQ(Columns(bytes, 103, 108), "1  3  ");
+  EXPECT_EQ(Columns(bytes, 109, 122), " 4      5     ");
+  DiskRecord back = UnpackDiskRecord(bytes);
+  EXPECT_EQ(back.DiskName, FitField("GAMES", 40));
+  EXPECT_EQ(back.LastFile, " 5     ");
+  EXPECT_EQ(PackDiskRecord(back), bytes);
+}
+
+TEST(RecordLayout, LongValuesAreCutAtTheFieldWidth) {
+  DiskRecord disk{"00001", std::string(40, 'N') + "X", "", "TOOLONGTYPE", "", "", "", "", ""};
+  std::string bytes = PackDiskRecord(disk);
+  ASSERT_EQ(bytes.size(), 122u);
+  EXPECT_EQ(Columns(bytes, 6, 46), std::string(40, 'N') + " ");
+  EXPECT_EQ(Columns(bytes, 86, 94), "TOOLONGTY");
+}
+
+TEST(RecordLayout, FileRecordFieldsAtTheirColumns) {
+  std::string line = FileLine("A.TXT", 5, 0, 0, 0x20);
+  std::string bytes = PackFileRecord(FileRecord{line, NumberText(12)});
+  ASSERT_EQ(bytes.size(), 74u);
+  EXPECT_EQ(Columns(bytes, 1, 67), line);
+  EXPECT_EQ(Columns(bytes, 68, 74), " 12    ");
+  EXPECT_EQ(UnpackFileRecord(bytes).FileDiskNo, " 12    ");
+}
+
+TEST(RecordLayout, ShortRecordReadsBlankPadded) {
+  DiskRecord disk = UnpackDiskRecord("00003NAME");
+  EXPECT_EQ(disk.DiskNo, "00003");
+  EXPECT_EQ(disk.DiskName, FitField("NAME", 40));
+  EXPECT_EQ(disk.LastFile, "       ");
+}
+
+TEST(RemovalMarks, RemovedDiskKeepsItsNumberOnly) {
+  std::string bytes = PackDiskRecord(RemovedDiskRecord("00007"));
+  EXPECT_EQ(bytes, "00007DELETED" + std::string(110, ' '));
+  EXPECT_TRUE(IsRemovedDiskRecord(UnpackDiskRecord(bytes)));
+}
+
+TEST(RemovalMarks, RemovedFileIsDeletedAndBlanks) {
+  FileRecord removed = RemovedFileRecord();
+  EXPECT_EQ(PackFileRecord(removed), "DELETED" + std::string(67, ' '));
+  EXPECT_TRUE(IsRemovedFileRecord(removed));
+  EXPECT_EQ(LeadingNumber(removed.FileDiskNo), 0);
+}
+
+DiskRecord Named(const char* diskNo, const char* name) {
+  DiskRecord disk;
+  disk.DiskNo = diskNo;
+  disk.DiskName = name;
+  return disk;
+}
+
+struct ValidityCase {
+  const char* name;
+  std::string bytes;
+  std::int32_t recordNumber;
+  bool valid;
+};
+
+void PrintTo(const ValidityCase& c, std::ostream* out) { *out << c.name; }
+
+class ValidDiskRecordTest : public ::testing::TestWithParam<ValidityCase> {};
+
+TEST_P(ValidDiskRecordTest, ByDiskNoAndRemovalMark) {
+  EXPECT_EQ(IsValidDiskRecord(UnpackDiskRecord(GetParam().bytes), GetParam().recordNumber),
+            GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ValidDiskRecordTest,
+    ::testing::Values(ValidityCase{"OwnNumber", PackDiskRecord(Named("00003", "X")), 3, true},
+                      ValidityCase{"OtherNumber", PackDiskRecord(Named("00003", "X")), 4, false},
+                      ValidityCase{"GapOfZeros", std::string(122, '\0'), 5, false},
+                      ValidityCase{"AllBlank", std::string(122, ' '), 6, false},
+                      ValidityCase{"Removed", PackDiskRecord(RemovedDiskRecord("00007")), 7, false},
+                      ValidityCase{"NameStartingWithDeleted",
+                                   PackDiskRecord(Named("00008", "DELETED FILES")), 8, true}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
