@@ -1,0 +1,145 @@
+#include "acquire/disk_editor.h"
+
+#include <string>
+
+#include "acquire/disk_entry.h"
+#include "acquire/disk_form.h"
+#include "acquire/disk_number.h"
+#include "acquire/disk_save.h"
+#include "acquire/probe.h"
+#include "screen/keyboard.h"
+#include "screen/kit.h"
+#include "screen/mouse.h"
+#include "screen/screen.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr const char* MissingDisk = "CHECK DISK DRIVE FOR POSSIBLE MISSING DISK!!!";
+constexpr const char* NoDrive = "YOU MUST CHOOSE A DISK DRIVE TO SAVE BEFORE USING SAVE!!!";
+constexpr const char* OpenFailed = "ERROR OPENING CATALOGUE FILES!!!";
+constexpr const char* WriteFailed = "ERROR WRITING CATALOGUE - DISK NOT SAVED!!!";
+constexpr const char* FileListFull = "FILE LIST FULL - DISK NOT SAVED!!!";
+constexpr const char* NumbersUsedUp = "CATALOGUE FULL - NO DISK NUMBER LEFT!!!";
+
+// The disk number as it stood when ENTER INFORMATION was last chosen; a
+// save with all files goes through only when the form still shows it.
+std::string ConfirmedDiskNo;
+
+// Proposes the next disk number; false when there is none to propose.
+bool ProposeDiskNumber() {
+  // Opening the catalogue makes a file that went missing again, empty.
+  CatalogWrite opened = CreateCatalogFiles(DatabaseName);
+  auto next = NextRecordNumberOf(DatabaseName, CatalogFile::Disks);
+  if (!opened || !next.ok()) {
+    ShowFormMessage(OpenFailed);
+    return false;
+  }
+  NextDiskRecord = next.value;
+  CurrentDiskNo = ProposedDiskNumber(NextDiskRecord);
+  if (CurrentDiskNo.empty()) {
+    ShowFormMessage(NumbersUsedUp);
+    return false;
+  }
+  return true;
+}
+
+// A mouse-chosen button, or the key's choice; ESC comes back as 27.
+char WaitForChoice() {
+  for (;;) {
+    std::string key = UpperKey();
+    ShowClock();
+    MouseClick mouse = PollMouse();
+    if (const PanelButton* button = ButtonUnderMouse(DiskFormButtons(), mouse)) return button->key;
+    if (key.size() == 1 && key[0] == KeyEscape) return KeyEscape;
+    if (const PanelButton* button = ButtonForKey(DiskFormButtons(), key)) return button->key;
+  }
+}
+
+void PressButton(char key) {
+  const PanelButton& button = DiskFormButton(key);
+  ShowButtonPressed(button);
+  RaisePanelButton(button);
+}
+
+// Shows why the save did not happen and the form again; always false.
+bool Refuse(const char* message) {
+  ShowFormMessage(message);
+  DrawDiskForm();
+  return false;
+}
+
+void ProbeChosenDrive(char drive) {
+  PressButton(drive);
+  CurrentDrive = std::string(1, drive);
+  ProbeDrive(CurrentDrive);
+  DrawDiskForm();
+}
+
+void EnterInformation() {
+  PressButton('E');
+  ConfirmedDiskNo = CurrentDiskNo;
+  EnterDiskInformation();
+}
+
+// True when the disk was saved.
+bool SaveWithAllFiles() {
+  CatalogWrite counted = RecountCatalogue();
+  PressButton('F');
+  if (!counted) return Refuse(WriteFailed);
+  if (CurrentDiskType == "ERROR") return Refuse(MissingDisk);
+  if (CurrentDrive.empty() || ConfirmedDiskNo != CurrentDiskNo) {
+    // Refused once: the next "F" saves the number now on show.
+    ConfirmedDiskNo = CurrentDiskNo;
+    return Refuse(NoDrive);
+  }
+  // The file list saved is that of the disk in the drive now.
+  ProbeDrive(CurrentDrive);
+  if (!FileLinesFit()) return Refuse(FileListFull);
+  if (!SaveCurrentDisk(true)) return Refuse(WriteFailed);
+  return true;
+}
+
+bool SaveWithoutFiles() {
+  CatalogWrite counted = RecountCatalogue();
+  PressButton('S');
+  if (!counted) return Refuse(WriteFailed);
+  if (CurrentDiskType == "ERROR") return Refuse(MissingDisk);
+  if (CurrentDrive.empty()) return Refuse(NoDrive);
+  if (!SaveCurrentDisk(false)) return Refuse(WriteFailed);
+  return true;
+}
+
+void Leave() {
+  CurrentDiskType.clear();
+  CurrentFreeSpace.clear();
+  CurrentDrive.clear();
+  BlankRows(15, 25, 14, 1);
+}
+
+}  // namespace
+
+void DiskEditor() {
+  if (DatabaseName.empty()) return;
+  if (!ProposeDiskNumber()) return;
+  CurrentDiskName.clear();
+  CurrentDescription.clear();
+  ConfirmedDiskNo.clear();
+  DrawDiskForm();
+  for (;;) {
+    switch (WaitForChoice()) {
+      case 'A': ProbeChosenDrive('A'); break;
+      case 'B': ProbeChosenDrive('B'); break;
+      case 'E': EnterInformation(); break;
+      case 'F':
+        if (SaveWithAllFiles()) return Leave();
+        break;
+      case 'S':
+        if (SaveWithoutFiles()) return Leave();
+        break;
+      case KeyEscape:
+        MouseHide();
+        return Leave();
+    }
+  }
+}

@@ -1,0 +1,22 @@
+// The screen of the disk record editor: the button panel on rows 8 to 14
+// and the form with the disk's values on rows 15 to 25.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "acquire/panel_button.h"
+
+// The five buttons: A, B, E, F and S.
+std::span<const PanelButton> DiskFormButtons();
+const PanelButton& DiskFormButton(char key);
+
+void DrawDiskFormButtons();
+// The form, showing the current values.
+void DrawDiskFormFields();
+// Both, as every redraw of the editor does.
+void DrawDiskForm();
+
+// The form's message box: yellow on red over rows 20 to 22, the bell, three
+// seconds that a key ends early, rows 20 to 23 blanked again.
+void ShowFormMessage(std::string_view text);

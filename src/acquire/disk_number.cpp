@@ -1,0 +1,25 @@
+#include "acquire/disk_number.h"
+
+#include "catalog/records.h"
+
+bool AllDigits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string AcceptedDiskNumber(std::string_view digits) {
+  if (digits.empty() || digits.size() > 5 || !AllDigits(digits)) return "";
+  std::int64_t value = LeadingNumber(digits);
+  if (value < 1) return "";
+  return DiskNumberText(value);
+}
+
+std::string ProposedDiskNumber(std::int32_t nextDiskRecord) {
+  if (nextDiskRecord < 1 || nextDiskRecord > HighestDiskNumber) return "";
+  return DiskNumberText(nextDiskRecord);
+}
+
+bool AcceptedSetField(std::string_view text) {
+  return text.size() <= 3 && AllDigits(text);
+}

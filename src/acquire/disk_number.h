@@ -1,0 +1,24 @@
+// The rules for the numbers typed into the disk form: the disk number and
+// the two set fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// True when every character is a digit 0 to 9 (an empty text too).
+bool AllDigits(std::string_view text);
+
+// The five-digit disk number for digits typed into the form, or "" when
+// they name no disk: nothing typed, a value of 0 (there is no record 0), or
+// six digits (a digit typed into the full field is appended), which the
+// five-digit DiskNo cannot hold.
+std::string AcceptedDiskNumber(std::string_view digits);
+
+// The disk number a catalogue proposes for its next disk, or "" when the
+// catalogue already reaches the last five-digit number.
+std::string ProposedDiskNumber(std::int32_t nextDiskRecord);
+
+// A set field holds one to three digits or nothing; a digit typed into the
+// full field would make four, which SetPart/SetTotal cannot hold.
+bool AcceptedSetField(std::string_view text);

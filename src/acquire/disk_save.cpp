@@ -1,0 +1,66 @@
+#include "acquire/disk_save.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+#include "catalog/records.h"
+#include "shell/globals.h"
+
+namespace {
+
+CatalogWrite Failure(std::string error) { return CatalogWrite{false, std::move(error)}; }
+
+// Never past the end of TextArray, whatever the count says.
+std::int32_t LinesToSave() {
+  auto held = static_cast<std::int32_t>(TextArray.empty() ? 0 : TextArray.size() - 1);
+  return std::clamp<std::int32_t>(FileLineCount, 0, std::min(held, TextArrayLimit));
+}
+
+DiskRecord FormRecord() {
+  DiskRecord record;
+  record.DiskNo = CurrentDiskNo;
+  record.DiskName = CurrentDiskName;
+  record.Description = CurrentDescription;
+  record.DiskType = CurrentDiskType;
+  record.FreeSpace = CurrentFreeSpace;
+  record.SetPart = CurrentSetPart;
+  record.SetTotal = CurrentSetTotal;
+  return record;
+}
+
+}  // namespace
+
+CatalogWrite RecountCatalogue() {
+  // Opening the catalogue makes a file that went missing again, empty.
+  if (CatalogWrite opened = CreateCatalogFiles(DatabaseName); !opened) return opened;
+  auto disks = NextRecordNumberOf(DatabaseName, CatalogFile::Disks);
+  if (!disks.ok()) return Failure(disks.error);
+  auto files = NextRecordNumberOf(DatabaseName, CatalogFile::Files);
+  if (!files.ok()) return Failure(files.error);
+  NextDiskRecord = disks.value;
+  NextFileRecord = files.value;
+  return {};
+}
+
+bool FileLinesFit() {
+  return NextFileRecord >= 1 &&
+         static_cast<std::int64_t>(NextFileRecord) + LinesToSave() - 1 <= HighestFileRecordNumber;
+}
+
+CatalogWrite SaveCurrentDisk(bool withFiles) {
+  std::int64_t diskNumber = LeadingNumber(CurrentDiskNo);
+  if (diskNumber < 1 || diskNumber > HighestDiskNumber)
+    return Failure("disk number " + CurrentDiskNo + " out of range");
+  DiskRecord record = FormRecord();
+  std::int32_t lines = withFiles ? LinesToSave() : 0;
+  if (lines > 0) {
+    if (!FileLinesFit()) return Failure("too many file records");
+    std::span<const std::string> fileLines(TextArray.data() + 1, static_cast<std::size_t>(lines));
+    CatalogWrite written = WriteFileRecords(DatabaseName, NextFileRecord, fileLines, diskNumber);
+    if (!written) return written;
+    record.FirstFile = NumberText(NextFileRecord);
+    record.LastFile = NumberText(NextFileRecord + lines - 1);
+  }
+  return WriteDiskRecord(DatabaseName, static_cast<std::int32_t>(diskNumber), record);
+}
