@@ -68,6 +68,7 @@ const char* Setting(const char* name) {
 }
 
 void SetUpColours(PairScheme scheme) {
+  if (scheme == PairScheme::EightBold) assume_default_colors(COLOR_BLACK, COLOR_BLACK);
   for (const PairColors& p : PairsToDefine(scheme)) init_pair(p.pair, p.foreground, p.background);
 }
 
@@ -181,7 +182,8 @@ void TerminalPlatform::ShowTooSmall() {
                 unicode_ ? "calvodir needs a terminal of at least 80x25 \u2014 this one is %dx%d"
                          : "calvodir needs a terminal of at least 80x25 - this one is %dx%d",
                 COLS, LINES);
-  attrset(A_NORMAL);
+  CellStyle grey = StyleForAttr(0x07, scheme_, false);
+  attr_set(A_NORMAL, grey.pair, nullptr);
   erase();
   mvaddstr(0, 0, message);
   refresh();

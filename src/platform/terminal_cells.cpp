@@ -13,18 +13,21 @@ int PcToCursesColor(int pcColor) {
 PairScheme ChoosePairScheme(bool hasColors, int colors, int colorPairs) {
   if (!hasColors || colors < 8) return PairScheme::Mono;
   if (colors >= 16 && colorPairs >= 129) return PairScheme::Sixteen;
-  if (colorPairs >= 65) return PairScheme::EightBold;
+  if (colorPairs >= 64) return PairScheme::EightBold;
   return PairScheme::Mono;
 }
 
 std::vector<PairColors> PairsToDefine(PairScheme scheme) {
   std::vector<PairColors> pairs;
   int foregrounds = scheme == PairScheme::Sixteen ? 16 : scheme == PairScheme::EightBold ? 8 : 0;
-  for (int fg = 0; fg < foregrounds; ++fg)
-    for (int bg = 0; bg < 8; ++bg)
-      pairs.push_back(PairColors{static_cast<short>(1 + fg * 8 + bg),
-                                 static_cast<short>(PcToCursesColor(fg)),
+  for (int fg = 0; fg < foregrounds; ++fg) {
+    for (int bg = 0; bg < 8; ++bg) {
+      short pair = StyleForAttr(static_cast<unsigned char>(bg << 4 | fg), scheme, false).pair;
+      if (pair == 0) continue;
+      pairs.push_back(PairColors{pair, static_cast<short>(PcToCursesColor(fg)),
                                  static_cast<short>(PcToCursesColor(bg))});
+    }
+  }
   return pairs;
 }
 
@@ -37,7 +40,7 @@ CellStyle StyleForAttr(unsigned char attr, PairScheme scheme, bool blinkAvailabl
       style.pair = static_cast<short>(1 + fg * 8 + bg);
       break;
     case PairScheme::EightBold:
-      style.pair = static_cast<short>(1 + (fg & 7) * 8 + bg);
+      style.pair = static_cast<short>((fg & 7) * 8 + bg);
       style.bold = (fg & 8) != 0;
       break;
     case PairScheme::Mono:

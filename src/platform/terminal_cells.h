@@ -15,7 +15,8 @@ int PcToCursesColor(int pcColor);
 // How colours reach the terminal.
 enum class PairScheme {
   Sixteen,    // 16 foregrounds x 8 backgrounds, pairs 1-128
-  EightBold,  // 8 x 8, pairs 1-64, bright foregrounds through bold
+  EightBold,  // 8 x 8, pairs 0-63 (0, black on black, set as the default
+              // colours), bright foregrounds through bold
   Mono,       // no colours: bold for bright, reverse for grey faces
 };
 PairScheme ChoosePairScheme(bool hasColors, int colors, int colorPairs);
@@ -23,7 +24,7 @@ PairScheme ChoosePairScheme(bool hasColors, int colors, int colorPairs);
 struct PairColors {
   short pair, foreground, background;  // curses colour numbers
 };
-// Every pair the scheme uses, to be set up once with init_pair.
+// Every pair the scheme uses but pair 0, to be set up once with init_pair.
 std::vector<PairColors> PairsToDefine(PairScheme scheme);
 
 struct CellStyle {

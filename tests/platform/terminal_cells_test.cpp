@@ -21,7 +21,7 @@ TEST(PairSchemes, ChosenByWhatTheTerminalHas) {
   const SchemeCase table[] = {
       {true, 256, 65536, PairScheme::Sixteen}, {true, 16, 256, PairScheme::Sixteen},
       {true, 16, 129, PairScheme::Sixteen},    {true, 16, 128, PairScheme::EightBold},
-      {true, 8, 64, PairScheme::Mono},         {true, 8, 65, PairScheme::EightBold},
+      {true, 8, 64, PairScheme::EightBold},    {true, 8, 63, PairScheme::Mono},
       {false, 256, 256, PairScheme::Mono},     {true, 2, 256, PairScheme::Mono},
   };
   for (const SchemeCase& c : table)
@@ -34,7 +34,10 @@ TEST(PairSchemes, SixteenBySixteenPairsFitIn128) {
   ASSERT_EQ(pairs.size(), 128u);
   EXPECT_EQ(pairs.front().pair, 1);
   EXPECT_EQ(pairs.back().pair, 128);
-  EXPECT_EQ(PairsToDefine(PairScheme::EightBold).size(), 64u);
+  std::vector<PairColors> eight = PairsToDefine(PairScheme::EightBold);
+  ASSERT_EQ(eight.size(), 63u);  // pair 0 is black on black through the defaults
+  EXPECT_EQ(eight.front().pair, 1);
+  EXPECT_EQ(eight.back().pair, 63);
   EXPECT_TRUE(PairsToDefine(PairScheme::Mono).empty());
 }
 
@@ -47,7 +50,7 @@ TEST(CellStyles, YellowOnBlueInEachScheme) {
   EXPECT_EQ(p.background, 4);   // blue
 
   CellStyle eight = StyleForAttr(attr, PairScheme::EightBold, true);
-  EXPECT_EQ(eight, (CellStyle{static_cast<short>(1 + 6 * 8 + 1), true, false, false}));
+  EXPECT_EQ(eight, (CellStyle{static_cast<short>(6 * 8 + 1), true, false, false}));
   PairColors q = PairsToDefine(PairScheme::EightBold)[eight.pair - 1];
   EXPECT_EQ(q.foreground, 3);  // yellow, made bright by bold
   EXPECT_EQ(q.background, 4);
