@@ -15,7 +15,7 @@ constexpr const char* ScanGuard = "YOU MUST CHECK GET INFO ON DRIVE BEFOR USING 
 class AddDisksTest : public FormTest {
  protected:
   void SetUp() override { OpenEmptyCatalogue(); }
-  void Run() { ASSERT_NO_THROW(AddDisksScreen()); }
+  void Run() { ASSERT_NO_THROW(AddDisksScreen()) << DumpScreen(); }
   // Runs until the script is used up, to look at the screen as it waits.
   void RunToTheEnd() { EXPECT_THROW(AddDisksScreen(), ScriptExhausted); }
   void Click(int row, int column) {
@@ -92,7 +92,7 @@ TEST_F(AddDisksTest, ScanBeforeGetInfoShowsTheGuard) {
 
 TEST_F(AddDisksTest, GetInfoOnAnEmptyDriveStillChoosesIt) {
   Choose('a', 12);  // the probe's and the screen's messages
-  Choose('s', 8);
+  Choose('s', 12);  // two pauses, then the scan's two messages
   platform.Key(27);
   Run();
   EXPECT_EQ(CurrentDrive, "A");
@@ -105,7 +105,7 @@ TEST_F(AddDisksTest, GetInfoAndScanOnAFloppy) {
   InsertFolder('B', ThreeFiles());
   Choose('b');
   platform.Key('\r');  // leaves the information screen
-  Choose('s');
+  Choose('s', 3);  // SCAN pauses once more after its press
   platform.Key(27);  // leaves the browser
   Seconds(1);
   platform.Key(27);

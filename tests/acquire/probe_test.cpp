@@ -1,0 +1,108 @@
+// ProbeDrive and FreeSpaceText over images of every floppy size, an empty
+// drive and a folder drive.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "acquire/probe.h"
+#include "drives/image_builder.h"
+#include "platform/drives/drives.h"
+#include "shell/globals.h"
+#include "support/headless_session.h"
+#include "watched_screen.h"
+
+namespace {
+
+using ProbeTest = AcquireTest;
+
+TEST_F(ProbeTest, FreeSpaceOfAnEmptyHighDensityDisk) {
+  FatImage image("", 1440);
+  DriveVariable drive('A', image.Path());
+  EXPECT_EQ(FreeSpaceText("A"), "1457664");
+  EXPECT_EQ(FreeSpaceText("AB"), "1457664");  // only the first letter counts
+}
+
+TEST_F(ProbeTest, FreeSpaceOfAnEmptyDriveIsAnError) {
+  ::unsetenv("CALVODIR_DRIVE_B");
+  EXPECT_EQ(FreeSpaceText("B"), "ERROR");
+  EXPECT_EQ(platform.alerts, std::vector<std::string>{"ERROR READING FREE SPACE!!!"});
+  EXPECT_GE(platform.ElapsedMilliseconds(), 1000);
+  EXPECT_LE(platform.ElapsedMilliseconds(), 3000);
+}
+
+TEST_F(ProbeTest, EmptyHighDensityDisk) {
+  FatImage image("", 1440);
+  DriveVariable drive('A', image.Path());
+  ProbeDrive("A");
+  EXPECT_EQ(FileLineCount, 0);
+  EXPECT_EQ(CurrentFreeSpace, "1457664");
+  EXPECT_EQ(CurrentDiskType, "3 1/2 HD");
+  EXPECT_TRUE(TextAt(21, 28, "READING DISK BOOT SECTOR!"));  // the notice stays
+  EXPECT_EQ(platform.bells, 0);
+}
+
+TEST_F(ProbeTest, TypeOfEveryFloppySize) {
+  struct Case {
+    unsigned kilobytes;
+    const char* options;
+    const char* type;
+  };
+  const Case cases[] = {
+      {1440, "", "3 1/2 HD"}, {1200, "", "5 1/4 HD"}, {720, "", "3 1/2 DD"},
+      {360, "", "5 1/4 DD"},  {180, "", "5 1/4 SD"},  {160, "", "INVALID"},
+      {1440, "-S 1024", "3 1/2 HD"},  // the type follows the total size only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.kilobytes << " KB " << c.options);
+    FatImage image(c.options, c.kilobytes);
+    image.AddFile("ONE.TXT", "1");
+    DriveVariable drive('B', image.Path());
+    ProbeDrive("B");
+    EXPECT_EQ(CurrentDiskType, c.type);
+    EXPECT_EQ(FileLineCount, 1);
+  }
+}
+
+TEST_F(ProbeTest, EmptyDriveEndsInErrorWithItsTwoMessages) {
+  ::unsetenv("CALVODIR_DRIVE_A");
+  TextArray[1] = "old line";
+  ProbeDrive("A");
+  EXPECT_EQ(CurrentDiskType, "ERROR");
+  EXPECT_EQ(CurrentFreeSpace, "ERROR");
+  EXPECT_EQ(FileLineCount, 0);
+  EXPECT_EQ(platform.alerts,
+            (std::vector<std::string>{"ERROR READING DIRECTORY!!!", "ERROR READING FREE SPACE!!!"}));
+}
+
+TEST_F(ProbeTest, UnreadableSubDirectoryEndsInErrorBeforeTheBootSector) {
+  FatImage image("", 1440);
+  image.AddFile("A.TXT", "a");
+  image.MakeDirectory("X");
+  std::vector<std::uint8_t> bytes = image.Bytes();
+  Poke16(bytes, 19 * 512 + 32 + 26, 4095);
+  image.WriteBytes(bytes);
+  DriveVariable drive('A', image.Path());
+  CurrentFreeSpace = "12345";
+  ProbeDrive("A");
+  EXPECT_EQ(CurrentDiskType, "ERROR");
+  EXPECT_EQ(CurrentFreeSpace, "12345");
+  EXPECT_EQ(FileLineCount, 1);
+  EXPECT_FALSE(platform.Showed("READING DISK BOOT SECTOR!"));
+}
+
+// A folder's boot sector is that of the device mounted there; where that
+// cannot be read it is all zeros, which is read six times and stays INVALID.
+TEST_F(ProbeTest, FolderWithoutReadableBootSectorIsInvalid) {
+  TempDir folder;
+  std::ofstream(folder.Path() + "/HELLO.TXT") << "hello";
+  DriveVariable drive('A', folder.Path());
+  std::array<std::uint8_t, 512> sector{};
+  ReadDriveSector('A', 0, 0, 1, sector);
+  if (sector[11] != 0 || sector[12] != 0) GTEST_SKIP() << "the mounted device is readable here";
+  ProbeDrive("A");
+  EXPECT_EQ(CurrentDiskType, "INVALID");
+  EXPECT_EQ(FileLineCount, 1);
+  EXPECT_NE(CurrentFreeSpace, "ERROR");
+}
+
+}  // namespace
