@@ -119,6 +119,7 @@ Step DecodeCsi(std::string_view b, bool moreMayCome) {  // b starts with ESC [
   if (b.size() >= 3 && b[2] == 'M') return DecodeX10Mouse(b, moreMayCome);
   if (b.size() >= 3 && b[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A
     if (b.size() < 4) return moreMayCome ? Incomplete() : Drop(3);
+    if (static_cast<unsigned char>(b[3]) < 0x20) return Drop(3);  // broken off
     if (b[3] >= 'A' && b[3] <= 'E')
       return Extended(4, static_cast<unsigned char>(ScanF1 + (b[3] - 'A')));
     return Drop(4);
@@ -150,6 +151,7 @@ Step DecodeSs3(std::string_view b, bool moreMayCome) {  // b starts with ESC O
   while (i < b.size() && b[i] >= '0' && b[i] <= ';') ++i;  // modifier digits
   if (i >= b.size()) return moreMayCome ? Incomplete() : Drop(i);
   char final = b[i];
+  if (static_cast<unsigned char>(final) < 0x20) return Drop(i);  // broken off by a control byte
   std::size_t length = i + 1;
   if (final == 'M') return Key(length, 13);                // keypad Enter
   if (final >= 'p' && final <= 'y')                        // keypad digits

@@ -46,6 +46,16 @@ TEST_F(MenuInTerminal, BreakKeysDoNothing) {
   EXPECT_NE(tmux.Screen().find("Calvorenthe  Directory"), std::string::npos);
 }
 
+TEST_F(MenuInTerminal, SequencesNeverLeakTheirLettersAsKeys) {
+  StartAtMenu();
+  // Each ends in a menu letter (A, P, O, S); leaked, it would choose a screen.
+  tmux.SendBytes("\x1b[1;5A\x1bOP\x1b[1;2P\x1b[1;3S\x1bO");
+  tmux.SendKeys({"Up", "F1", "Home", "PageDown", "Escape"});
+  tmux.SendBytes("\x1b[<64;40;11M\x1b[<0;80;1M\x1b[<0;80;1m");  // wheel; click off the buttons
+  tmux.SendKeys({"q"});
+  ASSERT_TRUE(tmux.WaitForText("EXITED 0"));
+}
+
 TEST_F(MenuInTerminal, SigtermEndsWithTheTerminalRestored) {
   StartAtMenu();
   EXPECT_EQ(tmux.PaneValue("#{mouse_any_flag}"), "1") << "the program asks for the mouse";
@@ -56,6 +66,16 @@ TEST_F(MenuInTerminal, SigtermEndsWithTheTerminalRestored) {
   EXPECT_EQ(tmux.PaneValue("#{mouse_any_flag}"), "0");
   EXPECT_EQ(tmux.PaneValue("#{alternate_on}"), "0");
   EXPECT_EQ(tmux.PaneValue("#{cursor_flag}"), "1") << "the cursor is shown again";
+}
+
+TEST_F(MenuInTerminal, CrashStillPutsTheTerminalBack) {
+  StartAtMenu();
+  int pid = tmux.ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGSEGV), 0);
+  ASSERT_TRUE(tmux.WaitForText("EXITED 139"));
+  EXPECT_EQ(tmux.PaneValue("#{mouse_any_flag}"), "0");
+  EXPECT_EQ(tmux.PaneValue("#{alternate_on}"), "0");
 }
 
 TEST_F(MenuInTerminal, ClickOnQuitChoosesIt) {

@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"csi_cut_off_dropped_at_timeout", E + "[1;5", false, "", 0},
         DecodeCase{"csi_broken_by_control_byte", E + "[1\r", true, "k13", 0},
         DecodeCase{"endless_csi_dropped", E + "[" + std::string(40, '1'), true, "", 0},
-        DecodeCase{"ss3_cut_off_waits", E + "O", true, "", 2}));
+        DecodeCase{"ss3_cut_off_waits", E + "O", true, "", 2},
+        DecodeCase{"ss3_broken_by_next_sequence", E + "O" + E + "[A", true, "x72", 0},
+        DecodeCase{"console_f_key_broken_by_next_sequence", E + "[[" + E + "OB", true, "x80", 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     Letters, DecodeTable,
