@@ -47,7 +47,7 @@ class DiskEditorTest : public FormTest {
     Type(name + "\r" + description + "\r\r\r\r\r");
   }
 
-  void Run() { ASSERT_NO_THROW(DiskEditor()); }
+  void Run() { ASSERT_NO_THROW(DiskEditor()) << DumpScreen(); }
   void ExpectNothingWritten() {
     EXPECT_EQ(FileLength("TEST.DSK"), 0);
     EXPECT_EQ(FileLength("TEST.FIL"), 0);

@@ -45,7 +45,7 @@ class DiskSaveFailureTest : public FormTest {
     OpenEmptyCatalogue();
     InsertFolder('A', ThreeFiles());
   }
-  void Run() { ASSERT_NO_THROW(DiskEditor()); }
+  void Run() { ASSERT_NO_THROW(DiskEditor()) << DumpScreen(); }
   // Probe, name the disk, save; then ESC in case the form is still shown.
   void SaveDisk(char how) {
     Choose('a');
