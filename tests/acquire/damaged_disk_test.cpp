@@ -1,0 +1,109 @@
+// Damaged images through the whole probe and the information screen: every
+// case ends in the program's messages, never in a crash or a hang.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "acquire/disk_info.h"
+#include "acquire/probe.h"
+#include "drives/image_builder.h"
+#include "shell/globals.h"
+#include "support/headless_session.h"
+#include "watched_screen.h"
+
+namespace {
+
+// mkfs.fat's 1.44 MB layout: root at sector 19, data at 33, 512-byte clusters.
+constexpr std::size_t RootOffset = 19 * 512;
+constexpr std::size_t DataOffset = 33 * 512;
+constexpr std::size_t FatOffset = 512;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Root: label, A.TXT, X. X: ".", "..", C.TXT, Z. Z: ".", "..", E.TXT.
+const Bytes& GoodImage() {
+  static const Bytes bytes = [] {
+    FatImage image("", 1440);
+    image.SetLabel("DAMAGED");
+    image.AddFile("A.TXT", "a");
+    image.MakeDirectory("X");
+    image.AddFile("X\\C.TXT", "c");
+    image.MakeDirectory("X\\Z");
+    image.AddFile("X\\Z\\E.TXT", "e");
+    return image.Bytes();
+  }();
+  return bytes;
+}
+
+std::size_t XSlot() { return RootOffset + 2 * 32; }
+unsigned StartCluster(const Bytes& b, std::size_t slot) { return b[slot + 26] | b[slot + 27] << 8; }
+std::size_t ZSlot(const Bytes& b) { return DataOffset + (StartCluster(b, XSlot()) - 2) * 512 + 3 * 32; }
+
+const std::string Dir = "ERROR READING DIRECTORY!!!";
+const std::string Free = "ERROR READING FREE SPACE!!!";
+
+struct DamageCase {
+  const char* what;
+  std::function<void(Bytes&)> damage;
+  std::vector<std::string> alerts;  // of the probe
+  bool panel;                       // the information screen still shows its panel
+};
+
+const DamageCase Cases[] = {
+    {"bytes per sector 0", [](Bytes& b) { Poke16(b, 11, 0); }, {Dir, Free}, false},
+    {"bytes per sector 3", [](Bytes& b) { Poke16(b, 11, 3); }, {Dir, Free}, false},
+    {"sectors per cluster 0", [](Bytes& b) { Poke8(b, 13, 0); }, {Dir, Free}, false},
+    {"number of FATs 0", [](Bytes& b) { Poke8(b, 16, 0); }, {Dir, Free}, false},
+    {"root entries past the image", [](Bytes& b) { Poke16(b, 17, 0xFFF0); }, {Dir, Free}, false},
+    {"total sectors 0", [](Bytes& b) { Poke16(b, 19, 0); }, {Dir, Free}, false},
+    {"sectors per FAT 0", [](Bytes& b) { Poke16(b, 22, 0); }, {Dir, Free}, false},
+    {"shorter than a boot sector", [](Bytes& b) { b.resize(100); }, {Dir, Free}, false},
+    {"empty image file", [](Bytes& b) { b.clear(); }, {Dir, Free}, false},
+    {"noise", [](Bytes& b) {
+       std::uint32_t seed = 12345;
+       for (auto& byte : b) byte = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+     }, {Dir, Free}, false},
+    {"truncated inside the data area", [](Bytes& b) { b.resize(DataOffset + 512); }, {Dir}, true},
+    {"sub-directory at a cluster off the disk", [](Bytes& b) { Poke16(b, XSlot() + 26, 4095); }, {Dir}, true},
+    {"sub-directory at cluster 0, the root", [](Bytes& b) { Poke16(b, XSlot() + 26, 0); }, {Dir}, true},
+    {"sub-directory pointing at its parent",
+     [](Bytes& b) { Poke16(b, ZSlot(b) + 26, StartCluster(b, XSlot())); }, {Dir}, true},
+    {"cyclic directory chain without end marker",
+     [](Bytes& b) {
+       unsigned x = StartCluster(b, XSlot());
+       for (unsigned i = 4; i < 16; ++i) Poke8(b, DataOffset + (x - 2) * 512 + 32 * i, 0xE5);
+       PokeFat12(b, FatOffset, x, x);
+     }, {Dir}, true},
+};
+
+using DamagedDiskTest = AcquireTest;
+
+TEST_F(DamagedDiskTest, EveryCaseEndsInAMessage) {
+  TempDir dir;
+  const std::string path = dir.Path() + "/damaged.img";
+  DriveVariable drive('A', path);
+  for (const DamageCase& c : Cases) {
+    SCOPED_TRACE(c.what);
+    Bytes bytes = GoodImage();
+    c.damage(bytes);
+    FatImage::WriteFile(path, bytes);
+
+    platform.alerts.clear();
+    platform.Wait(1);  // a fresh start for the script's idle time
+    ProbeDrive("A");
+    EXPECT_EQ(platform.alerts, c.alerts);
+    EXPECT_EQ(CurrentDiskType, "ERROR");
+    EXPECT_LE(FileLineCount, 3);
+
+    bool waitedForAKey = false;
+    platform.Wait(1);
+    try {
+      DiskInfoScreen("A");
+    } catch (const ScriptExhausted&) {
+      waitedForAKey = true;  // the panel is up, waiting for its key
+    }
+    EXPECT_EQ(waitedForAKey, c.panel);
+  }
+}
+
+}  // namespace
