@@ -79,6 +79,7 @@ TerminalPlatform::TerminalPlatform() {
     Fail("standard input and output must be a terminal");
   std::setlocale(LC_ALL, "");
   tcgetattr(STDIN_FILENO, &savedModes_);
+  RememberSignalDispositions();
   if (newterm(nullptr, stdout, stdin) == nullptr)
     Fail("cannot drive this terminal (is TERM set to a known terminal type?)");
   active_ = true;

@@ -25,6 +25,7 @@ constexpr int AllSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGWINCH
 struct sigaction previous[sizeof AllSignals / sizeof AllSignals[0]];
 std::terminate_handler previousTerminate = nullptr;
 bool installed = false;
+bool remembered = false;
 
 void OnWake(int sig) {
   int saved = errno;
@@ -65,17 +66,21 @@ void OpenWakePipe() {
 
 }  // namespace
 
+void RememberSignalDispositions() {
+  if (remembered) return;
+  for (std::size_t i = 0; i < sizeof AllSignals / sizeof AllSignals[0]; ++i)
+    sigaction(AllSignals[i], nullptr, &previous[i]);
+  previousTerminate = std::get_terminate();
+  remembered = true;
+}
+
 void InstallTerminalSignals(std::string_view restore, const termios& saved) {
   restoreLength = restore.size() < sizeof restoreBytes ? restore.size() : sizeof restoreBytes - 1;
   std::memcpy(restoreBytes, restore.data(), restoreLength);
   savedModes = saved;
   haveModes = true;
   OpenWakePipe();
-  if (!installed) {
-    for (std::size_t i = 0; i < sizeof AllSignals / sizeof AllSignals[0]; ++i)
-      sigaction(AllSignals[i], nullptr, &previous[i]);
-    previousTerminate = std::get_terminate();
-  }
+  RememberSignalDispositions();
   installed = true;
   for (int sig : FatalSignals) Handle(sig, OnFatal);
   for (int sig : WakeSignals) Handle(sig, OnWake);
@@ -89,6 +94,7 @@ void RemoveTerminalSignals() {
     sigaction(AllSignals[i], &previous[i], nullptr);
   std::set_terminate(previousTerminate);
   installed = false;
+  remembered = false;
   haveModes = false;
   restoreLength = 0;
 }

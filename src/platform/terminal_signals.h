@@ -7,11 +7,13 @@
 
 #include <string_view>
 
+// Notes the dispositions to go back to, before curses puts in its own.
+void RememberSignalDispositions();
 // Installs the handlers (after curses has started, so curses' own do not
 // win). restore: the bytes that put the terminal back (at most 255);
 // saved: the terminal modes from before the program started.
 void InstallTerminalSignals(std::string_view restore, const termios& saved);
-// Back to the dispositions from before InstallTerminalSignals.
+// Back to the dispositions remembered (or found by InstallTerminalSignals).
 void RemoveTerminalSignals();
 
 // The read end of the self-pipe, to poll along with the terminal.
