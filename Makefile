@@ -35,7 +35,7 @@ test: deps
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	bench/run-all.sh $(CURDIR)/$(BUILD)/calvodir
+	bench/menu-idle-cpu.sh $(CURDIR)/$(BUILD)/calvodir
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)
