@@ -10,6 +10,7 @@ struct DriverState {
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
 };
 DriverState driver;
+bool resetAnsweredWithZero = false;
 
 std::int16_t Pixel(int cell) { return static_cast<std::int16_t>((cell - 1) * 8); }
 }  // namespace
@@ -18,14 +19,19 @@ bool MouseDriverInstalled() { return ThePlatform != nullptr && ThePlatform->HasM
 
 bool MouseDriverPointerShown() { return driver.pointerShown; }
 
-void MouseDriverUnload() { driver = DriverState{}; }
+void MouseDriverUnload() {
+  driver = DriverState{};
+  resetAnsweredWithZero = false;
+}
+
+void MouseDriverAnswerResetWithZero() { resetAnsweredWithZero = true; }
 
 void MouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
                      std::int16_t& dx) {
   switch (ax) {
     case 0:  // reset: pointer hidden, limits to the whole screen
       driver = DriverState{};
-      ax = MouseDriverInstalled() ? -1 : 0;
+      ax = MouseDriverInstalled() && !resetAnsweredWithZero ? -1 : 0;
       bx = 2;  // two buttons
       break;
     case 1:

@@ -19,3 +19,6 @@ void MouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
 bool MouseDriverPointerShown();
 // Back to the state before the first reset (for tests).
 void MouseDriverUnload();
+// For tests: a driver that is found behind the vector but answers the reset
+// with 0, as a broken one would. Undone by MouseDriverUnload.
+void MouseDriverAnswerResetWithZero();

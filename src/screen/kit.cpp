@@ -121,9 +121,11 @@ void ShowClock() {
 }
 
 void WaitKey() {
-  do {
+  for (;;) {
+    bool keyCame = !InKey().empty();
     ShowClock();
-  } while (InKey().empty());
+    if (keyCame) return;
+  }
 }
 
 void Pause(int seconds) {

@@ -29,7 +29,10 @@ std::string ClockFace(std::string_view hhmmss);
 void ShowClock();
 // Waits for any key, the clock running; the key is discarded.
 void WaitKey();
-// Waits for n changes of the time of day; a key press ends it early.
+// Waits for n changes of the time of day (between n - 1 and n seconds); the
+// clock is not redrawn meanwhile. A key press ends it early and is taken, so
+// the key that cut a press or a message short does not also act on the
+// screen that comes next.
 void Pause(int seconds);
 void ClearBottomLine();
 

@@ -10,10 +10,12 @@ namespace {
 bool firstCallMade = false;
 std::int16_t buttonState = 0;
 
-int PixelToCell(std::int16_t pixel) {
-  return static_cast<int>(std::nearbyint(pixel / 8.0)) + 1;
-}
 }  // namespace
+
+int MousePixelToCell(int pixel) {
+  // The 1 is added before rounding: a half pixel-cell lands on the even row.
+  return static_cast<int>(std::nearbyint(pixel / 8.0 + 1.0));
+}
 
 void MouseCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
                std::int16_t& dx) {
@@ -45,8 +47,8 @@ void MouseStatus(int& row, int& column, int& left, int& right) {
   std::int16_t dx = static_cast<std::int16_t>(row);
   MouseCall(ax, bx, cx, dx);
   if (MousePresent) buttonState = bx;
-  row = PixelToCell(dx);
-  column = PixelToCell(cx);
+  row = MousePixelToCell(dx);
+  column = MousePixelToCell(cx);
   left = (buttonState & 1) ? -1 : 0;
   right = (buttonState & 2) ? -1 : 0;
 }

@@ -14,6 +14,9 @@ void MouseHide();
 // Pointer position as text row and column; left/right -1 when held, else 0.
 void MouseStatus(int& row, int& column, int& left, int& right);
 void MouseRange(int top, int left, int bottom, int right);
+// A driver position in pixels (8 per cell) as a 1-based text row or column:
+// pixel / 8 + 1, rounded to the nearest whole number, a half to even.
+int MousePixelToCell(int pixel);
 
 // Whether the pointer should be drawn over the screen now.
 bool MousePointerShown();

@@ -36,6 +36,18 @@ TEST_F(MenuInTerminal, QuitLeavesTheBannerOnTheNormalScreen) {
   EXPECT_EQ(tmux.PaneValue("#{alternate_on}"), "0");
   EXPECT_EQ(tmux.PaneValue("#{mouse_any_flag}"), "0");
   EXPECT_NE(tmux.Screen(true).find("44m"), std::string::npos) << "no blue left on screen";
+  // The banner in its CP437 glyphs: frame corner, the icons' half and full blocks.
+  EXPECT_EQ(rows[0].find("  \u250C\u2500"), 0u) << tmux.Screen();
+  EXPECT_NE(rows[1].find("\u2584\u2584\u2584"), std::string::npos) << tmux.Screen();
+  EXPECT_NE(rows[4].find("\u2588\u2588\u2588"), std::string::npos) << tmux.Screen();
+}
+
+TEST_F(MenuInTerminal, WithoutAUtf8LocaleTheMenuIsDrawnInAscii) {
+  StartAtMenu("LANG=C LC_ALL=C");
+  EXPECT_EQ(tmux.Screen().find("\u2588"), std::string::npos) << tmux.Screen();
+  tmux.SendKeys({"q"});
+  ASSERT_TRUE(tmux.WaitForText("EXITED 0"));
+  EXPECT_NE(tmux.ScreenRows()[1].find("Calvorenthe  Directory"), std::string::npos);
 }
 
 TEST_F(MenuInTerminal, BreakKeysDoNothing) {

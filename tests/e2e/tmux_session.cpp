@@ -101,7 +101,10 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::Tmux(std::vector<std::string> arguments, int* status) {
-  arguments.insert(arguments.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+  // tmux itself in a UTF-8 locale whatever the test runs under (CI often has
+  // none set), so the screen it reads back keeps the box and block glyphs.
+  arguments.insert(arguments.begin(),
+                   {"env", "LC_ALL=C.UTF-8", "tmux", "-L", socket_, "-f", "/dev/null"});
   return Run(arguments, status);
 }
 

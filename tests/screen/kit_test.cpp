@@ -229,4 +229,52 @@ TEST_F(KitTest, WritingFollowsTheScreenOperations) {
   EXPECT_EQ(ScreenRowText(25), std::string(80, ' '));
 }
 
+TEST_F(KitTest, LineEndsAndClearsStayInsideTheScrollingRegion) {
+  BlankRows(1, 25, 14, 1);
+  WriteAt(7, 1, "BANNER", 0, 7);
+  WriteAt(8, 1, "FIRST", 14, 1);
+  SetScrollRegion(8, 25);
+  SetColors(15, 4);
+  Locate(25, 1);
+  WriteLine("LAST");  // scrolls rows 8 to 25 only
+  EXPECT_TRUE(TextAt(7, 1, "BANNER"));
+  EXPECT_TRUE(TextAt(24, 1, "LAST"));
+  EXPECT_FALSE(TextAt(8, 1, "FIRST"));
+  EXPECT_EQ(ScreenRowText(25), std::string(80, ' '));
+  EXPECT_TRUE(ColorsAt(25, 1, 80, 15, 4));  // the new row in the current colours
+  EXPECT_EQ(Screen.cursorRow, 25);
+  EXPECT_EQ(Screen.cursorColumn, 1);
+
+  Locate(25, 80);
+  WriteText("AB");  // writing on past the region's last cell scrolls
+  EXPECT_TRUE(TextAt(24, 80, "A"));
+  EXPECT_TRUE(TextAt(25, 1, "B"));
+  EXPECT_TRUE(TextAt(23, 1, "LAST"));
+
+  SetColors(14, 1);
+  ClearScreen();
+  EXPECT_TRUE(TextAt(7, 1, "BANNER"));
+  for (int row = 8; row <= 25; ++row) EXPECT_TRUE(ColorsAt(row, 1, 80, 14, 1)) << row;
+  EXPECT_EQ(ScreenRowText(24), std::string(80, ' '));
+  EXPECT_EQ(Screen.cursorRow, 8);
+  EXPECT_EQ(Screen.cursorColumn, 1);
+}
+
+TEST_F(KitTest, BlankingRowsToTheLastCellDoesNotScroll) {
+  WriteAt(7, 1, "KEEP", 0, 7);
+  BlankRows(8, 25, 14, 1);
+  EXPECT_TRUE(TextAt(7, 1, "KEEP"));
+  EXPECT_TRUE(ColorsAt(25, 1, 80, 14, 1));
+}
+
+TEST_F(KitTest, WaitKeyLeavesTheClockColoursAndTheLineEnded) {
+  platform.Keys("k");  // a key already waiting: the clock is still drawn once
+  WaitKey();
+  EXPECT_TRUE(TextAt(3, 65, "10:30:00am"));
+  EXPECT_EQ(Screen.foreground, 0);
+  EXPECT_EQ(Screen.background, 7);
+  EXPECT_EQ(Screen.cursorRow, 4);
+  EXPECT_EQ(Screen.cursorColumn, 1);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_session.h"
+#include "platform/mouse_driver.h"
 #include "screen/mouse.h"
 
 namespace {
@@ -19,6 +20,29 @@ TEST_F(MouseTest, WithoutAMouseEveryRoutineIsANoOperation) {
   EXPECT_EQ(left, 0);
   EXPECT_EQ(right, 0);
   EXPECT_FALSE(MousePointerShown());
+}
+
+TEST_F(MouseTest, ADriverThatAnswersTheResetWithZeroCountsAsAbsent) {
+  MouseDriverAnswerResetWithZero();
+  MouseReset();
+  EXPECT_FALSE(MousePresent);
+  platform.MouseAt(11, 30, true);
+  MouseShow();
+  int row = 0, column = 0, left = 0, right = 0;
+  MouseStatus(row, column, left, right);
+  EXPECT_EQ(left, 0);
+  EXPECT_FALSE(MousePointerShown());
+}
+
+TEST(MousePixelToCellTest, AddsOneThenRoundsHalfToEven) {
+  struct Case {
+    int pixel, cell;
+  } cases[] = {{0, 1}, {8, 2}, {192, 25}, {624, 79},
+               {4, 2},    // 1.5 goes up to 2
+               {12, 2},   // 2.5 goes down to 2
+               {20, 4},   // 3.5 goes up to 4
+               {3, 1}, {5, 2}};
+  for (const Case& c : cases) EXPECT_EQ(MousePixelToCell(c.pixel), c.cell) << c.pixel;
 }
 
 TEST_F(MouseTest, ReportsCellsAndButtonsWithinTheRange) {
