@@ -1,0 +1,142 @@
+#include "fuzz_one_image.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "catalog/records.h"
+#include "platform/drives/fat_dir_entry.h"
+#include "platform/drives/fat_volume.h"
+#include "platform/drives/image_sector.h"
+#include "platform/drives/image_source.h"
+
+namespace {
+
+// Bounds of the walk, so that one input takes bounded time whatever its
+// directories claim. No real floppy comes near them.
+constexpr std::size_t kMaxWalkedDirectories = 4096;
+constexpr std::size_t kMaxFileLines = 65536;
+// The reader lists a directory by walking its path from the root, so one
+// listing decodes the entries of every directory above it again. This caps
+// all the entries decoded, so that a root of thousands of sub-directories
+// stays cheap.
+constexpr std::size_t kMaxEntriesDecoded = std::size_t{1} << 19;
+// A DOS path holds at most 64 characters, so no real disk nests deeper;
+// the reader walks every path from the root, so depth is cost.
+constexpr std::size_t kMaxDepth = 32;
+// "BASE.EXT": eight, a dot and three.
+constexpr std::size_t kMaxDosNameLength = 12;
+
+void Require(bool holds) {
+  if (!holds) __builtin_trap();
+}
+
+bool AllZero(const std::array<std::uint8_t, 512>& data) {
+  return std::all_of(data.begin(), data.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+// The boot sector is the first 512 bytes, raw; any other address either
+// reads or fails with a zero-filled sector.
+void CheckSectors(const ByteSource& source, std::span<const std::uint8_t> bytes) {
+  std::array<std::uint8_t, 512> sector{};
+  const bool bootRead = ReadImageSector(source, 0, 0, 1, sector);
+  Require(bootRead == (bytes.size() >= sector.size()));
+  if (bootRead) {
+    Require(std::equal(sector.begin(), sector.end(), bytes.begin()));
+  } else {
+    Require(AllZero(sector));
+  }
+  static constexpr struct {
+    int cylinder, head, sector;
+  } kAddresses[] = {{0, 0, 2}, {0, 1, 1}, {1, 0, 1}, {79, 1, 18},
+                    {0, 0, 0}, {-1, 0, 1}, {0, -1, 1}, {0, 0, 64}};
+  for (const auto& at : kAddresses) {
+    if (!ReadImageSector(source, at.cylinder, at.head, at.sector, sector)) {
+      Require(AllZero(sector));
+    }
+  }
+}
+
+void CheckFreeSpace(const FatVolume& volume) {
+  const DriveFreeSpace space = volume.FreeSpace();
+  Require(space.freeClusters <= space.totalClusters);
+  Require(space.sectorsPerCluster != 0 && space.bytesPerSector != 0);
+  Require(space.sectorsPerCluster == volume.Layout().sectorsPerCluster);
+  Require(space.totalClusters == std::min<std::uint32_t>(volume.Layout().clusterCount, 0xFFFF));
+}
+
+void CheckFileLine(const DosDirEntry& entry) {
+  Require(entry.name.size() <= kMaxDosNameLength);
+  const std::string line =
+      FileLine(entry.name, entry.size, entry.date, entry.time, entry.attributes);
+  Require(line.size() == FileLineLength);
+  Require(line[59] == '[' && line[66] == ']');
+}
+
+// "." and ".." are never followed: they may point anywhere.
+bool IsWalkableDirectory(const DosDirEntry& entry) {
+  return (entry.attributes & kAttrDirectory) != 0 &&
+         (entry.attributes & kAttrVolumeLabel) == 0 && entry.name != "." &&
+         entry.name != "..";
+}
+
+struct PendingDirectory {
+  std::string path;
+  std::size_t depth = 0;
+  std::size_t entriesAbove = 0;  // slots of the directories on its path
+};
+
+void WalkDirectories(const FatVolume& volume) {
+  std::deque<PendingDirectory> queue{PendingDirectory{}};
+  std::size_t listed = 0;
+  std::size_t lines = 0;
+  std::size_t decoded = 0;
+  std::vector<DosDirEntry> entries;
+  while (!queue.empty() && listed < kMaxWalkedDirectories && lines < kMaxFileLines &&
+         decoded < kMaxEntriesDecoded) {
+    const PendingDirectory dir = std::move(queue.front());
+    queue.pop_front();
+    ++listed;
+    const DriveStatus status = volume.List(dir.path, entries);
+    decoded += dir.entriesAbove;
+    Require(status != DriveStatus::NoDisk);
+    // The root always exists; a failed listing hands back nothing.
+    Require(!(dir.path.empty() && status == DriveStatus::NotFound));
+    if (status != DriveStatus::Ok) {
+      Require(entries.empty());
+      continue;
+    }
+    Require(entries.size() <= kMaxDirectorySlots);
+    // Deleted slots cost a read too; for the root their number is known.
+    const std::size_t cost =
+        dir.path.empty() ? std::max<std::size_t>(entries.size(), volume.Layout().rootEntries)
+                         : entries.size();
+    decoded += cost;
+    for (const DosDirEntry& entry : entries) {
+      if (lines == kMaxFileLines) break;
+      ++lines;
+      CheckFileLine(entry);
+      if (IsWalkableDirectory(entry) && dir.depth < kMaxDepth &&
+          listed + queue.size() < kMaxWalkedDirectories) {
+        queue.push_back({dir.path.empty() ? entry.name : dir.path + "\\" + entry.name,
+                         dir.depth + 1, dir.entriesAbove + cost});
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void WalkImageToFileLines(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  const MemorySource source(bytes);
+  CheckSectors(source, bytes);
+  const std::optional<FatVolume> volume = FatVolume::Open(source);
+  if (!volume) return;
+  CheckFreeSpace(*volume);
+  WalkDirectories(*volume);
+}
