@@ -2,10 +2,17 @@
 # Installs the Debian packages that building, running and testing need,
 # when they are missing. Uses sudo when not run as root.
 set -eu
-packages="g++ cmake make libncurses-dev libgtest-dev googletest tmux mtools dosfstools python3"
+# gzip unpacks the sample images; python3 is only for fuzz/make-seeds.sh.
+# The tests run tmux and the program under C.UTF-8, which libc-bin provides,
+# so no locales package is needed.
+packages="g++ cmake make libncurses-dev libgtest-dev googletest tmux mtools dosfstools gzip python3"
+installed() {
+  # "dpkg -s" also succeeds for a removed package whose config files remain.
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 missing=""
 for p in $packages; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+  installed "$p" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
 echo "installing:$missing"
