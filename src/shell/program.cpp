@@ -40,6 +40,7 @@ void RunInteractive() {
 
 void ExitSequence() {
   MouseHide();
+  SetScrollRegion(1, ScreenRows);  // the whole screen, whatever a screen left set
   SetColors(14, 1);
   ClearScreen();
   DrawTitle();

@@ -220,4 +220,17 @@ TEST_F(MainMenuTest, QuitLeavesTheBannerOnABlueScreen) {
   EXPECT_EQ(Screen.background, 1);
 }
 
+TEST_F(MainMenuTest, ExitSequenceClearsTheWholeScreenEvenWithARegionSet) {
+  WriteAt(1, 1, "X", 15, 4);
+  WriteAt(7, 80, "Y", 15, 4);
+  SetScrollRegion(8, 25);
+  ExitSequence();
+  EXPECT_TRUE(TextAt(1, 1, " "));
+  EXPECT_TRUE(ColorsAt(1, 1, 2, 14, 1));
+  EXPECT_TRUE(TextAt(7, 80, " "));
+  EXPECT_TRUE(ColorsAt(7, 79, 2, 14, 1));
+  EXPECT_TRUE(TextAt(2, 29, "Calvorenthe  Directory"));
+  EXPECT_EQ(Screen.cursorRow, 24);
+}
+
 }  // namespace
