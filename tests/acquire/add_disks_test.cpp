@@ -18,11 +18,6 @@ class AddDisksTest : public FormTest {
   void Run() { ASSERT_NO_THROW(AddDisksScreen()) << DumpScreen(); }
   // Runs until the script is used up, to look at the screen as it waits.
   void RunToTheEnd() { EXPECT_THROW(AddDisksScreen(), ScriptExhausted); }
-  void Click(int row, int column) {
-    platform.MouseAt(row, column, true);
-    platform.Wait(100);
-    platform.MouseAt(row, column, false);
-  }
   void ExpectBlank(int first, int last) {
     for (int row = first; row <= last; ++row) {
       EXPECT_TRUE(TextAt(row, 1, std::string(80, ' ')));
@@ -74,7 +69,7 @@ TEST_F(AddDisksTest, EntryEmptiesTheDriveAndTheProbedValues) {
 
 TEST_F(AddDisksTest, ScanBeforeGetInfoShowsTheGuard) {
   long long shownFrom = -1, shownTo = -1;
-  watcher().onPresent = [&] {
+  watcher.onPresent = [&] {
     if (ScreenText(21, 1, 80).find(ScanGuard) == std::string::npos) return;
     if (shownFrom < 0) shownFrom = platform.ElapsedMilliseconds();
     shownTo = platform.ElapsedMilliseconds();

@@ -16,11 +16,6 @@ namespace {
 
 constexpr int FirstListRow = 17, LastListRow = 22, TextColumn = 8;
 
-std::string Trimmed(std::string text) {
-  std::size_t last = text.find_last_not_of(' ');
-  return last == std::string::npos ? "" : text.substr(0, last + 1);
-}
-
 class BrowserTest : public AcquireTest {
  protected:
   // The box of the SCAN button.
@@ -196,19 +191,19 @@ TEST_F(BrowserTest, WorkingShowsOnTheTopBorderWhileTheNextDirectoryIsRead) {
   DriveVariable drive('A', image.Path());
   platform.Key(KeyEnter);
   EXPECT_EQ(Browse("A:\\*.*"), "");
-  ASSERT_EQ(platform.alerts, std::vector<std::string>{"ERROR READING DIRECTORY!!!"});
+  ASSERT_EQ(watcher.alerts, std::vector<std::string>{"ERROR READING DIRECTORY!!!"});
   bool working = false;
-  for (const auto& frame : platform.frames)
+  for (const auto& frame : watcher.frames)
     if (frame[15].substr(36, 7) == "WORKING") working = true;
   EXPECT_TRUE(working);
-  EXPECT_TRUE(platform.Showed("NO FILES WERE FOUND ON THE DISK!!!", 21));
+  EXPECT_TRUE(watcher.Showed("NO FILES WERE FOUND ON THE DISK!!!", 21));
 }
 
 TEST_F(BrowserTest, EmptyDiskSaysNoFilesAndBlanksItsBox) {
   FatImage image("", 1440);
   DriveVariable drive('A', image.Path());
   EXPECT_EQ(Browse("A:\\*.*"), "");
-  EXPECT_TRUE(platform.Showed("NO FILES WERE FOUND ON THE DISK!!!", 21));
+  EXPECT_TRUE(watcher.Showed("NO FILES WERE FOUND ON THE DISK!!!", 21));
   EXPECT_EQ(platform.bells, 0);
   EXPECT_GE(platform.ElapsedMilliseconds(), 2000);
   EXPECT_TRUE(TextAt(21, 1, std::string(80, ' ')));
@@ -226,7 +221,7 @@ TEST_F(BrowserTest, ScanDriveClearsItsAreaAfterwards) {
     EXPECT_TRUE(TextAt(row, 1, std::string(80, ' ')));
     EXPECT_TRUE(ColorsAt(row, 1, 80, 14, 1));
   }
-  EXPECT_TRUE(platform.Showed("A.TXT", 17));
+  EXPECT_TRUE(watcher.Showed("A.TXT", 17));
 }
 
 TEST_F(BrowserTest, DirectoryLargerThanTextArrayListsItsFirstEntries) {
@@ -237,7 +232,7 @@ TEST_F(BrowserTest, DirectoryLargerThanTextArrayListsItsFirstEntries) {
   platform.Wait(5000);  // the message box's pause runs out first
   platform.Key(KeyEscape);
   Browse("A:\\*.*");
-  EXPECT_EQ(platform.alerts, std::vector<std::string>{"TOO MANY FILES IN DIRECTORY, ONLY 10000 LISTED!!!"});
+  EXPECT_EQ(watcher.alerts, std::vector<std::string>{"TOO MANY FILES IN DIRECTORY, ONLY 10000 LISTED!!!"});
   EXPECT_EQ(TextArray.size(), 10001u);
   EXPECT_FALSE(TextArray[10000].empty());
 }

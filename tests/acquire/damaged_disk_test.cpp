@@ -88,10 +88,10 @@ TEST_F(DamagedDiskTest, EveryCaseEndsInAMessage) {
     c.damage(bytes);
     FatImage::WriteFile(path, bytes);
 
-    platform.alerts.clear();
+    watcher.alerts.clear();
     platform.Wait(1);  // a fresh start for the script's idle time
     ProbeDrive("A");
-    EXPECT_EQ(platform.alerts, c.alerts);
+    EXPECT_EQ(watcher.alerts, c.alerts);
     EXPECT_EQ(CurrentDiskType, "ERROR");
     EXPECT_LE(FileLineCount, 3);
 

@@ -141,14 +141,14 @@ TEST_F(ReadDirEntryTest, NoMatchGivesEmptyTextWithoutTheBox) {
   DriveVariable drive('A', image.Path());
   EXPECT_EQ(ReadDirEntry("A:NOSUCH.TXT"), "");
   EXPECT_EQ(platform.bells, 0);
-  EXPECT_FALSE(platform.Showed("ERROR READING DIRECTORY!!!"));
+  EXPECT_FALSE(watcher.Showed("ERROR READING DIRECTORY!!!"));
 }
 
 TEST_F(ReadDirEntryTest, EmptyDriveShowsTheErrorBox) {
   ::unsetenv("CALVODIR_DRIVE_A");
   BlankRows(1, 25, 14, 1);
   EXPECT_EQ(ReadDirEntry("A:*.*"), "");
-  ASSERT_EQ(platform.alerts, std::vector<std::string>{"ERROR READING DIRECTORY!!!"});
+  ASSERT_EQ(watcher.alerts, std::vector<std::string>{"ERROR READING DIRECTORY!!!"});
   // The box stays for the caller to draw over.
   EXPECT_TRUE(TextAt(21, 27, "ERROR READING DIRECTORY!!!"));
   EXPECT_TRUE(ColorsAt(21, 27, 26, 15, 4));

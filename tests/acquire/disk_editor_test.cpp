@@ -16,11 +16,6 @@ namespace {
 constexpr const char* NoDrive = "YOU MUST CHOOSE A DISK DRIVE TO SAVE BEFORE USING SAVE!!!";
 constexpr const char* MissingDisk = "CHECK DISK DRIVE FOR POSSIBLE MISSING DISK!!!";
 
-std::string Trimmed(const std::string& text) {
-  auto last = text.find_last_not_of(' ');
-  return last == std::string::npos ? "" : text.substr(0, last + 1);
-}
-
 DiskRecord OldDisk(int n) {
   DiskRecord disk;
   disk.DiskNo = DiskNumberText(n);
@@ -332,9 +327,7 @@ TEST_F(DiskEditorTest, LowerAndUpperCaseChooseAlike) {
 
 TEST_F(DiskEditorTest, MouseChoosesTheButtons) {
   auto click = [&](int row, int column) {
-    platform.MouseAt(row, column, true);
-    platform.Wait(100);
-    platform.MouseAt(row, column, false);
+    Click(row, column);
     Seconds(2);
   };
   click(12, 6);    // drive A, left edge of its zone
@@ -352,16 +345,11 @@ TEST_F(DiskEditorTest, MouseChoosesTheButtons) {
 }
 
 TEST_F(DiskEditorTest, ClicksOutsideTheZonesDoNothing) {
-  auto click = [&](int row, int column) {
-    platform.MouseAt(row, column, true);
-    platform.Wait(100);
-    platform.MouseAt(row, column, false);
-  };
-  click(10, 8);   // top edge of drive A
-  click(13, 8);   // bottom edge
-  click(12, 5);   // left edge
-  click(12, 13);  // right edge
-  click(11, 76);  // right edge of SAVE WITHOUT FILES
+  Click(10, 8);   // top edge of drive A
+  Click(13, 8);   // bottom edge
+  Click(12, 5);   // left edge
+  Click(12, 13);  // right edge
+  Click(11, 76);  // right edge of SAVE WITHOUT FILES
   platform.Key(27);
   Run();
   EXPECT_EQ(FileLineCount, 0);  // no probe
@@ -387,7 +375,7 @@ TEST_F(DiskEditorTest, SaveProbesTheDriveAgain) {
   EnterInformation("swapped", "");
   Choose('f');
   bool removed = false;
-  watcher().onPresent = [&] {
+  watcher.onPresent = [&] {
     if (removed || ScreenText(20, 5, 17) != "DISK NAME:SWAPPED") return;
     std::filesystem::remove(std::filesystem::path(directory.path()) / "floppyA" / "GAME.EXE");
     removed = true;

@@ -11,6 +11,7 @@
 #include "screen/screen.h"
 #include "shell/globals.h"
 #include "support/headless_session.h"
+#include "example_disks.h"
 #include "watched_screen.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST_F(DiskInfoTest, AnyKeyLeavesAndBlanksTheArea) {
     EXPECT_TRUE(TextAt(row, 1, std::string(80, ' ')));
     EXPECT_TRUE(ColorsAt(row, 1, 80, 14, 1));
   }
-  EXPECT_TRUE(platform.Showed("Disk Information", 16));
+  EXPECT_TRUE(watcher.Showed("Disk Information", 16));
 }
 
 TEST_F(DiskInfoTest, TypeShownAndTypeKept) {
@@ -102,7 +103,7 @@ TEST_F(DiskInfoTest, TypeShownAndTypeKept) {
     EXPECT_TRUE(TextAt(17, 64, c.sectors));
     EXPECT_TRUE(TextAt(23, 5, std::string("DISK TYPE: ") + c.shown));
     EXPECT_EQ(CurrentDiskType, c.kept);
-    EXPECT_FALSE(platform.Showed("POSSIBLE BOOT DISK!!!"));
+    EXPECT_FALSE(watcher.Showed("POSSIBLE BOOT DISK!!!"));
   }
 }
 
@@ -123,25 +124,21 @@ TEST_F(DiskInfoTest, SectorsOf1024BytesMayBeABootDisk) {
 TEST_F(DiskInfoTest, EmptyDriveShowsThreeMessagesAndNoPanel) {
   ::unsetenv("CALVODIR_DRIVE_A");
   DiskInfoScreen("A");
-  EXPECT_EQ(platform.alerts,
+  EXPECT_EQ(watcher.alerts,
             (std::vector<std::string>{"ERROR READING DIRECTORY!!!", "ERROR READING FREE SPACE!!!",
                                       "ERROR READING FREE SPACE!!!"}));
   EXPECT_EQ(CurrentDiskType, "ERROR");
   EXPECT_EQ(CurrentFreeSpace, "ERROR");
   EXPECT_EQ(FileLineCount, 0);
-  EXPECT_FALSE(platform.Showed("Disk Information"));
+  EXPECT_FALSE(watcher.Showed("Disk Information"));
   for (int row = 15; row <= 24; ++row) EXPECT_TRUE(ColorsAt(row, 1, 80, 14, 1));
 }
 
 // A boot sector that keeps reading as zeros: six probes of six reads, then
 // the panel with zeros, no type and the boot-disk box.
 TEST_F(DiskInfoTest, BootSectorOfZeros) {
-  TempDir folder;
-  std::ofstream(folder.Path() + "/HELLO.TXT") << "hello";
-  DriveVariable drive('A', folder.Path());
-  std::array<std::uint8_t, 512> sector{};
-  ReadDriveSector('A', 0, 0, 1, sector);
-  if (sector[11] != 0 || sector[12] != 0) GTEST_SKIP() << "the mounted device is readable here";
+  HelloFolderInA floppy;
+  if (!BootSectorReadsAsZeros('A')) GTEST_SKIP() << "the mounted device is readable here";
   ShowPanel("A");
   EXPECT_TRUE(TextAt(18, 26, "0 "));
   EXPECT_TRUE(TextAt(23, 5, "DISK TYPE:         "));

@@ -146,7 +146,7 @@ TEST_F(DiskSaveFailureTest, VanishedFileListIsMadeAgain) {
 
 TEST_F(DiskSaveFailureTest, VanishedCatalogueFolderIsReported) {
   bool removed = false;
-  watcher().onPresent = [&] {
+  watcher.onPresent = [&] {
     if (removed || ScreenText(20, 5, 17) != "DISK NAME:FAILING") return;
     std::filesystem::remove("TEST.DSK");
     std::filesystem::remove("TEST.FIL");

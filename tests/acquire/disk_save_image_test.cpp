@@ -6,34 +6,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../drives/image_builder.h"
 #include "acquire/disk_editor.h"
 #include "catalog/catalog_files.h"
+#include "example_disks.h"
 #include "form_test_support.h"
 #include "screen/screen.h"
 #include "shell/globals.h"
 
 namespace {
 
-std::string NameOf(const FileRecord& file) {
-  std::string name = file.FileEntry.substr(0, 12);
-  return name.substr(0, name.find_last_not_of(' ') + 1);
-}
+std::string NameOf(const FileRecord& file) { return Trimmed(file.FileEntry.substr(0, 12)); }
 
 class DiskSaveImageTest : public FormTest {
  protected:
-  // The tree of the breadth-first example: root A, B, X, Y; X holds C and
-  // Z; Y holds D; Z holds E.
-  DiskSaveImageTest() : image("", 1440) {
-    image.AddFile("A.TXT", "a");
-    image.AddFile("B.TXT", "bb");
-    image.MakeDirectory("X");
-    image.MakeDirectory("Y");
-    image.AddFile("X\\C.TXT", "c");
-    image.MakeDirectory("X\\Z");
-    image.AddFile("Y\\D.TXT", "d");
-    image.AddFile("X\\Z\\E.TXT", "e");
-  }
+  DiskSaveImageTest() : image("", 1440) { AddBreadthFirstTree(image); }
   void SetUp() override {
     OpenEmptyCatalogue();
     setenv("CALVODIR_DRIVE_A", image.Path().c_str(), 1);
@@ -72,7 +58,7 @@ TEST_F(DiskSaveImageTest, FileRecordsFollowTheBreadthFirstWalk) {
 
 TEST_F(DiskSaveImageTest, UnreadableSubDirectoryAtSaveTimeStillSaves) {
   bool broken = false;
-  watcher().onPresent = [&] {
+  watcher.onPresent = [&] {
     if (broken || ScreenText(20, 5, 14) != "DISK NAME:TREE") return;
     BreakDirectoryX();
     broken = true;

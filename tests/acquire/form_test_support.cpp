@@ -8,31 +8,7 @@
 #include "screen/screen.h"
 #include "shell/globals.h"
 
-void ScreenWatcher::Present(const ScreenState& screen, bool pointerShown) {
-  inner_.Present(screen, pointerShown);
-  for (int row = 1; row <= ScreenRows; ++row) {
-    std::string text;
-    for (const Cell& cell : screen.cells[row - 1]) text += static_cast<char>(cell.ch);
-    rows_.emplace(row, text);
-  }
-  if (onPresent) onPresent();
-}
-
-bool ScreenWatcher::Seen(std::string_view text) const {
-  for (const auto& [row, shown] : rows_)
-    if (shown.find(text) != std::string::npos) return true;
-  return false;
-}
-
-bool ScreenWatcher::SeenAt(int row, int column, std::string_view text) const {
-  auto at = static_cast<std::size_t>(column - 1);
-  for (const auto& [number, shown] : rows_)
-    if (number == row && shown.compare(at, text.size(), text) == 0) return true;
-  return false;
-}
-
 FormTest::FormTest() {
-  ThePlatform = &watcher_;
   EmptyDrive('A');
   EmptyDrive('B');
 }
@@ -40,12 +16,17 @@ FormTest::FormTest() {
 FormTest::~FormTest() {
   EmptyDrive('A');
   EmptyDrive('B');
-  ThePlatform = &platform;
 }
 
 void FormTest::Choose(char key, int seconds) {
   platform.Key(static_cast<unsigned char>(key));
   Seconds(seconds);
+}
+
+void FormTest::Click(int row, int column) {
+  platform.MouseAt(row, column, true);
+  platform.Wait(100);
+  platform.MouseAt(row, column, false);
 }
 
 void FormTest::Type(std::string_view keys) {

@@ -1,50 +1,22 @@
-// What the tests of the add-disks panel and the disk form share: a watch on
-// every screen shown (messages are blanked again before a test can look),
-// a catalogue in a fresh directory, and folders standing in for floppies.
+// What the tests of the add-disks panel and the disk form share: the
+// watched screen, a catalogue in a fresh directory, and folders standing in
+// for floppies.
 #pragma once
 
-#include <functional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "catalog/records.h"
-#include "platform/platform.h"
 #include "support/headless_session.h"
-
-// Passes everything to the headless platform and remembers every row of
-// every screen it was asked to show.
-class ScreenWatcher : public Platform {
- public:
-  explicit ScreenWatcher(Platform& inner) : inner_(inner) {}
-  void Present(const ScreenState& screen, bool pointerShown) override;
-  void WaitForInput(int timeoutMs) override { inner_.WaitForInput(timeoutMs); }
-  bool NextKey(KeyEvent& key) override { return inner_.NextKey(key); }
-  bool HasMouse() override { return inner_.HasMouse(); }
-  MouseReading Mouse() override { return inner_.Mouse(); }
-  ClockReading Now() override { return inner_.Now(); }
-  void Bell() override { inner_.Bell(); }
-
-  bool Seen(std::string_view text) const;
-  // Whether some screen showed text at (row, column).
-  bool SeenAt(int row, int column, std::string_view text) const;
-  // Called after every screen shown, to change the world mid-run (the
-  // disk in the drive, the catalogue files) at a chosen moment.
-  std::function<void()> onPresent;
-
- private:
-  Platform& inner_;
-  std::set<std::pair<int, std::string>> rows_;  // row number, its text
-};
+#include "watched_screen.h"
 
 struct FloppyFile {
   std::string name;
   std::string content;
 };
 
-class FormTest : public ScreenTest {
+class FormTest : public AcquireTest {
  protected:
   FormTest();
   ~FormTest() override;
@@ -57,11 +29,8 @@ class FormTest : public ScreenTest {
   // for the Up-arrow key.
   void Type(std::string_view keys);
   void Seconds(int seconds) { platform.Wait(seconds * 1000); }
-  bool Seen(std::string_view text) const { return watcher_.Seen(text); }
-  bool SeenAt(int row, int column, std::string_view text) const {
-    return watcher_.SeenAt(row, column, text);
-  }
-  ScreenWatcher& watcher() { return watcher_; }
+  // A left click: held for a moment at (row, column), then let go there.
+  void Click(int row, int column);
 
   // Opens a new empty catalogue TEST in the current directory.
   void OpenEmptyCatalogue();
@@ -74,9 +43,6 @@ class FormTest : public ScreenTest {
   FileRecord File(std::int32_t n) const;
 
   TempDirectory directory;
-
- private:
-  ScreenWatcher watcher_{platform};
 };
 
 // The three files of the test floppy.

@@ -9,6 +9,7 @@
 #include "platform/drives/drives.h"
 #include "shell/globals.h"
 #include "support/headless_session.h"
+#include "example_disks.h"
 #include "watched_screen.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST_F(ProbeTest, FreeSpaceOfAnEmptyHighDensityDisk) {
 TEST_F(ProbeTest, FreeSpaceOfAnEmptyDriveIsAnError) {
   ::unsetenv("CALVODIR_DRIVE_B");
   EXPECT_EQ(FreeSpaceText("B"), "ERROR");
-  EXPECT_EQ(platform.alerts, std::vector<std::string>{"ERROR READING FREE SPACE!!!"});
+  EXPECT_EQ(watcher.alerts, std::vector<std::string>{"ERROR READING FREE SPACE!!!"});
   EXPECT_GE(platform.ElapsedMilliseconds(), 1000);
   EXPECT_LE(platform.ElapsedMilliseconds(), 3000);
 }
@@ -70,7 +71,7 @@ TEST_F(ProbeTest, EmptyDriveEndsInErrorWithItsTwoMessages) {
   EXPECT_EQ(CurrentDiskType, "ERROR");
   EXPECT_EQ(CurrentFreeSpace, "ERROR");
   EXPECT_EQ(FileLineCount, 0);
-  EXPECT_EQ(platform.alerts,
+  EXPECT_EQ(watcher.alerts,
             (std::vector<std::string>{"ERROR READING DIRECTORY!!!", "ERROR READING FREE SPACE!!!"}));
 }
 
@@ -87,18 +88,14 @@ TEST_F(ProbeTest, UnreadableSubDirectoryEndsInErrorBeforeTheBootSector) {
   EXPECT_EQ(CurrentDiskType, "ERROR");
   EXPECT_EQ(CurrentFreeSpace, "12345");
   EXPECT_EQ(FileLineCount, 1);
-  EXPECT_FALSE(platform.Showed("READING DISK BOOT SECTOR!"));
+  EXPECT_FALSE(watcher.Showed("READING DISK BOOT SECTOR!"));
 }
 
 // A folder's boot sector is that of the device mounted there; where that
 // cannot be read it is all zeros, which is read six times and stays INVALID.
 TEST_F(ProbeTest, FolderWithoutReadableBootSectorIsInvalid) {
-  TempDir folder;
-  std::ofstream(folder.Path() + "/HELLO.TXT") << "hello";
-  DriveVariable drive('A', folder.Path());
-  std::array<std::uint8_t, 512> sector{};
-  ReadDriveSector('A', 0, 0, 1, sector);
-  if (sector[11] != 0 || sector[12] != 0) GTEST_SKIP() << "the mounted device is readable here";
+  HelloFolderInA floppy;
+  if (!BootSectorReadsAsZeros('A')) GTEST_SKIP() << "the mounted device is readable here";
   ProbeDrive("A");
   EXPECT_EQ(CurrentDiskType, "INVALID");
   EXPECT_EQ(FileLineCount, 1);

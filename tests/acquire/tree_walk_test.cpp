@@ -8,16 +8,14 @@
 #include "acquire/tree_scan.h"
 #include "drives/image_builder.h"
 #include "shell/globals.h"
+#include "example_disks.h"
 #include "watched_screen.h"
 
 namespace {
 
 constexpr std::size_t RootSlot0 = 19 * 512;
 
-std::string NameColumn(const std::string& line) {
-  std::string name = line.substr(0, 12);
-  return name.substr(0, name.find_last_not_of(' ') + 1);
-}
+std::string NameColumn(const std::string& line) { return Trimmed(line.substr(0, 12)); }
 
 std::vector<std::string> StoredNames() {
   std::vector<std::string> names;
@@ -42,14 +40,7 @@ TEST_F(TreeWalkTest, LabelOnlyDiskStoresOneLine) {
 
 TEST_F(TreeWalkTest, BreadthFirstOrder) {
   FatImage image("", 1440);
-  image.AddFile("A.TXT", "a");
-  image.AddFile("B.TXT", "b");
-  image.MakeDirectory("X");
-  image.MakeDirectory("Y");
-  image.AddFile("X\\C.TXT", "c");
-  image.MakeDirectory("X\\Z");
-  image.AddFile("Y\\D.TXT", "d");
-  image.AddFile("X\\Z\\E.TXT", "e");
+  AddBreadthFirstTree(image);
   DriveVariable drive('A', image.Path());
   std::vector<std::string> queue;
   EXPECT_TRUE(ListAllFiles("A", queue));
@@ -86,7 +77,7 @@ TEST_F(TreeWalkTest, EmptyDriveReportsTheRootAndCountsNothing) {
   ::unsetenv("CALVODIR_DRIVE_A");
   EXPECT_TRUE(ListAllFiles("A"));
   EXPECT_EQ(FileLineCount, 0);
-  EXPECT_EQ(platform.alerts, std::vector<std::string>{"ERROR READING DIRECTORY!!!"});
+  EXPECT_EQ(watcher.alerts, std::vector<std::string>{"ERROR READING DIRECTORY!!!"});
 }
 
 TEST_F(TreeWalkTest, UnreadableSubDirectoryStopsTheWalkKeepingWhatWasFound) {
@@ -102,7 +93,7 @@ TEST_F(TreeWalkTest, UnreadableSubDirectoryStopsTheWalkKeepingWhatWasFound) {
   DriveVariable drive('A', image.Path());
   EXPECT_FALSE(ListAllFiles("A"));
   EXPECT_EQ(StoredNames(), (std::vector<std::string>{"A.TXT", "B.TXT"}));
-  EXPECT_EQ(platform.alerts, std::vector<std::string>{"ERROR READING DIRECTORY!!!"});
+  EXPECT_EQ(watcher.alerts, std::vector<std::string>{"ERROR READING DIRECTORY!!!"});
 }
 
 TEST_F(TreeWalkTest, SameDirectoryListedTwiceIsWalkedOnce) {
@@ -148,7 +139,7 @@ TEST_F(TreeWalkTest, MoreFilesThanTextArrayHoldsStopsAtItsEndAndSaysSo) {
   EXPECT_EQ(SubDirCount, 1);
   EXPECT_EQ(TextArray.size(), static_cast<std::size_t>(TextArrayLimit) + 1);
   EXPECT_EQ(TextArray[static_cast<std::size_t>(TextArrayLimit)].size(), 67u);
-  EXPECT_EQ(platform.alerts, std::vector<std::string>{"TOO MANY FILES ON DISK, ONLY 10000 LISTED!!!"});
+  EXPECT_EQ(watcher.alerts, std::vector<std::string>{"TOO MANY FILES ON DISK, ONLY 10000 LISTED!!!"});
 }
 
 }  // namespace

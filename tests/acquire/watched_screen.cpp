@@ -1,14 +1,16 @@
 #include "watched_screen.h"
 
-#include "platform/platform.h"
 #include "screen/screen.h"
-#include "support/headless_session.h"
 
 namespace {
 
-std::vector<std::string> FrameRows() {
+std::vector<std::string> FrameRows(const ScreenState& screen) {
   std::vector<std::string> rows;
-  for (int r = 1; r <= ScreenRows; ++r) rows.push_back(ScreenRowText(r));
+  for (const auto& cells : screen.cells) {
+    std::string text;
+    for (const Cell& cell : cells) text += static_cast<char>(cell.ch);
+    rows.push_back(std::move(text));
+  }
   return rows;
 }
 
@@ -25,22 +27,28 @@ std::string BoxText(const std::string& rowText) {
   return inside.substr(from, inside.find_last_not_of(' ') - from + 1);
 }
 
-void WatchingPlatform::Present(const ScreenState& screen, bool pointerShown) {
-  HeadlessPlatform::Present(screen, pointerShown);
-  std::vector<std::string> rows = FrameRows();
-  if (frames.empty() || frames.back() != rows) frames.push_back(rows);
+std::string Trimmed(std::string_view text) {
+  std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? "" : std::string(text.substr(0, last + 1));
+}
+
+void ScreenWatcher::Present(const ScreenState& screen, bool pointerShown) {
+  inner_.Present(screen, pointerShown);
+  std::vector<std::string> rows = FrameRows(screen);
   if (bellRang_) {
     alerts.push_back(BoxText(rows[20]));
     bellRang_ = false;
   }
+  if (frames.empty() || frames.back() != rows) frames.push_back(std::move(rows));
+  if (onPresent) onPresent();
 }
 
-void WatchingPlatform::Bell() {
-  HeadlessPlatform::Bell();
+void ScreenWatcher::Bell() {
+  inner_.Bell();
   bellRang_ = true;
 }
 
-bool WatchingPlatform::Showed(const std::string& text, int row) const {
+bool ScreenWatcher::Showed(std::string_view text, int row) const {
   for (const auto& frame : frames) {
     for (int r = 1; r <= ScreenRows; ++r) {
       if (row != 0 && r != row) continue;
@@ -50,6 +58,9 @@ bool WatchingPlatform::Showed(const std::string& text, int row) const {
   return false;
 }
 
-AcquireTest::AcquireTest() { ThePlatform = &platform; }
-
-AcquireTest::~AcquireTest() { ThePlatform = &session.platform(); }
+bool ScreenWatcher::ShowedAt(int row, int column, std::string_view text) const {
+  auto at = static_cast<std::size_t>(column - 1);
+  for (const auto& frame : frames)
+    if (frame[static_cast<std::size_t>(row - 1)].compare(at, text.size(), text) == 0) return true;
+  return false;
+}

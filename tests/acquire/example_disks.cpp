@@ -1,0 +1,31 @@
+#include "example_disks.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+
+#include "platform/drives/drives.h"
+
+void AddBreadthFirstTree(FatImage& image) {
+  image.AddFile("A.TXT", "a");
+  image.AddFile("B.TXT", "bb");
+  image.MakeDirectory("X");
+  image.MakeDirectory("Y");
+  image.AddFile("X\\C.TXT", "c");
+  image.MakeDirectory("X\\Z");
+  image.AddFile("Y\\D.TXT", "d");
+  image.AddFile("X\\Z\\E.TXT", "e");
+}
+
+static std::string HelloFolder(const TempDir& folder) {
+  std::ofstream(folder.Path() + "/HELLO.TXT") << "hello";
+  return folder.Path();
+}
+
+HelloFolderInA::HelloFolderInA() : folder(), drive('A', HelloFolder(folder)) {}
+
+bool BootSectorReadsAsZeros(char drive) {
+  std::array<std::uint8_t, 512> sector{};
+  ReadDriveSector(drive, 0, 0, 1, sector);
+  return sector[11] == 0 && sector[12] == 0;
+}
