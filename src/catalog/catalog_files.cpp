@@ -20,10 +20,16 @@ std::string Reason(const std::string& name, const char* what) {
 // destructor only cleans up after an earlier failure.
 class OpenFile {
  public:
+  // A symbolic link is never followed: a catalogue name must not lead to
+  // a file outside the current directory.
   OpenFile(std::string name, bool writing) : name_(std::move(name)) {
-    int flags = writing ? O_RDWR | O_CREAT : O_RDONLY;
-    do fd_ = ::open(name_.c_str(), flags | O_CLOEXEC, 0666);
-    while (fd_ < 0 && errno == EINTR);
+    int flags = (writing ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC;
+    fd_ = OpenRetrying(flags);
+    if (fd_ < 0 && writing && errno == ENOENT) {
+      fd_ = OpenRetrying(flags | O_CREAT | O_EXCL);
+      created_ = fd_ >= 0;
+      if (fd_ < 0 && errno == EEXIST) fd_ = OpenRetrying(flags);  // made meanwhile
+    }
     if (fd_ < 0) error_ = Reason(name_, "cannot open");
   }
   ~OpenFile() {
@@ -33,6 +39,8 @@ class OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
+  // True when this open made the file, so its directory entry is new.
+  bool Created() const { return created_; }
   const std::string& error() const { return error_; }
 
   // Up to length bytes at offset; fewer only at the end of the file.
@@ -55,6 +63,7 @@ class OpenFile {
     while (done < bytes.size()) {
       ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
       if (put < 0 && errno == EINTR) continue;
+      if (put == 0) errno = EIO;  // no progress and no reason given
       if (put <= 0) return Fail("cannot write");
       done += static_cast<std::size_t>(put);
     }
@@ -68,7 +77,12 @@ class OpenFile {
     return true;
   }
 
-  bool Sync() { return ::fsync(fd_) == 0 || Fail("cannot sync"); }
+  // The data, and for a file this open made, the directory entry that
+  // names it: without the second a crash can lose a new file whole.
+  bool Sync() {
+    if (::fsync(fd_) != 0) return Fail("cannot sync");
+    return !created_ || SyncDirectory();
+  }
 
   bool Close() {
     int fd = fd_;
@@ -77,6 +91,22 @@ class OpenFile {
   }
 
  private:
+  int OpenRetrying(int flags) {
+    int fd;
+    do fd = ::open(name_.c_str(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+  }
+  bool SyncDirectory() {
+    int directory;
+    do directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (directory < 0 && errno == EINTR);
+    if (directory < 0) return Fail("cannot open the directory to sync");
+    bool synced = ::fsync(directory) == 0;
+    if (!synced) Fail("cannot sync the directory");
+    ::close(directory);
+    return synced;
+  }
   bool Fail(const char* what) {
     error_ = Reason(name_, what);
     return false;
@@ -84,6 +114,7 @@ class OpenFile {
   std::string name_;
   std::string error_;
   int fd_ = -1;
+  bool created_ = false;
 };
 
 CatalogWrite Failure(std::string error) { return CatalogWrite{false, std::move(error)}; }
@@ -137,8 +168,8 @@ CatalogWrite CreateCatalogFiles(std::string_view base) {
   for (CatalogFile which : {CatalogFile::Disks, CatalogFile::Files}) {
     OpenFile file(CatalogFileName(base, which), true);
     if (!file.IsOpen()) return Failure(file.error());
-    // The directory entry of a new file must survive a crash too.
-    if (!file.Sync() || !file.Close()) return Failure(file.error());
+    // Only a file made here has anything to put on the disk.
+    if ((file.Created() && !file.Sync()) || !file.Close()) return Failure(file.error());
   }
   return {};
 }

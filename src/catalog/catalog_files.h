@@ -1,7 +1,9 @@
 // Reading and writing catalogue records. Every call opens the file it needs
 // by name, does its one thing and closes it again: no file stays open
 // between calls. Every failure comes back to the caller, and a write that
-// reports success is on the disk (flushed and synced) when it returns.
+// reports success is on the disk (flushed and synced) when it returns,
+// together with the directory entry of a file it had to create. A catalogue
+// file that is a symbolic link is never opened.
 #pragma once
 
 #include <cstdint>

@@ -29,8 +29,10 @@ bool DatabaseExists(std::string_view base) {
   for (std::filesystem::directory_iterator entry(".", error), end; !error && entry != end;
        entry.increment(error)) {
     if (entry->path().filename().string() != wanted) continue;
+    // The entry itself, not what a link points at: a link is no ordinary
+    // file, and the files are never opened through one.
     std::error_code typeError;
-    return entry->is_regular_file(typeError);
+    return entry->symlink_status(typeError).type() == std::filesystem::file_type::regular;
   }
   return false;
 }

@@ -18,5 +18,6 @@ int RecordLengthOf(CatalogFile file);
 bool ValidCatalogName(std::string_view base);
 
 // The catalogue exists when "<NAME>.DSK", spelt exactly so (case counts),
-// is an ordinary file of the current directory.
+// is an ordinary file of the current directory (not a directory, not a
+// symbolic link).
 bool DatabaseExists(std::string_view base);

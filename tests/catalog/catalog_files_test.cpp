@@ -262,4 +262,41 @@ TEST(DatabaseExistence, ExactNameOfAnOrdinaryFile) {
   EXPECT_FALSE(DatabaseExists("GOO"));
 }
 
+TEST(DatabaseExistence, LinksAreNoOrdinaryFiles) {
+  TempDirectory directory;
+  MakeFile("REAL.DSK", 0);
+  fs::create_symlink("REAL.DSK", "LINKED.DSK");
+  fs::create_symlink("MISSING.DSK", "DANGLING.DSK");
+  EXPECT_TRUE(DatabaseExists("REAL"));
+  EXPECT_FALSE(DatabaseExists("LINKED"));
+  EXPECT_FALSE(DatabaseExists("DANGLING"));
+}
+
+// A link could lead anywhere, so no read or write goes through one; a
+// dangling link in particular must not make its target.
+TEST(CatalogLinks, AreNeverFollowed) {
+  TempDirectory directory;
+  fs::create_directory("ELSEWHERE");
+  MakeFile("ELSEWHERE/REAL.DSK", 122, '1');
+  fs::create_symlink("ELSEWHERE/REAL.DSK", "LINKED.DSK");
+  fs::create_symlink("ELSEWHERE/NEW.FIL", "LINKED.FIL");
+  EXPECT_EQ(ReadDiskRecord("LINKED", 1).outcome, ReadOutcome::Failed);
+  EXPECT_FALSE(WriteDiskRecord("LINKED", 1, DiskRecord{}).ok);
+  EXPECT_FALSE(WriteFileRecord("LINKED", 1, RemovedFileRecord()).ok);
+  EXPECT_FALSE(CreateCatalogFiles("LINKED").ok);
+  EXPECT_EQ(FileBytes("ELSEWHERE/REAL.DSK"), std::string(122, '1'));
+  EXPECT_FALSE(fs::exists("ELSEWHERE/NEW.FIL"));
+}
+
+TEST(CatalogWrites, MakeAMissingFile) {
+  TempDirectory directory;
+  DiskRecord disk;
+  disk.DiskNo = "00002";
+  ASSERT_TRUE(WriteDiskRecord("NEW", 2, disk).ok);
+  std::string bytes = FileBytes("NEW.DSK");
+  ASSERT_EQ(bytes.size(), 244u);
+  EXPECT_EQ(bytes.substr(0, 122), std::string(122, '\0'));
+  EXPECT_EQ(bytes.substr(122, 5), "00002");
+}
+
 }  // namespace

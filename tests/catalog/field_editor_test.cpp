@@ -119,11 +119,14 @@ TEST_F(EditFieldScreenTest, BackspaceLeavesTheBlockAndABlank) {
   EXPECT_TRUE(ColorsAt(5, 11, 2, 15 + 16, 0));
 }
 
-TEST_F(EditFieldScreenTest, EnterRemovesTheBlock) {
-  platform.Keys("AB\r");
-  EXPECT_EQ(EditField(5, 10, 5, 14, 0, ""), "AB");
-  EXPECT_TRUE(TextAt(5, 10, "AB   "));
-  EXPECT_TRUE(ColorsAt(5, 10, 5, 14, 0));
+TEST_F(EditFieldScreenTest, EnterEscapeAndUpRemoveTheBlock) {
+  for (const Presses& end : {Enter, Escape, Up}) {
+    Play(platform, Typed("AB") + end);
+    EXPECT_EQ(EditField(5, 10, 5, 14, 0, "").substr(0, 2), "AB");
+    EXPECT_TRUE(TextAt(5, 10, "AB   "));
+    EXPECT_TRUE(ColorsAt(5, 10, 5, 14, 0));
+    EXPECT_FALSE(BlinkAt(5, 12));
+  }
 }
 
 TEST_F(EditFieldScreenTest, FullFieldDrawsNoBlock) {

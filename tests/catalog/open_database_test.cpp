@@ -85,6 +85,20 @@ TEST_F(OpenDatabaseTest, QuestionForAMissingCatalogue) {
   EXPECT_FALSE(fs::exists("NEWCAT.DSK"));
 }
 
+TEST_F(OpenDatabaseTest, QuestionPutsTheCursorOnRow23) {
+  platform.Keys("NEWCAT\r");
+  platform.recording = true;
+  RunUntilItWaits();
+  // The first screen shown with the question, before the clock moves on.
+  for (const auto& shot : platform.snapshots) {
+    if (shot.screen.cells[9][25].ch != 'F') continue;
+    EXPECT_EQ(shot.screen.cursorRow, 23);
+    EXPECT_EQ(shot.screen.cursorColumn, 1);
+    return;
+  }
+  ADD_FAILURE() << "the question was never shown";
+}
+
 TEST_F(OpenDatabaseTest, NoLeavesNoneOpenAndCreatesNothing) {
   NextDiskRecord = 5;
   NextFileRecord = 9;
@@ -242,6 +256,25 @@ TEST_F(OpenDatabaseTest, FilesThatCannotBeOpenedLeaveNoneOpen) {
   EXPECT_EQ(DatabaseName, "");
   EXPECT_EQ(NextDiskRecord, 3);
   EXPECT_EQ(NextFileRecord, 4);
+}
+
+// Neither is an ordinary file, so both count as missing; answering Y then
+// cannot open them.
+TEST_F(OpenDatabaseTest, DiskFileThatIsNoOrdinaryFileCannotBeOpened) {
+  fs::create_directory("FOLDER.DSK");
+  MakeFile("REAL", 122);
+  fs::create_symlink("REAL", "LINKED.DSK");
+  for (const char* name : {"FOLDER", "LINKED"}) {
+    DatabaseName = "OLD";
+    platform.Keys(std::string(name) + "\r");
+    platform.Key('Y');
+    platform.SetIdleLimit(1000);
+    EXPECT_THROW(OpenDatabase(), ScriptExhausted) << name;
+    EXPECT_TRUE(TextAt(21, 26, "CANNOT OPEN DATABASE FILES!!!")) << name;
+    EXPECT_EQ(DatabaseName, "") << name;
+  }
+  EXPECT_FALSE(fs::exists("FOLDER.FIL"));
+  EXPECT_EQ(fs::file_size("REAL"), 122u);
 }
 
 TEST_F(OpenDatabaseTest, GuardLeavesAnOpenCatalogueAlone) {

@@ -51,10 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LeadingCase{" 1     ", 1}, LeadingCase{"00012", 12}, LeadingCase{"", 0},
                       LeadingCase{"       ", 0}, LeadingCase{"ABC", 0}, LeadingCase{"12AB", 12},
                       LeadingCase{"3 1/2 HD", 31}, LeadingCase{"-5", -5}, LeadingCase{"  4.5", 4},
-                      LeadingCase{"1457664", 1457664}, LeadingCase{"DELETED", 0}));
+                      LeadingCase{"1457664", 1457664}, LeadingCase{"DELETED", 0},
+                      LeadingCase{"+7", 7}, LeadingCase{" - 5", -5}, LeadingCase{"-", 0},
+                      LeadingCase{"-X", 0}, LeadingCase{"1 2", 12}));
+
+TEST(NumberForms, EndlessDigitsDoNotOverflow) {
+  EXPECT_GT(LeadingNumber(std::string(40, '9')), 99999);
+  EXPECT_LT(LeadingNumber("-" + std::string(40, '9')), -99999);
+}
 
 TEST(NumberForms, GapBytesReadAsZero) {
   EXPECT_EQ(LeadingNumber(std::string(5, '\0')), 0);
+  EXPECT_EQ(LeadingNumber(std::string("\0\0" "12", 4)), 0);
+  EXPECT_EQ(LeadingNumber(std::string("12\0" "3", 4)), 12);
 }
 
 TEST(FileLineLayout, ArchiveFileCommandCom) {
