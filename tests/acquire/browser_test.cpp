@@ -56,6 +56,7 @@ class ThirteenFiles : public BrowserTest {
 };
 
 TEST_F(ThirteenFiles, FirstPageIsSortedWithTheBarOnTop) {
+  BlankRows(1, 25, 14, 1);
   platform.Key(KeyEscape);
   EXPECT_EQ(Browse("A:\\*.*"), "");
   EXPECT_EQ(ShownNames(), Names(1, 6));
@@ -65,6 +66,15 @@ TEST_F(ThirteenFiles, FirstPageIsSortedWithTheBarOnTop) {
   EXPECT_EQ(CellChar(16, 6), 0xDA);         // raised single-line box, 71 columns wide
   EXPECT_EQ(CellChar(16, 76), 0xBF);
   EXPECT_EQ(CellChar(23, 76), 0xD9);
+  // Its shadow: two columns on the right from the second row, one row below
+  // from the second column.
+  EXPECT_EQ(BackgroundAt(16, 77), 1);
+  for (int row = 17; row <= 24; ++row) {
+    EXPECT_EQ(BackgroundAt(row, 77), 0) << row;
+    EXPECT_EQ(BackgroundAt(row, 78), 0) << row;
+  }
+  EXPECT_EQ(BackgroundAt(24, 6), 1);
+  EXPECT_EQ(BackgroundAt(24, 7), 0);
   EXPECT_TRUE(TextAt(25, 6, "TO EXIT PRESS <ESC> KEY!! OR TO SEE SUBDIRECTORY PRESS ENTER ON SUB"));
   EXPECT_TRUE(ColorsAt(25, 6, 67, 14, 1));
 }
@@ -190,12 +200,19 @@ TEST_F(BrowserTest, WorkingShowsOnTheTopBorderWhileTheNextDirectoryIsRead) {
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
   platform.Key(KeyEnter);
+  platform.recording = true;
   EXPECT_EQ(Browse("A:\\*.*"), "");
   ASSERT_EQ(watcher.alerts, std::vector<std::string>{"ERROR READING DIRECTORY!!!"});
   bool working = false;
   for (const auto& frame : watcher.frames)
     if (frame[15].substr(36, 7) == "WORKING") working = true;
   EXPECT_TRUE(working);
+  // In the colours of the page's bottom row, which is not under the bar.
+  for (const auto& shot : platform.snapshots) {
+    const Cell* row16 = shot.screen.cells[15];
+    if (row16[36].ch != 'W' || row16[42].ch != 'G') continue;
+    for (int c = 36; c < 43; ++c) EXPECT_EQ(row16[c].attr, MakeAttr(0, 7)) << c;
+  }
   EXPECT_TRUE(watcher.Showed("NO FILES WERE FOUND ON THE DISK!!!", 21));
 }
 

@@ -176,6 +176,17 @@ TEST_F(ReadDirEntryTest, SameNameTwiceInARowEndsTheListing) {
   EXPECT_EQ(Listing("A:*.*").size(), 1u);
 }
 
+// The name remembered from the last listing does not end the next one,
+// even when that one starts with the same entry.
+TEST_F(ReadDirEntryTest, NewPatternStartsAfreshAfterTheSameName) {
+  FatImage image("", 1440);
+  image.AddFile("ONLY.TXT", "1");
+  DriveVariable drive('A', image.Path());
+  ASSERT_EQ(Columns(ReadDirEntry("A:*.*"), 1, 8), "ONLY.TXT");
+  EXPECT_EQ(Columns(ReadDirEntry("A:*.*"), 1, 8), "ONLY.TXT");
+  EXPECT_EQ(ReadDirEntry(""), "");
+}
+
 TEST_F(ReadDirEntryTest, NameStopsAtTheFirstBlankOrControlCode) {
   FatImage image("", 1440);
   image.SetLabel("MY DISK");

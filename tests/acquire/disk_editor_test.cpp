@@ -43,6 +43,17 @@ class DiskEditorTest : public FormTest {
   }
 
   void Run() { ASSERT_NO_THROW(DiskEditor()) << DumpScreen(); }
+  // Leaving empties the drive, the type and the free space, and blanks
+  // the form's rows 15 to 25.
+  void ExpectLeft() {
+    EXPECT_EQ(CurrentDrive, "");
+    EXPECT_EQ(CurrentDiskType, "");
+    EXPECT_EQ(CurrentFreeSpace, "");
+    for (int row = 15; row <= 25; ++row) {
+      EXPECT_TRUE(TextAt(row, 1, std::string(80, ' ')));
+      EXPECT_TRUE(ColorsAt(row, 1, 80, 14, 1));
+    }
+  }
   void ExpectNothingWritten() {
     EXPECT_EQ(FileLength("TEST.DSK"), 0);
     EXPECT_EQ(FileLength("TEST.FIL"), 0);
@@ -105,12 +116,7 @@ TEST_F(DiskEditorTest, SaveWithAllFilesWritesFileRecordsAndPointsAtThem) {
     names.insert(Trimmed(file.FileEntry.substr(0, 12)));
   }
   EXPECT_EQ(names, (std::set<std::string>{"README.TXT", "GAME.EXE", "DATA.DAT"}));
-  // Leaving empties the drive, the type and the free space, and the form.
-  EXPECT_EQ(CurrentDrive, "");
-  EXPECT_EQ(CurrentDiskType, "");
-  EXPECT_EQ(CurrentFreeSpace, "");
-  EXPECT_TRUE(ColorsAt(15, 1, 80, 14, 1));
-  EXPECT_TRUE(TextAt(25, 1, std::string(80, ' ')));
+  ExpectLeft();
 }
 
 TEST_F(DiskEditorTest, SecondDiskFollowsTheFirstInTheFileList) {
@@ -310,11 +316,7 @@ TEST_F(DiskEditorTest, EscapeLeavesWithoutWriting) {
   platform.Key(27);
   Run();
   ExpectNothingWritten();
-  EXPECT_EQ(CurrentDrive, "");
-  EXPECT_EQ(CurrentDiskType, "");
-  EXPECT_EQ(CurrentFreeSpace, "");
-  EXPECT_TRUE(ColorsAt(15, 1, 80, 14, 1));
-  EXPECT_TRUE(TextAt(20, 1, std::string(80, ' ')));
+  ExpectLeft();
 }
 
 TEST_F(DiskEditorTest, LowerAndUpperCaseChooseAlike) {
@@ -342,6 +344,19 @@ TEST_F(DiskEditorTest, MouseChoosesTheButtons) {
   EXPECT_TRUE(SeenAt(12, 44, "ALL <F>ILES"));
   EXPECT_EQ(Trimmed(Disk(1).DiskName), "CLICKED");
   EXPECT_EQ(Disk(1).LastFile, " 3     ");
+}
+
+TEST_F(DiskEditorTest, TheMouseWinsOverAKeyOfTheSamePass) {
+  platform.MouseAt(12, 10, true);  // over drive A, while S is pressed
+  platform.Key('s');
+  platform.Wait(100);
+  platform.MouseAt(12, 10, false);
+  Seconds(2);
+  platform.Key(27);
+  Run();
+  EXPECT_EQ(FileLineCount, 3);  // drive A was probed
+  EXPECT_FALSE(Seen(NoDrive));  // and no save was tried
+  ExpectNothingWritten();
 }
 
 TEST_F(DiskEditorTest, ClicksOutsideTheZonesDoNothing) {
