@@ -7,25 +7,14 @@ set -eu
 
 out=${1:?usage: make-seeds.sh OUT_DIR}
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-PATH=$PATH:/usr/sbin:/sbin
-export TZ=UTC MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 MTOOLSRC="$work/mtoolsrc"
-echo "mtools_skip_check=1" > "$MTOOLSRC"
-
-put() {  # put IMAGE DOS_PATH TEXT
-  printf '%s\r\n' "$3" > "$work/file"
-  touch -d "1994-03-12 10:15:00" "$work/file"
-  mcopy -m -o -i "$1" "$work/file" "::$2"
-}
+. "$(dirname "$0")/../tools/mtools-setup.sh"
 
 fill() {  # fill IMAGE: label is set by mkfs; two levels of directories
-  put "$1" README.TXT "A seed for the image reader."
+  put "$1" README.TXT "1994-03-12 10:15:00" "A seed for the image reader."
   mmd -i "$1" ::DOCS ::DOCS/OLD ::GAMES
-  put "$1" DOCS/LETTER.TXT "Dear reader."
-  put "$1" DOCS/OLD/1993.TXT "Happy new year."
-  put "$1" GAMES/SCORES.DAT "AAA 1000"
+  put "$1" DOCS/LETTER.TXT "1994-03-12 10:15:00" "Dear reader."
+  put "$1" DOCS/OLD/1993.TXT "1994-03-12 10:15:00" "Happy new year."
+  put "$1" GAMES/SCORES.DAT "1994-03-12 10:15:00" "AAA 1000"
   mattrib -i "$1" +h ::GAMES/SCORES.DAT
   mattrib -i "$1" +r +s ::README.TXT
 }

@@ -8,19 +8,7 @@ set -eu
 
 out=${1:?usage: make-sample-images.sh OUT_DIR}
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-PATH=$PATH:/usr/sbin:/sbin
-export TZ=UTC MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 MTOOLSRC="$work/mtoolsrc"
-echo "mtools_skip_check=1" > "$MTOOLSRC"
-
-# put IMAGE DOS_PATH STAMP TEXT: one small text file with a fixed time.
-put() {
-  printf '%s\r\n' "$4" > "$work/file"
-  touch -d "$3" "$work/file"
-  mcopy -m -o -i "$1" "$work/file" "::$2"
-}
+. "$(dirname "$0")/mtools-setup.sh"
 
 # mkdir_at IMAGE DOS_PATH STAMP: a directory whose own entry has a fixed time.
 mkdir_at() {

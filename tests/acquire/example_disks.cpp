@@ -6,17 +6,6 @@
 
 #include "platform/drives/drives.h"
 
-void AddBreadthFirstTree(FatImage& image) {
-  image.AddFile("A.TXT", "a");
-  image.AddFile("B.TXT", "bb");
-  image.MakeDirectory("X");
-  image.MakeDirectory("Y");
-  image.AddFile("X\\C.TXT", "c");
-  image.MakeDirectory("X\\Z");
-  image.AddFile("Y\\D.TXT", "d");
-  image.AddFile("X\\Z\\E.TXT", "e");
-}
-
 static std::string HelloFolder(const TempDir& folder) {
   std::ofstream(folder.Path() + "/HELLO.TXT") << "hello";
   return folder.Path();

@@ -3,11 +3,6 @@
 
 #include "drives/image_builder.h"
 
-// The tree of the breadth-first example: root A.TXT, B.TXT ("bb"), X, Y;
-// X holds C.TXT and Z; Y holds D.TXT; Z holds E.TXT. Added in that order,
-// so the directories list in it.
-void AddBreadthFirstTree(FatImage& image);
-
 // A folder holding HELLO.TXT, in drive A: for the life of the object.
 struct HelloFolderInA {
   HelloFolderInA();

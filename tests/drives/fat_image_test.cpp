@@ -61,14 +61,7 @@ TEST(FatImage, EmptyUnlabelledDiskListsNothing) {
 
 TEST(FatImage, ListingsComeInOnDiskOrderWithDotEntriesFirst) {
   FatImage image("-F 12", 1440);
-  image.AddFile("A.TXT", "a");
-  image.AddFile("B.TXT", "b");
-  image.MakeDirectory("X");
-  image.MakeDirectory("Y");
-  image.AddFile("X\\C.TXT", "c");
-  image.MakeDirectory("X\\Z");
-  image.AddFile("Y\\D.TXT", "d");
-  image.AddFile("X\\Z\\E.TXT", "e");
+  AddBreadthFirstTree(image);
   DriveVariable drive('A', image.Path());
 
   using Listing = std::vector<std::string>;

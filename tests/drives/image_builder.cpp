@@ -134,3 +134,14 @@ DriveVariable::DriveVariable(char drive, const std::string& path)
 }
 
 DriveVariable::~DriveVariable() { ::unsetenv(name_.c_str()); }
+
+void AddBreadthFirstTree(FatImage& image) {
+  image.AddFile("A.TXT", "a");
+  image.AddFile("B.TXT", "bb");
+  image.MakeDirectory("X");
+  image.MakeDirectory("Y");
+  image.AddFile("X\\C.TXT", "c");
+  image.MakeDirectory("X\\Z");
+  image.AddFile("Y\\D.TXT", "d");
+  image.AddFile("X\\Z\\E.TXT", "e");
+}

@@ -52,6 +52,11 @@ class FatImage {
   bool longNames_ = false;
 };
 
+// The tree of the breadth-first example: root A.TXT, B.TXT ("bb"), X, Y;
+// X holds C.TXT and Z; Y holds D.TXT; Z holds E.TXT. Added in that order,
+// so the directories list in it.
+void AddBreadthFirstTree(FatImage& image);
+
 // Little-endian patching of image bytes for the damaged cases.
 void Poke8(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned value);
 void Poke16(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned value);

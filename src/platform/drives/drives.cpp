@@ -55,6 +55,17 @@ DriveStatus OpenImage(const std::string& path, std::unique_ptr<FileSource>& sour
                                                : DriveStatus::Unreadable;
 }
 
+// Opens the image and its FAT volume for one call; the volume reads through
+// the open file, so both live only as long as use runs.
+template <typename Use>
+DriveStatus OnImageVolume(const std::string& path, Use use) {
+  std::unique_ptr<FileSource> source;
+  if (DriveStatus status = OpenImage(path, source); status != DriveStatus::Ok) return status;
+  const std::optional<FatVolume> volume = FatVolume::Open(*source);
+  if (!volume) return DriveStatus::Unreadable;
+  return use(*volume);
+}
+
 DriveStatus StatusOf(DiskKind kind) {
   return kind == DiskKind::None ? DriveStatus::NoDisk : DriveStatus::Unreadable;
 }
@@ -67,13 +78,9 @@ DriveStatus ListDriveDirectory(char drive, std::string_view dirPath,
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) return ListFolder(disk.path, dirPath, entries);
   if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
-  std::unique_ptr<FileSource> source;
-  if (DriveStatus status = OpenImage(disk.path, source); status != DriveStatus::Ok) {
-    return status;
-  }
-  const std::optional<FatVolume> volume = FatVolume::Open(*source);
-  if (!volume) return DriveStatus::Unreadable;
-  return volume->List(dirPath, entries);
+  return OnImageVolume(disk.path, [&](const FatVolume& volume) {
+    return volume.List(dirPath, entries);
+  });
 }
 
 bool ReadDriveSector(char drive, int cylinder, int head, int sector,
@@ -94,12 +101,8 @@ DriveStatus QueryDriveFreeSpace(char drive, DriveFreeSpace& space) {
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) return QueryFolderFreeSpace(disk.path, space);
   if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
-  std::unique_ptr<FileSource> source;
-  if (DriveStatus status = OpenImage(disk.path, source); status != DriveStatus::Ok) {
-    return status;
-  }
-  const std::optional<FatVolume> volume = FatVolume::Open(*source);
-  if (!volume) return DriveStatus::Unreadable;
-  space = volume->FreeSpace();
-  return DriveStatus::Ok;
+  return OnImageVolume(disk.path, [&](const FatVolume& volume) {
+    space = volume.FreeSpace();
+    return DriveStatus::Ok;
+  });
 }
