@@ -75,7 +75,14 @@ SearchResult FindFirst(std::string_view pattern) {
 
 SearchResult FindNext() { return NextMatch(); }
 
+namespace {
+std::uint64_t SectorReads = 0;
+}  // namespace
+
+std::uint64_t SectorReadsSoFar() { return SectorReads; }
+
 SectorData ReadSector(const SectorAddress& address) {
+  ++SectorReads;
   SectorData data{};
   char drive = DriveOfBiosNumber(address[3]);
   if (drive == 0) return data;

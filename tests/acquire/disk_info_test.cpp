@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "acquire/disk_info.h"
+#include "acquire/disk_services.h"
+#include "acquire/probe.h"
 #include "drives/image_builder.h"
 #include "platform/drives/drives.h"
 #include "screen/screen.h"
@@ -146,6 +148,28 @@ TEST_F(DiskInfoTest, BootSectorOfZeros) {
   EXPECT_TRUE(TextAt(21, 30, "POSSIBLE BOOT DISK!!!"));
   EXPECT_TRUE(TextAt(24, 5, "# OF FILES: 1 "));
   EXPECT_EQ(CurrentDiskType, "INVALID");
+}
+
+// A boot sector that keeps reading as zeros: the probe reads it six times;
+// the screen runs the whole probe six times, reading it once more after each.
+TEST_F(DiskInfoTest, ZeroBootSectorIsReadSixTimesByEachOfSixProbes) {
+  HelloFolderInA floppy;
+  if (!BootSectorReadsAsZeros('A')) GTEST_SKIP() << "the mounted device is readable here";
+  std::uint64_t before = SectorReadsSoFar();
+  ProbeDrive("A");
+  EXPECT_EQ(SectorReadsSoFar() - before, 6u);
+  before = SectorReadsSoFar();
+  ShowPanel("A");
+  EXPECT_EQ(SectorReadsSoFar() - before, 6u * (6 + 1));
+}
+
+// A readable boot sector is read once by the probe and once by the screen.
+TEST_F(DiskInfoTest, GoodBootSectorIsReadOnceByEach) {
+  FatImage image("", 1440);
+  DriveVariable drive('A', image.Path());
+  std::uint64_t before = SectorReadsSoFar();
+  ShowPanel("A");
+  EXPECT_EQ(SectorReadsSoFar() - before, 2u);
 }
 
 }  // namespace
