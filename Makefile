@@ -5,6 +5,7 @@
 
 BUILD      ?= build
 TEST_BUILD ?= build-test
+BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO       := $(CURDIR)/demo
 
@@ -34,8 +35,12 @@ test: deps
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
-bench: build
-	bench/menu-idle-cpu.sh $(CURDIR)/$(BUILD)/calvodir
+# A release tree of its own, so that the numbers are of optimised code.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCALVODIR_TESTS=OFF -DCALVODIR_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench/calvodir-bench
+	bench/menu-idle-cpu.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
