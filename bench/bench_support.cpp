@@ -1,8 +1,6 @@
 #include "bench_support.h"
 
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
