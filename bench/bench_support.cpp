@@ -1,6 +1,5 @@
 #include "bench_support.h"
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
