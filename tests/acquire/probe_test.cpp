@@ -100,6 +100,8 @@ TEST_F(ProbeTest, FolderWithoutReadableBootSectorIsInvalid) {
   EXPECT_EQ(CurrentDiskType, "INVALID");
   EXPECT_EQ(FileLineCount, 1);
   EXPECT_NE(CurrentFreeSpace, "ERROR");
+  // The host disk's free space fits the record's eight-digit field.
+  EXPECT_LE(CurrentFreeSpace.size(), 8u);
 }
 
 }  // namespace

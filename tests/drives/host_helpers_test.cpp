@@ -90,8 +90,11 @@ TEST(FreeSpaceScale, CountsFitAndNeverOverstate) {
       {0, 0, {1, 0, 512, 0}},
       {1000, 1457664, {1, 1, 512, 2847}},
       {16ull << 20, 32ull << 20, {4, 8192, 512, 16384}},
-      {1ull << 30, 100ull << 30, {128, 16384, 512, 32767}},
-      {200ull << 30, 100ull << 30, {128, 32767, 512, 32767}},
+      // Above 99999999 free bytes the free space is capped there, so that it
+      // keeps to the eight digits of a disk record.
+      {150000000, 200000000, {16, 12207, 512, 24414}},
+      {1ull << 30, 100ull << 30, {128, 1525, 512, 32767}},
+      {200ull << 30, 100ull << 30, {128, 1525, 512, 32767}},
   };
   for (const ScaleCase& c : cases) {
     const DriveFreeSpace space = ScaleFreeSpace(c.freeBytes, c.totalBytes);
@@ -104,6 +107,8 @@ TEST(FreeSpaceScale, CountsFitAndNeverOverstate) {
               std::min(c.freeBytes, c.totalBytes));
     EXPECT_LE(std::uint64_t{space.sectorsPerCluster} * space.bytesPerSector * space.freeClusters,
               0x7FFFFFFFu);
+    EXPECT_LE(std::uint64_t{space.sectorsPerCluster} * space.bytesPerSector * space.freeClusters,
+              99999999u);
   }
 }
 
