@@ -21,16 +21,24 @@ std::string Reason(const std::string& name, const char* what) {
 class OpenFile {
  public:
   // A symbolic link is never followed: a catalogue name must not lead to
-  // a file outside the current directory.
+  // a file outside the current directory. Only an ordinary file is a
+  // catalogue file; the open does not wait, so a named pipe of that name
+  // is refused instead of blocking the program until a writer comes.
   OpenFile(std::string name, bool writing) : name_(std::move(name)) {
-    int flags = (writing ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC;
+    int flags = (writing ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     fd_ = OpenRetrying(flags);
     if (fd_ < 0 && writing && errno == ENOENT) {
       fd_ = OpenRetrying(flags | O_CREAT | O_EXCL);
       created_ = fd_ >= 0;
       if (fd_ < 0 && errno == EEXIST) fd_ = OpenRetrying(flags);  // made meanwhile
     }
-    if (fd_ < 0) error_ = Reason(name_, "cannot open");
+    if (fd_ < 0) {
+      error_ = Reason(name_, "cannot open");
+    } else if (!IsOrdinaryFile()) {
+      ::close(fd_);
+      fd_ = -1;
+      error_ = name_ + ": cannot open: not an ordinary file";
+    }
   }
   ~OpenFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -91,6 +99,10 @@ class OpenFile {
   }
 
  private:
+  bool IsOrdinaryFile() const {
+    struct stat info {};
+    return ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+  }
   int OpenRetrying(int flags) {
     int fd;
     do fd = ::open(name_.c_str(), flags, 0666);

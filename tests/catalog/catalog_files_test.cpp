@@ -1,5 +1,9 @@
 #include "catalog/catalog_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -286,6 +290,28 @@ TEST(CatalogLinks, AreNeverFollowed) {
   EXPECT_FALSE(CreateCatalogFiles("LINKED").ok);
   EXPECT_EQ(FileBytes("ELSEWHERE/REAL.DSK"), std::string(122, '1'));
   EXPECT_FALSE(fs::exists("ELSEWHERE/NEW.FIL"));
+}
+
+// A named pipe under a catalogue file's name is no catalogue: every
+// operation refuses it at once, where opening it to read would wait for a
+// writer for ever. The test holds both ends open itself, so an open that
+// waited would still come back and the test can only fail, never hang.
+TEST(CatalogPipes, AreRefusedWithoutWaiting) {
+  TempDirectory directory;
+  ASSERT_EQ(::mkfifo("PIPE.DSK", 0666), 0);
+  ASSERT_EQ(::mkfifo("PIPE.FIL", 0666), 0);
+  int disks = ::open("PIPE.DSK", O_RDWR | O_NONBLOCK);
+  int files = ::open("PIPE.FIL", O_RDWR | O_NONBLOCK);
+  ASSERT_GE(disks, 0);
+  ASSERT_GE(files, 0);
+  EXPECT_EQ(CatalogFileLength("PIPE", CatalogFile::Disks).outcome, ReadOutcome::Failed);
+  EXPECT_EQ(CatalogFileLength("PIPE", CatalogFile::Files).outcome, ReadOutcome::Failed);
+  EXPECT_EQ(ReadDiskRecord("PIPE", 1).outcome, ReadOutcome::Failed);
+  EXPECT_FALSE(CreateCatalogFiles("PIPE").ok);
+  EXPECT_FALSE(WriteDiskRecord("PIPE", 1, DiskRecord{}).ok);
+  EXPECT_FALSE(WriteFileRecord("PIPE", 1, RemovedFileRecord()).ok);
+  ::close(disks);
+  ::close(files);
 }
 
 TEST(CatalogWrites, MakeAMissingFile) {
