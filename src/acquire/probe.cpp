@@ -1,5 +1,7 @@
 #include "acquire/probe.h"
 
+#include <algorithm>
+
 #include <span>
 
 #include "acquire/boot_sector.h"
@@ -34,14 +36,13 @@ std::string FreeSpaceText(const std::string& drive) {
     DiskErrorBox("ERROR READING FREE SPACE!!!", 2);
     return "ERROR";
   }
-  std::span<const std::uint8_t> words(space.record);
-  auto word = [&words](std::size_t offset) {
-    return static_cast<std::int32_t>(static_cast<std::int16_t>(ReadLe16(words, offset)));
-  };
-  // 32-bit arithmetic, wrapping as the old registers did.
-  std::uint32_t bytes = static_cast<std::uint32_t>(word(0)) * static_cast<std::uint32_t>(word(4)) *
-                        static_cast<std::uint32_t>(word(2));
-  return std::to_string(static_cast<std::int32_t>(bytes));
+  return std::to_string(FreeBytesOf(space.record));
+}
+
+std::uint64_t FreeBytesOf(const FreeSpaceRecord& record) {
+  std::span<const std::uint8_t> words(record);
+  std::uint64_t bytes = std::uint64_t{ReadLe16(words, 0)} * ReadLe16(words, 4) * ReadLe16(words, 2);
+  return std::min(bytes, MostFreeBytesShown);
 }
 
 void ProbeDrive(const std::string& drive) {

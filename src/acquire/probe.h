@@ -2,6 +2,7 @@
 // disk type from the boot sector.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "acquire/disk_services.h"
@@ -9,6 +10,15 @@
 // Free bytes of the drive ("A" ... "G"; only the first letter counts) as
 // digits without a leading blank, or "ERROR" after a message box.
 std::string FreeSpaceText(const std::string& drive);
+
+// The most free bytes a disk record holds: its FreeSpace field has eight
+// characters.
+constexpr std::uint64_t MostFreeBytesShown = 99'999'999;
+// Free bytes from the four words of the free-space answer: sectors per
+// cluster x bytes per sector x free clusters, the words read unsigned and
+// the result capped at MostFreeBytesShown, so that a large FAT16 volume
+// never shows a negative or cut-off figure.
+std::uint64_t FreeBytesOf(const FreeSpaceRecord& record);
 
 // Walks the disk in drive "A" or "B" into TextArray, FileLineCount and
 // SubDirCount, and sets CurrentFreeSpace and CurrentDiskType ("ERROR" when

@@ -23,6 +23,29 @@ TEST_F(ProbeTest, FreeSpaceOfAnEmptyHighDensityDisk) {
   EXPECT_EQ(FreeSpaceText("AB"), "1457664");  // only the first letter counts
 }
 
+TEST(FreeBytesTest, WordsReadUnsignedAndCappedAtTheFieldWidth) {
+  struct Case {
+    unsigned sectorsPerCluster, freeClusters, bytesPerSector, totalClusters;
+    std::uint64_t bytes;
+  } cases[] = {
+      {1, 2847, 512, 2847, 1457664},          // empty 1.44 MB floppy
+      {2, 0, 512, 354, 0},                    // a full 360 KB floppy
+      {4, 40000, 512, 60000, 81920000},       // more than 32767 free clusters
+      {64, 65000, 512, 65524, 99999999},      // a big FAT16 volume: capped
+      {0xFFFF, 0, 0, 0, 0},                   // the answer for an unknown drive
+  };
+  for (const Case& c : cases) {
+    FreeSpaceRecord record{};
+    const unsigned words[4] = {c.sectorsPerCluster, c.freeClusters, c.bytesPerSector,
+                               c.totalClusters};
+    for (int i = 0; i < 4; ++i) {
+      record[2 * i] = static_cast<std::uint8_t>(words[i] & 0xFF);
+      record[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
+    }
+    EXPECT_EQ(FreeBytesOf(record), c.bytes) << c.freeClusters;
+  }
+}
+
 TEST_F(ProbeTest, FreeSpaceOfAnEmptyDriveIsAnError) {
   ::unsetenv("CALVODIR_DRIVE_B");
   EXPECT_EQ(FreeSpaceText("B"), "ERROR");
