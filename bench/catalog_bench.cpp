@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
+#include "fixtures.h"
 #include "heap_counter.h"
 #include "catalog/catalog_files.h"
 #include "catalog/records.h"
@@ -39,8 +39,7 @@ DiskRecord SavedDisk() {
 // The save of a disk into an open, empty catalogue. Both writes end with
 // fsync, which is most of the time on a real disk.
 void BM_SaveDisk_10000Files(benchmark::State& state) {
-  ScratchDir scratch;
-  InDirectory here(scratch.Path());
+  TempDirectory here;
   const std::vector<std::string> lines = FileLines();
   const DiskRecord disk = SavedDisk();
   if (!CreateCatalogFiles(Base)) state.SkipWithError("cannot create the catalogue");
@@ -60,7 +59,7 @@ void BM_SaveDisk_10000Files(benchmark::State& state) {
 // The floor under the save: the same 740 000 bytes in one write and one
 // fsync, without the program's code around them.
 void BM_BareWriteAndFsync_740000Bytes(benchmark::State& state) {
-  ScratchDir scratch;
+  TempDir scratch;
   const std::string bytes(Lines * FileRecordLength, 'x');
   const std::string name = scratch.Path() + "/BARE.FIL";
   for (auto _ : state) {
@@ -77,8 +76,7 @@ void BM_BareWriteAndFsync_740000Bytes(benchmark::State& state) {
 }
 
 void BM_ReadRecordTexts_10000Records(benchmark::State& state) {
-  ScratchDir scratch;
-  InDirectory here(scratch.Path());
+  TempDirectory here;
   if (!WriteFileRecords(Base, 1, FileLines(), 1)) state.SkipWithError("cannot write the records");
   std::size_t heldAtStart = RestartHeapPeak();
   std::size_t read = 0;

@@ -7,6 +7,8 @@
 
 #include "acquire/dir_entry_reader.h"
 #include "bench_support.h"
+#include "fat_image_builder.h"
+#include "fixtures.h"
 #include "platform/headless.h"
 
 namespace {
@@ -14,15 +16,15 @@ namespace {
 constexpr int RootSlots = 224;
 
 void BM_ReadDirEntry_FullRoot(benchmark::State& state) {
-  ScratchDir scratch;
+  TempDir scratch;
   for (int f = 0; f < RootSlots; ++f) {
     char name[16];
     std::snprintf(name, sizeof name, "/tree/F%04d.TXT", f);
     WriteHostFile(scratch.Path() + name, 100);
   }
-  const std::string image = scratch.Path() + "/floppy.img";
-  MakeFloppyImage(image, scratch.Path() + "/tree");
-  DriveA drive(image);
+  FatImage image("", 1440);
+  image.CopyTree(scratch.Path() + "/tree");
+  DriveVariable drive('A', image.Path());
   HeadlessSession session;
 
   int entries = 0;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
 #include "heap_counter.h"
 #include "catalog/records.h"
 #include "catalog/sort_texts.h"

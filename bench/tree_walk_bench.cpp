@@ -8,6 +8,8 @@
 
 #include "acquire/tree_scan.h"
 #include "bench_support.h"
+#include "fat_image_builder.h"
+#include "fixtures.h"
 #include "heap_counter.h"
 #include "platform/headless.h"
 #include "shell/globals.h"
@@ -72,18 +74,18 @@ void WalkDriveA(benchmark::State& state, int files, int directories) {
 }
 
 void BM_ListAllFiles_FloppyImage(benchmark::State& state) {
-  ScratchDir scratch;
+  TempDir scratch;
   MakeFloppyTree(scratch.Path() + "/tree");
-  const std::string image = scratch.Path() + "/floppy.img";
-  MakeFloppyImage(image, scratch.Path() + "/tree");
-  DriveA drive(image);
+  FatImage image("", 1440);
+  image.CopyTree(scratch.Path() + "/tree");
+  DriveVariable drive('A', image.Path());
   WalkDriveA(state, FloppyFiles, FloppyDirectories);
 }
 
 void BM_ListAllFiles_FolderDrive(benchmark::State& state) {
-  ScratchDir scratch;
+  TempDir scratch;
   MakeFolderTree(scratch.Path());
-  DriveA drive(scratch.Path());
+  DriveVariable drive('A', scratch.Path());
   WalkDriveA(state, FolderFiles, FolderDirectories);
 }
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "acquire/boot_sector.h"
-#include "drives/image_builder.h"
+#include "support/fat_image_builder.h"
 
 namespace {
 

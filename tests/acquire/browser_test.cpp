@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "acquire/tree_scan.h"
-#include "drives/image_builder.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "shell/globals.h"
+#include "support/fat_image_builder.h"
 #include "support/headless_session.h"
 #include "watched_screen.h"
 

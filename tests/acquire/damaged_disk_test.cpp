@@ -6,8 +6,8 @@
 
 #include "acquire/disk_info.h"
 #include "acquire/probe.h"
-#include "drives/image_builder.h"
 #include "shell/globals.h"
+#include "support/fat_image_builder.h"
 #include "support/headless_session.h"
 #include "watched_screen.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "acquire/dir_entry_reader.h"
-#include "drives/image_builder.h"
 #include "screen/screen.h"
+#include "support/fat_image_builder.h"
 #include "support/headless_session.h"
 #include "watched_screen.h"
 

@@ -7,8 +7,8 @@
 
 #include "acquire/disk_services.h"
 #include "acquire/search_pattern.h"
-#include "drives/image_builder.h"
 #include "platform/drives/byte_order.h"
+#include "support/fat_image_builder.h"
 
 namespace {
 

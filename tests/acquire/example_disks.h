@@ -1,7 +1,7 @@
 // Disks that several acquire tests read.
 #pragma once
 
-#include "drives/image_builder.h"
+#include "support/fat_image_builder.h"
 
 // A folder holding HELLO.TXT, in drive A: for the life of the object.
 struct HelloFolderInA {

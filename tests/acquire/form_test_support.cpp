@@ -45,16 +45,14 @@ void FormTest::OpenEmptyCatalogue() {
   NextFileRecord = 1;
 }
 
-static std::string DriveVariable(char drive) { return std::string("CALVODIR_DRIVE_") + drive; }
-
 void FormTest::InsertFolder(char drive, const std::vector<FloppyFile>& files) {
   std::filesystem::path folder = std::filesystem::path(directory.path()) / ("floppy" + std::string(1, drive));
   std::filesystem::create_directories(folder);
   for (const FloppyFile& file : files) std::ofstream(folder / file.name) << file.content;
-  setenv(DriveVariable(drive).c_str(), folder.c_str(), 1);
+  setenv(DriveVariableName(drive).c_str(), folder.c_str(), 1);
 }
 
-void FormTest::EmptyDrive(char drive) { unsetenv(DriveVariable(drive).c_str()); }
+void FormTest::EmptyDrive(char drive) { unsetenv(DriveVariableName(drive).c_str()); }
 
 std::int64_t FormTest::FileLength(const std::string& name) const {
   std::error_code error;

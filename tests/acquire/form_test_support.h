@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/records.h"
+#include "support/fixtures.h"
 #include "support/headless_session.h"
 #include "watched_screen.h"
 

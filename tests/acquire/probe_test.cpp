@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "acquire/probe.h"
-#include "drives/image_builder.h"
 #include "platform/drives/drives.h"
 #include "shell/globals.h"
+#include "support/fat_image_builder.h"
 #include "support/headless_session.h"
 #include "example_disks.h"
 #include "watched_screen.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "acquire/tree_scan.h"
-#include "drives/image_builder.h"
 #include "shell/globals.h"
+#include "support/fat_image_builder.h"
 #include "example_disks.h"
 #include "watched_screen.h"
 

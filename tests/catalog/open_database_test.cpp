@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "fixtures.h"
 #include "headless_session.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "image_builder.h"
 #include "platform/drives/drives.h"
+#include "support/fat_image_builder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <sys/stat.h>
 
-#include "image_builder.h"
 #include "platform/drives/drives.h"
+#include "support/fat_image_builder.h"
 
 namespace {
 

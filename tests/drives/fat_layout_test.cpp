@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "image_builder.h"
 #include "platform/drives/fat_volume.h"
+#include "support/fat_image_builder.h"
 
 namespace {
 

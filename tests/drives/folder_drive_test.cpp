@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <utime.h>
 
-#include "image_builder.h"
 #include "platform/drives/drives.h"
+#include "support/fat_image_builder.h"
 
 namespace {
 

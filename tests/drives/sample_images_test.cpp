@@ -1,8 +1,8 @@
 // The demonstration images kept in tools/samples read back as built.
 #include <gtest/gtest.h>
 
-#include "image_builder.h"
 #include "platform/drives/drives.h"
+#include "support/fat_image_builder.h"
 
 namespace {
 

@@ -1,10 +1,5 @@
 #include "headless_session.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-
 #include "screen/screen.h"
 
 ::testing::AssertionResult TextAt(int row, int column, const std::string& text) {
@@ -27,19 +22,4 @@
              << background << "\nscreen:\n" << DumpScreen();
   }
   return ::testing::AssertionSuccess();
-}
-
-TempDirectory::TempDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "calvodir-XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  if (made == nullptr) throw std::runtime_error("cannot make a temporary directory");
-  path_ = made;
-  previous_ = std::filesystem::current_path().string();
-  std::filesystem::current_path(path_);
-}
-
-TempDirectory::~TempDirectory() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-  std::filesystem::remove_all(path_, ignored);
 }

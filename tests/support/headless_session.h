@@ -18,15 +18,3 @@ class ScreenTest : public ::testing::Test {
 ::testing::AssertionResult TextAt(int row, int column, const std::string& text);
 ::testing::AssertionResult ColorsAt(int row, int column, int length, int foreground,
                                     int background);
-
-// A fresh empty directory for the duration of a test, made the current one.
-class TempDirectory {
- public:
-  TempDirectory();
-  ~TempDirectory();
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-  std::string previous_;
-};

@@ -1,27 +1,14 @@
-// Builds FAT images for tests with mkfs.fat and mtools in a private
+// Builds FAT images for tests and benchmarks with mkfs.fat and mtools in a private
 // temporary directory. A missing tool or a failing command throws, which
 // fails the test with the command and its output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// A temporary directory removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-// Runs a shell command; throws when it fails, naming the command.
-std::string RunCommand(const std::string& command);
+#include "fixtures.h"
 
 class FatImage {
  public:
@@ -35,6 +22,9 @@ class FatImage {
   void MakeDirectory(const std::string& dosPath);
   void SetLabel(const std::string& label);
   void SetAttributes(const std::string& flags, const std::string& dosPath);
+  // Copies everything under the host folder 'hostTree' into the root,
+  // subfolders and all, under the names it has there.
+  void CopyTree(const std::string& hostTree);
   // Lets mtools write long-name slots for names that are not 8.3.
   void AllowLongNames() { longNames_ = true; }
 
@@ -65,15 +55,3 @@ void Poke32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t 
 // Sets FAT12 entry 'cluster' in the FAT that starts at 'fatOffset'.
 void PokeFat12(std::vector<std::uint8_t>& bytes, std::size_t fatOffset, unsigned cluster,
                unsigned value);
-
-// Points CALVODIR_DRIVE_<drive> at 'path' for the life of the object.
-class DriveVariable {
- public:
-  DriveVariable(char drive, const std::string& path);
-  ~DriveVariable();
-  DriveVariable(const DriveVariable&) = delete;
-  DriveVariable& operator=(const DriveVariable&) = delete;
-
- private:
-  std::string name_;
-};

@@ -1,20 +1,12 @@
-#include "image_builder.h"
+#include "fat_image_builder.h"
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 namespace {
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // mkfs.fat lives in /usr/sbin, which a normal user's PATH may lack.
 std::string FindTool(const std::string& name) {
@@ -35,65 +27,53 @@ std::string ToMtoolsPath(const std::string& dosPath) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "calvodir-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  // Tests may have made entries read-only; removal needs write access.
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string RunCommand(const std::string& command) {
-  const std::string full = command + " 2>&1";
-  FILE* pipe = ::popen(full.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run: " + command);
-  std::string output;
-  std::array<char, 4096> buffer{};
-  while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-    output.append(buffer.data(), got);
-  }
-  const int status = ::pclose(pipe);
-  if (status != 0) {
-    throw std::runtime_error("command failed (" + std::to_string(status) + "): " + command +
-                             "\n" + output);
-  }
-  return output;
-}
-
 FatImage::FatImage(const std::string& mkfsOptions, unsigned kilobytes) {
   image_ = dir_.Path() + "/disk.img";
   config_ = dir_.Path() + "/mtoolsrc";
   std::ofstream(config_) << "mtools_skip_check=1\n";
-  RunCommand(FindTool("mkfs.fat") + " -C " + mkfsOptions + " " + Quote(image_) + " " +
+  RunCommand(FindTool("mkfs.fat") + " -C " + mkfsOptions + " " + ShellQuoted(image_) + " " +
              std::to_string(kilobytes));
 }
 
 std::string FatImage::Mtools(const std::string& tool, const std::string& arguments) {
-  std::string environment = "env TZ=UTC MTOOLSRC=" + Quote(config_) + " MTOOLS_SKIP_CHECK=1 ";
+  std::string environment =
+      "env TZ=UTC MTOOLSRC=" + ShellQuoted(config_) + " MTOOLS_SKIP_CHECK=1 ";
   if (!longNames_) environment += "MTOOLS_NO_VFAT=1 ";
-  return RunCommand(environment + FindTool(tool) + " -i " + Quote(image_) + " " + arguments);
+  return RunCommand(environment + FindTool(tool) + " -i " + ShellQuoted(image_) + " " +
+                    arguments);
 }
 
 void FatImage::AddFile(const std::string& dosPath, const std::string& content,
                        const std::string& stamp) {
   const std::string host = dir_.Path() + "/content";
   std::ofstream(host, std::ios::binary | std::ios::trunc) << content;
-  RunCommand("env TZ=UTC touch -d " + Quote(stamp) + " " + Quote(host));
-  Mtools("mcopy", "-m -o " + Quote(host) + " " + Quote(ToMtoolsPath(dosPath)));
+  RunCommand("env TZ=UTC touch -d " + ShellQuoted(stamp) + " " + ShellQuoted(host));
+  Mtools("mcopy", "-m -o " + ShellQuoted(host) + " " + ShellQuoted(ToMtoolsPath(dosPath)));
 }
 
 void FatImage::MakeDirectory(const std::string& dosPath) {
-  Mtools("mmd", Quote(ToMtoolsPath(dosPath)));
+  Mtools("mmd", ShellQuoted(ToMtoolsPath(dosPath)));
 }
 
-void FatImage::SetLabel(const std::string& label) { Mtools("mlabel", Quote("::" + label)); }
+void FatImage::SetLabel(const std::string& label) {
+  Mtools("mlabel", ShellQuoted("::" + label));
+}
 
 void FatImage::SetAttributes(const std::string& flags, const std::string& dosPath) {
-  Mtools("mattrib", flags + " " + Quote(ToMtoolsPath(dosPath)));
+  Mtools("mattrib", flags + " " + ShellQuoted(ToMtoolsPath(dosPath)));
+}
+
+void FatImage::CopyTree(const std::string& hostTree) {
+  // In name order, as a shell's * would list them, so that the entries lie
+  // in the same order on every run.
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(hostTree))
+    entries.push_back(entry.path().string());
+  if (entries.empty()) return;
+  std::sort(entries.begin(), entries.end());
+  std::string sources;
+  for (const std::string& entry : entries) sources += ShellQuoted(entry) + " ";
+  Mtools("mcopy", "-s " + sources + "::");
 }
 
 std::vector<std::uint8_t> FatImage::Bytes() const {
@@ -127,13 +107,6 @@ void PokeFat12(std::vector<std::uint8_t>& bytes, std::size_t fatOffset, unsigned
   pair = (cluster & 1) != 0 ? (pair & 0x000F) | (value << 4) : (pair & 0xF000) | (value & 0xFFF);
   Poke16(bytes, offset, pair & 0xFFFF);
 }
-
-DriveVariable::DriveVariable(char drive, const std::string& path)
-    : name_(std::string("CALVODIR_DRIVE_") + drive) {
-  ::setenv(name_.c_str(), path.c_str(), 1);
-}
-
-DriveVariable::~DriveVariable() { ::unsetenv(name_.c_str()); }
 
 void AddBreadthFirstTree(FatImage& image) {
   image.AddFile("A.TXT", "a");

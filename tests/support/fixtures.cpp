@@ -1,0 +1,62 @@
+#include "fixtures.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "calvodir-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // Tests may have made entries read-only; removal needs write access.
+  fs::remove_all(path_, ignored);
+}
+
+InDirectory::InDirectory(const std::string& path) : previous_(fs::current_path().string()) {
+  fs::current_path(path);
+}
+
+InDirectory::~InDirectory() {
+  std::error_code ignored;
+  fs::current_path(previous_, ignored);
+}
+
+std::string DriveVariableName(char drive) { return std::string("CALVODIR_DRIVE_") + drive; }
+
+DriveVariable::DriveVariable(char drive, const std::string& path)
+    : name_(DriveVariableName(drive)) {
+  ::setenv(name_.c_str(), path.c_str(), 1);
+}
+
+DriveVariable::~DriveVariable() { ::unsetenv(name_.c_str()); }
+
+std::string RunCommand(const std::string& command) {
+  const std::string full = command + " 2>&1";
+  FILE* pipe = ::popen(full.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run: " + command);
+  std::string output;
+  std::array<char, 4096> buffer{};
+  while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+    output.append(buffer.data(), got);
+  }
+  const int status = ::pclose(pipe);
+  if (status != 0) {
+    throw std::runtime_error("command failed (" + std::to_string(status) + "): " + command +
+                             "\n" + output);
+  }
+  return output;
+}
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}

@@ -1,0 +1,68 @@
+// What tests and benchmarks share around the code they run: temporary
+// directories, the current directory, the drive variables and shell
+// commands. No GoogleTest here, so that the benchmarks can link it too.
+#pragma once
+
+#include <string>
+
+// A fresh temporary directory, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Makes a directory the current one for the life of the object; the
+// catalogue files are always opened in the current directory.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& path);
+  ~InDirectory();
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::string previous_;
+};
+
+// A fresh empty directory for the life of the object, made the current one.
+class TempDirectory {
+ public:
+  TempDirectory() : current_(dir_.Path()) {}
+  const std::string& path() const { return dir_.Path(); }
+
+ private:
+  // Declared in this order so that the old directory is current again
+  // before this one is removed.
+  TempDir dir_;
+  InDirectory current_;
+};
+
+// CALVODIR_DRIVE_<drive>, the variable that names the disk in a drive.
+std::string DriveVariableName(char drive);
+
+// Points CALVODIR_DRIVE_<drive> at 'path' (an image file or a folder) for
+// the life of the object: the disk in that drive.
+class DriveVariable {
+ public:
+  DriveVariable(char drive, const std::string& path);
+  ~DriveVariable();
+  DriveVariable(const DriveVariable&) = delete;
+  DriveVariable& operator=(const DriveVariable&) = delete;
+
+ private:
+  std::string name_;
+};
+
+// Runs a shell command and returns its output; throws when it fails,
+// naming the command and showing what it printed.
+std::string RunCommand(const std::string& command);
+
+// 'text' in single quotes for the shell.
+std::string ShellQuoted(const std::string& text);
