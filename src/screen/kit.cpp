@@ -154,11 +154,15 @@ void NoticeBox(int left, int top, int right, int bottom, std::string_view text) 
   CenterText((top + bottom) / 2, text);
 }
 
-void MessageBox(int left, int top, int right, int bottom, std::string_view text, int seconds) {
+void AlertBox(int left, int top, int right, int bottom, std::string_view text, int seconds) {
   ShadowBox(left, top, right, bottom, 14, 4, 1);
   SetColors(15, 4);
   Bell();
   CenterText((top + bottom) / 2, text);
   Pause(seconds);
+}
+
+void MessageBox(int left, int top, int right, int bottom, std::string_view text, int seconds) {
+  AlertBox(left, top, right, bottom, text, seconds);
   BlankRows(top, bottom + 1, 14, 1);
 }

@@ -36,9 +36,11 @@ void WaitKey();
 void Pause(int seconds);
 void ClearBottomLine();
 
-// The message box of the program's own style: yellow on red with a shadow,
-// the text centred on the middle row in bright white on red, the bell,
-// a pause that a key ends early, then the rows blanked in yellow on blue.
+// The error box of the program's own style: yellow on red with a shadow,
+// the text centred on the middle row in bright white on red, the bell, and
+// a pause that a key ends early. The box stays on the screen.
+void AlertBox(int left, int top, int right, int bottom, std::string_view text, int seconds);
+// AlertBox, then its rows (and the shadow row) blanked in yellow on blue.
 void MessageBox(int left, int top, int right, int bottom, std::string_view text,
                 int seconds);
 // The same box left on the screen (no bell, no wait, no blanking).
