@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {std::string(50, '\xDB') + std::string(24, ' ')}},
         ShapeCase{"less_than_half_alone", std::string(30, 'Z'), {}},
         ShapeCase{"gap_given_as_stored", R1 + Zero + R2, {R1, Zero, R2}}),
-    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
 
 class ScannerTest : public ::testing::Test {
  protected:
