@@ -220,7 +220,7 @@ TEST(SearchOverGeneratedCatalogue, AgreesWithTheRecordRules) {
 struct DamageCase {
   const char* name;
   std::string disks, files;  // the two catalogue files
-  const char* text;
+  std::string text;
   std::vector<std::string> diskMatches, fileMatches;
 };
 
@@ -269,8 +269,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "TWO", {}, {}},
         DamageCase{"NulGaps", std::string(244, '\0') + Disk("00003", "THREE"), std::string(740, '\0') + Readme,
                    "E", {Disk("00003", "THREE")}, {FileMatchText(Readme)}},
-        DamageCase{"NulSearchedFindsNoGap", std::string(244, '\0'), std::string(148, '\0'), std::string(1, '\0').c_str(),
-                   {}, {}},
+        // A disk gap never matches; a file search has no such rule, so a
+        // zero file record holds the zero searched for.
+        DamageCase{"NulSearched", std::string(244, '\0'), std::string(148, '\0'), std::string(1, '\0'), {},
+                   {FileMatchText(std::string(74, '\0')), FileMatchText(std::string(74, '\0'))}},
         DamageCase{"BinaryGarbage", Garbage(5000), Garbage(5000), "NOWHERE!", {}, {}},
         DamageCase{"GarbageAroundARecord", Garbage(122) + Disk("00002", "\xDB\xB0 BOX") + Garbage(61),
                    Garbage(74) + File("\xDB\xB0.BOX", " 2") + Garbage(30), "\xDB\xB0",
