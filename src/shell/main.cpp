@@ -4,11 +4,13 @@
 #include <exception>
 
 #include "acquire/disk_services.h"
+#include "pdf/pdf_command.h"
 #include "platform/terminal.h"
 #include "screen/screen.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
+  if (IsPdfCommand(argc, argv)) return RunPdfCommand(argc, argv);
   std::string tail = CommandTail(argc, argv);
   if (!CommandTailIsBlank(tail)) {
     std::fprintf(stderr,

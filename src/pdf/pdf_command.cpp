@@ -1,0 +1,131 @@
+#include "pdf/pdf_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pdf/pdf_paper.h"
+#include "pdf/pdf_render.h"
+#include "pdf/printout_pages.h"
+
+namespace {
+
+struct PdfRequest {
+  std::string printout;  // "-": standard input
+  std::string pdf;       // "-": standard output
+  PaperSize paper;
+};
+
+const char Usage[] = "usage: calvodir --pdf PRINTOUT OUT.pdf [--paper a4|letter]\n";
+
+// Throws std::invalid_argument with the message for the user.
+PdfRequest ParseRequest(int argc, const char* const* argv) {
+  std::vector<std::string> names;
+  std::optional<PaperSize> paper;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string value;
+    if (arg == "--paper") {
+      if (i + 1 >= argc) throw std::invalid_argument("--paper needs a4 or letter");
+      value = argv[++i];
+    } else if (arg.rfind("--paper=", 0) == 0) {
+      value = arg.substr(8);
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      throw std::invalid_argument("unknown option " + arg);
+    } else {
+      names.push_back(arg);
+      continue;
+    }
+    paper = PaperNamed(value);
+    if (!paper) throw std::invalid_argument("unknown paper " + value + " (a4 or letter)");
+  }
+  if (names.size() != 2) throw std::invalid_argument("--pdf needs a printout and a PDF name");
+  return {names[0], names[1], paper ? *paper : DefaultPaper(std::getenv("PAPERSIZE"))};
+}
+
+std::string ReadStream(const std::string& name) {
+  int fd = name == "-" ? 0 : open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error(name + ": " + std::strerror(errno));
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      if (fd != 0) close(fd);
+      throw std::runtime_error(name + ": " + std::strerror(err));
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (fd != 0) close(fd);
+  return bytes;
+}
+
+// The PDF is written beside its final name and renamed into place, so a
+// failure never leaves half a PDF under that name.
+void WritePdfFile(const Printout& printout, const PdfRequest& request) {
+  if (request.pdf == "-") {
+    WritePrintoutPdf(printout, request.paper, stdout);
+    if (std::fflush(stdout) != 0) throw std::runtime_error(std::string("standard output: ") + std::strerror(errno));
+    return;
+  }
+  std::string temporary = request.pdf + ".XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) throw std::runtime_error(request.pdf + ": " + std::strerror(errno));
+  // mkstemp makes the file private; a PDF gets the usual mode of new files.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  std::FILE* out = fdopen(fd, "wb");
+  try {
+    WritePrintoutPdf(printout, request.paper, out);
+    if (std::fflush(out) != 0 || fsync(fd) != 0)
+      throw std::runtime_error(request.pdf + ": " + std::strerror(errno));
+  } catch (...) {
+    std::fclose(out);
+    unlink(temporary.c_str());
+    throw;
+  }
+  bool closed = std::fclose(out) == 0;
+  if (!closed || rename(temporary.c_str(), request.pdf.c_str()) != 0) {
+    int err = errno;
+    unlink(temporary.c_str());
+    throw std::runtime_error(request.pdf + ": " + std::strerror(err));
+  }
+}
+
+}  // namespace
+
+bool IsPdfCommand(int argc, const char* const* argv) {
+  return argc >= 2 && std::strcmp(argv[1], "--pdf") == 0;
+}
+
+int RunPdfCommand(int argc, const char* const* argv) {
+  PdfRequest request;
+  try {
+    request = ParseRequest(argc, argv);
+  } catch (const std::invalid_argument& bad) {
+    std::fprintf(stderr, "calvodir: %s\n%s", bad.what(), Usage);
+    return 2;
+  }
+  try {
+    std::string stream = ReadStream(request.printout);
+    Printout printout = ReadPrintout(stream, LinesPerSheet(request.paper));
+    WritePdfFile(printout, request);
+    return 0;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "calvodir: %s\n", failure.what());
+    return 2;
+  }
+}

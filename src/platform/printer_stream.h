@@ -1,0 +1,91 @@
+// The printer: the only code that knows where printed bytes go.
+//
+// CALVODIR_PRINTER names the destination of every job:
+//   unset or empty  appended to PRINTER.PRN in the current folder (created
+//                   when missing);
+//   a path          a regular file (appended) or a character device such as
+//                   /dev/usb/lp0 (written directly; a device that takes no
+//                   bytes for a few seconds is off line);
+//   |command        run with /bin/sh -c, the job on its standard input, its
+//                   output and errors to /dev/null; a command that cannot
+//                   start or exits non-zero is a failed job.
+// One OpenPrinter() is one job: a spooler prints it when Finish() closes it.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// Raised on any printer failure. It is a std::exception, so a trap that
+// catches every error (catch (const std::exception&) or catch (...)) also
+// catches this one; reason is for logs and tests, never shown to the user.
+struct PrinterFault : std::exception {
+  std::string reason;
+  explicit PrinterFault(std::string why) : reason(std::move(why)) {}
+  const char* what() const noexcept override { return reason.c_str(); }
+};
+
+class PrinterStream {
+ public:
+  virtual ~PrinterStream() = default;
+  // Sends bytes in order; all of them are taken or PrinterFault is thrown.
+  virtual void Write(std::string_view bytes) = 0;
+  // Ends the job: a file is synced to disk, a command's input is closed and
+  // its exit status checked. Throws PrinterFault. A stream destroyed without
+  // Finish() (an abandoned job) releases its file or command quietly.
+  virtual void Finish() = 0;
+};
+
+// Opens one job at the destination CALVODIR_PRINTER names. Throws
+// PrinterFault when the destination cannot be opened.
+std::unique_ptr<PrinterStream> OpenPrinter();
+
+// How long a printer may take no bytes before it counts as off line.
+constexpr int PrinterStallMs = 5000;
+
+// Opens one job at an explicit destination, in the same notation as
+// CALVODIR_PRINTER ("" means PRINTER.PRN in the current folder).
+std::unique_ptr<PrinterStream> OpenPrinterAt(const std::string& destination,
+                                             int stallMs = PrinterStallMs);
+
+// --- Test seams ---------------------------------------------------------
+
+// Collects every byte of the job in *sink (owned by the caller, so the bytes
+// can be read after the listing has dropped the stream). finished is set by
+// Finish().
+class MemoryPrinter : public PrinterStream {
+ public:
+  explicit MemoryPrinter(std::string* sink, bool* finished = nullptr)
+      : sink_(sink), finished_(finished) {}
+  void Write(std::string_view bytes) override;
+  void Finish() override;
+
+ private:
+  std::string* sink_;
+  bool* finished_;
+};
+
+// Takes the first acceptBytes bytes (into *sink when given), then throws
+// PrinterFault on the write that would go past them, and on every write and
+// Finish() after that: a printer that goes off line part way through a job.
+class FailingPrinter : public PrinterStream {
+ public:
+  explicit FailingPrinter(std::size_t acceptBytes, std::string* sink = nullptr)
+      : left_(acceptBytes), sink_(sink) {}
+  void Write(std::string_view bytes) override;
+  void Finish() override;
+
+ private:
+  std::size_t left_;
+  std::string* sink_;
+  bool failed_ = false;
+};
+
+// While set, OpenPrinter() returns what opener gives instead of opening
+// CALVODIR_PRINTER (opener may throw PrinterFault to act as a printer that
+// cannot be opened). An empty function restores the real destination.
+void SetPrinterOpenerForTests(std::function<std::unique_ptr<PrinterStream>()> opener);
