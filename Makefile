@@ -43,6 +43,7 @@ bench: deps
 	bench/scan-vs-grep.sh $(BENCH_BUILD)
 	bench/menu-idle-cpu.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	bench/pdf-vs-enscript.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	bench/idle-wakeups.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

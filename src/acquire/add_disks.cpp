@@ -1,6 +1,5 @@
 #include "acquire/add_disks.h"
 
-#include <array>
 #include <string>
 
 #include "acquire/disk_editor.h"
@@ -8,43 +7,29 @@
 #include "acquire/panel_button.h"
 #include "acquire/tree_scan.h"
 #include "catalog/open_database.h"
+#include "screen/choice.h"
 #include "screen/keyboard.h"
 #include "screen/kit.h"
-#include "screen/mouse.h"
 #include "screen/screen.h"
 #include "shell/globals.h"
 
 namespace {
 
-constexpr std::array<PanelButton, 5> Buttons = {{
-    {'A', 5, 17, 7, 7, "GET  INFO", "DRIVE <A>", nullptr, 6, 16},
-    {'B', 20, 32, 22, 22, "GET  INFO", "DRIVE <B>", nullptr, 21, 31},
-    {'S', 35, 47, 37, 37, " <S>CAN", "  FILES", nullptr, 36, 46},
+constexpr Button Buttons[] = {
+    PanelButton('A', 5, 17, 7, "GET  INFO", 7, "DRIVE <A>", 6, 16),
+    PanelButton('B', 20, 32, 22, "GET  INFO", 22, "DRIVE <B>", 21, 31),
+    PanelButton('S', 35, 47, 37, " <S>CAN", 37, "  FILES", 36, 46),
     // The first drawing ends in a blank that the pressed label, one column
     // further right, would write over the box's edge.
-    {'F', 50, 62, 52, 52, "   ADD", "TO <F>ILE ", "TO <F>ILE", 51, 61},
-    {'M', 65, 76, 67, 67, " <M>AIN", "  MENU", nullptr, 66, 75},
-}};
+    PanelButton('F', 50, 62, 52, "   ADD", 52, "TO <F>ILE ", 51, 61, "TO <F>ILE"),
+    PanelButton('M', 65, 76, 67, " <M>AIN", 67, "  MENU", 66, 75, nullptr, KeyEscape),
+};
 
 void DrawPanel() {
   DrawBox(3, 8, 78, 14, 1, 0, 1);
   SetColors(0, 7);
   CenterText(9, "Add Disks To file");
-  for (const PanelButton& button : Buttons) DrawPanelButton(button);
-}
-
-const PanelButton& WaitForChoice() {
-  for (;;) {
-    std::string key = UpperKey();
-    MouseClick mouse = PollMouse();
-    const PanelButton* chosen = ButtonUnderMouse(Buttons, mouse);
-    ShowClock();
-    if (chosen == nullptr) {
-      if (key.size() == 1 && key[0] == KeyEscape) key = "M";
-      chosen = ButtonForKey(Buttons, key);
-    }
-    if (chosen != nullptr) return *chosen;
-  }
+  DrawButtons(Buttons);
 }
 
 void ScanCurrentDrive() {
@@ -62,21 +47,21 @@ void LeaveToMainMenu() {
 }
 
 // Carries out a choice whose press is shown; false when the screen is left.
-bool Carry(const PanelButton& button) {
+bool Carry(const Button& button) {
   switch (button.key) {
     case 'A':
     case 'B':
-      RaisePanelButton(button);
+      RaiseButton(button);
       CurrentDrive = std::string(1, button.key);
       DiskInfoScreen(CurrentDrive);
       return true;
     case 'S':
-      RaisePanelButton(button);
+      RaiseButton(button);
       Pause(1);
       ScanCurrentDrive();
       return true;
     case 'F':
-      RaisePanelButton(button);
+      RaiseButton(button);
       DiskEditor();
       return true;
     default:
@@ -99,8 +84,8 @@ void AddDisksScreen() {
     if (DatabaseName.empty()) OpenDatabase();
     if (DatabaseName.empty()) return;
     DrawPanel();
-    const PanelButton& button = WaitForChoice();
-    ShowButtonPressed(button);
+    const Button& button = *WaitForChoice(Buttons).button;
+    PressButton(button);
     if (!Carry(button)) return;
   }
 }

@@ -8,6 +8,7 @@
 #include "catalog/sort_texts.h"
 #include "screen/keyboard.h"
 #include "screen/kit.h"
+#include "screen/list_pager.h"
 #include "screen/screen.h"
 #include "shell/globals.h"
 
@@ -17,12 +18,9 @@ namespace {
 constexpr int BoxWidthLess1 = 70;
 
 struct Browser {
-  int top, left, bottom, right;
-  int foreground, background;
+  ListBox box;
   std::string path;
-  int pageSize;
-  std::int32_t count = 0;
-  std::int32_t topIndex = 1, bottomIndex = 1, highlight = 1;
+  ListPage page;
 };
 
 std::int32_t Capacity() {
@@ -54,98 +52,34 @@ void ShowReadingError() {
 // Reads the directory on show into TextArray, sorted. False when it gave
 // not a single entry.
 bool ReadListing(Browser& b) {
-  b.right = b.left + BoxWidthLess1;
+  b.box.right = b.box.left + BoxWidthLess1;
   for (std::size_t i = 1; i <= 200 && i < TextArray.size(); ++i) TextArray[i].clear();
-  b.highlight = 1;
-  b.topIndex = 1;
-  b.bottomIndex = b.pageSize;
-  b.count = 0;
+  std::int32_t count = 0;
+  b.page = FirstPage(count, b.box.PageSize());
 
   std::string line = ReadDirEntry(b.path);
   if (LineName(line).empty()) return false;
   bool full = false;
   for (; !line.empty(); line = ReadDirEntry("")) {
-    if (b.count >= Capacity()) {
+    if (count >= Capacity()) {
       full = true;  // the rest of the directory is not read
       break;
     }
-    TextArray[static_cast<std::size_t>(++b.count)] = line;
+    TextArray[static_cast<std::size_t>(++count)] = line;
   }
   if (full) MessageBox(10, 20, 70, 22, "TOO MANY FILES IN DIRECTORY, ONLY 10000 LISTED!!!", 3);
-  SortTexts(1, b.count);
+  SortTexts(1, count);
+  b.page.count = count;
   return true;
 }
 
 void DrawListing(const Browser& b) {
   SetColors(14, 1);
   CenterText(25, "TO EXIT PRESS <ESC> KEY!! OR TO SEE SUBDIRECTORY PRESS ENTER ON SUB");
-  std::size_t width = static_cast<std::size_t>(std::max(0, b.right - b.left - 3));
-  for (std::int32_t i = 1; i <= b.count; ++i) TextArray[static_cast<std::size_t>(i)].resize(width, ' ');
-  DrawBox(b.left, b.top, b.right, b.bottom, 1, 1, 1);
-}
-
-void RowColors(const Browser& b, std::int32_t i) {
-  if (i == b.highlight)
-    SetColors(b.background, b.foreground);
-  else
-    SetColors(b.foreground, b.background);
-}
-
-void DrawPage(const Browser& b) {
-  for (std::int32_t i = b.topIndex; i <= b.bottomIndex; ++i) {
-    Locate(b.top + 1 + (i - b.topIndex), b.left + 2);
-    RowColors(b, i);
-    WriteLine(LineAt(i));
-  }
-}
-
-void MoveUp(Browser& b) {
-  if (b.highlight == b.topIndex && b.topIndex > 1) {
-    --b.topIndex, --b.bottomIndex, --b.highlight;
-  } else if (b.highlight > b.topIndex) {
-    --b.highlight;
-  } else {
-    return;
-  }
-  DrawPage(b);
-}
-
-void MoveDown(Browser& b) {
-  if (b.highlight == b.bottomIndex && b.bottomIndex < b.count) {
-    ++b.topIndex, ++b.bottomIndex, ++b.highlight;
-  } else if (b.highlight < b.bottomIndex && b.highlight < b.count) {
-    ++b.highlight;
-  } else {
-    return;
-  }
-  DrawPage(b);
-}
-
-void PageUp(Browser& b) {
-  if (b.topIndex <= 1) return;
-  if (b.topIndex - b.pageSize > 0) {
-    b.topIndex -= b.pageSize;
-    b.bottomIndex = b.topIndex + b.pageSize - 1;
-  } else {
-    b.topIndex = 1;
-    b.bottomIndex = b.pageSize;
-  }
-  b.highlight = b.topIndex;
-  DrawPage(b);
-}
-
-void PageDown(Browser& b) {
-  if (b.count > b.bottomIndex + b.pageSize) {
-    b.topIndex = b.bottomIndex + 1;
-    b.bottomIndex += b.pageSize;
-  } else if (b.count > b.bottomIndex) {
-    b.bottomIndex = b.count;
-    b.topIndex = b.count - b.pageSize + 1;
-  } else {
-    return;
-  }
-  b.highlight = b.topIndex;
-  DrawPage(b);
+  std::size_t width = static_cast<std::size_t>(std::max(0, b.box.right - b.box.left - 3));
+  for (std::int32_t i = 1; i <= b.page.count; ++i)
+    TextArray[static_cast<std::size_t>(i)].resize(width, ' ');
+  DrawBox(b.box.left, b.box.top, b.box.right, b.box.bottom, 1, 1, 1);
 }
 
 std::string WithoutWildcard(const std::string& path) {
@@ -181,30 +115,19 @@ bool Enter(const std::string& path, const std::string& line, std::string& next) 
 // Waits for keys on the page on show. True with the next path to list, or
 // false with the browser's result.
 bool ChooseOnPage(Browser& b, std::string& next) {
-  for (;;) {
-    std::string key = InKey();
-    if (key.empty()) {
-      ShowClock();
-    } else if (key == ExtendedKey(ScanUp)) {
-      MoveUp(b);
-    } else if (key == ExtendedKey(ScanDown)) {
-      MoveDown(b);
-    } else if (key == ExtendedKey(ScanPageUp)) {
-      PageUp(b);
-    } else if (key == ExtendedKey(ScanPageDown)) {
-      PageDown(b);
-    } else if (key[0] == KeyEnter) {
-      return Enter(b.path, LineAt(b.highlight), next);
-    } else if (key[0] == KeyEscape) {
-      next.clear();
-      return false;
-    }
-  }
+  std::string key = PageUntilKey(b.box, b.page, TextArray, "\r\x1b");
+  if (key[0] == KeyEnter) return Enter(b.path, LineAt(b.page.highlight), next);
+  next.clear();
+  return false;
 }
 
+// "WORKING" on the top border, in the colours of the page's bottom row.
 void ShowWorking(const Browser& b) {
-  Locate(b.top, (b.right - b.left) / 2 + b.left - 4);
-  RowColors(b, b.bottomIndex);
+  Locate(b.box.top, (b.box.right - b.box.left) / 2 + b.box.left - 4);
+  if (b.page.bottom == b.page.highlight)
+    SetColors(b.box.background, b.box.foreground);
+  else
+    SetColors(b.box.foreground, b.box.background);
   WriteText("WORKING");
 }
 
@@ -215,7 +138,7 @@ std::string Browse(Browser& b) {
       return "";
     }
     DrawListing(b);
-    DrawPage(b);
+    DrawListPage(b.box, b.page, TextArray);
     std::string next;
     if (!ChooseOnPage(b, next)) return next;
     b.path = next;
@@ -229,7 +152,7 @@ std::string BrowseDirectory(int top, int left, int bottom, int right, int foregr
                             int background, std::string path) {
   NoticeBox(20, 20, 60, 22, "READING FILES!");
   SetColors(0, 7);
-  Browser b{top, left, bottom, right, foreground, background, std::move(path), bottom - top - 1};
+  Browser b{{top, left, bottom, right, foreground, background}, std::move(path), {}};
   try {
     return Browse(b);
   } catch (const std::bad_alloc&) {

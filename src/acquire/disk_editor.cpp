@@ -7,6 +7,8 @@
 #include "acquire/disk_number.h"
 #include "acquire/disk_save.h"
 #include "acquire/probe.h"
+#include "screen/button.h"
+#include "screen/choice.h"
 #include "screen/keyboard.h"
 #include "screen/kit.h"
 #include "screen/mouse.h"
@@ -44,23 +46,7 @@ bool ProposeDiskNumber() {
   return true;
 }
 
-// A mouse-chosen button, or the key's choice; ESC comes back as 27.
-char WaitForChoice() {
-  for (;;) {
-    std::string key = UpperKey();
-    ShowClock();
-    MouseClick mouse = PollMouse();
-    if (const PanelButton* button = ButtonUnderMouse(DiskFormButtons(), mouse)) return button->key;
-    if (key.size() == 1 && key[0] == KeyEscape) return KeyEscape;
-    if (const PanelButton* button = ButtonForKey(DiskFormButtons(), key)) return button->key;
-  }
-}
-
-void PressButton(char key) {
-  const PanelButton& button = DiskFormButton(key);
-  ShowButtonPressed(button);
-  RaisePanelButton(button);
-}
+void ShowPressOf(char key) { ShowPress(DiskFormButton(key)); }
 
 // Shows why the save did not happen and the form again; always false.
 bool Refuse(const char* message) {
@@ -70,14 +56,14 @@ bool Refuse(const char* message) {
 }
 
 void ProbeChosenDrive(char drive) {
-  PressButton(drive);
+  ShowPressOf(drive);
   CurrentDrive = std::string(1, drive);
   ProbeDrive(CurrentDrive);
   DrawDiskForm();
 }
 
 void EnterInformation() {
-  PressButton('E');
+  ShowPressOf('E');
   ConfirmedDiskNo = CurrentDiskNo;
   EnterDiskInformation();
 }
@@ -85,7 +71,7 @@ void EnterInformation() {
 // True when the disk was saved.
 bool SaveWithAllFiles() {
   CatalogWrite counted = RecountCatalogue();
-  PressButton('F');
+  ShowPressOf('F');
   if (!counted) return Refuse(WriteFailed);
   if (CurrentDiskType == "ERROR") return Refuse(MissingDisk);
   if (CurrentDrive.empty() || ConfirmedDiskNo != CurrentDiskNo) {
@@ -102,7 +88,7 @@ bool SaveWithAllFiles() {
 
 bool SaveWithoutFiles() {
   CatalogWrite counted = RecountCatalogue();
-  PressButton('S');
+  ShowPressOf('S');
   if (!counted) return Refuse(WriteFailed);
   if (CurrentDiskType == "ERROR") return Refuse(MissingDisk);
   if (CurrentDrive.empty()) return Refuse(NoDrive);
@@ -127,7 +113,8 @@ void DiskEditor() {
   ConfirmedDiskNo.clear();
   DrawDiskForm();
   for (;;) {
-    switch (WaitForChoice()) {
+    // A mouse-chosen button, or the key's choice; ESC comes back as 27.
+    switch (WaitForChoice(DiskFormButtons(), "\x1b").key) {
       case 'A': ProbeChosenDrive('A'); break;
       case 'B': ProbeChosenDrive('B'); break;
       case 'E': EnterInformation(); break;

@@ -4,14 +4,10 @@
 
 #include "acquire/disk_form.h"
 #include "acquire/disk_number.h"
-#include "catalog/records.h"
-#include "screen/field_editor.h"
-#include "screen/screen.h"
+#include "acquire/disk_record_form.h"
 #include "shell/globals.h"
 
 namespace {
-
-constexpr int White = 15, Black = 0;
 
 bool EndsWithCaret(const std::string& text) { return !text.empty() && text.back() == '^'; }
 
@@ -20,7 +16,7 @@ bool EndsWithCaret(const std::string& text) { return !text.empty() && text.back(
 // digits that name no disk are refused with a message.
 void EditDiskNumber() {
   for (;;) {
-    CurrentDiskNo = EditField(17, 12, 5, White, Black, CurrentDiskNo);
+    CurrentDiskNo = EditFormField(FormDiskNo, CurrentDiskNo);
     if (!AllDigits(CurrentDiskNo)) {
       CurrentDiskNo.clear();
       continue;
@@ -28,7 +24,7 @@ void EditDiskNumber() {
     std::string accepted = AcceptedDiskNumber(CurrentDiskNo);
     if (!accepted.empty()) {
       CurrentDiskNo = accepted;
-      WriteAt(17, 12, CurrentDiskNo, White, Black);
+      ShowFormValue(FormDiskNo, CurrentDiskNo);
       return;
     }
     CurrentDiskNo.clear();
@@ -39,33 +35,20 @@ void EditDiskNumber() {
 
 void EditName() {
   for (;;) {
-    CurrentDiskName = EditField(20, 15, 40, White, Black, CurrentDiskName);
+    CurrentDiskName = EditFormField(FormDiskName, CurrentDiskName);
     if (!EndsWithCaret(CurrentDiskName)) return;
     CurrentDiskName.pop_back();
     EditDiskNumber();
   }
 }
 
-std::string EditSetField(int column, std::string value) {
-  for (;;) {
-    value = EditField(23, column, 3, White, Black, value);
-    if (AcceptedSetField(value)) break;
-    value.clear();
-  }
-  WriteAt(23, column, value, White, Black);
-  return value;
-}
-
 }  // namespace
 
 void EnterDiskInformation() {
   EditName();
-  CurrentDescription = EditField(23, 17, 40, White, Black, CurrentDescription);
-  CurrentDiskType = EditField(17, 68, 9, White, Black, CurrentDiskType);
-  CurrentFreeSpace = EditField(20, 69, 8, White, Black, CurrentFreeSpace);
+  CurrentDescription = EditFormField(FormDescription, CurrentDescription);
+  CurrentDiskType = EditFormField(FormDiskType, CurrentDiskType);
+  CurrentFreeSpace = EditFormField(FormFreeSpace, CurrentFreeSpace);
   // A disk is never placed beyond the size of its set; empty counts as 0.
-  do {
-    CurrentSetPart = EditSetField(67, CurrentSetPart);
-    CurrentSetTotal = EditSetField(74, CurrentSetTotal);
-  } while (LeadingNumber(CurrentSetPart) > LeadingNumber(CurrentSetTotal));
+  EditSetPosition(CurrentSetPart, CurrentSetTotal);
 }

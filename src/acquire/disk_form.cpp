@@ -1,86 +1,52 @@
 #include "acquire/disk_form.h"
 
-#include <array>
 #include <string>
 
+#include "acquire/disk_record_form.h"
+#include "acquire/panel_button.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
 #include "shell/globals.h"
 
 namespace {
 
-constexpr std::array<PanelButton, 5> Buttons = {{
-    {'A', 5, 13, 7, 7, "DRIVE", " <A>", nullptr, 6, 12},
-    {'B', 15, 23, 17, 17, "DRIVE", " <B>", nullptr, 16, 22},
-    {'E', 25, 39, 27, 27, "  <E>NTER", "INFORMATION", nullptr, 26, 38},
-    {'F', 41, 55, 44, 43, "SAVE WITH", "ALL <F>ILES", nullptr, 42, 54},
-    {'S', 57, 76, 59, 59, " <S>AVE WITHOUT", "      FILES", nullptr, 58, 75},
-}};
+constexpr Button Buttons[] = {
+    PanelButton('A', 5, 13, 7, "DRIVE", 7, " <A>", 6, 12),
+    PanelButton('B', 15, 23, 17, "DRIVE", 17, " <B>", 16, 22),
+    PanelButton('E', 25, 39, 27, "  <E>NTER", 27, "INFORMATION", 26, 38),
+    PanelButton('F', 41, 55, 44, "SAVE WITH", 43, "ALL <F>ILES", 42, 54),
+    PanelButton('S', 57, 76, 59, " <S>AVE WITHOUT", 59, "      FILES", 58, 75),
+};
 
-constexpr int Raised = 1, NoShadow = 0, SingleLined = 1, DoubleLined = 2;
-
-// A value in its black field, in bright white, never wider than what the
-// record keeps of it.
-void ShowValue(int row, int column, const std::string& value, std::size_t width) {
-  WriteAt(row, column, value.substr(0, width), 15, 0);
-}
-
-void DrawLabelledField(int left, int top, int right, int labelColumn, const char* label,
-                       int fieldColumn, int fieldWidth) {
-  DrawBox(left, top, right, top + 2, Raised, NoShadow, DoubleLined);
-  WriteAt(top + 1, labelColumn, label, 0, 7);
-  WriteAt(top + 1, fieldColumn, std::string(fieldWidth, ' '), 0, 0);
-}
-
-void DrawSetBox() {
-  DrawBox(59, 22, 77, 24, Raised, NoShadow, DoubleLined);
-  WriteAt(23, 60, "DISK #:", 0, 7);
-  WriteAt(23, 67, "   ", 0, 0);
-  WriteAt(23, 70, " OF ", 0, 7);
-  WriteAt(23, 74, "   ", 0, 0);
-}
-
-std::string WithoutLeadingBlanks(const std::string& text) {
+std::string_view WithoutLeadingBlanks(std::string_view text) {
   auto first = text.find_first_not_of(' ');
-  return first == std::string::npos ? "" : text.substr(first);
+  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
 }
 
 }  // namespace
 
-std::span<const PanelButton> DiskFormButtons() { return Buttons; }
+std::span<const Button> DiskFormButtons() { return Buttons; }
 
-const PanelButton& DiskFormButton(char key) {
-  for (const PanelButton& button : Buttons)
+const Button& DiskFormButton(char key) {
+  for (const Button& button : Buttons)
     if (button.key == key) return button;
   return Buttons[0];
 }
 
 void DrawDiskFormButtons() {
-  DrawBox(3, 8, 78, 14, Raised, NoShadow, SingleLined);
+  DrawBox(3, 8, 78, 14, 1, 0, 1);
   SetColors(0, 7);
   CenterText(9, "<ESC> Key To Exit");
-  for (const PanelButton& button : Buttons) DrawPanelButton(button);
+  DrawButtons(Buttons);
 }
 
 void DrawDiskFormFields() {
-  DrawBox(3, 15, 78, 25, Raised, NoShadow, SingleLined);
+  DrawDiskRecordForm({CurrentDiskNo, CurrentDiskName, CurrentDescription, CurrentDiskType,
+                      CurrentFreeSpace, CurrentSetPart, WithoutLeadingBlanks(CurrentSetTotal)});
   SetColors(0, 7);
   CenterText(16, "Disk Information");
   CenterText(17, "Type Information Or");
   CenterText(18, "<ENTER> To Change Fields");
-  DrawLabelledField(4, 16, 18, 5, "DISK #:", 12, 6);
-  DrawLabelledField(4, 19, 55, 5, "DISK NAME:", 15, 40);
-  ShowValue(20, 15, CurrentDiskName, 40);
-  DrawLabelledField(4, 22, 57, 5, "DESCRIPTION:", 17, 40);
-  ShowValue(23, 17, CurrentDescription, 40);
-  DrawLabelledField(57, 16, 77, 58, "DISK TYPE:", 68, 9);
-  DrawLabelledField(58, 19, 77, 59, "FREESPACE:", 69, 8);
-  DrawSetBox();
-  ShowValue(23, 67, CurrentSetPart, 3);
-  ShowValue(23, 74, WithoutLeadingBlanks(CurrentSetTotal), 3);
-  ShowValue(17, 12, CurrentDiskNo, 5);
-  ShowValue(17, 68, CurrentDiskType, 9);
-  ShowValue(20, 69, CurrentFreeSpace, 8);
 }
 
 void DrawDiskForm() {

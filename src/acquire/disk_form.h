@@ -1,15 +1,15 @@
 // The screen of the disk record editor: the button panel on rows 8 to 14
-// and the form with the disk's values on rows 15 to 25.
+// and the disk record form with the disk's values on rows 15 to 25.
 #pragma once
 
 #include <span>
 #include <string_view>
 
-#include "acquire/panel_button.h"
+#include "screen/button.h"
 
 // The five buttons: A, B, E, F and S.
-std::span<const PanelButton> DiskFormButtons();
-const PanelButton& DiskFormButton(char key);
+std::span<const Button> DiskFormButtons();
+const Button& DiskFormButton(char key);
 
 void DrawDiskFormButtons();
 // The form, showing the current values.

@@ -5,8 +5,9 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
+#include "screen/button.h"
+#include "screen/choice.h"
 #include "screen/field_editor.h"
-#include "screen/keyboard.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
 #include "shell/globals.h"
@@ -28,18 +29,10 @@ bool AskToCreate() {
   WriteAt(11, 21, std::string(39, ' '), 15, 7);
   SetColors(0, 7);
   CenterText(10, "File Does Not Exist! Open It?");
-  WriteAt(11, 30, "<", 0, 7);
-  WriteAt(11, 31, "Y", 15, 7);
-  WriteAt(11, 32, ">es           <", 0, 7);
-  WriteAt(11, 47, "N", 15, 7);
-  WriteAt(11, 48, ">o", 0, 7);
+  WriteHotLabel(11, 30, "<Y>es");
+  WriteHotLabel(11, 35, "           <N>o");
   Locate(23, 1);
-  for (;;) {
-    std::string key = UpperKey();
-    ShowClock();
-    if (key == "Y") return true;
-    if (key == "N") return false;
-  }
+  return WaitForChoice({}, "YN").key == 'Y';
 }
 
 // Creates whichever file is missing and sets the record counters from the

@@ -104,8 +104,8 @@ ClockReading HeadlessPlatform::Now() {
   std::time_t seconds = static_cast<std::time_t>(clockMs_ / 1000);
   std::tm t{};
   gmtime_r(&seconds, &t);
-  return ClockReading{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                      t.tm_hour,        t.tm_min,     t.tm_sec};
+  return ClockReading{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
+                      t.tm_sec,         static_cast<int>(clockMs_ % 1000)};
 }
 
 HeadlessSession::HeadlessSession() : previous_(ThePlatform) {

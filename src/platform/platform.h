@@ -26,10 +26,12 @@ struct MouseReading {
   bool rightDown = false;
 };
 
-// Local time of day and date, read on demand.
+// Local time of day and date, read on demand. millisecond (0 to 999) says
+// how far the second has gone, so that a wait can end when it changes.
 struct ClockReading {
   int year = 1980, month = 1, day = 1;
   int hour = 0, minute = 0, second = 0;
+  int millisecond = 0;
 };
 
 class Platform {
@@ -41,7 +43,10 @@ class Platform {
   // inverted) over the model.
   virtual void Present(const ScreenState& screen, bool pointerShown) = 0;
 
-  // Blocks until input may be waiting or timeoutMs has passed. Never spins.
+  // Blocks until input may be waiting, a signal came, or timeoutMs has
+  // passed: one sleep, never a spin. The screens pass the time left to the
+  // next change of the clock's second, so an idle program wakes once a
+  // second.
   virtual void WaitForInput(int timeoutMs) = 0;
 
   // Takes one decoded key if one is waiting; false when none.

@@ -225,7 +225,8 @@ void TerminalPlatform::ReadTerminal() {
 }
 
 // Waits up to timeoutMs for the terminal or a signal, then takes in what
-// came. A sequence still arriving shortens the wait to its escape timeout.
+// came; the signal pipe is read only when the poll says it holds something.
+// A sequence still arriving shortens the wait to its escape timeout.
 void TerminalPlatform::Pump(int timeoutMs) {
   int escapeWait = input_.MillisecondsToEscapeTimeout(MonotonicMs());
   if (escapeWait >= 0 && escapeWait < timeoutMs) timeoutMs = escapeWait;
@@ -239,7 +240,6 @@ void TerminalPlatform::Pump(int timeoutMs) {
 }
 
 void TerminalPlatform::WaitForInput(int timeoutMs) {
-  HandleSignals();
   input_.Decode(MonotonicMs());
   Pump(input_.HasKeys() ? 0 : timeoutMs);
 }
@@ -249,16 +249,20 @@ bool TerminalPlatform::NextKey(KeyEvent& key) {
   return input_.NextKey(key);
 }
 
+// The mouse as the last wait for input left it: every report wakes that
+// wait, so reading it again here would only add a system call per pass.
 MouseReading TerminalPlatform::Mouse() {
-  Pump(0);
+  input_.Decode(MonotonicMs());
   return input_.ReadMouse();
 }
 
 ClockReading TerminalPlatform::Now() {
-  std::time_t seconds = std::time(nullptr);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
   std::tm t{};
-  localtime_r(&seconds, &t);
-  return ClockReading{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+  localtime_r(&now.tv_sec, &t);
+  return ClockReading{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                      t.tm_min,         t.tm_sec,    static_cast<int>(now.tv_nsec / 1000000)};
 }
 
 void TerminalPlatform::Bell() { beep(); }

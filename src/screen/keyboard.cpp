@@ -19,9 +19,16 @@ std::string InKey() {
   Refresh();
   KeyEvent key;
   if (ThePlatform->NextKey(key)) return KeyText(key);
-  ThePlatform->WaitForInput(PollMilliseconds);
+  ThePlatform->WaitForInput(MillisecondsToNextSecond());
   if (ThePlatform->NextKey(key)) return KeyText(key);
   return "";
+}
+
+int MillisecondsToNextSecond() {
+  int done = ThePlatform->Now().millisecond;
+  // The reading is cut to whole milliseconds, so this never ends the wait
+  // before the second has changed.
+  return 1000 - (done < 0 ? 0 : done > 999 ? 999 : done);
 }
 
 std::string UpperKey() {

@@ -3,8 +3,9 @@
 
 #include <string>
 
-// Shows the screen, then gives one key or "" when none arrives within a
-// short wait. An extended key is two characters: code 0 and the scan code.
+// Shows the screen, then gives one key, or "" when none arrives before the
+// clock's second changes (a click or other input ends the wait early too).
+// An extended key is two characters: code 0 and the scan code.
 std::string InKey();
 // InKey with the letters a to z turned into upper case.
 std::string UpperKey();
@@ -16,9 +17,10 @@ void Bell();
 std::string TimeOfDay();
 std::string DateToday();
 
-// Longest wait of one poll, in milliseconds: short enough for the clock and
-// keys to answer at once, long enough that an idle program sleeps.
-constexpr int PollMilliseconds = 40;
+// Milliseconds until the time of day shows the next second: what one
+// wait for input lasts at most, so the clock is redrawn as it changes and
+// the program sleeps in between.
+int MillisecondsToNextSecond();
 
 // Key codes.
 constexpr char KeyBackspace = 8;

@@ -69,10 +69,12 @@ TEST_F(AddDisksTest, EntryEmptiesTheDriveAndTheProbedValues) {
 
 TEST_F(AddDisksTest, ScanBeforeGetInfoShowsTheGuard) {
   long long shownFrom = -1, shownTo = -1;
+  // From the first frame that shows the guard to the first that no longer
+  // does: the program sleeps between changes of the seconds.
   watcher.onPresent = [&] {
-    if (ScreenText(21, 1, 80).find(ScanGuard) == std::string::npos) return;
-    if (shownFrom < 0) shownFrom = platform.ElapsedMilliseconds();
-    shownTo = platform.ElapsedMilliseconds();
+    bool shown = ScreenText(21, 1, 80).find(ScanGuard) != std::string::npos;
+    if (shown && shownFrom < 0) shownFrom = platform.ElapsedMilliseconds();
+    if (!shown && shownFrom >= 0 && shownTo < 0) shownTo = platform.ElapsedMilliseconds();
   };
   Choose('s', 7);
   RunToTheEnd();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "headless_session.h"
 #include "screen/keyboard.h"
@@ -275,6 +276,36 @@ TEST_F(KitTest, WaitKeyLeavesTheClockColoursAndTheLineEnded) {
   EXPECT_EQ(Screen.background, 7);
   EXPECT_EQ(Screen.cursorRow, 4);
   EXPECT_EQ(Screen.cursorColumn, 1);
+}
+
+// An idle wait sleeps until input comes or the clock's second changes: a
+// handful of passes over seconds of waiting, yet a key is taken the moment
+// it comes and the clock shows every second.
+TEST_F(KitTest, IdleWaitWakesAtTheSecondsAndAtInputOnly) {
+  platform.SetClock(2026, 1, 1, 10, 0, 0);
+  platform.Advance(250);
+  platform.recording = true;
+  platform.Wait(5300);
+  platform.Keys("z");
+  WaitKey();
+  EXPECT_EQ(platform.ElapsedMilliseconds(), 250 + 5300);  // the key at once
+  EXPECT_LE(platform.snapshots.size(), 8u);                // one frame a second
+  std::vector<std::string> clocks;
+  for (const auto& shot : platform.snapshots) {
+    Screen = shot.screen;
+    std::string face = ScreenText(3, 65, 10);
+    if (clocks.empty() || clocks.back() != face) clocks.push_back(face);
+  }
+  EXPECT_EQ(clocks.back(), "10:00:05am");
+  EXPECT_GE(clocks.size(), 5u);  // 01 to 05 each shown
+}
+
+TEST_F(KitTest, TimeToTheNextSecondIsNeverShortOfIt) {
+  for (int into : {0, 1, 500, 999}) {
+    platform.SetClock(2026, 1, 1, 10, 0, 0);
+    platform.Advance(into);
+    EXPECT_EQ(MillisecondsToNextSecond(), 1000 - into) << into;
+  }
 }
 
 }  // namespace

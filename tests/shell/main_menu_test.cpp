@@ -41,16 +41,23 @@ class MainMenuTest : public ScreenTest {
   // Shows the snapshot on screen so the dump helpers can read it.
   void Show(const HeadlessPlatform::Snapshot& snapshot) { Screen = snapshot.screen; }
 
-  // Fake times of the first and last snapshot in which the button is sunken.
+  // Fake times of the first snapshot in which the button is sunken and of
+  // the first one after it in which it is raised again (the program sleeps
+  // between changes of the seconds, so a press may be shown by few frames).
   std::optional<std::pair<long long, long long>> PressedSpan(const ButtonCase& b) {
     std::optional<std::pair<long long, long long>> span;
     for (const auto& s : platform.snapshots) {
       const Cell& corner = s.screen.cells[b.row - 2][21];
       bool sunken = corner.ch == 0xC9 && (corner.attr & 15) == 0;
-      if (!sunken) continue;
-      if (!span) span = std::make_pair(s.atMilliseconds, s.atMilliseconds);
-      span->second = s.atMilliseconds;
+      if (sunken && !span) span = std::make_pair(s.atMilliseconds, s.atMilliseconds);
+      if (!sunken && span) {
+        span->second = s.atMilliseconds;
+        return span;
+      }
     }
+    // Still sunken in the last frame (Quit): the press lasted until the
+    // program went on to its end.
+    if (span) span->second = platform.ElapsedMilliseconds();
     return span;
   }
 

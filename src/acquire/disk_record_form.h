@@ -1,0 +1,46 @@
+// The form that shows one disk's record on rows 15 to 25, shared by the
+// disk record editor and the record browser: the frame, a black field in a
+// raised box for each value, the values in bright white, the field places
+// for editing them, and the rule for the disk's place in its set.
+//
+//   DrawDiskRecordForm({CurrentDiskNo, name, description, CurrentDiskType,
+//                       CurrentFreeSpace, CurrentSetPart, CurrentSetTotal});
+//   name = EditFormField(FormDiskName, name);
+//   EditSetPosition(CurrentSetPart, CurrentSetTotal);
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Where a value is shown and edited: its first cell and how many it takes.
+struct FormField {
+  int row, column, width;
+};
+
+constexpr FormField FormDiskNo{17, 12, 5};
+constexpr FormField FormDiskName{20, 15, 40};
+constexpr FormField FormDescription{23, 17, 40};
+constexpr FormField FormDiskType{17, 68, 9};
+constexpr FormField FormFreeSpace{20, 69, 8};
+constexpr FormField FormSetPart{23, 67, 3};
+constexpr FormField FormSetTotal{23, 74, 3};
+
+// The values on show, each written as given and cut to its field.
+struct DiskFormValues {
+  std::string_view diskNo, diskName, description, diskType, freeSpace, setPart, setTotal;
+};
+
+// The frame (3,15 to 78,25), the seven boxes with their labels and black
+// fields, and the values in them.
+void DrawDiskRecordForm(const DiskFormValues& values);
+
+// Writes a value into its field in bright white on black.
+void ShowFormValue(const FormField& field, std::string_view value);
+// EditField on the field in bright white on black, from value.
+std::string EditFormField(const FormField& field, std::string value);
+
+// The set part and then the set total, each edited until it holds one to
+// three digits or nothing (anything else empties it and asks again) and
+// shown again; both asked again, from the values typed, while the part is
+// above the total (an empty field counts as 0).
+void EditSetPosition(std::string& setPart, std::string& setTotal);
