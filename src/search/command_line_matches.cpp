@@ -45,7 +45,7 @@ bool DiskRecordMatches(std::string_view record, std::int32_t recordNumber,
                        const CommandLineQuery& query) {
   if (LeadingNumber(Field(record, DiskColumns::DiskNo)) != recordNumber) return false;
   // A removed disk keeps its number, so the number test alone lets it by.
-  if (TrimBlanks(Field(record, DiskColumns::DiskName)) == "DELETED") return false;
+  if (TrimmedEqualsDeleted(Field(record, DiskColumns::DiskName))) return false;
   std::string_view joined = Field(record, JoinedDiskText);
   // The word holds no blank, so the padding of a short record never matters.
   if (joined.find(query.SearchWord) == std::string_view::npos) return false;
@@ -55,7 +55,7 @@ bool DiskRecordMatches(std::string_view record, std::int32_t recordNumber,
 bool FileRecordMatches(std::string_view record, const CommandLineQuery& query) {
   std::string_view entry = Field(record, FileColumns::FileEntry);
   return entry.find(query.SearchWord) != std::string_view::npos &&
-         entry.find("DELETED") == std::string_view::npos;
+         !ContainsDeleted(entry);
 }
 
 void DiskNameLine(std::string_view record, MatchLine& line) {

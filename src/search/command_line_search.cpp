@@ -2,6 +2,7 @@
 
 #include "screen/keyboard.h"
 #include "screen/screen.h"
+#include "catalog/records.h"
 #include "search/command_line_bars.h"
 #include "search/command_line_matches.h"
 #include "search/command_line_query.h"
