@@ -41,7 +41,7 @@ int Put(MatchLine& line, int column, std::string_view text, int width = 0) {
 
 }  // namespace
 
-bool DiskRecordMatches(std::string_view record, std::int32_t recordNumber,
+bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber,
                        const CommandLineQuery& query) {
   if (LeadingNumber(Field(record, DiskColumns::DiskNo)) != recordNumber) return false;
   // A removed disk keeps its number, so the number test alone lets it by.
@@ -52,7 +52,7 @@ bool DiskRecordMatches(std::string_view record, std::int32_t recordNumber,
   return !(query.LeavesOutStars() && joined.find('*') != std::string_view::npos);
 }
 
-bool FileRecordMatches(std::string_view record, const CommandLineQuery& query) {
+bool CommandLineListsFile(std::string_view record, const CommandLineQuery& query) {
   std::string_view entry = Field(record, FileColumns::FileEntry);
   return entry.find(query.SearchWord) != std::string_view::npos &&
          !ContainsDeleted(entry);

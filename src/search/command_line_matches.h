@@ -13,11 +13,11 @@
 // DiskNo reads as its own record number, it is not a removed disk, the word
 // occurs in DiskNo, DiskName, Description and DiskType as stored, and, with
 // the "*" option, that text holds no "*".
-bool DiskRecordMatches(std::string_view record, std::int32_t recordNumber,
+bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber,
                        const CommandLineQuery& query);
 // A file record is listed when its FileEntry holds the word and not
 // "DELETED".
-bool FileRecordMatches(std::string_view record, const CommandLineQuery& query);
+bool CommandLineListsFile(std::string_view record, const CommandLineQuery& query);
 
 // One screen line of a match, as CP437 bytes in columns 1 to 80. Columns
 // never written are blanks; length is the last column written.

@@ -47,7 +47,7 @@ bool CommandLineScan::ForEachListed(const std::function<bool(std::string_view)>&
       std::int32_t number = block.firstRecordNumber + i;
       if (number > lastRecord_) return true;
       std::string_view record = block.Record(i);
-      bool shown = disks ? DiskRecordMatches(record, number, query_) : FileRecordMatches(record, query_);
+      bool shown = disks ? CommandLineListsDisk(record, number, query_) : CommandLineListsFile(record, query_);
       if (shown && !listed(record)) return true;
     }
   }
