@@ -6,6 +6,7 @@
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
 #include "search/command_line_matches.h"
+#include "search/find_text.h"
 
 namespace {
 
@@ -40,13 +41,30 @@ const std::string& CommandLineScan::error() const {
 
 bool CommandLineScan::ForEachListed(const std::function<bool(std::string_view)>& listed) {
   if (!IsOpen()) return false;
-  RecordBlock block;
   bool disks = query_.Kind == CatalogFile::Disks;
+  const std::string& word = query_.SearchWord;
+  // The word is looked for over the whole block at once; only a record
+  // holding it within the searched columns is tested by the full rules.
+  const std::size_t searched = disks ? static_cast<std::size_t>(DiskColumns::DiskType.offset + DiskColumns::DiskType.width)
+                                     : static_cast<std::size_t>(FileColumns::FileEntry.width);
+  RecordBlock block;
   while (scanner_->NextBlock(block)) {
-    for (std::int32_t i = 0; i < block.recordCount; ++i) {
-      std::int32_t number = block.firstRecordNumber + i;
+    const std::size_t length = static_cast<std::size_t>(block.recordLength);
+    std::size_t size = block.bytes.size();
+    std::size_t from = 0;
+    while (from < size) {
+      std::size_t hit = FindText(block.bytes, from, word);
+      if (hit == std::string_view::npos) break;
+      std::size_t index = hit / length;
+      std::size_t start = index * length;
+      if (hit - start + word.size() > searched) {  // runs past the searched columns
+        from = hit + 1;
+        continue;
+      }
+      from = start + length;
+      std::int32_t number = block.firstRecordNumber + static_cast<std::int32_t>(index);
       if (number > lastRecord_) return true;
-      std::string_view record = block.Record(i);
+      std::string_view record = block.bytes.substr(start, length);
       bool shown = disks ? CommandLineListsDisk(record, number, query_) : CommandLineListsFile(record, query_);
       if (shown && !listed(record)) return true;
     }
