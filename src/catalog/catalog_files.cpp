@@ -63,12 +63,18 @@ std::int32_t NextRecordNumber(std::int64_t lengthBytes, int recordLength) {
   return RoundedRecords(static_cast<double>(lengthBytes) / recordLength + 1.0);
 }
 
+CatalogWrite CreateCatalogFile(std::string_view base, CatalogFile which) {
+  OpenFile file(CatalogFileName(base, which), true);
+  if (!file.IsOpen()) return Failure(file.error());
+  // Only a file made here has anything to put on the disk.
+  if ((file.Created() && !file.Sync()) || !file.Close()) return Failure(file.error());
+  return {};
+}
+
 CatalogWrite CreateCatalogFiles(std::string_view base) {
   for (CatalogFile which : {CatalogFile::Disks, CatalogFile::Files}) {
-    OpenFile file(CatalogFileName(base, which), true);
-    if (!file.IsOpen()) return Failure(file.error());
-    // Only a file made here has anything to put on the disk.
-    if ((file.Created() && !file.Sync()) || !file.Close()) return Failure(file.error());
+    CatalogWrite made = CreateCatalogFile(base, which);
+    if (!made) return made;
   }
   return {};
 }

@@ -50,6 +50,8 @@ std::int32_t NextRecordNumber(std::int64_t lengthBytes, int recordLength);
 // Opens both files of the catalogue for reading and writing, creating a
 // missing one empty; an existing one is left as it is.
 CatalogWrite CreateCatalogFiles(std::string_view base);
+// The same for one of the two files.
+CatalogWrite CreateCatalogFile(std::string_view base, CatalogFile file);
 
 CatalogRead<std::int64_t> CatalogFileLength(std::string_view base, CatalogFile file);
 CatalogRead<std::int32_t> NextRecordNumberOf(std::string_view base, CatalogFile file);

@@ -81,19 +81,82 @@ bool LocaleShowsCp437() {
   return true;
 }
 
+namespace {
+
+// Every code point of the table lies below 0x10000: three bytes at most.
+constexpr Utf8Glyph EncodeUtf8(char32_t cp) {
+  Utf8Glyph glyph{};
+  if (cp < 0x80) {
+    glyph.bytes[0] = static_cast<char>(cp);
+    glyph.length = 1;
+  } else if (cp < 0x800) {
+    glyph.bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+    glyph.bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    glyph.length = 2;
+  } else {
+    glyph.bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+    glyph.bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    glyph.bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    glyph.length = 3;
+  }
+  return glyph;
+}
+
+constexpr std::array<Utf8Glyph, 256> MakeUtf8Table() {
+  std::array<Utf8Glyph, 256> table{};
+  for (std::size_t code = 0; code < 256; ++code) table[code] = EncodeUtf8(Unicode[code]);
+  return table;
+}
+
+constexpr std::array<Utf8Glyph, 256> Utf8Table = MakeUtf8Table();
+
+bool Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The code point of a well-formed two- or three-byte sequence at text[i]
+// (the table needs no more), with its length; 0 when there is none.
+int DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
+  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+  std::size_t left = text.size() - i;
+  if (byte(0) >= 0xC2 && byte(0) <= 0xDF && left >= 2 && Continuation(byte(1))) {
+    cp = static_cast<char32_t>(((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F));
+    return 2;
+  }
+  if ((byte(0) & 0xF0) == 0xE0 && left >= 3 && Continuation(byte(1)) && Continuation(byte(2))) {
+    cp = static_cast<char32_t>(((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F));
+    if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const Utf8Glyph& Cp437Utf8(unsigned char code) { return Utf8Table[code]; }
+
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) out += Utf8Table[static_cast<unsigned char>(c)].View();
+  return out;
+}
+
 std::string Cp437Glyph(unsigned char code, bool unicode) {
   if (!unicode) return std::string(1, Cp437ToAscii(code));
-  char32_t cp = Unicode[code];
+  return std::string(Utf8Table[code].View());
+}
+
+std::string Utf8ToCp437(std::string_view text) {
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    int length = static_cast<unsigned char>(text[i]) >= 0x80 ? DecodeUtf8(text, i, cp) : 0;
+    int code = length > 0 ? UnicodeToCp437(cp) : -1;
+    if (code >= 0) {
+      out += static_cast<char>(code);
+      i += static_cast<std::size_t>(length);
+    } else {
+      out += text[i++];
+    }
   }
   return out;
 }

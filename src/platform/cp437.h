@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The Unicode code point shown for a CP437 code (0x00 and 0xFF show blank).
 char32_t Cp437ToUnicode(unsigned char code);
@@ -22,3 +23,20 @@ bool LocaleShowsCp437();
 
 // The glyph of one code as UTF-8, or as its ASCII stand-in.
 std::string Cp437Glyph(unsigned char code, bool unicode);
+
+// The UTF-8 bytes of a code's glyph (one to three), from a table made once,
+// for output that converts many characters.
+struct Utf8Glyph {
+  char bytes[3];
+  unsigned char length;
+  std::string_view View() const { return {bytes, length}; }
+};
+const Utf8Glyph& Cp437Utf8(unsigned char code);
+// A whole CP437 text as UTF-8.
+std::string Cp437ToUtf8(std::string_view text);
+
+// Text typed in a UTF-8 locale as the PC would have it: each well-formed
+// UTF-8 character that code page 437 has becomes its code; every other
+// byte (ASCII, a character the code page lacks, a byte that is not UTF-8)
+// is kept as it is.
+std::string Utf8ToCp437(std::string_view text);

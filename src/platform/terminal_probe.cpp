@@ -1,0 +1,13 @@
+#include "platform/terminal_probe.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "screen/screen.h"
+
+bool TerminalShowsWholeScreen() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return false;
+  return size.ws_row >= ScreenRows && size.ws_col >= ScreenColumns;
+}

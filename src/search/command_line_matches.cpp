@@ -1,0 +1,88 @@
+#include "search/command_line_matches.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "catalog/records.h"
+
+namespace {
+
+// The field's bytes; a record cut short gives fewer (the rest are blanks).
+std::string_view Field(std::string_view record, FieldSpan span) {
+  if (static_cast<std::size_t>(span.offset) >= record.size()) return {};
+  return record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// DiskNo to DiskType: the fields follow each other, so this is one span.
+constexpr FieldSpan JoinedDiskText{DiskColumns::DiskNo.offset,
+                                   DiskColumns::DiskType.offset + DiskColumns::DiskType.width};
+
+void Blank(MatchLine& line) {
+  std::memset(line.text, ' ', sizeof line.text);
+  line.length = 0;
+}
+
+// Writes text at 1-based column, padded with blanks to width (when given)
+// and cut at column 80; returns the column after it.
+int Put(MatchLine& line, int column, std::string_view text, int width = 0) {
+  int room = static_cast<int>(sizeof line.text) - (column - 1);
+  int shown = std::min(static_cast<int>(text.size()), room);
+  if (shown > 0) std::memcpy(line.text + column - 1, text.data(), static_cast<std::size_t>(shown));
+  int end = column + std::min(std::max(width, static_cast<int>(text.size())), std::max(room, 0));
+  line.length = std::max(line.length, end - 1);
+  return end;
+}
+
+}  // namespace
+
+bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber,
+                       const CommandLineQuery& query) {
+  if (LeadingNumber(Field(record, DiskColumns::DiskNo)) != recordNumber) return false;
+  // A removed disk keeps its number, so the number test alone lets it by.
+  if (TrimmedEqualsDeleted(Field(record, DiskColumns::DiskName))) return false;
+  std::string_view joined = Field(record, JoinedDiskText);
+  // The word holds no blank, so the padding of a short record never matters.
+  if (joined.find(query.SearchWord) == std::string_view::npos) return false;
+  return !(query.LeavesOutStars() && joined.find('*') != std::string_view::npos);
+}
+
+bool CommandLineListsFile(std::string_view record, const CommandLineQuery& query) {
+  std::string_view entry = Field(record, FileColumns::FileEntry);
+  return entry.find(query.SearchWord) != std::string_view::npos &&
+         !ContainsDeleted(entry);
+}
+
+void DiskNameLine(std::string_view record, MatchLine& line) {
+  Blank(line);
+  Put(line, DiskNoColumn, Field(record, DiskColumns::DiskNo), DiskColumns::DiskNo.width);
+  int column = Put(line, DiskLineColumn, "DISK NAME  : ");
+  column = Put(line, column, Field(record, DiskColumns::DiskName), DiskColumns::DiskName.width);
+  column = Put(line, column, " ");
+  Put(line, column, Field(record, DiskColumns::DiskType), DiskColumns::DiskType.width);
+}
+
+void DiskDescriptionLine(std::string_view record, MatchLine& line) {
+  std::string_view part = Field(record, DiskColumns::SetPart);
+  std::string_view total = Field(record, DiskColumns::SetTotal);
+  if (LeadingNumber(part) < 1) part = total = "1";
+  Blank(line);
+  int column = Put(line, DiskLineColumn, "DESCRIPTION: ");
+  column = Put(line, column, Field(record, DiskColumns::Description), DiskColumns::Description.width);
+  column = Put(line, column, " DISK# ");
+  column = Put(line, column, TrimBlanks(part));
+  column = Put(line, column, " OF ");
+  Put(line, column, TrimBlanks(total));
+}
+
+void FileMatchLine(std::string_view record, MatchLine& line) {
+  Blank(line);
+  int column = Put(line, FileLineColumn, Field(record, FileColumns::FileEntry), FileColumns::FileEntry.width);
+  column = Put(line, column, "  ");
+  Put(line, column, Field(record, FileColumns::FileDiskNo), FileColumns::FileDiskNo.width);
+}

@@ -1,0 +1,47 @@
+#include "search/command_line_query.h"
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string_view SkipBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+}  // namespace
+
+std::optional<CommandLineQuery> ParseCommandTail(std::string_view tail) {
+  std::string_view rest = TrimBlanks(tail);
+
+  std::size_t blank = rest.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  std::string_view name = rest.substr(0, blank);
+  name = name.substr(0, name.find('.'));  // CAT.DSK and CAT name one catalogue
+  if (!ValidCatalogName(name)) return std::nullopt;
+
+  rest = SkipBlanks(rest.substr(blank));
+  blank = rest.find(' ');
+  if (blank == std::string_view::npos) return std::nullopt;
+  std::string_view kind = rest.substr(0, blank);
+  if (kind != "D" && kind != "F") return std::nullopt;
+
+  rest = SkipBlanks(rest.substr(blank));
+  blank = rest.find(' ');
+  std::string_view word = rest.substr(0, blank);
+  std::string_view option =
+      blank == std::string_view::npos ? std::string_view{} : TrimBlanks(rest.substr(blank));
+  if (word.empty()) return std::nullopt;
+
+  CommandLineQuery query;
+  query.DatabaseName = std::string(name);
+  query.Kind = kind == "D" ? CatalogFile::Disks : CatalogFile::Files;
+  query.SearchWord = std::string(word);
+  query.Option = std::string(option);
+  return query;
+}

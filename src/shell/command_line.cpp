@@ -1,0 +1,173 @@
+#include "shell/command_line.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "acquire/disk_services.h"
+#include "pdf/pdf_command.h"
+#include "platform/cp437.h"
+#include "platform/terminal.h"
+#include "platform/terminal_probe.h"
+#include "screen/screen.h"
+#include "search/command_line_search.h"
+#include "shell/program.h"
+
+#ifndef CALVODIR_VERSION
+#define CALVODIR_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int UsageError = 2;
+
+int ShowHelp(std::span<const std::string_view>) {
+  std::fputs(UsageText().c_str(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : UsageError;
+}
+
+// The printout renderer takes its arguments as the program got them.
+int RenderPdf(std::span<const std::string_view> arguments) {
+  std::vector<std::string> words{"calvodir", "--pdf"};
+  for (std::string_view argument : arguments) words.emplace_back(argument);
+  std::vector<const char*> argv;
+  for (const std::string& word : words) argv.push_back(word.c_str());
+  return RunPdfCommand(static_cast<int>(argv.size()), argv.data());
+}
+
+int ShowVersion(std::span<const std::string_view>) {
+  std::fputs(VersionText().c_str(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : UsageError;
+}
+
+constexpr CommandLineOption Options[] = {
+    {"--help", "--help", "show this help and exit", ShowHelp},
+    {"--version", "--version", "show the version and exit", ShowVersion},
+    {"--pdf", "--pdf PRINTOUT OUT.pdf [--paper a4|letter]",
+     "render a printer stream (PRINTER.PRN, or - for standard\n"
+     "input) as a PDF; OUT.pdf may be - for standard output.\n"
+     "Paper: --paper, else PAPERSIZE, else /etc/papersize, else A4",
+     RenderPdf},
+};
+
+// The terminal platform around one run on the terminal; the exit status,
+// failureStatus when an error ends it.
+template <typename Run>
+int OnTerminal(int failureStatus, Run&& run) {
+  DisableBreak(0);  // Ctrl-C and Ctrl-Break never interrupt the program
+  std::unique_ptr<TerminalPlatform> terminal = StartTerminalPlatform();
+  ThePlatform = terminal.get();
+  try {
+    int status = run();
+    EndTerminalPlatform(Screen);
+    return status;
+  } catch (const ProgramEndRequested& end) {
+    RestoreTerminalPlatform();
+    return end.ExitCode();
+  } catch (const std::exception& failure) {
+    RestoreTerminalPlatform();
+    std::fprintf(stderr, "calvodir: %s\n", failure.what());
+    return failureStatus;
+  }
+}
+
+int Misused(std::string_view argument) {
+  std::fprintf(stderr, "calvodir: unknown option '%.*s'\n\n%s", static_cast<int>(argument.size()),
+               argument.data(), UsageText().c_str());
+  return UsageError;
+}
+
+}  // namespace
+
+std::span<const CommandLineOption> CommandLineOptions() { return Options; }
+
+const CommandLineOption* FindCommandLineOption(std::string_view name) {
+  for (const CommandLineOption& option : Options)
+    if (option.name == name) return &option;
+  return nullptr;
+}
+
+std::string UsageText() {
+  std::string text =
+      "Usage: calvodir                     the catalogue of floppy disks, full screen\n"
+      "       calvodir NAME D|F WORD [*]   search catalogue NAME for WORD and end\n";
+  for (const CommandLineOption& option : Options)
+    text += "       calvodir " + std::string(option.synopsis) + "\n";
+  text +=
+      "\n"
+      "A catalogue is two files in the current folder: NAME.DSK, its disks, and\n"
+      "NAME.FIL, the files found on them. NAME is a plain name of up to 8\n"
+      "characters (no path); NAME.DSK names the same catalogue.\n"
+      "\n"
+      "Search: D looks for WORD in each disk's number, name, description and type,\n"
+      "F in each file line (name, size, date, time, attributes). Letters are taken\n"
+      "in upper case, so 'calvodir cat f readme' searches CAT.FIL for README.\n"
+      "With a last word of *, disks whose text holds a * are left out. A missing\n"
+      "file is created empty. In a terminal of at least 80x25 the matches are shown\n"
+      "a page at a time (Escape ends, any other key goes on); otherwise they are\n"
+      "printed as plain lines in UTF-8. Exit status: 0 something matched,\n"
+      "1 nothing matched, 2 an error.\n"
+      "\n"
+      "Options (only as the first argument; -- before NAME ends the options):\n";
+  for (const CommandLineOption& option : Options) {
+    std::string name = "  " + std::string(option.name);
+    std::string_view help = option.help;
+    for (bool first = true; !help.empty() || first; first = false) {
+      std::size_t end = help.find('\n');
+      std::string_view line = help.substr(0, end);
+      help = end == std::string_view::npos ? std::string_view{} : help.substr(end + 1);
+      std::string lead = first ? name : "";
+      lead.resize(std::max<std::size_t>(lead.size() + 2, 16), ' ');
+      text += lead + std::string(line) + "\n";
+    }
+  }
+  text +=
+      "\n"
+      "Environment:\n"
+      "  CALVODIR_DRIVE_A, CALVODIR_DRIVE_B\n"
+      "                the disk in drive A: or B:: a floppy image file, a block\n"
+      "                device or a folder; unset means no disk in the drive\n"
+      "  CALVODIR_PRINTER\n"
+      "                where printing goes: unset, PRINTER.PRN in the current\n"
+      "                folder; a file or device path; or |command\n"
+      "  CALVODIR_NO_MOUSE=1\n"
+      "                do not use the terminal's mouse\n";
+  return text;
+}
+
+std::string VersionText() { return "calvodir " CALVODIR_VERSION "\n"; }
+
+int RunCommandLineSearch(const std::string& tail) {
+  if (!TerminalShowsWholeScreen())
+    return PlainCommandLineSearch(tail, STDOUT_FILENO, stderr);
+  return OnTerminal(SearchFailed, [&] { return CommandLineSearch(tail); });
+}
+
+int RunCommandLine(int argc, char** argv) {
+  int first = 1;  // argv[first] is the first word of the command tail
+  if (argc > 1 && argv[1][0] == '-') {
+    std::string_view name = argv[1];
+    if (name == "--") {
+      first = 2;
+    } else {
+      const CommandLineOption* option = FindCommandLineOption(name);
+      if (option == nullptr) return Misused(name);
+      std::vector<std::string_view> arguments(argv + 2, argv + argc);
+      return option->run(arguments);
+    }
+  }
+  // CommandTail skips its argv[0], the program's name: here whatever
+  // comes before the first word.
+  std::string tail = CommandTail(argc - first + 1, argv + first - 1);
+  if (CommandTailIsBlank(tail)) {
+    return OnTerminal(1, [] {
+      RunInteractive();
+      return 0;
+    });
+  }
+  // Words typed in a UTF-8 terminal, as the catalogue's CP437 holds them.
+  return RunCommandLineSearch(Utf8ToCp437(tail));
+}
