@@ -1,0 +1,21 @@
+// Decoding a floppy container in a child process, so that a crash, a hang
+// or a runaway allocation of the decoder costs the child and never the
+// program: the child gets a private copy of the bytes, a time limit and a
+// bound on what it may hand back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+struct DecodeLimits {
+  std::uint64_t maxDecodedBytes = 0;
+  int timeLimitMs = 0;
+};
+
+// The raw sectors of the disk held in 'container', or null when no decoder
+// accepts it, or the child fails, crashes, takes longer than the limit or
+// claims more than the bound.
+std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
+    std::span<const std::uint8_t> container, const DecodeLimits& limits);
