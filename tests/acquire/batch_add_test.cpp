@@ -174,6 +174,29 @@ TEST_F(BatchAddTest, DryRunSaysWhatWouldBeAddedAndWritesNothing) {
   EXPECT_EQ(FileLength("SHELF.FIL"), 2 * FileRecordLength);
 }
 
+TEST_F(BatchAddTest, DamagedContainersAreSkippedAndNothingIsSaved) {
+  const std::string damaged = directory.path() + "/damaged";
+  std::filesystem::create_directory(damaged);
+  const std::string imd = Contents(shelf + "/1-games.imd");
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    FatImage::WriteFile(damaged + "/" + name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  };
+  write("cut.imd", imd.substr(0, imd.size() / 3));
+  write("garbage.imd", imd.substr(0, 200) + std::string(30000, '\xA5'));
+  write("td.td0", std::string("TD\0", 3) + std::string(5000, '\x33'));
+  write("cq.cqm", "CQ\x14" + std::string(5000, '\x77'));
+  write("gz.img.gz", "\x1f\x8b" + std::string(100, '\x01'));
+  const BatchResult result = RunBatch({"--add", "SHELF", damaged});
+  EXPECT_EQ(result.status, BatchSomeSkipped) << result.err;
+  for (const char* name : {"cq.cqm", "cut.imd", "garbage.imd", "gz.img.gz", "td.td0"}) {
+    EXPECT_NE(result.out.find("skipped " + damaged + "/" + name + ": no readable disk\n"),
+              std::string::npos)
+        << result.out;
+  }
+  EXPECT_EQ(FileLength("SHELF.DSK"), 0);
+  EXPECT_EQ(FileLength("SHELF.FIL"), 0);
+}
+
 // Makes a file unwritable even for root, where the file system allows it;
 // undone on destruction so that the directory can be removed.
 class Unwritable {
