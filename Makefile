@@ -41,6 +41,7 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/calvodir-bench
 	bench/menu-idle-cpu.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	bench/containers-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
