@@ -292,6 +292,21 @@ TEST(DamagedContainer, EveryOneIsAnUnreadableDiskInBoundedTime) {
   }
 }
 
+TEST(DamagedContainer, GzipInsideAGzipIsNotUnpackedAgain) {
+  // A stream may unpack to itself; only one level is ever unpacked, and
+  // what it holds is then read as it is.
+  ExampleDisk raw;
+  TempDir dir;
+  GzipImage(raw.Path(), dir.Path() + "/once.gz");
+  GzipImage(dir.Path() + "/once.gz", dir.Path() + "/twice.gz");
+  const auto unpacked = DecodeDiskBytes(ReadBytes(dir.Path() + "/twice.gz"));
+  ASSERT_NE(unpacked, nullptr);
+  EXPECT_EQ(*unpacked, ReadBytes(dir.Path() + "/once.gz"));
+  DriveVariable drive('A', dir.Path() + "/twice.gz");
+  std::vector<DosDirEntry> entries;
+  EXPECT_EQ(ListDriveDirectory('A', "", entries), DriveStatus::Unreadable);
+}
+
 TEST(DamagedContainer, DecoderLimitsHoldForBytesInMemory) {
   // The decoded size is bounded whatever the gzip stream says.
   std::vector<std::uint8_t> big(kMaxDecodedDiskBytes + 1, 0);

@@ -50,14 +50,19 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 // The child: no terminal, no core file, bounded CPU and file writes (the
 // library may unpack a compressed container into a temporary file), then
 // the decoder. Never returns.
-[[noreturn]] void RunChild(int imageFd, int outFd, const DecodeLimits& limits) {
+[[noreturn]] void RunChild(const std::function<bool(int)>& work, int outFd,
+                           const DecodeLimits& limits) {
   const int null = ::open("/dev/null", O_RDWR);
   if (null >= 0) {
     ::dup2(null, STDIN_FILENO);
     ::dup2(null, STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
   }
-  std::signal(SIGPIPE, SIG_DFL);
+  // A crash of the decoder is the death of this process and nothing more:
+  // no handler of the parent's (a sanitizer's or a fuzzer's) reports it.
+  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGPIPE}) {
+    std::signal(signal, SIG_DFL);
+  }
   std::signal(SIGALRM, SIG_DFL);
   const rlim_t seconds = static_cast<rlim_t>(limits.timeLimitMs / 1000 + 1);
   const rlimit cpu{seconds, seconds};
@@ -67,9 +72,7 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   ::setrlimit(RLIMIT_CORE, &core);
   ::setrlimit(RLIMIT_FSIZE, &fileSize);
   ::alarm(static_cast<unsigned>(seconds));
-  const std::string path = "/proc/self/fd/" + std::to_string(imageFd);
-  const bool ok = WriteDecodedDisk(path.c_str(), outFd, limits.maxDecodedBytes);
-  ::_exit(ok ? 0 : 1);
+  ::_exit(work(outFd) ? 0 : 1);
 }
 
 // Reads the child's answer until it closes the pipe, the deadline passes or
@@ -125,12 +128,8 @@ bool ReapChild(pid_t child, Clock::time_point deadline) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
-    std::span<const std::uint8_t> container, const DecodeLimits& limits) {
-  // The child reads a copy in memory: the user's file is never handed to
-  // the library, which opens images for writing when it can.
-  Fd image(::memfd_create("calvodir-container", MFD_CLOEXEC));
-  if (image.Get() < 0 || !WriteAll(image.Get(), container)) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd)> work,
+                                                    const DecodeLimits& limits) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
   Fd readEnd(ends[0]);
@@ -138,11 +137,7 @@ std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;
-  if (child == 0) {
-    // The image descriptor must survive into the library's open of
-    // /proc/self/fd; the child execs nothing, so close-on-exec is harmless.
-    RunChild(image.Get(), writeEnd.Get(), limits);
-  }
+  if (child == 0) RunChild(work, writeEnd.Get(), limits);
   writeEnd.Reset();
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.timeLimitMs);
   std::optional<std::vector<std::uint8_t>> answer =
@@ -151,7 +146,20 @@ std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
   // A child that has answered is ending; one that has not is killed now.
   const Clock::time_point reapBy =
       answer ? std::max(deadline, Clock::now() + std::chrono::milliseconds(100)) : Clock::now();
-  const bool exitedCleanly = ReapChild(child, reapBy);
-  if (!exitedCleanly) return std::nullopt;
+  if (!ReapChild(child, reapBy)) return std::nullopt;
   return answer;
+}
+
+std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
+    std::span<const std::uint8_t> container, const DecodeLimits& limits) {
+  // The child reads a copy in memory: the user's file is never handed to
+  // the library, which opens images for writing when it can. The child
+  // execs nothing, so the descriptor's close-on-exec does not stop the
+  // library's open of /proc/self/fd.
+  Fd image(::memfd_create("calvodir-container", MFD_CLOEXEC));
+  if (image.Get() < 0 || !WriteAll(image.Get(), container)) return std::nullopt;
+  const std::string path = "/proc/self/fd/" + std::to_string(image.Get());
+  return RunInChild(
+      [&](int outFd) { return WriteDecodedDisk(path.c_str(), outFd, limits.maxDecodedBytes); },
+      limits);
 }

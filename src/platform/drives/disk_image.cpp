@@ -122,17 +122,28 @@ std::vector<std::uint8_t> ReadWhole(const ByteSource& file) {
 
 }  // namespace
 
-DecodedDisk DecodeDiskBytes(std::span<const std::uint8_t> bytes) {
-  if (IsGzip(bytes)) {
+namespace {
+
+// 'unpackGzip' is false inside a gzip: a gzip in a gzip is not unpacked
+// again, so a stream that unpacks to itself cannot recurse for ever.
+DecodedDisk DecodeDisk(std::span<const std::uint8_t> bytes, bool unpackGzip) {
+  if (unpackGzip && IsGzip(bytes)) {
     std::optional<std::vector<std::uint8_t>> unpacked = Gunzip(bytes, kMaxDecodedDiskBytes);
     if (!unpacked) return nullptr;
     // What the gzip held is itself a raw image or a container.
-    if (DecodedDisk inner = DecodeDiskBytes(*unpacked); inner) return inner;
+    if (DecodedDisk inner = DecodeDisk(*unpacked, false); inner) return inner;
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(*unpacked));
   }
+  if (IsGzip(bytes)) return nullptr;
   if (HasContainerSignature(bytes)) return Decode(bytes);
   if (LooksLikeRawFat(bytes, bytes.size())) return nullptr;
   return Decode(bytes);
+}
+
+}  // namespace
+
+DecodedDisk DecodeDiskBytes(std::span<const std::uint8_t> bytes) {
+  return DecodeDisk(bytes, true);
 }
 
 std::shared_ptr<const ByteSource> OpenDiskImage(const std::string& path, int& error) {
