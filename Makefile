@@ -45,6 +45,7 @@ bench: deps
 	bench/menu-idle-cpu.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	bench/pdf-vs-enscript.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	bench/idle-wakeups.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	bench/containers-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

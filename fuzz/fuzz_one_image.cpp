@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "catalog/records.h"
+#include "platform/drives/disk_image.h"
 #include "platform/drives/fat_dir_entry.h"
 #include "platform/drives/fat_volume.h"
 #include "platform/drives/image_sector.h"
@@ -129,14 +131,24 @@ void WalkDirectories(const FatVolume& volume) {
   }
 }
 
-}  // namespace
-
-void WalkImageToFileLines(const std::uint8_t* data, std::size_t size) {
-  const std::span<const std::uint8_t> bytes(data, size);
+void WalkRawImage(std::span<const std::uint8_t> bytes) {
   const MemorySource source(bytes);
   CheckSectors(source, bytes);
   const std::optional<FatVolume> volume = FatVolume::Open(source);
   if (!volume) return;
   CheckFreeSpace(*volume);
   WalkDirectories(*volume);
+}
+
+}  // namespace
+
+void WalkImageToFileLines(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  WalkRawImage(bytes);
+  // The same bytes as a file of a drive would be taken: a container or a
+  // gzip is decoded (in a child process) and what it holds is walked too.
+  const std::shared_ptr<const std::vector<std::uint8_t>> decoded = DecodeDiskBytes(bytes);
+  if (!decoded) return;
+  Require(decoded->size() <= kMaxDecodedDiskBytes);
+  WalkRawImage(*decoded);
 }

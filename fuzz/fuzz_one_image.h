@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Opens a FAT volume over the bytes, reads the boot sector and a few other
+// Opens a FAT volume over the bytes, and over what they decode to when they
+// are a floppy container or a gzip (as the drive layer decodes a file): reads the boot sector and a few other
 // sectors, the free space, and walks the root and its sub-directories
 // breadth-first (bounded), turning every entry into its file line. Any
 // broken invariant stops the process with __builtin_trap(); an input the

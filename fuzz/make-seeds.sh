@@ -54,3 +54,14 @@ seed fat12-1k-sectors.img 720 -F 12 -S 1024 -r 32 -f 1
 seed fat12-2k-sectors.img 1440 -F 12 -S 2048 -s 1 -r 256
 seed fat16-tiny.img 2100 -F 16 -s 1 -r 16 -f 1
 seed fat16-s8.img 16800 -F 16 -s 8 -r 112
+
+# Containers and a gzip of a small disk, so that the decoders' path is
+# fuzzed from real headers (dsktrans comes with libdsk-utils).
+if command -v dsktrans >/dev/null 2>&1; then
+  mformat -C -f 160 -v BOXED -i "$work/boxed.img" ::
+  fill "$work/boxed.img"
+  for type in imd copyqm cfi qrst tele; do
+    dsktrans -itype raw -otype "$type" "$work/boxed.img" "$out/boxed.$type" >/dev/null 2>&1 || true
+  done
+  gzip -9 -c "$work/boxed.img" > "$out/boxed.img.gz"
+fi

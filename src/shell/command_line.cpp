@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "acquire/batch_add.h"
 #include "acquire/disk_services.h"
 #include "pdf/pdf_command.h"
 #include "platform/cp437.h"
@@ -38,6 +39,12 @@ int RenderPdf(std::span<const std::string_view> arguments) {
   return RunPdfCommand(static_cast<int>(argv.size()), argv.data());
 }
 
+int AddImages(std::span<const std::string_view> arguments) {
+  std::vector<std::string> words{"--add"};
+  for (std::string_view argument : arguments) words.emplace_back(argument);
+  return RunBatchAdd(words, stdout, stderr, ::isatty(STDERR_FILENO) == 1);
+}
+
 int ShowVersion(std::span<const std::string_view>) {
   std::fputs(VersionText().c_str(), stdout);
   return std::fflush(stdout) == 0 ? 0 : UsageError;
@@ -46,6 +53,14 @@ int ShowVersion(std::span<const std::string_view>) {
 constexpr CommandLineOption Options[] = {
     {"--help", "--help", "show this help and exit", ShowHelp},
     {"--version", "--version", "show the version and exit", ShowVersion},
+    {"--add", "--add CAT IMAGE_OR_FOLDER... [--dry-run]",
+     "add each floppy image (raw, in a floppy container or\n"
+     "gzip-compressed; a folder is searched for images, in name\n"
+     "order) as the next disk of catalogue CAT with all its files;\n"
+     "images already in CAT are skipped. --dry-run says what would\n"
+     "be added and writes nothing. Exit status 0: all added;\n"
+     "1: some skipped; 2: error",
+     AddImages},
     {"--pdf", "--pdf PRINTOUT OUT.pdf [--paper a4|letter]",
      "render a printer stream (PRINTER.PRN, or - for standard\n"
      "input) as a PDF; OUT.pdf may be - for standard output.\n"

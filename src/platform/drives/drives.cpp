@@ -1,5 +1,6 @@
 // Dispatch of the drive calls to what the drive's variable names: an image
-// (regular file or block device), a folder, or nothing.
+// (regular file or block device, raw or in a container), a folder, or
+// nothing.
 #include "platform/drives/drives.h"
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/drives/disk_image.h"
 #include "platform/drives/fat_volume.h"
 #include "platform/drives/folder_drive.h"
 #include "platform/drives/image_sector.h"
@@ -47,9 +49,9 @@ Disk LookUpDisk(char drive) {
   return disk;
 }
 
-DriveStatus OpenImage(const std::string& path, std::unique_ptr<FileSource>& source) {
+DriveStatus OpenImage(const std::string& path, std::shared_ptr<const ByteSource>& source) {
   int error = 0;
-  source = FileSource::Open(path, error);
+  source = OpenDiskImage(path, error);
   if (source) return DriveStatus::Ok;
   return error == ENOMEDIUM || error == ENOENT ? DriveStatus::NoDisk
                                                : DriveStatus::Unreadable;
@@ -59,7 +61,7 @@ DriveStatus OpenImage(const std::string& path, std::unique_ptr<FileSource>& sour
 // the open file, so both live only as long as use runs.
 template <typename Use>
 DriveStatus OnImageVolume(const std::string& path, Use use) {
-  std::unique_ptr<FileSource> source;
+  std::shared_ptr<const ByteSource> source;
   if (DriveStatus status = OpenImage(path, source); status != DriveStatus::Ok) return status;
   const std::optional<FatVolume> volume = FatVolume::Open(*source);
   if (!volume) return DriveStatus::Unreadable;
@@ -91,7 +93,7 @@ bool ReadDriveSector(char drive, int cylinder, int head, int sector,
     return ReadFolderSector(disk.path, cylinder, head, sector, data);
   }
   if (disk.kind != DiskKind::Image) return false;
-  std::unique_ptr<FileSource> source;
+  std::shared_ptr<const ByteSource> source;
   if (OpenImage(disk.path, source) != DriveStatus::Ok) return false;
   return ReadImageSector(*source, cylinder, head, sector, data);
 }

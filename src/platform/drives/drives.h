@@ -1,10 +1,12 @@
 // What stands in for the floppy drives A: and B:.
 //
-// CALVODIR_DRIVE_A and CALVODIR_DRIVE_B name what is in each drive: a raw
-// floppy image file, a block device (read like an image) or a directory (a
+// CALVODIR_DRIVE_A and CALVODIR_DRIVE_B name what is in each drive: a
+// floppy image file (raw, in a floppy container or gzip-compressed; see
+// disk_image.h), a block device (read like an image) or a directory (a
 // mounted floppy, or any folder). Unset, or naming nothing, means no disk in
-// the drive. The path is looked up again at every call and nothing is
-// cached, so the user can change the disk between two calls.
+// the drive. The path is looked up again at every call, so the user can
+// change the disk between two calls; only the decoding of a container is
+// kept, for as long as the file is unchanged.
 //
 // Every byte of an image is treated as hostile: a damaged image gives a
 // failed call in bounded time, never a crash or a hang.

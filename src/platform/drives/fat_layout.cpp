@@ -19,7 +19,64 @@ std::uint64_t FatBytesFor(FatType type, std::uint32_t clusterCount) {
   return type == FatType::Fat12 ? (entries * 3 + 1) / 2 : entries * 2;
 }
 
+// One reserved sector, two FATs and 512-byte sectors throughout; checked
+// against the parameter blocks that a formatter writes for each size.
+constexpr std::array<MediaFormat, 4> kMediaFormats{{
+    {0xFE, 320, 8, 1, 1, 1, 64},    // 160 KB
+    {0xFC, 360, 9, 1, 1, 2, 64},    // 180 KB
+    {0xFF, 640, 8, 2, 2, 1, 112},   // 320 KB
+    {0xFD, 720, 9, 2, 2, 2, 112},   // 360 KB
+}};
+
+void WriteLe16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
+  bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
 }  // namespace
+
+std::optional<MediaFormat> MediaFormatOf(std::span<const std::uint8_t> fatStart) {
+  if (fatStart.size() < 3 || fatStart[1] != 0xFF || fatStart[2] != 0xFF) return std::nullopt;
+  for (const MediaFormat& format : kMediaFormats) {
+    if (format.media == fatStart[0]) return format;
+  }
+  return std::nullopt;
+}
+
+std::array<std::uint8_t, bpb::kSize> ParameterBlockOf(const MediaFormat& format) {
+  std::array<std::uint8_t, bpb::kSize> block{};
+  WriteLe16(block, bpb::kBytesPerSector, 512);
+  block[bpb::kSectorsPerCluster] = static_cast<std::uint8_t>(format.sectorsPerCluster);
+  WriteLe16(block, bpb::kReservedSectors, 1);
+  block[bpb::kFatCount] = 2;
+  WriteLe16(block, bpb::kRootEntries, format.rootEntries);
+  WriteLe16(block, bpb::kTotalSectors16, format.totalSectors);
+  block[bpb::kMedia] = format.media;
+  WriteLe16(block, bpb::kSectorsPerFat, format.sectorsPerFat);
+  WriteLe16(block, bpb::kSectorsPerTrack, format.sectorsPerTrack);
+  WriteLe16(block, bpb::kHeads, format.heads);
+  return block;
+}
+
+std::optional<FatLayout> ParseDiskLayout(std::span<const std::uint8_t> boot,
+                                         std::span<const std::uint8_t> fatStart,
+                                         std::uint64_t imageSize) {
+  if (std::optional<FatLayout> layout = ParseFatLayout(boot, imageSize)) return layout;
+  const std::optional<MediaFormat> format = MediaFormatOf(fatStart);
+  if (!format) return std::nullopt;
+  return ParseFatLayout(ParameterBlockOf(*format), imageSize);
+}
+
+std::optional<DiskGeometry> ParseDiskGeometry(std::span<const std::uint8_t> boot,
+                                              std::span<const std::uint8_t> fatStart) {
+  // A boot sector with a valid parameter block decides alone; only a disk
+  // without one is looked at as DOS 1.x would.
+  if (ParseFatLayout(boot, UINT64_MAX)) return ParseGeometry(boot);
+  if (const std::optional<MediaFormat> format = MediaFormatOf(fatStart)) {
+    return ParseGeometry(ParameterBlockOf(*format));
+  }
+  return ParseGeometry(boot);
+}
 
 bool IsPlausibleSectorSize(std::uint32_t bytesPerSector) {
   return IsPowerOfTwo(bytesPerSector) && bytesPerSector >= 128 &&

@@ -3,6 +3,8 @@
 // before it is used, so no later division or multiplication can go wrong.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -51,6 +53,33 @@ struct FatLayout {
 std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot,
                                         std::uint64_t imageSize);
 
+// Disks of DOS 1.x carry no parameter block: DOS 2 and later know their
+// layout from the media byte that starts the first FAT (the first bytes of
+// the sector after the boot sector). One of the four 5.25-inch formats:
+inline constexpr std::uint64_t kDos1FatOffset = 512;
+struct MediaFormat {
+  std::uint8_t media = 0;
+  std::uint32_t totalSectors = 0;  // of 512 bytes
+  std::uint32_t sectorsPerTrack = 0;
+  std::uint32_t heads = 0;
+  std::uint32_t sectorsPerCluster = 0;
+  std::uint32_t sectorsPerFat = 0;
+  std::uint32_t rootEntries = 0;
+};
+// The format of the media byte when 'fatStart' begins with it and the two
+// 0xFF bytes that always follow it; null otherwise.
+std::optional<MediaFormat> MediaFormatOf(std::span<const std::uint8_t> fatStart);
+// A parameter block equivalent to the format, as DOS 2 builds one for such
+// a disk: the first bpb::kSize bytes of a boot sector holding it.
+std::array<std::uint8_t, bpb::kSize> ParameterBlockOf(const MediaFormat& format);
+
+// The layout of a disk from its boot sector's parameter block, or, when
+// that is not a valid one, from the media byte of a DOS 1.x disk.
+// 'fatStart' holds the first bytes of the second sector.
+std::optional<FatLayout> ParseDiskLayout(std::span<const std::uint8_t> boot,
+                                         std::span<const std::uint8_t> fatStart,
+                                         std::uint64_t imageSize);
+
 // The geometry needed to turn a BIOS cylinder/head/sector address into a
 // sector number; null when the boot sector's values are not plausible.
 struct DiskGeometry {
@@ -59,6 +88,9 @@ struct DiskGeometry {
   std::uint32_t heads = 0;
 };
 std::optional<DiskGeometry> ParseGeometry(std::span<const std::uint8_t> boot);
+// The same, falling back to the media byte of a DOS 1.x disk.
+std::optional<DiskGeometry> ParseDiskGeometry(std::span<const std::uint8_t> boot,
+                                              std::span<const std::uint8_t> fatStart);
 
 // A sector size a FAT volume can have: 128 to 4096, a power of two.
 bool IsPlausibleSectorSize(std::uint32_t bytesPerSector);

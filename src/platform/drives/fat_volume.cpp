@@ -43,7 +43,10 @@ const FatDirSlot* FindSubdirectory(const std::vector<FatDirSlot>& slots,
 std::optional<FatVolume> FatVolume::Open(const ByteSource& source) {
   std::array<std::uint8_t, bpb::kSize> boot{};
   if (!source.ReadAt(0, boot)) return std::nullopt;
-  std::optional<FatLayout> layout = ParseFatLayout(boot, source.Size());
+  std::array<std::uint8_t, 3> fatStart{};
+  std::span<const std::uint8_t> media;
+  if (source.ReadAt(kDos1FatOffset, fatStart)) media = fatStart;
+  std::optional<FatLayout> layout = ParseDiskLayout(boot, media, source.Size());
   if (!layout) return std::nullopt;
   std::optional<FatTable> fat = FatTable::Load(source, *layout);
   if (!fat) return std::nullopt;

@@ -15,7 +15,10 @@ bool ReadAddressed(const ByteSource& source, int cylinder, int head, int sector,
                    std::array<std::uint8_t, 512>& data) {
   std::array<std::uint8_t, 512> boot{};
   if (!ReadBootSector(source, boot)) return false;
-  const std::optional<DiskGeometry> geometry = ParseGeometry(boot);
+  std::array<std::uint8_t, 3> fatStart{};
+  std::span<const std::uint8_t> media;
+  if (source.ReadAt(kDos1FatOffset, fatStart)) media = fatStart;
+  const std::optional<DiskGeometry> geometry = ParseDiskGeometry(boot, media);
   if (!geometry || cylinder < 0 || head < 0 || sector < 1 ||
       static_cast<std::uint32_t>(sector) > geometry->sectorsPerTrack ||
       static_cast<std::uint32_t>(head) >= geometry->heads) {

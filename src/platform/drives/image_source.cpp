@@ -58,6 +58,8 @@ std::unique_ptr<FileSource> FileSource::Open(const std::string& path,
   return std::unique_ptr<FileSource>(new FileSource(fd, size));
 }
 
+bool FileSource::Stat(struct stat& info) const { return ::fstat(fd_, &info) == 0; }
+
 bool FileSource::ReadAt(std::uint64_t offset,
                         std::span<std::uint8_t> out) const {
   if (!InBounds(offset, out.size(), size_)) return false;

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include <sys/stat.h>
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
@@ -44,6 +46,8 @@ class FileSource final : public ByteSource {
   std::uint64_t Size() const override { return size_; }
   bool ReadAt(std::uint64_t offset,
               std::span<std::uint8_t> out) const override;
+  // fstat of the open file: what was opened, whatever the path names now.
+  bool Stat(struct stat& info) const;
 
  private:
   FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}

@@ -1,0 +1,30 @@
+// calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run]: catalogues many disk
+// images without the screens. Each image becomes the next disk of catalogue
+// CAT (made when missing, in the current folder), saved with all its file
+// lines through the same save as ADD TO FILE with all files: type and free
+// space from the probe, the volume label (or the image's file name) as its
+// name, the file name as its description, no set. An image already in the
+// catalogue is skipped. Images are saved one at a time, each complete and
+// synced before the next is read, so a run stopped half way leaves a
+// sound catalogue.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Whether the arguments (without the program name) ask for a batch add.
+bool IsBatchAddCommand(const std::vector<std::string>& arguments);
+
+// Exit statuses: every image added (or, dry, would be), some skipped, or an
+// error (bad arguments, a catalogue that cannot be opened or written).
+enum BatchAddStatus { BatchAllAdded = 0, BatchSomeSkipped = 1, BatchError = 2 };
+
+// Runs the command: one line per image on 'out', error messages and (when
+// 'progress' is true) a progress bar on 'err'. Uses drive A: and the shared
+// state; installs a silent platform for the probe's message boxes.
+int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
+                bool progress);
+
+// The lines of --help that describe the command.
+extern const char* const kBatchAddHelp;

@@ -1,0 +1,107 @@
+#include "acquire/batch_images.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/cp437.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kFieldWidth = 40;
+
+bool IsDiskFile(const fs::file_status& status) {
+  return status.type() == fs::file_type::regular || status.type() == fs::file_type::block;
+}
+
+void AddFolder(const fs::path& folder, std::vector<std::string>& paths) {
+  std::vector<std::string> found;
+  std::error_code error;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
+                                      error);
+  for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    std::error_code statError;
+    // A link to a file is that file; links to folders are not followed.
+    if (IsDiskFile(fs::status(it->path(), statError))) found.push_back(it->path().string());
+  }
+  std::sort(found.begin(), found.end());
+  paths.insert(paths.end(), found.begin(), found.end());
+}
+
+// UTF-8 of a host file name to CP437, "_" for what CP437 lacks and for
+// bytes that are not UTF-8.
+std::string Cp437FromUtf8(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
+                                                                : (lead >> 3) == 30 ? 4 : 0;
+    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F
+                                                                                 : lead & 0x07;
+    bool valid = length != 0 && i + length <= text.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      code = code << 6 | (next & 0x3F);
+    }
+    if (!valid) {
+      out += '_';
+      ++i;
+      continue;
+    }
+    const int mapped = code < 0x20 ? -1 : code < 0x7F ? static_cast<int>(code) : UnicodeToCp437(code);
+    out += mapped < 0 ? '_' : static_cast<char>(mapped);
+    i += length;
+  }
+  return out;
+}
+
+std::string FileNameOf(const std::string& path) {
+  return Cp437FromUtf8(fs::path(path).filename().string());
+}
+
+bool EndsWithNoCase(const std::string& text, const std::string& tail) {
+  if (text.size() < tail.size()) return false;
+  return std::equal(tail.begin(), tail.end(), text.end() - static_cast<long>(tail.size()),
+                    [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+}  // namespace
+
+BatchImages CollectImages(const std::vector<std::string>& arguments) {
+  BatchImages images;
+  for (const std::string& argument : arguments) {
+    std::error_code error;
+    const fs::file_status status = fs::status(argument, error);
+    if (status.type() == fs::file_type::directory) {
+      AddFolder(argument, images.paths);
+    } else if (IsDiskFile(status)) {
+      images.paths.push_back(argument);
+    } else {
+      images.error = argument + ": " +
+                     (status.type() == fs::file_type::not_found ? "no such file or folder"
+                                                                : "not a disk image or folder");
+      images.paths.clear();
+      return images;
+    }
+  }
+  return images;
+}
+
+std::string DiskNameFromPath(const std::string& path) {
+  std::string name = FileNameOf(path);
+  if (EndsWithNoCase(name, ".gz")) name.resize(name.size() - 3);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
+    name.resize(dot);
+  }
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name.substr(0, kFieldWidth);
+}
+
+std::string DescriptionFromPath(const std::string& path) {
+  return FileNameOf(path).substr(0, kFieldWidth);
+}

@@ -1,0 +1,31 @@
+// Decoding a floppy container in a child process, so that a crash, a hang
+// or a runaway allocation of the decoder costs the child and never the
+// program: the child gets a private copy of the bytes, a time limit and a
+// bound on what it may hand back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+struct DecodeLimits {
+  std::uint64_t maxDecodedBytes = 0;
+  int timeLimitMs = 0;
+};
+
+// Runs 'work' in a child process with the limits and the answer it writes
+// to the descriptor it is given: the 8-byte little-endian length, then that
+// many bytes. Null when the child does not end by itself with status 0
+// within the time limit (a crash, a hang, a failure), announces more than
+// the bound, or sends other than it announced. 'work' runs with the child's
+// standard streams on /dev/null and default handlers for the fatal signals.
+std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd)> work,
+                                                    const DecodeLimits& limits);
+
+// The raw sectors of the disk held in 'container', or null when no decoder
+// accepts it, or the child fails, crashes, takes longer than the limit or
+// claims more than the bound.
+std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
+    std::span<const std::uint8_t> container, const DecodeLimits& limits);

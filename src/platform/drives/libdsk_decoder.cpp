@@ -1,0 +1,110 @@
+#include "platform/drives/libdsk_decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include <unistd.h>
+
+// The library's header uses size_t without including its definition.
+#include <libdsk.h>
+
+#include "platform/drives/fat_layout.h"
+
+namespace {
+
+// A floppy has at most 86 cylinders and 2 heads; the bounds leave room for
+// odd copiers and stop a header from claiming a huge disk.
+constexpr unsigned kMaxCylinders = 255;
+constexpr unsigned kMaxHeads = 2;
+constexpr unsigned kMaxSectorsPerTrack = 255;
+
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t done = ::write(fd, bytes, length);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes += done;
+    length -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+void Quiet(const char*) {}
+void QuietEnd() {}
+
+bool PlausibleGeometry(const DSK_GEOMETRY& geometry, std::uint64_t maxBytes) {
+  if (geometry.dg_cylinders == 0 || geometry.dg_cylinders > kMaxCylinders) return false;
+  if (geometry.dg_heads == 0 || geometry.dg_heads > kMaxHeads) return false;
+  if (geometry.dg_sectors == 0 || geometry.dg_sectors > kMaxSectorsPerTrack) return false;
+  if (!IsPlausibleSectorSize(static_cast<std::uint32_t>(geometry.dg_secsize))) return false;
+  const std::uint64_t bytes = std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads *
+                              geometry.dg_sectors * geometry.dg_secsize;
+  return bytes <= maxBytes;
+}
+
+// The geometry of a DOS 1.x disk, which has no parameter block for the
+// library to read: the formats of that time whose media byte starts the
+// first FAT.
+bool Dos1Geometry(DSK_PDRIVER drive, DSK_GEOMETRY& geometry) {
+  for (dsk_format_t format : {FMT_160K, FMT_180K, FMT_320K, FMT_360K}) {
+    DSK_GEOMETRY candidate{};
+    if (dg_stdformat(&candidate, format, nullptr, nullptr) != DSK_ERR_OK) continue;
+    std::array<std::uint8_t, 512> fat{};
+    if (candidate.dg_secsize != fat.size()) continue;
+    if (dsk_lread(drive, &candidate, fat.data(), 1) != DSK_ERR_OK) continue;
+    const std::optional<MediaFormat> media = MediaFormatOf(fat);
+    if (media && media->totalSectors == candidate.dg_cylinders * candidate.dg_heads *
+                                            candidate.dg_sectors) {
+      geometry = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool OpenWithSomeDriver(const char* path, DSK_PDRIVER& drive) {
+  for (const char* driver : kContainerDrivers) {
+    drive = nullptr;
+    if (dsk_open(&drive, path, driver, nullptr) == DSK_ERR_OK && drive != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
+  dsk_reportfunc_set(Quiet, QuietEnd);
+  DSK_PDRIVER drive = nullptr;
+  if (!OpenWithSomeDriver(path, drive)) return false;
+  DSK_GEOMETRY geometry{};
+  if (dsk_getgeom(drive, &geometry) != DSK_ERR_OK && !Dos1Geometry(drive, geometry)) {
+    return false;
+  }
+  if (!PlausibleGeometry(geometry, maxBytes)) return false;
+  const std::uint64_t total = std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads *
+                              geometry.dg_sectors * geometry.dg_secsize;
+  std::array<std::uint8_t, 8> length{};
+  for (std::size_t i = 0; i < length.size(); ++i) {
+    length[i] = static_cast<std::uint8_t>((total >> (8 * i)) & 0xFF);
+  }
+  if (!WriteAll(outFd, length.data(), length.size())) return false;
+  std::vector<std::uint8_t> sector(geometry.dg_secsize);
+  for (dsk_pcyl_t cylinder = 0; cylinder < geometry.dg_cylinders; ++cylinder) {
+    for (dsk_phead_t head = 0; head < geometry.dg_heads; ++head) {
+      for (dsk_psect_t s = 0; s < geometry.dg_sectors; ++s) {
+        if (dsk_pread(drive, &geometry, sector.data(), cylinder, head,
+                      s + geometry.dg_secbase) != DSK_ERR_OK) {
+          std::fill(sector.begin(), sector.end(), std::uint8_t{0});
+        }
+        if (!WriteAll(outFd, sector.data(), sector.size())) return false;
+      }
+    }
+  }
+  // The disk is never written, so closing has nothing to commit.
+  dsk_close(&drive);
+  return true;
+}

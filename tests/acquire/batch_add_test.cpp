@@ -1,0 +1,273 @@
+// calvodir --add: a shelf of images into a catalogue without the screens,
+// byte for byte what ADD TO FILE with all files writes, skipping what the
+// catalogue already holds.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "acquire/batch_add.h"
+#include "acquire/disk_editor.h"
+#include "form_test_support.h"
+#include "shell/globals.h"
+#include "support/container_fixtures.h"
+#include "support/fat_image_builder.h"
+
+namespace {
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct BatchResult {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadStream(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, got);
+  std::fclose(file);
+  return text;
+}
+
+BatchResult RunBatch(const std::vector<std::string>& arguments) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  BatchResult result;
+  result.status = RunBatchAdd(arguments, out, err, false);
+  result.out = ReadStream(out);
+  result.err = ReadStream(err);
+  return result;
+}
+
+// A shelf of three images: a labelled 1.44 MB disk in an ImageDisk file, an
+// unlabelled 720 KB raw image and a damaged one (random bytes).
+class BatchAddTest : public FormTest {
+ protected:
+  BatchAddTest() : labelled("-F 12", 1440), unlabelled("-F 12", 720) {
+    labelled.SetLabel("GAMES");
+    AddBreadthFirstTree(labelled);
+    unlabelled.AddFile("README.TXT", "read me");
+    unlabelled.MakeDirectory("DOCS");
+    unlabelled.AddFile("DOCS\\A.DOC", "a");
+    shelf = directory.path() + "/shelf";
+    std::filesystem::create_directory(shelf);
+    std::string why;
+    if (!ConvertImage(labelled.Path(), "imd", shelf + "/1-games.imd", why)) {
+      ADD_FAILURE() << why;
+    }
+    RunCommand("cp " + ShellQuoted(unlabelled.Path()) + " " + ShellQuoted(shelf + "/2-work.img"));
+    std::vector<std::uint8_t> noise(5000);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 7919 >> 3);
+    FatImage::WriteFile(shelf + "/3-broken.img", noise);
+  }
+
+  FatImage labelled, unlabelled;
+  std::string shelf;
+};
+
+TEST_F(BatchAddTest, FolderAddsTheGoodImagesAndReportsTheDamagedOne) {
+  const BatchResult first = RunBatch({"--add", "SHELF", shelf});
+  EXPECT_EQ(first.status, BatchSomeSkipped) << first.err;
+  EXPECT_EQ(first.out, "00001 GAMES, 6 files: " + shelf + "/1-games.imd\n"
+                       "00002 2-WORK, 2 files: " + shelf + "/2-work.img\n"
+                       "skipped " + shelf + "/3-broken.img: no readable disk\n");
+  EXPECT_EQ(FileLength("SHELF.DSK"), 2 * DiskRecordLength);
+  EXPECT_EQ(FileLength("SHELF.FIL"), 8 * FileRecordLength);
+  const DiskRecord work = UnpackDiskRecord(Contents("SHELF.DSK").substr(DiskRecordLength));
+  EXPECT_EQ(work.DiskName, FitField("2-WORK", 40));
+  EXPECT_EQ(work.Description, FitField("2-work.img", 40));
+  EXPECT_EQ(work.DiskType, FitField("3 1/2 DD", 9));
+  EXPECT_EQ(work.FirstFile, " 7     ");
+  EXPECT_EQ(work.LastFile, " 8     ");
+  EXPECT_EQ(work.SetPart + work.SetTotal, "      ");
+
+  // The same images again: each is found in the catalogue, nothing is added.
+  const std::string disks = Contents("SHELF.DSK");
+  const std::string files = Contents("SHELF.FIL");
+  const BatchResult second = RunBatch({"--add", "SHELF", shelf});
+  EXPECT_EQ(second.status, BatchSomeSkipped);
+  EXPECT_EQ(second.out,
+            "skipped " + shelf + "/1-games.imd: already in the catalogue as disk 00001\n"
+            "skipped " + shelf + "/2-work.img: already in the catalogue as disk 00002\n"
+            "skipped " + shelf + "/3-broken.img: no readable disk\n");
+  EXPECT_EQ(Contents("SHELF.DSK"), disks);
+  EXPECT_EQ(Contents("SHELF.FIL"), files);
+}
+
+TEST_F(BatchAddTest, SameNameTypeAndSpaceButOtherFilesIsAdded) {
+  ASSERT_EQ(RunBatch({"--add", "SHELF", shelf + "/2-work.img"}).status, BatchAllAdded);
+  // Same size, same free space (one byte still takes a cluster), another
+  // file name: a different disk.
+  FatImage other("-F 12", 720);
+  other.AddFile("README.TXT", "read me");
+  other.MakeDirectory("DOCS");
+  other.AddFile("DOCS\\B.DOC", "b");
+  std::filesystem::create_directory(shelf + "/again");
+  RunCommand("cp " + ShellQuoted(other.Path()) + " " + ShellQuoted(shelf + "/again/2-work.img"));
+  const BatchResult result = RunBatch({"--add", "SHELF", shelf + "/again/2-work.img"});
+  EXPECT_EQ(result.status, BatchAllAdded) << result.out;
+  EXPECT_EQ(FileLength("SHELF.DSK"), 2 * DiskRecordLength);
+}
+
+TEST_F(BatchAddTest, BytesEqualThoseOfTheInteractiveAdd) {
+  // The form takes typed letters in upper case: file names in upper case
+  // give descriptions that can be typed.
+  const std::string upper = directory.path() + "/upper";
+  std::filesystem::create_directory(upper);
+  RunCommand("cp " + ShellQuoted(shelf + "/1-games.imd") + " " + ShellQuoted(upper + "/1-GAMES.IMD") +
+             " && cp " + ShellQuoted(shelf + "/2-work.img") + " " + ShellQuoted(upper + "/2-WORK.IMG"));
+  ASSERT_EQ(RunBatch({"--add", "SHELF", upper}).status, BatchAllAdded);
+  // The same two disks through the form, typed with the names and
+  // descriptions the batch gave them.
+  OpenEmptyCatalogue();
+  struct Typed {
+    std::string image, name, description;
+  };
+  for (const Typed& disk : {Typed{"/1-GAMES.IMD", "GAMES", "1-GAMES.IMD"},
+                            Typed{"/2-WORK.IMG", "2-WORK", "2-WORK.IMG"}}) {
+    setenv("CALVODIR_DRIVE_A", (upper + disk.image).c_str(), 1);
+    Choose('a');
+    Choose('e');
+    Type(disk.name + "\r" + disk.description + "\r\r\r\r\r");
+    Choose('f');
+    ASSERT_NO_THROW(DiskEditor()) << DumpScreen();
+  }
+  EXPECT_EQ(Contents("SHELF.DSK"), Contents("TEST.DSK"));
+  EXPECT_EQ(Contents("SHELF.FIL"), Contents("TEST.FIL"));
+  EXPECT_EQ(FileLength("TEST.DSK"), 2 * DiskRecordLength);
+  EXPECT_EQ(FileLength("TEST.FIL"), 8 * FileRecordLength);
+}
+
+TEST_F(BatchAddTest, DryRunSaysWhatWouldBeAddedAndWritesNothing) {
+  const BatchResult missing = RunBatch({"--add", "SHELF", shelf, "--dry-run"});
+  EXPECT_EQ(missing.status, BatchSomeSkipped);
+  EXPECT_EQ(missing.out, "would add 00001 GAMES, 6 files: " + shelf + "/1-games.imd\n"
+                         "would add 00002 2-WORK, 2 files: " + shelf + "/2-work.img\n"
+                         "skipped " + shelf + "/3-broken.img: no readable disk\n");
+  EXPECT_FALSE(std::filesystem::exists("SHELF.DSK"));
+  EXPECT_FALSE(std::filesystem::exists("SHELF.FIL"));
+
+  ASSERT_EQ(RunBatch({"--add", "SHELF", shelf + "/2-work.img"}).status, BatchAllAdded);
+  const std::string disks = Contents("SHELF.DSK");
+  // The same image twice in one dry run: the second is a duplicate of the
+  // first even though neither is written.
+  const BatchResult dry = RunBatch(
+      {"--add", "--dry-run", "SHELF", shelf + "/1-games.imd", shelf + "/1-games.imd"});
+  EXPECT_EQ(dry.out, "would add 00002 GAMES, 6 files: " + shelf + "/1-games.imd\n"
+                     "skipped " + shelf + "/1-games.imd: already in the catalogue as disk 00002\n");
+  EXPECT_EQ(Contents("SHELF.DSK"), disks);
+  EXPECT_EQ(FileLength("SHELF.FIL"), 2 * FileRecordLength);
+}
+
+TEST_F(BatchAddTest, DamagedContainersAreSkippedAndNothingIsSaved) {
+  const std::string damaged = directory.path() + "/damaged";
+  std::filesystem::create_directory(damaged);
+  const std::string imd = Contents(shelf + "/1-games.imd");
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    FatImage::WriteFile(damaged + "/" + name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  };
+  write("cut.imd", imd.substr(0, imd.size() / 3));
+  write("garbage.imd", imd.substr(0, 200) + std::string(30000, '\xA5'));
+  write("td.td0", std::string("TD\0", 3) + std::string(5000, '\x33'));
+  write("cq.cqm", "CQ\x14" + std::string(5000, '\x77'));
+  write("gz.img.gz", "\x1f\x8b" + std::string(100, '\x01'));
+  const BatchResult result = RunBatch({"--add", "SHELF", damaged});
+  EXPECT_EQ(result.status, BatchSomeSkipped) << result.err;
+  for (const char* name : {"cq.cqm", "cut.imd", "garbage.imd", "gz.img.gz", "td.td0"}) {
+    EXPECT_NE(result.out.find("skipped " + damaged + "/" + name + ": no readable disk\n"),
+              std::string::npos)
+        << result.out;
+  }
+  EXPECT_EQ(FileLength("SHELF.DSK"), 0);
+  EXPECT_EQ(FileLength("SHELF.FIL"), 0);
+}
+
+// Makes a file unwritable even for root, where the file system allows it;
+// undone on destruction so that the directory can be removed.
+class Unwritable {
+ public:
+  explicit Unwritable(const std::string& path) : path_(path) {
+    ::chmod(path.c_str(), 0444);
+    if (::access(path.c_str(), W_OK) == 0) SetImmutable(true);
+  }
+  ~Unwritable() {
+    if (immutable_) SetImmutable(false);
+    ::chmod(path_.c_str(), 0644);
+  }
+  bool Holds() const { return ::open(path_.c_str(), O_WRONLY | O_CLOEXEC) < 0; }
+
+ private:
+  void SetImmutable(bool on) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0) immutable_ = on;
+    }
+    ::close(fd);
+  }
+  std::string path_;
+  bool immutable_ = false;
+};
+
+TEST_F(BatchAddTest, ReadOnlyCatalogueIsAnErrorAndStaysUnchanged) {
+  ASSERT_EQ(RunBatch({"--add", "SHELF", shelf + "/2-work.img"}).status, BatchAllAdded);
+  const std::string disks = Contents("SHELF.DSK");
+  const std::string files = Contents("SHELF.FIL");
+  Unwritable lockedDisks("SHELF.DSK");
+  Unwritable lockedFiles("SHELF.FIL");
+  if (!lockedDisks.Holds() || !lockedFiles.Holds()) {
+    GTEST_SKIP() << "this file system lets this user write a read-only file";
+  }
+  const BatchResult result = RunBatch({"--add", "SHELF", shelf + "/1-games.imd"});
+  EXPECT_EQ(result.status, BatchError);
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err, "");
+  EXPECT_EQ(Contents("SHELF.DSK"), disks);
+  EXPECT_EQ(Contents("SHELF.FIL"), files);
+}
+
+TEST_F(BatchAddTest, BadArgumentsAreErrorsThatWriteNothing) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--add"},
+      {"--add", "SHELF"},
+      {"--add", "BAD.NAME", shelf},
+      {"--add", "../UP", shelf},
+      {"--add", "SHELF", shelf + "/no-such-image.img"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments.size() > 1 ? arguments[1] : "");
+    const BatchResult result = RunBatch(arguments);
+    EXPECT_EQ(result.status, BatchError);
+    EXPECT_NE(result.err, "");
+    EXPECT_FALSE(std::filesystem::exists("SHELF.DSK"));
+  }
+}
+
+TEST_F(BatchAddTest, TheProgramRunsItFromTheCommandLine) {
+  const std::string command = std::string(CALVODIR_BINARY) + " --add SHELF " + ShellQuoted(shelf) +
+                              " 2>&1; echo \"status $?\"";
+  const std::string output = RunCommand(command);
+  EXPECT_NE(output.find("00002 2-WORK, 2 files"), std::string::npos) << output;
+  EXPECT_NE(output.find("status 1"), std::string::npos) << output;
+  // Not a terminal: no progress bar.
+  EXPECT_EQ(output.find('\r'), std::string::npos) << output;
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#include "container_fixtures.h"
+
+#include <stdexcept>
+
+#include "fixtures.h"
+
+std::optional<std::string> ConvertImage(const std::string& rawImage, const std::string& type,
+                                        const std::string& outPath, std::string& why) {
+  try {
+    RunCommand("dsktrans -itype raw -otype " + type + " " + ShellQuoted(rawImage) + " " +
+               ShellQuoted(outPath));
+  } catch (const std::runtime_error& failure) {
+    why = failure.what();
+    return std::nullopt;
+  }
+  return outPath;
+}
+
+void GzipImage(const std::string& rawImage, const std::string& outPath) {
+  RunCommand("gzip -c " + ShellQuoted(rawImage) + " > " + ShellQuoted(outPath));
+}

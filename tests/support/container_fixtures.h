@@ -1,0 +1,19 @@
+// Floppy containers made at run time from raw images with the container
+// library's own converter (dsktrans), and gzip-compressed images.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The container types dsktrans writes that the tests read back.
+inline const std::vector<std::string> kContainerTypes = {"imd",  "tele", "copyqm",
+                                                         "cfi",  "edsk", "ldbs"};
+
+// Converts 'rawImage' into 'outPath' as dsktrans -otype 'type'. Null when
+// dsktrans itself cannot make that type here; its output says why.
+std::optional<std::string> ConvertImage(const std::string& rawImage, const std::string& type,
+                                        const std::string& outPath, std::string& why);
+
+// gzip -c of 'rawImage' into 'outPath'.
+void GzipImage(const std::string& rawImage, const std::string& outPath);
