@@ -24,7 +24,7 @@ bool KnownDisks::Load(const std::string& base, std::string& error) {
     error = length.error;
     return false;
   }
-  const std::int32_t count = RecordCount(length.value, DiskRecordLength);
+  const std::int32_t count = RoundedRecordCount(length.value, DiskRecordLength);
   if (count < 1) return true;
   const CatalogRead<std::vector<std::string>> texts =
       ReadRecordTexts(base, CatalogFile::Disks, 1, count);
