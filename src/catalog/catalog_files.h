@@ -35,10 +35,14 @@ struct [[nodiscard]] CatalogRead {
   bool ok() const { return outcome == ReadOutcome::Read; }
 };
 
-// File length / record length, rounded to nearest with a half going to the
-// even neighbour: a trailing partial record counts when it is more than half
-// a record. 183 bytes of disk records count 2.
-std::int32_t RecordCount(std::int64_t lengthBytes, int recordLength);
+// The record count of a file: length / record length, rounded to nearest
+// with a half going to the even neighbour, so a trailing partial record
+// counts when it is more than half a record. 183 bytes of disk records
+// count 2. This is how many records a scan gives and a search looks at.
+std::int32_t RoundedRecordCount(std::int64_t lengthBytes, int recordLength);
+// The records wholly in the file: length / record length, the fraction
+// dropped. 183 bytes of disk records hold 1.
+std::int32_t WholeRecordCount(std::int64_t lengthBytes, int recordLength);
 // File length / record length + 1, rounded the same way: 183 bytes give 2,
 // 170 give 2, 427 give 4, 549 give 6.
 std::int32_t NextRecordNumber(std::int64_t lengthBytes, int recordLength);

@@ -44,9 +44,13 @@ class PrinterStream {
 // PrinterFault when the destination cannot be opened.
 std::unique_ptr<PrinterStream> OpenPrinter();
 
+// How long a printer may take no bytes before it counts as off line.
+constexpr int PrinterStallMs = 5000;
+
 // Opens one job at an explicit destination, in the same notation as
 // CALVODIR_PRINTER ("" means PRINTER.PRN in the current folder).
-std::unique_ptr<PrinterStream> OpenPrinterAt(const std::string& destination);
+std::unique_ptr<PrinterStream> OpenPrinterAt(const std::string& destination,
+                                             int stallMs = PrinterStallMs);
 
 // --- Test seams ---------------------------------------------------------
 
