@@ -1,0 +1,102 @@
+#include "screen/button.h"
+
+#include "screen/kit.h"
+#include "screen/screen.h"
+
+namespace {
+
+constexpr int Raised = 1, Sunken = 2, NoShadow = 0, DoubleLined = 2;
+
+void DrawFrame(const Button& button, int mode) {
+  const ButtonBox& b = button.box;
+  DrawBox(b.left, b.top, b.right, b.bottom, mode, NoShadow, DoubleLined);
+}
+
+void WriteLabel(const ButtonLabel& label, const char* text, int shift) {
+  if (label.column == CenteredLabel)
+    WriteCenteredHotLabel(label.row, text);
+  else
+    WriteHotLabel(label.row, label.column + shift, text);
+}
+
+enum class Look { First, Pressed, AfterPress };
+
+void WriteLabels(const Button& button, Look look) {
+  for (const ButtonLabel& label : button.labels) {
+    if (label.row == 0) continue;
+    switch (look) {
+      case Look::First:
+        WriteLabel(label, label.text, 0);
+        break;
+      case Look::Pressed:
+        WriteLabel(label, label.pressedText != nullptr ? label.pressedText : label.text, 1);
+        break;
+      case Look::AfterPress:
+        WriteLabel(label, label.textAfterPress != nullptr ? label.textAfterPress : label.text, 0);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void WriteHotLabel(int row, int column, std::string_view text) {
+  WriteAt(row, column, text, 0, 7);
+  auto open = text.find('<');
+  if (open == std::string_view::npos || open + 1 >= text.size()) return;
+  WriteAt(row, column + static_cast<int>(open) + 1, text.substr(open + 1, 1), 15, 7);
+  SetColors(0, 7);
+}
+
+void WriteCenteredHotLabel(int row, std::string_view text) {
+  WriteHotLabel(row, CenterColumn(static_cast<int>(text.size())), text);
+}
+
+void DrawButton(const Button& button) {
+  DrawFrame(button, Raised);
+  WriteLabels(button, Look::First);
+}
+
+void DrawButtons(std::span<const Button> buttons) {
+  for (const Button& button : buttons) DrawButton(button);
+}
+
+void RaiseButton(const Button& button) {
+  DrawFrame(button, Raised);
+  WriteLabels(button, Look::AfterPress);
+}
+
+void DrawButtonSunken(const Button& button) {
+  DrawFrame(button, Sunken);
+  WriteLabels(button, Look::Pressed);
+}
+
+void PressButton(const Button& button) {
+  MouseHide();
+  DrawButtonSunken(button);
+  Pause(button.pressSeconds);
+}
+
+void ShowPress(const Button& button) {
+  PressButton(button);
+  RaiseButton(button);
+}
+
+bool ButtonUnderMouse(const Button& button, const MouseClick& mouse) {
+  const HotZone& z = button.zone;
+  return mouse.left && mouse.row >= z.top && mouse.row <= z.bottom && mouse.column >= z.left &&
+         mouse.column <= z.right;
+}
+
+const Button* ButtonUnderMouse(std::span<const Button> buttons, const MouseClick& mouse) {
+  for (const Button& button : buttons)
+    if (ButtonUnderMouse(button, mouse)) return &button;
+  return nullptr;
+}
+
+const Button* ButtonForKey(std::span<const Button> buttons, std::string_view key) {
+  if (key.size() != 1 || key[0] == 0) return nullptr;
+  for (const Button& button : buttons)
+    if (key[0] == button.key || (button.otherKey != 0 && key[0] == button.otherKey)) return &button;
+  return nullptr;
+}
