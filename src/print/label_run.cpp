@@ -21,13 +21,13 @@ void PrintLabelRun(std::string_view databaseName, long long start, long long end
   PrinterLines out(printer);
   watcher.ClearPreview();
   StartLabelModes(out);
-  std::int32_t n = CountRecords(databaseName, CatalogFile::Disks);
+  RecordRuns disks(databaseName, CatalogFile::Disks);
+  std::int32_t n = disks.RecordTotal();
   if (start <= end && start <= n && start < 1) {
     out.Flush();
     throw LabelRangeFault("no disk record " + std::to_string(start));
   }
-  ScanRecordRange(databaseName, CatalogFile::Disks, start, std::min<long long>(end, n),
-                  [&](std::int32_t r, std::string_view record) {
+  disks.Each(start, std::min<long long>(end, n), [&](std::int32_t r, std::string_view record) {
                     watcher.ClearPreview();
                     if (!GetsLabel(record, r)) return;
                     DiskLabel label = BuildDiskLabel(record);

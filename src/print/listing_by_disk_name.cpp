@@ -35,7 +35,7 @@ std::string_view CollectedRecord(std::int32_t index) {
 void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
   PageState state;
   progress.Open("READING IN FILES!");
-  ScanRecords(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
+  EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
     if (!IsListedDisk(record, r)) return;
     ++FileLineCount;
     Collect(FileLineCount, record);
@@ -82,7 +82,7 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
   for (const LetterPass& pass : LetterPasses) {
     progress.Stage("  READING IN FILES!  ");
     std::int32_t collected = 0;
-    ScanRecords(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
+    EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
       std::string_view name = RecordField(record, DiskColumns::DiskName);
       auto first = static_cast<unsigned char>(name.empty() ? ' ' : name[0]);
       if (!pass.Takes(first)) return;

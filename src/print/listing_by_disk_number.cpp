@@ -18,7 +18,7 @@ void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& prin
   PrinterLines out(printer);
   PageState state;
   progress.Open("PRINTING FILES!");
-  ScanRecords(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
+  EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
     progress.Tick();
     if (!IsListedDisk(record, r)) return;
     if (state.line == 1) {
@@ -39,8 +39,9 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
   PrinterLines out(printer);
   PageState state;
   CollectionGuard collection;
+  RecordRuns files(databaseName, CatalogFile::Files);
   progress.Open("PRINTING FILES!");
-  ScanRecords(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
+  EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
     progress.Tick();
     if (!IsListedDisk(record, r)) return;
     if (state.headerNeeded) {
@@ -56,8 +57,7 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
     if (firstFile == 0) return;
     std::int64_t lastFile = LeadingNumber(RecordField(record, DiskColumns::LastFile));
     std::int32_t m = 0;
-    ScanRecordRange(databaseName, CatalogFile::Files, firstFile, lastFile,
-                    [&](std::int32_t, std::string_view fileRecord) {
+    files.Each(firstFile, lastFile, [&](std::int32_t, std::string_view fileRecord) {
                       if (FileEntryIsDeleted(fileRecord)) return;
                       ++m;
                       StoreCollected(m, "   ");

@@ -24,7 +24,7 @@ void PrintFileLineHeader(PrinterLines& out, std::string_view databaseName, PageS
 void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
   PageState state;
   progress.Open("READING IN FILES!");
-  ScanRecords(databaseName, CatalogFile::Files, [&](std::int32_t, std::string_view record) {
+  EachRecord(databaseName, CatalogFile::Files, [&](std::int32_t, std::string_view record) {
     if (FileEntryIsDeleted(record)) return;
     ++FileLineCount;
     // The 67-character line, two blanks, the disk number as stored.
@@ -70,7 +70,7 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
   for (const LetterPass& pass : LetterPasses) {
     progress.Stage("  READING IN FILES!  ");
     std::int32_t collected = 0;
-    ScanRecords(databaseName, CatalogFile::Files, [&](std::int32_t, std::string_view record) {
+    EachRecord(databaseName, CatalogFile::Files, [&](std::int32_t, std::string_view record) {
       std::string_view entry = RecordField(record, FileColumns::FileEntry);
       auto first = static_cast<unsigned char>(entry.empty() ? ' ' : entry[0]);
       if (!pass.Takes(first)) return;
