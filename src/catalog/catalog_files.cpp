@@ -1,5 +1,6 @@
 #include "catalog/catalog_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -137,17 +138,56 @@ CatalogWrite WriteFileRecord(std::string_view base, std::int32_t n, const FileRe
   return WriteBytes(name, RecordOffset(n, FileRecordLength), PackFileRecord(record));
 }
 
+CatalogWrite WriteRecordRange(std::string_view base, CatalogFile which, std::int32_t firstRecordNumber,
+                              std::string_view packedRecords) {
+  if (packedRecords.empty()) return {};
+  std::string name = CatalogFileName(base, which);
+  const int length = RecordLengthOf(which);
+  if (packedRecords.size() % static_cast<std::size_t>(length) != 0)
+    return Failure(name + ": " + std::to_string(packedRecords.size()) + " bytes are not whole records");
+  std::int64_t lastRecordNumber = static_cast<std::int64_t>(firstRecordNumber) +
+                                  static_cast<std::int64_t>(packedRecords.size() / static_cast<std::size_t>(length)) - 1;
+  std::int32_t highest = which == CatalogFile::Disks ? HighestDiskNumber : HighestFileRecordNumber;
+  if (firstRecordNumber < 1 || lastRecordNumber > highest)
+    return Failure(name + ": the file cannot hold record " +
+                   std::to_string(firstRecordNumber < 1 ? firstRecordNumber : lastRecordNumber));
+  return WriteBytes(name, RecordOffset(firstRecordNumber, length), packedRecords);
+}
+
 CatalogWrite WriteFileRecords(std::string_view base, std::int32_t firstRecordNumber,
                               std::span<const std::string> lines, std::int64_t diskNumberValue) {
   if (lines.empty()) return {};
-  std::string name = CatalogFileName(base, CatalogFile::Files);
-  std::int64_t lastRecordNumber = static_cast<std::int64_t>(firstRecordNumber) +
-                                  static_cast<std::int64_t>(lines.size()) - 1;
-  if (firstRecordNumber < 1 || lastRecordNumber > HighestFileRecordNumber)
-    return Failure(name + ": the file list cannot hold record " + std::to_string(lastRecordNumber));
   std::string diskNo = NumberText(diskNumberValue);
   std::string bytes;
   bytes.reserve(lines.size() * FileRecordLength);
   for (const std::string& line : lines) bytes += PackFileRecord(FileRecord{line, diskNo});
-  return WriteBytes(name, RecordOffset(firstRecordNumber, FileRecordLength), bytes);
+  return WriteRecordRange(base, CatalogFile::Files, firstRecordNumber, bytes);
+}
+
+CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, std::int32_t last) {
+  if (first < 1 || last < first) return {};
+  std::string name = CatalogFileName(base, CatalogFile::Files);
+  // The records are rewritten where they are: a missing file is a failure,
+  // not a new empty file.
+  OpenFile file(name, true, false);
+  std::int64_t lengthBytes = 0;
+  if (!file.IsOpen() || !file.Length(lengthBytes)) return Failure(file.error());
+  std::int32_t end = std::min(last, RoundedRecordCount(lengthBytes, FileRecordLength));
+  if (end >= first) {
+    // About 256 KB of removed records, written again and again.
+    constexpr std::int32_t RecordsPerWrite = 3500;
+    const std::string removed = PackFileRecord(RemovedFileRecord());
+    std::string block;
+    block.reserve(static_cast<std::size_t>(RecordsPerWrite) * FileRecordLength);
+    for (std::int32_t i = 0; i < RecordsPerWrite; ++i) block += removed;
+    for (std::int32_t n = first; n <= end; n += RecordsPerWrite) {
+      std::int32_t records = std::min<std::int32_t>(RecordsPerWrite, end - n + 1);
+      std::string_view part(block.data(), static_cast<std::size_t>(records) * FileRecordLength);
+      if (!file.WriteAt(RecordOffset(n, FileRecordLength), part)) return Failure(file.error());
+      if (n > end - RecordsPerWrite) break;  // no overflow past the last record number
+    }
+    if (!file.Sync()) return Failure(file.error());
+  }
+  if (!file.Close()) return Failure(file.error());
+  return {};
 }

@@ -16,10 +16,10 @@ std::string Reason(const std::string& name, const char* what) {
 
 }  // namespace
 
-OpenFile::OpenFile(std::string name, bool writing) : name_(std::move(name)) {
+OpenFile::OpenFile(std::string name, bool writing, bool creating) : name_(std::move(name)) {
   int flags = (writing ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
   fd_ = OpenRetrying(flags);
-  if (fd_ < 0 && writing && errno == ENOENT) {
+  if (fd_ < 0 && writing && creating && errno == ENOENT) {
     fd_ = OpenRetrying(flags | O_CREAT | O_EXCL);
     created_ = fd_ >= 0;
     if (fd_ < 0 && errno == EEXIST) fd_ = OpenRetrying(flags);  // made meanwhile

@@ -15,8 +15,9 @@
 // instead of blocking the program until a writer comes.
 class OpenFile {
  public:
-  // Reading opens an existing file only; writing creates a missing one.
-  OpenFile(std::string name, bool writing);
+  // Reading opens an existing file only; writing creates a missing one
+  // unless creating is false.
+  OpenFile(std::string name, bool writing, bool creating = true);
   ~OpenFile();
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;

@@ -6,9 +6,10 @@
 #include "catalog/catalog_files.h"
 #include "catalog/open_catalog_file.h"
 
-RecordScanner::RecordScanner(std::string_view base, CatalogFile file)
+RecordScanner::RecordScanner(std::string_view base, CatalogFile file, RecordsToScan records)
     : file_(std::make_unique<OpenFile>(CatalogFileName(base, file), false)),
-      recordLength_(RecordLengthOf(file)) {
+      recordLength_(RecordLengthOf(file)),
+      wholeOnly_(records == RecordsToScan::WholeRecords) {
   if (!file_->IsOpen()) {
     error_ = file_->error();
     return;
@@ -18,7 +19,7 @@ RecordScanner::RecordScanner(std::string_view base, CatalogFile file)
     return;
   }
   opened_ = true;
-  recordTotal_ = RoundedRecordCount(lengthBytes_, recordLength_);
+  recordTotal_ = Count(lengthBytes_);
   std::size_t recordsPerBlock = BlockBytes / static_cast<std::size_t>(recordLength_);
   bufferBytes_ = recordsPerBlock * static_cast<std::size_t>(recordLength_);
   // A small file needs no more buffer than its own records.
@@ -29,6 +30,10 @@ RecordScanner::RecordScanner(std::string_view base, CatalogFile file)
 }
 
 RecordScanner::~RecordScanner() = default;
+
+std::int32_t RecordScanner::Count(std::int64_t lengthBytes) const {
+  return wholeOnly_ ? WholeRecordCount(lengthBytes, recordLength_) : RoundedRecordCount(lengthBytes, recordLength_);
+}
 
 bool RecordScanner::IsOpen() const { return opened_; }
 
@@ -48,7 +53,7 @@ bool RecordScanner::NextBlock(RecordBlock& block) {
   }
   if (static_cast<std::int64_t>(got) < wanted) {
     // The file shrank: its records end where its bytes now end.
-    std::int32_t shrunkTotal = RoundedRecordCount(offset + static_cast<std::int64_t>(got), recordLength_);
+    std::int32_t shrunkTotal = Count(offset + static_cast<std::int64_t>(got));
     recordTotal_ = std::min(recordTotal_, shrunkTotal);
     records = std::max<std::int64_t>(0, recordTotal_ - nextIndex_);
     if (records == 0) return false;

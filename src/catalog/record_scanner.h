@@ -6,7 +6,7 @@
 // What a scan gives is the file as its length was at the open: the
 // rounded record count of that length (a trailing partial record of more
 // than half a record is given blank-padded to its full length; one of half
-// or less is not given). Bytes added later are not read. A file that
+// or less is not given), or on request only its whole records. Bytes added later are not read. A file that
 // shrinks during the scan ends the scan where its bytes now end, by the
 // same rule for what is left of a record there. Records are given exactly
 // as stored: gap records (never written, often zero bytes), removed
@@ -23,6 +23,11 @@
 #include "catalog/catalog_names.h"
 
 class OpenFile;
+
+// How many records a scan gives: the record count (RoundedRecordCount,
+// what the screens use), or only the records wholly in the file
+// (WholeRecordCount, a partial last record never given).
+enum class RecordsToScan { RoundedCount, WholeRecords };
 
 // Whole records in order: record firstRecordNumber + i is
 // bytes.substr(i * recordLength, recordLength). The view lasts until the
@@ -46,7 +51,7 @@ class RecordScanner {
 
   // Opens "<base>.DSK" or "<base>.FIL" for reading, by the rules of every
   // catalogue file (no symbolic link, only an ordinary file).
-  RecordScanner(std::string_view base, CatalogFile file);
+  RecordScanner(std::string_view base, CatalogFile file, RecordsToScan records = RecordsToScan::RoundedCount);
   ~RecordScanner();
   RecordScanner(const RecordScanner&) = delete;
   RecordScanner& operator=(const RecordScanner&) = delete;
@@ -71,10 +76,13 @@ class RecordScanner {
   bool Next(std::int32_t& recordNumber, std::string_view& record);
 
  private:
+  std::int32_t Count(std::int64_t lengthBytes) const;
+
   std::unique_ptr<OpenFile> file_;
   std::unique_ptr<char[]> buffer_;
   std::size_t bufferBytes_ = 0;
   int recordLength_ = 0;
+  bool wholeOnly_ = false;
   std::int64_t lengthBytes_ = 0;
   std::int32_t recordTotal_ = 0;
   std::int32_t nextIndex_ = 0;  // 0-based index of the next record to read
@@ -99,8 +107,9 @@ struct [[nodiscard]] ScanResult {
 // it returns false. A failure to open or to read comes back in the result;
 // records visited before a read failure stay visited.
 template <typename Visit>
-ScanResult ScanRecords(std::string_view base, CatalogFile file, Visit&& visit) {
-  RecordScanner scanner(base, file);
+ScanResult ScanRecords(std::string_view base, CatalogFile file, Visit&& visit,
+                       RecordsToScan records = RecordsToScan::RoundedCount) {
+  RecordScanner scanner(base, file, records);
   ScanResult result;
   if (!scanner.IsOpen()) {
     result.error = scanner.error();

@@ -211,6 +211,93 @@ TEST_F(CatalogFilesTest, NumbersThePointersCannotHoldAreRefused) {
   EXPECT_EQ(FileBytes("CAT.DSK"), "");
 }
 
+TEST_F(CatalogFilesTest, RangeOfRecordsInOneWrite) {
+  SaveDisk("CAT", 1, {});
+  std::string disk3 = PackDiskRecord({"00003", "THREE", "", "", "", "", "", "", ""});
+  std::string disk4 = PackDiskRecord({"00004", "FOUR", "", "", "", "", "", "", ""});
+  ASSERT_TRUE(WriteRecordRange("CAT", CatalogFile::Disks, 3, disk3 + disk4).ok);
+  std::string bytes = FileBytes("CAT.DSK");
+  ASSERT_EQ(bytes.size(), 4u * 122u);
+  EXPECT_EQ(bytes.substr(122, 122), std::string(122, '\0'));  // the gap
+  EXPECT_EQ(bytes.substr(244), disk3 + disk4);
+
+  // Refused, and nothing written: a piece of a record, numbers out of range.
+  EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Disks, 5, disk3 + "X").ok);
+  EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Disks, 0, disk3).ok);
+  EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Disks, HighestDiskNumber, disk3 + disk4).ok);
+  EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Files, HighestFileRecordNumber + 1,
+                                PackFileRecord(RemovedFileRecord())).ok);
+  EXPECT_EQ(FileBytes("CAT.DSK"), bytes);
+  EXPECT_EQ(FileBytes("CAT.FIL"), "");
+  EXPECT_TRUE(WriteRecordRange("CAT", CatalogFile::Disks, 1, "").ok);
+
+  fs::create_directory("DIR.DSK");
+  CatalogWrite failed = WriteRecordRange("DIR", CatalogFile::Disks, 1, disk3);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_NE(failed.error.find("DIR.DSK"), std::string::npos) << failed.error;
+}
+
+struct RemovedRangeCase {
+  const char* name;
+  std::int32_t first, last;
+  std::string removed;  // per record of the 5: R removed, . kept
+};
+
+void PrintTo(const RemovedRangeCase& c, std::ostream* out) { *out << c.name; }
+
+class RemovedRangeTest : public ::testing::TestWithParam<RemovedRangeCase> {
+ protected:
+  TempDirectory directory;
+};
+
+// Only the records of the range that the file holds change; the file never
+// grows, whatever FirstFile and LastFile say.
+TEST_P(RemovedRangeTest, RewritesOnlyRecordsTheFileHolds) {
+  const RemovedRangeCase& c = GetParam();
+  std::vector<std::string> lines = Lines(5, "F");
+  ASSERT_TRUE(WriteFileRecords("CAT", 1, lines, 1).ok);
+  ASSERT_TRUE(WriteRemovedFileRecords("CAT", c.first, c.last).ok);
+  std::string bytes = FileBytes("CAT.FIL");
+  ASSERT_EQ(bytes.size(), 5u * 74u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    std::string expected = c.removed[i] == 'R' ? PackFileRecord(RemovedFileRecord())
+                                               : PackFileRecord({lines[i], " 1"});
+    EXPECT_EQ(bytes.substr(i * 74, 74), expected) << "record " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, RemovedRangeTest,
+    ::testing::Values(RemovedRangeCase{"Middle", 2, 4, ".RRR."}, RemovedRangeCase{"One", 5, 5, "....R"},
+                      RemovedRangeCase{"All", 1, 5, "RRRRR"},
+                      RemovedRangeCase{"PastTheEnd", 4, 999999, "...RR"},
+                      RemovedRangeCase{"WhollyPastTheEnd", 6, 9, "....."},
+                      RemovedRangeCase{"FirstFileReadsZero", 0, 3, "....."},
+                      RemovedRangeCase{"Backwards", 4, 2, "....."}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// More records than one write holds, through the blocks of the writer.
+TEST_F(CatalogFilesTest, RemovingTenThousandFileRecords) {
+  std::vector<std::string> lines = Lines(10002, "F");
+  ASSERT_TRUE(WriteFileRecords("CAT", 1, lines, 3).ok);
+  ASSERT_TRUE(WriteRemovedFileRecords("CAT", 2, 10001).ok);
+  std::string bytes = FileBytes("CAT.FIL");
+  ASSERT_EQ(bytes.size(), 10002u * 74u);
+  EXPECT_EQ(bytes.substr(0, 74), PackFileRecord({lines[0], " 3"}));
+  EXPECT_EQ(bytes.substr(10001u * 74u), PackFileRecord({lines[10001], " 3"}));
+  const std::string removed = PackFileRecord(RemovedFileRecord());
+  for (std::size_t i = 1; i <= 10000; ++i) ASSERT_EQ(bytes.substr(i * 74, 74), removed) << i + 1;
+}
+
+TEST_F(CatalogFilesTest, RemovingFromAnUnwritableFileFails) {
+  fs::create_directory("DIR.FIL");
+  EXPECT_FALSE(WriteRemovedFileRecords("DIR", 1, 3).ok);
+  CatalogWrite missing = WriteRemovedFileRecords("NONE", 1, 3);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.error.find("NONE.FIL"), std::string::npos) << missing.error;
+  EXPECT_FALSE(fs::exists("NONE.FIL"));
+}
+
 TEST_F(CatalogFilesTest, OpeningKeepsWhatIsThere) {
   SaveDisk("CAT", 1, Lines(1, "A"));
   ASSERT_TRUE(CreateCatalogFiles("CAT").ok);

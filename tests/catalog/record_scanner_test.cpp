@@ -153,6 +153,23 @@ TEST_F(ScannerTest, DiskRecordsAre122Bytes) {
   EXPECT_EQ(given[2].bytes, disk2);
 }
 
+// Whole records only: a partial last record is never given, even one of
+// more than half a record.
+TEST_F(ScannerTest, WholeRecordsOnly) {
+  WriteBytes("CAT.FIL", NumberedRecords(1, 2) + std::string(70, 'Z'));
+  std::vector<std::int32_t> seen;
+  ScanResult result = ScanRecords(
+      "CAT", CatalogFile::Files,
+      [&](std::int32_t n, std::string_view) {
+        seen.push_back(n);
+        return true;
+      },
+      RecordsToScan::WholeRecords);
+  EXPECT_EQ(result.end, ScanEnd::Finished);
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(RecordScanner("CAT", CatalogFile::Files).RecordTotal(), 3);
+}
+
 TEST_F(ScannerTest, VisitorStopsTheScan) {
   WriteBytes("CAT.FIL", NumberedRecords(1, 10));
   std::vector<std::int32_t> seen;
