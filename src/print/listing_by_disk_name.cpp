@@ -20,12 +20,12 @@ constexpr int PassPageEnd = 60;
 // block is printed from the record that was collected. The disk number in
 // the key makes every key unique, so what follows it never changes the
 // order.
-void Collect(std::int32_t index, std::string_view record) {
-  StoreCollected(index, RecordField(record, DiskColumns::DiskName));
-  AppendCollected(index, RecordField(record, DiskColumns::SetPart));
-  AppendCollected(index, RecordField(record, DiskColumns::SetTotal));
-  AppendCollected(index, RecordField(record, DiskColumns::DiskNo));
-  AppendCollected(index, record);
+void CollectInto(std::string_view record, std::string& text) {
+  text += RecordField(record, DiskColumns::DiskName);
+  text += RecordField(record, DiskColumns::SetPart);
+  text += RecordField(record, DiskColumns::SetTotal);
+  text += RecordField(record, DiskColumns::DiskNo);
+  text += record;
 }
 
 std::string_view CollectedRecord(std::int32_t index) {
@@ -34,11 +34,14 @@ std::string_view CollectedRecord(std::int32_t index) {
 
 void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
   PageState state;
+  std::string text;
   progress.Open("READING IN FILES!");
   EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
     if (!IsListedDisk(record, r)) return;
     ++FileLineCount;
-    Collect(FileLineCount, record);
+    text.clear();
+    CollectInto(record, text);
+    StoreCollected(FileLineCount, text);
   });
   progress.Stage("   SORTING FILES!   ");
   SortTexts(1, FileLineCount);
@@ -59,47 +62,36 @@ void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgres
   progress.Close(false);
 }
 
-void PrintPass(std::string_view databaseName, PrinterLines& out, ListingProgress& progress,
-               PageState& state, std::int32_t count) {
-  for (std::int32_t i = 1; i <= count; ++i) {
-    progress.Tick();
-    if (state.line >= PassPageEnd || state.headerNeeded) {
-      if (!state.headerNeeded) PrintPageEnd(out);
-      PrintPageHeader(out, databaseName, state.page, ColumnTitles::Disks);
-      // This method counts from 5 after a header: 19 blocks a page.
-      state.line = 5;
-      ++state.page;
-      state.headerNeeded = false;
-    }
-    PrintDiskBlock(out, CollectedRecord(i));
-    state.line += 3;
-  }
-}
-
 void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
   PageState state;
   progress.Open("READING IN FILES!");
-  for (const LetterPass& pass : LetterPasses) {
-    progress.Stage("  READING IN FILES!  ");
-    std::int32_t collected = 0;
-    EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
-      std::string_view name = RecordField(record, DiskColumns::DiskName);
-      auto first = static_cast<unsigned char>(name.empty() ? ' ' : name[0]);
-      if (!pass.Takes(first)) return;
-      // Every pass tests validity: a never-written record (first byte 0)
-      // falls in the pass for A, and a record whose number is not its own
-      // can start with any letter.
-      if (!HoldsOwnNumber(record, r)) return;
-      if (pass.IsPassForD() && StartsDeleted(name)) return;
-      ++collected;
-      Collect(collected, record);
-    });
-    progress.Tick();
-    progress.Stage("    SORTING FILES!    ");
-    SortTexts(1, collected);
-    progress.Stage("   PRINTING FILES!   ");
-    PrintPass(databaseName, out, progress, state, collected);
-  }
+  auto pass = [](std::int32_t r, std::string_view record) {
+    std::string_view name = RecordField(record, DiskColumns::DiskName);
+    // Every pass tests validity: a never-written record (first byte 0)
+    // falls in the pass for A, and a record whose number is not its own
+    // can start with any letter.
+    if (!HoldsOwnNumber(record, r)) return NoPass;
+    int p = LetterPassOf(static_cast<unsigned char>(name[0]));
+    if (p == PassForD && StartsDeleted(name)) return NoPass;
+    return p;
+  };
+  auto build = [](std::string_view record, std::string& text) { CollectInto(record, text); };
+  auto print = [&](std::int32_t low, std::int32_t high) {
+    for (std::int32_t i = low; i <= high; ++i) {
+      progress.Tick();
+      if (state.line >= PassPageEnd || state.headerNeeded) {
+        if (!state.headerNeeded) PrintPageEnd(out);
+        PrintPageHeader(out, databaseName, state.page, ColumnTitles::Disks);
+        // This method counts from 5 after a header: 19 blocks a page.
+        state.line = 5;
+        ++state.page;
+        state.headerNeeded = false;
+      }
+      PrintDiskBlock(out, CollectedRecord(i));
+      state.line += 3;
+    }
+  };
+  RunLetterPasses(databaseName, CatalogFile::Disks, progress, pass, build, print, KeyLength + DiskRecordLength);
   progress.Stage("    SORTING FILES!    ");
   progress.Stage("   PRINTING FILES!   ");
   PrintPageEnd(out);

@@ -23,14 +23,16 @@ void PrintFileLineHeader(PrinterLines& out, std::string_view databaseName, PageS
 
 void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
   PageState state;
+  std::string text;
   progress.Open("READING IN FILES!");
   EachRecord(databaseName, CatalogFile::Files, [&](std::int32_t, std::string_view record) {
     if (FileEntryIsDeleted(record)) return;
     ++FileLineCount;
     // The 67-character line, two blanks, the disk number as stored.
-    StoreCollected(FileLineCount, RecordField(record, FileColumns::FileEntry));
-    AppendCollected(FileLineCount, "  ");
-    AppendCollected(FileLineCount, RecordField(record, FileColumns::FileDiskNo));
+    text.assign(RecordField(record, FileColumns::FileEntry));
+    text += "  ";
+    text += RecordField(record, FileColumns::FileDiskNo);
+    StoreCollected(FileLineCount, text);
   });
   progress.Tick();
   progress.Stage("   SORTING FILES!   ");
@@ -49,44 +51,36 @@ void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgres
   progress.Close(false);
 }
 
-void PrintPass(std::string_view databaseName, PrinterLines& out, ListingProgress& progress,
-               PageState& state, std::int32_t count) {
-  for (std::int32_t i = 1; i <= count; ++i) {
-    progress.Tick();
-    if (state.line == PassPageEnd || state.headerNeeded) {
-      if (!state.headerNeeded) PrintPageEnd(out);
-      // The page number moves on after its header here, not at the page end.
-      PrintFileLineHeader(out, databaseName, state);
-      ++state.page;
-    }
-    out.Line(TextArray[static_cast<std::size_t>(i)]);
-    ++state.line;
-  }
-}
-
 void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
   PageState state;
   progress.Open("READING IN FILES!");
-  for (const LetterPass& pass : LetterPasses) {
-    progress.Stage("  READING IN FILES!  ");
-    std::int32_t collected = 0;
-    EachRecord(databaseName, CatalogFile::Files, [&](std::int32_t, std::string_view record) {
-      std::string_view entry = RecordField(record, FileColumns::FileEntry);
-      auto first = static_cast<unsigned char>(entry.empty() ? ' ' : entry[0]);
-      if (!pass.Takes(first)) return;
-      if (pass.IsPassForD() && StartsDeleted(entry)) return;
-      ++collected;
-      StoreCollected(collected, "   ");
-      AppendCollected(collected, entry);
-      AppendCollected(collected, "  ");
-      AppendCollected(collected, TrimmedBlanks(RecordField(record, FileColumns::FileDiskNo)));
-    });
-    progress.Tick();
-    progress.Stage("    SORTING FILES!    ");
-    SortTexts(1, collected);
-    progress.Stage("   PRINTING FILES!   ");
-    PrintPass(databaseName, out, progress, state, collected);
-  }
+  auto pass = [](std::int32_t, std::string_view record) {
+    std::string_view entry = RecordField(record, FileColumns::FileEntry);
+    int p = LetterPassOf(static_cast<unsigned char>(entry[0]));
+    // The pass for D drops the removal mark, which only it can meet.
+    if (p == PassForD && StartsDeleted(entry)) return NoPass;
+    return p;
+  };
+  auto build = [](std::string_view record, std::string& text) {
+    text += "   ";
+    text += RecordField(record, FileColumns::FileEntry);
+    text += "  ";
+    text += TrimmedBlanks(RecordField(record, FileColumns::FileDiskNo));
+  };
+  auto print = [&](std::int32_t low, std::int32_t high) {
+    for (std::int32_t i = low; i <= high; ++i) {
+      progress.Tick();
+      if (state.line == PassPageEnd || state.headerNeeded) {
+        if (!state.headerNeeded) PrintPageEnd(out);
+        // The page number moves on after its header here, not at the page end.
+        PrintFileLineHeader(out, databaseName, state);
+        ++state.page;
+      }
+      out.Line(TextArray[static_cast<std::size_t>(i)]);
+      ++state.line;
+    }
+  };
+  RunLetterPasses(databaseName, CatalogFile::Files, progress, pass, build, print, 3 + FileLineLength + 2 + 7);
   progress.Stage("    SORTING FILES!    ");
   progress.Stage("   PRINTING FILES!   ");
   PrintPageEnd(out);

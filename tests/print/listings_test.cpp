@@ -10,6 +10,7 @@
 #include "catalog/records.h"
 #include "fixtures.h"
 #include "platform/printer_stream.h"
+#include "print/letter_passes.h"
 #include "print/listings.h"
 #include "print/record_source.h"
 #include "print_fixture.h"
@@ -375,6 +376,51 @@ TEST_F(ListingTest, AMissingCatalogueFileIsAReadFault) {
   EXPECT_THROW(PrintListingByDiskNumberWithFiles("CAT", printer, progress), ListingReadFault);
   EXPECT_THROW(PrintListingByFileName("CAT", printer, progress), ListingReadFault);
   EXPECT_THROW(PrintListingByDiskName("NONE", printer, progress), ListingReadFault);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LetterPassGroupsTest, ConsecutivePassesShareAReadingWithinTheBudget) {
+  std::array<std::int64_t, LetterPassCount> bytes{};
+  bytes[0] = 60;
+  bytes[1] = 50;
+  bytes[3] = 200;  // larger than the budget: a group of its own
+  bytes[4] = 10;
+  bytes[26] = 100;
+  std::vector<PassGroup> groups = GroupLetterPasses(bytes, 100);
+  std::vector<std::pair<int, int>> got;
+  for (const PassGroup& g : groups) got.push_back({g.first, g.last});
+  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{0, 0}, {1, 2}, {3, 3}, {4, 25}, {26, 26}}));
+  bytes.fill(0);
+  EXPECT_EQ(GroupLetterPasses(bytes, 100).size(), 1u);
+}
+
+// Every pass read apart, or all in one reading: the same bytes.
+TEST_F(ListingTest, LetterPassesPrintTheSameWhateverTheyShareAReading) {
+  std::vector<std::pair<std::string, int>> files;
+  const char* firsts = "ZA1BQ_DxC[M\x90";
+  for (int i = 0; i < 600; ++i) files.push_back({std::string(1, firsts[i % 12]) + std::to_string(i * 7919 % 1000), i % 9 + 1});
+  WriteFileRecords(files, LetterPassThreshold);
+  std::vector<TestDisk> disks;
+  for (int n = 1; n <= 300; ++n) disks.push_back(Disk(n, std::string(1, firsts[n % 12]) + std::to_string(n * 31 % 97)));
+  std::string fil;
+  {
+    std::ifstream in("CAT.FIL", std::ios::binary);
+    fil.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  WriteDiskRecords(disks, LetterPassThreshold);
+  WriteFileBytes("CAT.FIL", fil);
+  std::string byFileName = Print(PrintListingByFileName);
+  std::string byDiskName = Print(PrintListingByDiskName);
+  std::int64_t saved = LetterPassBudget();
+  LetterPassBudget() = 1;
+  EXPECT_EQ(Print(PrintListingByFileName), byFileName);
+  EXPECT_EQ(Print(PrintListingByDiskName), byDiskName);
+  LetterPassBudget() = saved;
+  EXPECT_GT(byFileName.size(), 600u * 70u);
+  EXPECT_GT(byDiskName.size(), 300u * 3u * 50u);
 }
 
 }  // namespace
