@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "shell/globals.h"
 
@@ -13,14 +14,63 @@ bool TextBefore(std::string_view a, std::string_view b) {
   return order != 0 ? order < 0 : a.size() < b.size();
 }
 
+namespace {
+
+// Below this many texts the key array is not worth building.
+constexpr std::size_t KeyedSortFrom = 256;
+
+// Eight bytes of a text from `offset`, most significant first, zeros past
+// its end: comparing two keys as numbers orders the texts as those bytes
+// do, and equal keys leave the order to the whole texts.
+std::uint64_t KeyAt(const std::string& text, std::size_t offset) {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    std::size_t at = offset + i;
+    key = (key << 8) | (at < text.size() ? static_cast<unsigned char>(text[at]) : 0u);
+  }
+  return key;
+}
+
+}  // namespace
+
 void SortTexts(std::int32_t low, std::int32_t high) {
   // Equal texts are byte-for-byte identical, so any correct sort gives the
   // same result; std::sort keeps the depth logarithmic whatever the input
-  // (ordered, reversed, all equal) and swaps the texts' handles only.
+  // (ordered, reversed, all equal) and moves the texts' handles only.
   std::int64_t first = std::max<std::int64_t>(low, 1);  // element 0 is never sorted
   std::int64_t last = std::min<std::int64_t>(high, static_cast<std::int64_t>(TextArray.size()) - 1);
   if (first >= last) return;
   auto begin = TextArray.begin() + static_cast<std::ptrdiff_t>(first);
   auto end = TextArray.begin() + static_cast<std::ptrdiff_t>(last) + 1;
-  std::sort(begin, end, [](const std::string& a, const std::string& b) { return TextBefore(a, b); });
+  const auto count = static_cast<std::size_t>(end - begin);
+  if (count < KeyedSortFrom) {
+    std::sort(begin, end, [](const std::string& a, const std::string& b) { return TextBefore(a, b); });
+    return;
+  }
+  // Large runs (the listings' collections, which share their first
+  // characters): sort small keys taken after the prefix all texts share,
+  // held side by side in one array, and look at the texts themselves only
+  // where the keys are equal.
+  std::size_t shared = begin->size();
+  for (auto it = begin + 1; it != end && shared > 0; ++it) {
+    std::size_t limit = std::min(shared, it->size());
+    std::size_t same = 0;
+    while (same < limit && (*it)[same] == (*begin)[same]) ++same;
+    shared = same;
+  }
+  struct Keyed {
+    std::uint64_t key;
+    std::string* text;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(count);
+  for (auto it = begin; it != end; ++it) keyed.push_back({KeyAt(*it, shared), &*it});
+  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return TextBefore(*a.text, *b.text);
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(count);
+  for (const Keyed& k : keyed) sorted.push_back(std::move(*k.text));
+  std::move(sorted.begin(), sorted.end(), begin);
 }
