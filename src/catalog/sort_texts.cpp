@@ -21,14 +21,51 @@ constexpr std::size_t KeyedSortFrom = 256;
 
 // Eight bytes of a text from `offset`, most significant first, zeros past
 // its end: comparing two keys as numbers orders the texts as those bytes
-// do, and equal keys leave the order to the whole texts.
+// do, and equal keys leave the order to the bytes after them.
 std::uint64_t KeyAt(const std::string& text, std::size_t offset) {
+  unsigned char bytes[8] = {};
+  if (offset < text.size()) std::memcpy(bytes, text.data() + offset, std::min<std::size_t>(8, text.size() - offset));
   std::uint64_t key = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    std::size_t at = offset + i;
-    key = (key << 8) | (at < text.size() ? static_cast<unsigned char>(text[at]) : 0u);
-  }
+  for (unsigned char b : bytes) key = (key << 8) | b;
   return key;
+}
+
+// A text and the sixteen bytes of it from the offset being sorted on.
+struct Keyed {
+  std::uint64_t key, nextKey;
+  std::string* text;
+};
+
+bool KeysBefore(const Keyed& a, const Keyed& b) {
+  return a.key != b.key ? a.key < b.key : a.nextKey < b.nextKey;
+}
+
+// Sorts by the keys at `offset`, then each run of equal keys by the next
+// sixteen bytes, and so on: the texts themselves are never compared, and
+// names made of a few common words, or equal names, cost one more round
+// per sixteen shared bytes instead of a comparison of whole texts.
+void SortKeyed(Keyed* first, Keyed* last, std::size_t offset) {
+  std::sort(first, last, KeysBefore);
+  for (Keyed* run = first; run != last;) {
+    Keyed* runEnd = run + 1;
+    while (runEnd != last && !KeysBefore(*run, *runEnd)) ++runEnd;
+    if (runEnd - run > 1) {
+      std::size_t next = offset + 16;
+      bool longer = std::any_of(run, runEnd, [&](const Keyed& k) { return k.text->size() > next; });
+      if (longer) {
+        for (Keyed* k = run; k != runEnd; ++k) {
+          k->key = KeyAt(*k->text, next);
+          k->nextKey = KeyAt(*k->text, next + 8);
+        }
+        SortKeyed(run, runEnd, next);
+      } else {
+        // Equal up to where they end, zeros after: the shorter text first,
+        // and texts of one length are the same text.
+        std::sort(run, runEnd, [](const Keyed& a, const Keyed& b) { return a.text->size() < b.text->size(); });
+      }
+    }
+    run = runEnd;
+  }
 }
 
 }  // namespace
@@ -58,17 +95,10 @@ void SortTexts(std::int32_t low, std::int32_t high) {
     while (same < limit && (*it)[same] == (*begin)[same]) ++same;
     shared = same;
   }
-  struct Keyed {
-    std::uint64_t key;
-    std::string* text;
-  };
   std::vector<Keyed> keyed;
   keyed.reserve(count);
-  for (auto it = begin; it != end; ++it) keyed.push_back({KeyAt(*it, shared), &*it});
-  std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.key != b.key) return a.key < b.key;
-    return TextBefore(*a.text, *b.text);
-  });
+  for (auto it = begin; it != end; ++it) keyed.push_back({KeyAt(*it, shared), KeyAt(*it, shared + 8), &*it});
+  SortKeyed(keyed.data(), keyed.data() + keyed.size(), shared);
   std::vector<std::string> sorted;
   sorted.reserve(count);
   for (const Keyed& k : keyed) sorted.push_back(std::move(*k.text));

@@ -35,12 +35,14 @@ void PrintFileTitles(PrinterLines& out) {
   out.EndLine();
 }
 
-void PrintRule(PrinterLines& out) { out.Line(std::string(LineWidth, '-')); }
+static const std::string Dashes(LineWidth, '-');
+static const std::string Equals(LineWidth, '=');
+
+void PrintRule(PrinterLines& out) { out.Line(Dashes); }
 
 void PrintPageHeader(PrinterLines& out, std::string_view databaseName, int page,
                      ColumnTitles titles) {
-  const std::string equals(LineWidth, '=');
-  out.Line(equals);
+  out.Line(Equals);
   out.Text("PRINT FILE: ");
   out.Text(databaseName);
   // Centred on the 79-column line the way the screen centres: a half goes
@@ -50,7 +52,7 @@ void PrintPageHeader(PrinterLines& out, std::string_view databaseName, int page,
   std::string pageText = "PAGE # " + std::to_string(page);
   out.At(80 - static_cast<int>(pageText.size()), pageText);
   out.EndLine();
-  out.Line(equals);
+  out.Line(Equals);
   if (titles == ColumnTitles::Disks) {
     PrintDiskTitles(out);
   } else {
@@ -80,6 +82,6 @@ void PrintDiskBlock(PrinterLines& out, std::string_view record) {
 }
 
 void PrintPageEnd(PrinterLines& out) {
-  out.Line(std::string(LineWidth, '='));
+  out.Line(Equals);
   out.FormFeed();
 }

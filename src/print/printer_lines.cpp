@@ -7,7 +7,10 @@ constexpr std::size_t FlushBytes = 64 * 1024;
 
 void PrinterLines::Column(int n) {
   if (used_ >= n) EndLine();
-  if (used_ < n - 1) Text(std::string(static_cast<std::size_t>(n - 1 - used_), ' '));
+  if (used_ < n - 1) {
+    pending_.append(static_cast<std::size_t>(n - 1 - used_), ' ');
+    used_ = n - 1;
+  }
 }
 
 void PrinterLines::Text(std::string_view text) {
