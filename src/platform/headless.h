@@ -28,6 +28,12 @@ class HeadlessPlatform : public Platform {
   void MouseAt(int row, int column, bool left, bool right = false);
   void Wait(int milliseconds);               // holds back what follows
   bool ScriptDone() const { return script_.empty(); }
+  // True when no key or mouse step is left (only waits, or nothing).
+  bool InputDone() const {
+    for (const Step& step : script_)
+      if (step.kind != Kind::Wait) return false;
+    return true;
+  }
 
   // Fake clock.
   void SetClock(int year, int month, int day, int hour, int minute, int second);

@@ -2,10 +2,11 @@
 
 #include "acquire/add_disks.h"
 #include "catalog/open_database.h"
+#include "print/print_menu.h"
 
 void MenuOpen() { OpenDatabase(); }
 void MenuAdd() { AddDisksScreen(); }
-// The search screen and the print menu are not built yet: their buttons
-// show their press and come back to the menu.
+// The search screen is not built yet: its button shows its press and
+// comes back to the menu.
 void MenuSearch() {}
-void MenuPrint() {}
+void MenuPrint() { PrintMenu(); }

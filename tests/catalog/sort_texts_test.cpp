@@ -118,3 +118,27 @@ TEST(TextOrder, ComparesUnsignedBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long runs are sorted by keys taken after their shared prefix; texts that
+// tie on the key, end inside it, hold zero bytes or high bytes there must
+// still come out in byte order.
+TEST_F(SortTextsTest, LongRunsSharingAPrefixSortInByteOrder) {
+  const std::string tails[] = {"", std::string(1, '\0'), std::string("A\0", 2), "A", "AB", "ABCDEFGH",
+                               "ABCDEFGH\x01", "ABCDEFGHI", "ABCDEFGG\xFF", "\xFF\xFF", "Z", "a"};
+  std::vector<std::string> texts;
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    texts.push_back("   COMMON" + tails[(seed >> 16) % 12] + std::to_string((seed >> 8) % 7));
+  }
+  texts.push_back("   COMMON");  // the shared prefix whole: shortest of all
+  Fill(texts);
+  SortTexts(1, static_cast<std::int32_t>(texts.size()));
+  std::sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) { return TextBefore(a, b); });
+  EXPECT_EQ(Elements(texts.size()), texts);
+  ExpectNeighboursKept(texts.size());
+}
+
+}  // namespace

@@ -71,7 +71,7 @@ class MainMenuTest : public ScreenTest {
 
   // Script that cancels whatever the chosen screen asks first.
   void CancelScreen(char key) {
-    if (key == 'O' || key == 'A') platform.Key(KeyEnter);
+    if (key == 'O' || key == 'A' || key == 'P') platform.Key(KeyEnter);
   }
 };
 

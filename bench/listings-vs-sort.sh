@@ -1,0 +1,69 @@
+#!/bin/bash
+# The catalogue listings against LC_ALL=C sort of the same records written
+# one a line, side by side in one run, the files in the page cache; every
+# listing is printed to a file through the printer stream, as a user's
+# CALVODIR_PRINTER file would be:
+#   by file name, 1,000,000 file records (letter passes)  vs  sort   (goal <= 1.5)
+#   by disk number with files, the same catalogue          vs  sort   (goal <= 1.5)
+#   by disk name, 99,999 disks (letter passes)  vs  sort of the names (goal <= 1.5)
+#   peak resident memory of the listing by file name                  (goal < 64 MB)
+# Each program runs RUNS times, turn about; the median wall time counts.
+#
+#   bench/listings-vs-sort.sh BUILD_DIR [RUNS]
+# Exit status 1 when a goal is missed.
+set -euo pipefail
+build=$(cd "${1:?usage: listings-vs-sort.sh BUILD_DIR [RUNS]}" && pwd)
+runs=${2:-5}
+make_catalog="$build/bench/calvodir-make-catalog"
+list="$build/bench/calvodir-list"
+work=$(mktemp -d "${TMPDIR:-/tmp}/calvodir-list.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export LC_ALL=C  # sort compares bytes, as the listings do
+export CALVODIR_PRINTER="$work/listing.prn"
+
+# 1000 disks of 1000 files, some removed.
+"$make_catalog" . BIG 1000 1000 --seed 7 --removed-every 50 --lines >/dev/null
+# 99,999 disks without files, some removed, some gaps.
+"$make_catalog" . DISKS 99999 0 --seed 9 --removed-every 40 --gap-every 97 --lines >/dev/null
+# The peer sorts what the listing sorts: the names are the first 45
+# characters of a disk record (number and name).
+cut -c6-45 DISKS.DSK.lines >DISKS.names
+cat ./* >/dev/null  # into the page cache
+
+now() { echo "${EPOCHREALTIME/./}"; }
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+failed=0
+compare() {  # name "our command" "peer command"
+  local name=$1 ours=$2 peer=$3 i t a b ourTimes=() peerTimes=()
+  for ((i = 0; i < runs; i++)); do
+    rm -f "$CALVODIR_PRINTER"
+    t=$(now); eval "$ours"; ourTimes+=($(($(now) - t)))
+    t=$(now); eval "$peer" >"$work/sorted"; peerTimes+=($(($(now) - t)))
+  done
+  local printed
+  printed=$(wc -c <"$CALVODIR_PRINTER")
+  a=$(median "${ourTimes[@]}")
+  b=$(median "${peerTimes[@]}")
+  ratio=$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')
+  verdict=ok
+  awk -v r="$ratio" 'BEGIN {exit !(r > 1.5)}' && { verdict="MISSED (goal 1.5)"; failed=1; }
+  printf '%-40s %9.1f ms  sort %9.1f ms  ratio %s  %s   [%s bytes printed]\n' \
+    "$name" "$(awk -v a="$a" 'BEGIN {print a / 1000}')" "$(awk -v b="$b" 'BEGIN {print b / 1000}')" \
+    "$ratio" "$verdict" "$printed"
+}
+
+echo "calvodir listings against $(sort --version | head -1), median of $runs runs each"
+compare "by file name, 1,000,000 file records" "$list file-name BIG" "sort BIG.FIL.lines"
+compare "by disk number with files, same" "$list disk-number BIG" "sort BIG.FIL.lines"
+compare "by disk name, 99,999 disks" "$list disk-name DISKS" "sort DISKS.names"
+
+peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'; }
+rm -f "$CALVODIR_PRINTER"
+listing=$(peak "$list" file-name BIG)
+sortPeak=$(peak sort BIG.FIL.lines)
+verdict=ok
+[ "$listing" -lt 65536 ] || { verdict="MISSED (goal under 65536 KiB)"; failed=1; }
+printf 'peak resident memory, listing by file name: %d KiB  %s   [sort %d KiB]\n' "$listing" "$verdict" "$sortPeak"
+exit $failed

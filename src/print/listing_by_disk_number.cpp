@@ -1,0 +1,95 @@
+#include <string>
+
+#include "catalog/sort_texts.h"
+#include "shell/globals.h"
+#include "print/listing_state.h"
+#include "print/listings.h"
+#include "print/record_rules.h"
+#include "print/record_source.h"
+
+namespace {
+// Past this line counter a page is full: 18 disk blocks, or a disk block
+// and file lines up to 60 lines with the header.
+constexpr int LastDiskLine = 58;
+}  // namespace
+
+void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& printer,
+                              ListingProgress& progress) {
+  PrinterLines out(printer);
+  PageState state;
+  progress.Open("PRINTING FILES!");
+  EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
+    progress.Tick();
+    if (!IsListedDisk(record, r)) return;
+    if (state.line == 1) {
+      PrintPageHeader(out, databaseName, state.page, ColumnTitles::Disks);
+      state.line = 6;
+    }
+    PrintDiskBlock(out, record);
+    state.line += 3;
+    if (state.line >= LastDiskLine) EndPage(out, state);
+  });
+  PrintPageEnd(out);
+  out.Flush();
+  progress.Close(false);
+}
+
+void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStream& printer,
+                                       ListingProgress& progress) {
+  PrinterLines out(printer);
+  PageState state;
+  CollectionGuard collection;
+  RecordRuns files(databaseName, CatalogFile::Files);
+  progress.Open("PRINTING FILES!");
+  EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
+    progress.Tick();
+    if (!IsListedDisk(record, r)) return;
+    if (state.headerNeeded) {
+      PrintPageHeader(out, databaseName, state.page, ColumnTitles::Disks);
+      state.line = 6;
+      state.headerNeeded = false;
+    }
+    PrintDiskBlock(out, record);
+    state.line += 3;
+    if (state.line > LastDiskLine) EndPage(out, state);
+
+    std::int64_t firstFile = LeadingNumber(RecordField(record, DiskColumns::FirstFile));
+    if (firstFile == 0) return;
+    std::int64_t lastFile = LeadingNumber(RecordField(record, DiskColumns::LastFile));
+    std::int32_t m = 0;
+    files.Each(firstFile, lastFile, [&](std::int32_t, std::string_view fileRecord) {
+                      if (FileEntryIsDeleted(fileRecord)) return;
+                      ++m;
+                      StoreCollected(m, "   ");
+                      AppendCollected(m, RecordField(fileRecord, FileColumns::FileEntry));
+                      AppendCollected(m, "   ");
+                      AppendCollected(m, TrimmedBlanks(RecordField(fileRecord, FileColumns::FileDiskNo)));
+                    });
+    if (m == 0) return;
+    SortTexts(1, m);
+    // A page that already has its header gets the file titles here; on a
+    // fresh page the header carries them.
+    if (!state.headerNeeded) {
+      PrintFileTitles(out);
+      PrintRule(out);
+      state.line += 2;
+    }
+    for (std::int32_t i = 1; i <= m; ++i) {
+      if (state.headerNeeded) {
+        PrintPageHeader(out, databaseName, state.page, ColumnTitles::Files);
+        state.line = 6;
+        state.headerNeeded = false;
+      }
+      out.Line(TextArray[static_cast<std::size_t>(i)]);
+      ++state.line;
+      if (state.line >= LastDiskLine) EndPage(out, state);
+    }
+    // No page-end test after the closing rule: after a page end above, it is
+    // the first line of the next page, ahead of that page's header.
+    PrintRule(out);
+    ++state.line;
+  });
+  PrintPageEnd(out);
+  out.Flush();
+  progress.Close(false);
+}

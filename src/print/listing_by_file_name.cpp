@@ -1,0 +1,103 @@
+#include <string>
+
+#include "catalog/sort_texts.h"
+#include "print/letter_passes.h"
+#include "print/listing_state.h"
+#include "print/listings.h"
+#include "print/record_rules.h"
+#include "print/record_source.h"
+#include "shell/globals.h"
+
+namespace {
+
+// The single sort fills 55 file lines a page (counter 6 to 60).
+constexpr int SingleSortPageEnd = 61;
+// The letter passes break before the line that finds the counter at 60.
+constexpr int PassPageEnd = 60;
+
+void PrintFileLineHeader(PrinterLines& out, std::string_view databaseName, PageState& state) {
+  PrintPageHeader(out, databaseName, state.page, ColumnTitles::Files);
+  state.line = 6;
+  state.headerNeeded = false;
+}
+
+void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
+  PageState state;
+  std::string text;
+  progress.Open("READING IN FILES!");
+  EachRecord(databaseName, CatalogFile::Files, [&](std::int32_t, std::string_view record) {
+    if (FileEntryIsDeleted(record)) return;
+    ++FileLineCount;
+    // The 67-character line, two blanks, the disk number as stored.
+    text.assign(RecordField(record, FileColumns::FileEntry));
+    text += "  ";
+    text += RecordField(record, FileColumns::FileDiskNo);
+    StoreCollected(FileLineCount, text);
+  });
+  progress.Tick();
+  progress.Stage("   SORTING FILES!   ");
+  SortTexts(1, FileLineCount);
+  progress.Stage("  PRINTING FILES!  ");
+  for (std::int32_t i = 1; i <= FileLineCount; ++i) {
+    progress.Tick();
+    if (state.headerNeeded) PrintFileLineHeader(out, databaseName, state);
+    out.At(4, TextArray[static_cast<std::size_t>(i)]);
+    out.EndLine();
+    ++state.line;
+    if (state.line >= SingleSortPageEnd) EndPage(out, state);
+  }
+  PrintPageEnd(out);
+  out.Flush();
+  progress.Close(false);
+}
+
+void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
+  PageState state;
+  progress.Open("READING IN FILES!");
+  auto pass = [](std::int32_t, std::string_view record) {
+    std::string_view entry = RecordField(record, FileColumns::FileEntry);
+    int p = LetterPassOf(static_cast<unsigned char>(entry[0]));
+    // The pass for D drops the removal mark, which only it can meet.
+    if (p == PassForD && StartsDeleted(entry)) return NoPass;
+    return p;
+  };
+  auto build = [](std::string_view record, std::string& text) {
+    text += "   ";
+    text += RecordField(record, FileColumns::FileEntry);
+    text += "  ";
+    text += TrimmedBlanks(RecordField(record, FileColumns::FileDiskNo));
+  };
+  auto print = [&](std::int32_t low, std::int32_t high) {
+    for (std::int32_t i = low; i <= high; ++i) {
+      progress.Tick();
+      if (state.line == PassPageEnd || state.headerNeeded) {
+        if (!state.headerNeeded) PrintPageEnd(out);
+        // The page number moves on after its header here, not at the page end.
+        PrintFileLineHeader(out, databaseName, state);
+        ++state.page;
+      }
+      out.Line(TextArray[static_cast<std::size_t>(i)]);
+      ++state.line;
+    }
+  };
+  RunLetterPasses(databaseName, CatalogFile::Files, progress, pass, build, print, 3 + FileLineLength + 2 + 7);
+  progress.Stage("    SORTING FILES!    ");
+  progress.Stage("   PRINTING FILES!   ");
+  PrintPageEnd(out);
+  out.Flush();
+  progress.Close(true);
+}
+
+}  // namespace
+
+void PrintListingByFileName(std::string_view databaseName, PrinterStream& printer,
+                            ListingProgress& progress) {
+  PrinterLines out(printer);
+  CollectionGuard collection;
+  FileLineCount = 0;
+  if (CountRecords(databaseName, CatalogFile::Files) < LetterPassThreshold) {
+    SingleSort(databaseName, out, progress);
+  } else {
+    LetterPassSort(databaseName, out, progress);
+  }
+}

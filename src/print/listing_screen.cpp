@@ -1,0 +1,71 @@
+#include "print/listing_screen.h"
+
+#include <exception>
+#include <memory>
+
+#include "screen/keyboard.h"
+#include "screen/kit.h"
+#include "screen/screen.h"
+#include "shell/globals.h"
+
+namespace {
+constexpr int Sunken = 2, WithShadow = 1, DoubleLined = 2, Raised = 1;
+// Often enough that the seconds never stall, rarely enough that a listing
+// of a million lines does not spend its time drawing.
+constexpr auto ClockInterval = std::chrono::milliseconds(200);
+}  // namespace
+
+void ProgressBox::Open(std::string_view text) {
+  DrawBox(20, 18, 60, 20, Sunken, WithShadow, DoubleLined);
+  Stage(text);
+  Tick();
+}
+
+void ProgressBox::Stage(std::string_view text) {
+  SetColors(30, 7);
+  CenterText(19, text);
+  Refresh();
+}
+
+void ProgressBox::Tick() {
+  auto now = std::chrono::steady_clock::now();
+  if (shown_ && now - lastShown_ < ClockInterval) return;
+  shown_ = true;
+  lastShown_ = now;
+  ShowClock();
+  Refresh();
+}
+
+void ProgressBox::Close(bool wholeWorkArea) { BlankRows(wholeWorkArea ? 8 : 18, wholeWorkArea ? 25 : 21, 14, 1); }
+
+void PrinterErrorBox() {
+  ShadowBox(20, 14, 60, 23, 15, 4, WithShadow);
+  SetColors(15, 4);
+  CenterText(16, "<< ERROR  >>");
+  CenterText(18, "Make sure your Printer is On Line");
+  CenterText(19, "and try again!");
+  CenterText(21, "Press any key to continue!");
+  WaitKey();
+}
+
+void RunListing(ListingBytes listing) {
+  BlankRows(8, 25, 14, 1);
+  bool failed = false;
+  {
+    ProgressBox progress;
+    try {
+      std::unique_ptr<PrinterStream> printer = OpenPrinter();
+      listing(DatabaseName, *printer, progress);
+      printer->Finish();
+    } catch (const std::exception&) {
+      // The printer job and the catalogue files are closed by now.
+      failed = true;
+    }
+  }
+  if (failed) PrinterErrorBox();
+}
+
+void ListByDiskNumber() { RunListing(PrintListingByDiskNumber); }
+void ListByDiskNumberWithFiles() { RunListing(PrintListingByDiskNumberWithFiles); }
+void ListByFileName() { RunListing(PrintListingByFileName); }
+void ListByDiskName() { RunListing(PrintListingByDiskName); }

@@ -1,0 +1,5 @@
+// What the main menu's Print runs: labels or listings, then the print menu
+// of four listings and a way back.
+#pragma once
+
+void PrintMenu();

@@ -1,0 +1,31 @@
+#include "print/record_rules.h"
+
+namespace {
+constexpr std::string_view RemovalMark = "DELETED";
+}
+
+std::string_view RecordField(std::string_view record, FieldSpan span) {
+  auto offset = static_cast<std::size_t>(span.offset);
+  if (offset >= record.size()) return {};
+  return record.substr(offset, static_cast<std::size_t>(span.width));
+}
+
+std::string_view TrimmedBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool HoldsOwnNumber(std::string_view diskRecord, std::int32_t recordNumber) {
+  return LeadingNumber(RecordField(diskRecord, DiskColumns::DiskNo)) == recordNumber;
+}
+
+bool DiskNameIsDeleted(std::string_view diskRecord) {
+  return TrimmedBlanks(RecordField(diskRecord, DiskColumns::DiskName)) == RemovalMark;
+}
+
+bool FileEntryIsDeleted(std::string_view fileRecord) {
+  return TrimmedBlanks(RecordField(fileRecord, FileColumns::FileEntry)) == RemovalMark;
+}
+
+bool StartsDeleted(std::string_view text) { return text.substr(0, RemovalMark.size()) == RemovalMark; }

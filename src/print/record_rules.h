@@ -1,0 +1,23 @@
+// The tests the listings apply to records read as whole texts.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "catalog/records.h"
+
+// The field at span of a whole record (empty where the record is short).
+std::string_view RecordField(std::string_view record, FieldSpan span);
+std::string_view TrimmedBlanks(std::string_view text);
+
+// The record's DiskNo reads as its own record number.
+bool HoldsOwnNumber(std::string_view diskRecord, std::int32_t recordNumber);
+// The removal mark as the trimmed DiskName / FileEntry.
+bool DiskNameIsDeleted(std::string_view diskRecord);
+bool FileEntryIsDeleted(std::string_view fileRecord);
+// The removal mark as the first seven characters of a text.
+bool StartsDeleted(std::string_view text);
+// A catalogued disk: its own number and not removed (trimmed name).
+inline bool IsListedDisk(std::string_view diskRecord, std::int32_t recordNumber) {
+  return HoldsOwnNumber(diskRecord, recordNumber) && !DiskNameIsDeleted(diskRecord);
+}

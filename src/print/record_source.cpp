@@ -1,0 +1,7 @@
+#include "print/record_source.h"
+
+std::int32_t CountRecords(std::string_view base, CatalogFile file) {
+  RecordScanner scanner(base, file);
+  if (!scanner.IsOpen()) throw ListingReadFault(scanner.error());
+  return scanner.RecordTotal();
+}
