@@ -46,6 +46,7 @@ bench: deps
 	bench/pdf-vs-enscript.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	bench/idle-wakeups.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	bench/containers-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	bench/listings-vs-sort.sh $(BENCH_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
