@@ -6,6 +6,7 @@
 
 #include "acquire/dir_entry_reader.h"
 #include "acquire/line_fields.h"
+#include "platform/drives/drives.h"
 #include "screen/kit.h"
 #include "shell/globals.h"
 
@@ -75,6 +76,8 @@ bool FinishWalk(const TreeWalk& walk, bool completed) {
 
 bool ListAllFiles(const std::string& drive, std::vector<std::string>& subDirQueue) {
   subDirQueue.clear();
+  // The disk is looked up and opened once for the whole walk.
+  DriveWalk openDisk(drive.empty() ? '\0' : drive[0]);
   TreeWalk walk{subDirQueue, {}, 0, false, false};
   FileLineCount = 0;
   SubDirCount = 0;
