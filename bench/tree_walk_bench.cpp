@@ -17,6 +17,7 @@
 #include "fat_image_builder.h"
 #include "fixtures.h"
 #include "heap_counter.h"
+#include "hostile_images.h"
 #include "platform/headless.h"
 #include "shell/globals.h"
 
@@ -64,9 +65,10 @@ void MakeFolderTree(const std::string& root) {
 }
 
 // The walk shows nothing on the screen unless a message box comes up, so a
-// bell or a wrong count means the run measured a failure. Gives the mean
+// bell or a wrong count means the run measured a failure (unless the walk
+// is expected to end in its message box). Gives the mean
 // seconds of one walk.
-double WalkDriveA(benchmark::State& state, int files, int directories, int bells = 0) {
+double WalkDriveA(benchmark::State& state, int files, int directories, int bellsPerWalk = 0) {
   HeadlessSession session;
   // As at start-up, so that the first walk's lines count: later ones reuse
   // their buffers.
@@ -77,7 +79,8 @@ double WalkDriveA(benchmark::State& state, int files, int directories, int bells
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  if (FileLineCount != files || SubDirCount != directories || session.platform().bells != bells)
+  if (FileLineCount != files || SubDirCount != directories ||
+      session.platform().bells != bellsPerWalk * state.iterations())
     state.SkipWithError(("walk found " + std::to_string(FileLineCount) + " files in " +
                          std::to_string(SubDirCount) + " directories, " +
                          std::to_string(session.platform().bells) + " bells").c_str());
@@ -185,6 +188,16 @@ void BM_ListAllFiles_Folder500SubDirs(benchmark::State& state) {
   WalkDriveA(state, 500, 501);
 }
 
+// The hostile image: 65 536 paths to one small directory. The walk ends
+// at its cap of 20 000 directories, with the message box that says so.
+void BM_ListAllFiles_ManyLinkedDirectories(benchmark::State& state) {
+  TempDir scratch;
+  const std::string path = scratch.Path() + "/hostile.img";
+  FatImage::WriteFile(path, ManyLinkedDirectoriesImage());
+  DriveVariable drive('A', path);
+  WalkDriveA(state, 0, 20000, 1);
+}
+
 // GET INFO on the same folder: the information screen probes the drive
 // until the boot sector reads, and a folder's reads as zeros, so it walks
 // the tree six times before showing its panel (which waits for a key).
@@ -228,3 +241,4 @@ BENCHMARK(BM_ListAllFiles_Fat16VsMdir)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAllFiles_FolderVsImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAllFiles_Folder500SubDirs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetInfo_Folder500SubDirs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAllFiles_ManyLinkedDirectories)->Unit(benchmark::kMillisecond);
