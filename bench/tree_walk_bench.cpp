@@ -1,16 +1,23 @@
 // ListAllFiles, the walk that collects every file line of a disk: over a
-// well-filled 1.44 MB FAT image, and over a folder drive of 10 000 files.
+// well-filled 1.44 MB FAT image, over a folder drive of 10 000 files, and
+// side by side with a peer: a 64 MB FAT16 image against mdir, the same
+// tree as a folder against it as an image.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "acquire/disk_info.h"
 #include "acquire/tree_scan.h"
 #include "bench_support.h"
 #include "fat_image_builder.h"
 #include "fixtures.h"
 #include "heap_counter.h"
+#include "hostile_images.h"
 #include "platform/headless.h"
 #include "shell/globals.h"
 
@@ -58,19 +65,156 @@ void MakeFolderTree(const std::string& root) {
 }
 
 // The walk shows nothing on the screen unless a message box comes up, so a
-// bell or a wrong count means the run measured a failure.
-void WalkDriveA(benchmark::State& state, int files, int directories) {
+// bell or a wrong count means the run measured a failure (unless the walk
+// is expected to end in its message box). Gives the mean
+// seconds of one walk.
+double WalkDriveA(benchmark::State& state, int files, int directories, int bellsPerWalk = 0) {
   HeadlessSession session;
   // As at start-up, so that the first walk's lines count: later ones reuse
   // their buffers.
   TextArray = std::vector<std::string>(TextArrayLimit + 1);
   std::size_t heldAtStart = RestartHeapPeak();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(ListAllFiles("A"));
-  if (FileLineCount != files || SubDirCount != directories || session.platform().bells != 0)
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  if (FileLineCount != files || SubDirCount != directories ||
+      session.platform().bells != bellsPerWalk * state.iterations())
     state.SkipWithError(("walk found " + std::to_string(FileLineCount) + " files in " +
-                         std::to_string(SubDirCount) + " directories").c_str());
+                         std::to_string(SubDirCount) + " directories, " +
+                         std::to_string(session.platform().bells) + " bells").c_str());
   state.SetItemsProcessed(state.iterations() * files);
   ReportPeakHeap(state, heldAtStart);
+  return seconds;
+}
+
+// Times the same walk once more outside the benchmark loop: the mean of a
+// few walks, for a ratio against another benchmark's subject.
+double SecondsOfWalks(int walks) {
+  HeadlessSession session;
+  TextArray = std::vector<std::string>(TextArrayLimit + 1);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < walks; ++i) ListAllFiles("A");
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / walks;
+}
+
+void ReportPeer(benchmark::State& state, const char* name, double ours, double peer) {
+  if (peer <= 0) {
+    state.SkipWithError((std::string(name) + " could not be run").c_str());
+    return;
+  }
+  state.counters[std::string(name) + "_ms"] = peer * 1000;
+  state.counters["ratio"] = ours / peer;
+}
+
+// 200 directories (10 in the root, 19 inside each of those) of 25 files,
+// 5 000 files of 1 to 12 000 bytes: about 30 MB on a 64 MB FAT16 volume.
+constexpr int Fat16Files = 5000;
+constexpr int Fat16Directories = 200;
+
+void MakeFat16Tree(const std::string& root) {
+  unsigned seed = 7;
+  auto addFiles = [&](const std::string& dir) {
+    for (int f = 0; f < 25; ++f) {
+      seed = seed * 1103515245u + 12345u;
+      WriteHostFile(dir + "/" + Numbered("F", f) + ".DAT", 1 + (seed >> 8) % 12000);
+    }
+  };
+  for (int d = 0; d < 10; ++d) {
+    const std::string dir = root + "/" + Numbered("DIR", d);
+    addFiles(dir);
+    for (int s = 0; s < 19; ++s) addFiles(dir + "/" + Numbered("SUB", s));
+  }
+}
+
+struct Fat16Disk {
+  TempDir scratch;
+  FatImage image{"-F 16", 65536};
+  Fat16Disk() {
+    MakeFat16Tree(scratch.Path() + "/tree");
+    image.CopyTree(scratch.Path() + "/tree");
+  }
+  std::string Tree() const { return scratch.Path() + "/tree"; }
+};
+
+const Fat16Disk& TheFat16Disk() {
+  static const Fat16Disk disk;
+  return disk;
+}
+
+// The walk and its file lines against mdir -/ -b listing every file of the
+// same image.
+void BM_ListAllFiles_Fat16VsMdir(benchmark::State& state) {
+  const Fat16Disk& disk = TheFat16Disk();
+  DriveVariable drive('A', disk.image.Path());
+  const double ours = WalkDriveA(state, Fat16Files, Fat16Directories);
+  ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
+  const double mdir =
+      MedianSecondsOfCommand({"mdir", "-/", "-b", "-i", disk.image.Path(), "::"}, 21);
+  ReportPeer(state, "mdir", ours, mdir);
+}
+
+// The same tree as a folder drive, against it as the FAT16 image.
+void BM_ListAllFiles_FolderVsImage(benchmark::State& state) {
+  const Fat16Disk& disk = TheFat16Disk();
+  double image = 0;
+  {
+    DriveVariable drive('A', disk.image.Path());
+    image = SecondsOfWalks(20);
+  }
+  DriveVariable drive('A', disk.Tree());
+  const double folder = WalkDriveA(state, Fat16Files, Fat16Directories);
+  ReportPeer(state, "image_walk", folder, image);
+  // The floor of any walk of a folder: one stat of every entry, as find
+  // makes it.
+  const double find =
+      MedianSecondsOfCommand({"find", disk.Tree(), "-printf", "%s %T@ %y\n"}, 11);
+  if (find > 0) {
+    state.counters["find_ms"] = find * 1000;
+    state.counters["ratio_find"] = folder / find;
+  }
+}
+
+// One directory holding 500 sub-directories of one file each.
+void MakeWideTree(const std::string& root) {
+  for (int d = 0; d < 500; ++d) WriteHostFile(root + "/" + Numbered("D", d) + "/F.TXT", 10);
+}
+
+void BM_ListAllFiles_Folder500SubDirs(benchmark::State& state) {
+  TempDir scratch;
+  MakeWideTree(scratch.Path() + "/wide");
+  DriveVariable drive('A', scratch.Path());
+  WalkDriveA(state, 500, 501);
+}
+
+// The hostile image: 65 536 paths to one small directory. The walk ends
+// at its cap of 20 000 directories, with the message box that says so.
+void BM_ListAllFiles_ManyLinkedDirectories(benchmark::State& state) {
+  TempDir scratch;
+  const std::string path = scratch.Path() + "/hostile.img";
+  FatImage::WriteFile(path, ManyLinkedDirectoriesImage());
+  DriveVariable drive('A', path);
+  WalkDriveA(state, 0, 20000, 1);
+}
+
+// GET INFO on the same folder: the information screen probes the drive
+// until the boot sector reads, and a folder's reads as zeros, so it walks
+// the tree six times before showing its panel (which waits for a key).
+void BM_GetInfo_Folder500SubDirs(benchmark::State& state) {
+  TempDir scratch;
+  MakeWideTree(scratch.Path() + "/wide");
+  DriveVariable drive('A', scratch.Path());
+  HeadlessSession session;
+  TextArray = std::vector<std::string>(TextArrayLimit + 1);
+  for (auto _ : state) {
+    try {
+      DiskInfoScreen("A");
+    } catch (const ScriptExhausted&) {
+    }
+  }
+  if (FileLineCount != 500 || session.platform().bells != 0)
+    state.SkipWithError(("GET INFO found " + std::to_string(FileLineCount) + " files").c_str());
 }
 
 void BM_ListAllFiles_FloppyImage(benchmark::State& state) {
@@ -93,3 +237,8 @@ void BM_ListAllFiles_FolderDrive(benchmark::State& state) {
 
 BENCHMARK(BM_ListAllFiles_FloppyImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListAllFiles_FolderDrive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAllFiles_Fat16VsMdir)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAllFiles_FolderVsImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAllFiles_Folder500SubDirs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetInfo_Folder500SubDirs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAllFiles_ManyLinkedDirectories)->Unit(benchmark::kMillisecond);

@@ -1,3 +1,4 @@
+#include "platform/end_request.h"
 #include "acquire/disk_info.h"
 
 #include <cstdint>
@@ -88,6 +89,7 @@ void DiskInfoScreen(const std::string& drive) {
   BootSectorFields boot;
   // A boot sector that reads as zeros sends the whole probe round again.
   for (int attempt = 0;; ++attempt) {
+    HonourEndRequest();
     DiskNotice("READING DISK BOOT SECTOR!");
     ProbeDrive(drive);
     boot = ParseBootSector(ReadSector(BootSectorAddress(drive)));

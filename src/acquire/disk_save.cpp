@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "platform/end_request.h"
 #include "catalog/records.h"
 #include "shell/globals.h"
 
@@ -49,6 +50,9 @@ bool FileLinesFit() {
 }
 
 CatalogWrite SaveCurrentDisk(bool withFiles) {
+  // Honoured before the first write only: once the file records are
+  // written the disk record follows, so the catalogue stays whole.
+  HonourEndRequest();
   std::int64_t diskNumber = LeadingNumber(CurrentDiskNo);
   if (diskNumber < 1 || diskNumber > HighestDiskNumber)
     return Failure("disk number " + CurrentDiskNo + " out of range");

@@ -8,6 +8,7 @@
 #include "acquire/disk_messages.h"
 #include "acquire/tree_scan.h"
 #include "platform/drives/byte_order.h"
+#include "platform/end_request.h"
 #include "shell/globals.h"
 
 namespace {
@@ -52,6 +53,7 @@ void ProbeDrive(const std::string& drive) {
   }
   BootSectorFields boot;
   for (int attempt = 0;; ++attempt) {
+    HonourEndRequest();
     DiskNotice("READING DISK BOOT SECTOR!");
     boot = ParseBootSector(ReadSector(BootSectorAddress(drive)));
     CurrentFreeSpace = FreeSpaceText(drive);

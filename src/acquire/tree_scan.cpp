@@ -6,6 +6,8 @@
 
 #include "acquire/dir_entry_reader.h"
 #include "acquire/line_fields.h"
+#include "platform/drives/drives.h"
+#include "platform/end_request.h"
 #include "screen/kit.h"
 #include "shell/globals.h"
 
@@ -75,6 +77,8 @@ bool FinishWalk(const TreeWalk& walk, bool completed) {
 
 bool ListAllFiles(const std::string& drive, std::vector<std::string>& subDirQueue) {
   subDirQueue.clear();
+  // The disk is looked up and opened once for the whole walk.
+  DriveWalk openDisk(drive.empty() ? '\0' : drive[0]);
   TreeWalk walk{subDirQueue, {}, 0, false, false};
   FileLineCount = 0;
   SubDirCount = 0;
@@ -88,6 +92,7 @@ bool ListAllFiles(const std::string& drive, std::vector<std::string>& subDirQueu
 
   // The queue grows while it is worked through: level by level.
   for (std::size_t k = 0; k < subDirQueue.size(); ++k) {
+    HonourEndRequest();  // a large tree takes long: SIGTERM must not wait for it
     std::string pattern = subDirQueue[k];
     first = ReadDirEntry(pattern);
     if (first.empty()) return FinishWalk(walk, false);  // not even its "." entry

@@ -1,33 +1,13 @@
 #include "catalog/records.h"
 
-#include <cstdio>
+#include <algorithm>
+
 
 namespace {
 
 void PutField(std::string& record, FieldSpan span, std::string_view value) {
   record.replace(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width),
                  FitField(value, span.width));
-}
-
-// Two digits with a leading zero; the FAT fields never exceed 63.
-std::string TwoDigits(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02u", value % 100);
-  return text;
-}
-
-std::string DateText(std::uint16_t fatDate) {
-  unsigned month = (fatDate >> 5) & 15u;
-  unsigned day = fatDate & 31u;
-  unsigned year = 1980u + (fatDate >> 9);
-  return TwoDigits(month) + "-" + TwoDigits(day) + "-" + std::to_string(year);
-}
-
-std::string TimeText(std::uint16_t fatTime) {
-  unsigned hour = fatTime >> 11;
-  unsigned minute = (fatTime >> 5) & 63u;
-  unsigned second = (fatTime & 31u) * 2u;
-  return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -135,22 +115,55 @@ std::string AttributeLetters(std::uint8_t attributes) {
   return letters;
 }
 
+namespace {
+
+// Writes value's decimal digits ending just before 'end'; gives where they
+// start. At least 'width' digits, zeros in front.
+char* DigitsBefore(char* end, std::uint32_t value, int width = 1) {
+  for (int written = 0; written < width || value != 0; ++written) {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return end;
+}
+
+void TwoDigitsAt(char* at, unsigned value) { DigitsBefore(at + 2, value % 100, 2); }
+
+}  // namespace
+
+void WriteFileLine(FileLineBuffer& line, std::string_view name, std::uint32_t size,
+                   std::uint16_t fatDate, std::uint16_t fatTime, std::uint8_t attributes) {
+  // Columns (0-based): name 0-24 with the size ending at 24 behind a blank,
+  // " Bytes   " 25-33, mm-dd-yyyy 34-43, five blanks, hh:mm:ss 49-56, two
+  // blanks, [ADVSHP] 59-66.
+  std::fill(line.begin(), line.end(), ' ');
+  std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 25), line.begin());
+  char* sizeStart = DigitsBefore(line.data() + 25, size);
+  sizeStart[-1] = ' ';  // the blank NumberText puts before a number
+  std::copy_n(" Bytes   ", 9, line.data() + 25);
+  TwoDigitsAt(line.data() + 34, (fatDate >> 5) & 15u);
+  line[36] = '-';
+  TwoDigitsAt(line.data() + 37, fatDate & 31u);
+  line[39] = '-';
+  DigitsBefore(line.data() + 44, 1980u + (fatDate >> 9u));
+  TwoDigitsAt(line.data() + 49, fatTime >> 11);
+  line[51] = ':';
+  TwoDigitsAt(line.data() + 52, (fatTime >> 5) & 63u);
+  line[54] = ':';
+  TwoDigitsAt(line.data() + 55, (fatTime & 31u) * 2u);
+  line[59] = '[';
+  const std::string letters = AttributeLetters(attributes);
+  std::copy_n(letters.begin(), 6, line.data() + 60);
+  line[66] = ']';
+  if (letters[1] == 'D') std::copy_n("     <DIR>", 10, line.data() + 21);
+  if (letters[2] == 'V') std::copy_n("Disk Label", 10, line.data() + 21);
+}
+
 std::string FileLine(std::string_view name, std::uint32_t size, std::uint16_t fatDate,
                      std::uint16_t fatTime, std::uint8_t attributes) {
-  std::string line = FitField(name, 25);
-  std::string sizeText = NumberText(size);
-  line.replace(25 - sizeText.size(), sizeText.size(), sizeText);
-  line += " Bytes   ";
-  line += DateText(fatDate);
-  line += "     ";
-  line += TimeText(fatTime);
-  line += "  [";
-  std::string letters = AttributeLetters(attributes);
-  line += letters;
-  line += "]";
-  if (letters[1] == 'D') line.replace(21, 10, "     <DIR>");
-  if (letters[2] == 'V') line.replace(21, 10, "Disk Label");
-  return line;
+  FileLineBuffer line;
+  WriteFileLine(line, name, size, fatDate, fatTime, attributes);
+  return std::string(line.data(), line.size());
 }
 
 DiskRecord RemovedDiskRecord(std::string_view diskNo) {

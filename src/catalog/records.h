@@ -4,6 +4,7 @@
 // screen are read by all the others, and by older copies of the program.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -93,6 +94,11 @@ std::int64_t LeadingNumber(std::string_view text);
 // fatDate/fatTime are the FAT directory date and time words.
 std::string FileLine(std::string_view name, std::uint32_t size, std::uint16_t fatDate,
                      std::uint16_t fatTime, std::uint8_t attributes);
+// The same line written into a fixed buffer, for the walks that make one
+// per directory entry.
+using FileLineBuffer = std::array<char, FileLineLength>;
+void WriteFileLine(FileLineBuffer& line, std::string_view name, std::uint32_t size,
+                   std::uint16_t fatDate, std::uint16_t fatTime, std::uint8_t attributes);
 // The six letters "ADVSHP" for an attribute byte, blanks where absent.
 std::string AttributeLetters(std::uint8_t attributes);
 

@@ -16,6 +16,7 @@ std::size_t restoreLength = 0;
 termios savedModes;
 bool haveModes = false;
 int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t endSignal = 0;
 
 constexpr int FatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int WakeSignals[] = {SIGWINCH, SIGTERM, SIGHUP};
@@ -29,6 +30,7 @@ bool remembered = false;
 
 void OnWake(int sig) {
   int saved = errno;
+  if (sig != SIGWINCH && endSignal == 0) endSignal = sig;
   unsigned char byte = static_cast<unsigned char>(sig);
   ssize_t ignored = write(wakePipe[1], &byte, 1);  // a full pipe already wakes
   (void)ignored;
@@ -82,6 +84,7 @@ void InstallTerminalSignals(std::string_view restore, const termios& saved) {
   OpenWakePipe();
   RememberSignalDispositions();
   installed = true;
+  endSignal = 0;
   for (int sig : FatalSignals) Handle(sig, OnFatal);
   for (int sig : WakeSignals) Handle(sig, OnWake);
   for (int sig : IgnoredSignals) Handle(sig, SIG_IGN);
@@ -98,6 +101,8 @@ void RemoveTerminalSignals() {
   haveModes = false;
   restoreLength = 0;
 }
+
+int EndSignalNoted() { return endSignal; }
 
 int SignalWakeFd() {
   OpenWakePipe();

@@ -23,6 +23,10 @@ struct PendingSignals {
   bool resized = false;
   int endSignal = 0;  // SIGTERM or SIGHUP when one came, else 0
 };
+// SIGTERM or SIGHUP when one has come since the handlers went in, else 0.
+// Only reads a flag, so long loops may ask at every step.
+int EndSignalNoted();
+
 // Empties the self-pipe and says what came.
 PendingSignals TakePendingSignals();
 

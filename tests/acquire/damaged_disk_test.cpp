@@ -8,6 +8,7 @@
 #include "acquire/probe.h"
 #include "shell/globals.h"
 #include "support/fat_image_builder.h"
+#include "support/hostile_images.h"
 #include "support/headless_session.h"
 #include "watched_screen.h"
 
@@ -47,7 +48,14 @@ struct DamageCase {
   std::function<void(Bytes&)> damage;
   std::vector<std::string> alerts;  // of the probe
   bool panel;                       // the information screen still shows its panel
+  std::string diskType = "ERROR";   // as the probe finds it
+  int mostLines = 3;                // file lines the walk may still find
 };
+
+const Bytes& ManyLinkedDirectories() {
+  static const Bytes bytes = ManyLinkedDirectoriesImage();
+  return bytes;
+}
 
 const DamageCase Cases[] = {
     {"bytes per sector 0", [](Bytes& b) { Poke16(b, 11, 0); }, {Dir, Free}, false},
@@ -74,6 +82,11 @@ const DamageCase Cases[] = {
        for (unsigned i = 4; i < 16; ++i) Poke8(b, DataOffset + (x - 2) * 512 + 32 * i, 0xE5);
        PokeFat12(b, FatOffset, x, x);
      }, {Dir}, true},
+    // Every path is new, so only the cap on directories ends the walk, and
+    // the walk's cost is the entries it lists, not their depth.
+    {"65 536 sub-directories that are all one directory",
+     [](Bytes& b) { b = ManyLinkedDirectories(); },
+     {"TOO MANY SUB DIRECTORIES, NOT ALL LISTED!!!"}, true, "3 1/2 HD", 0},
 };
 
 using DamagedDiskTest = AcquireTest;
@@ -92,8 +105,8 @@ TEST_F(DamagedDiskTest, EveryCaseEndsInAMessage) {
     platform.Wait(1);  // a fresh start for the script's idle time
     ProbeDrive("A");
     EXPECT_EQ(watcher.alerts, c.alerts);
-    EXPECT_EQ(CurrentDiskType, "ERROR");
-    EXPECT_LE(FileLineCount, 3);
+    EXPECT_EQ(CurrentDiskType, c.diskType);
+    EXPECT_LE(FileLineCount, c.mostLines);
 
     bool waitedForAKey = false;
     platform.Wait(1);

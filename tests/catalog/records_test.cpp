@@ -102,6 +102,30 @@ TEST(FileLineLayout, EarliestDateAndTime) {
   EXPECT_EQ(Columns(line, 58, 67), "  [      ]");
 }
 
+// The extremes of every field the entry's bytes can hold: the largest size
+// over a long name, month 15, hour 31, minute 63, 62 seconds, the last
+// year, names longer than the name field, and the label's text laid over
+// the size whichever other letters the byte has.
+TEST(FileLineLayout, ExtremeFieldValuesKeepEveryColumn) {
+  struct Case {
+    std::string name;
+    std::uint32_t size;
+    std::uint16_t date, time;
+    std::uint8_t attributes;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 4294967295u, 0xFFFF, 0xFFFF, 0xFF,
+       "ABCDEFGHIJKLMN 429496Disk Label   15-31-2107     31:63:62  [ADVSH ]"},
+      {"LONGNAME.EXT.MORE", 7, 0x01E0, 0x0000, 0x18,
+       "LONGNAME.EXT.MORE    Disk Label   15-00-1980     00:00:00  [ DV   ]"},
+      {"", 0, 0, 0, 0x01, "                        0 Bytes   00-00-1980     00:00:00  [     P]"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileLine(c.name, c.size, c.date, c.time, c.attributes), c.line) << c.name;
+  }
+}
+
 struct AttributeCase {
   std::uint8_t attributes;
   const char* letters;

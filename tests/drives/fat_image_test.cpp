@@ -293,3 +293,41 @@ TEST(EmptyDrive, FifoIsUnreadableWithoutBlocking) {
 }
 
 }  // namespace
+
+namespace {
+
+// A walk looks the drive up once, at its start: a disk changed during the
+// walk is seen by the next one. Within the walk every path, reached in any
+// order and in any letter case, lists what it lists without a walk, and a
+// missing one is still not found.
+TEST(FatImageWalk, OpensTheDiskOnceAndListsAsWithoutAWalk) {
+  FatImage first("", 1440);
+  AddBreadthFirstTree(first);
+  FatImage second("", 1440);
+  second.AddFile("OTHER.TXT", "o");
+  DriveVariable drive('A', first.Path());
+
+  const char* paths[] = {"X\\Z", "", "x\\z", "Y", "X", "X\\NOPE", "NOPE\\Z", "X\\Z\\E.TXT"};
+  std::vector<std::vector<std::string>> alone;
+  std::vector<DriveStatus> aloneStatus;
+  for (const char* path : paths) {
+    std::vector<DosDirEntry> entries;
+    aloneStatus.push_back(ListDriveDirectory('A', path, entries));
+    alone.push_back(Names(entries));
+  }
+  {
+    DriveWalk walk('A');
+    DriveVariable changed('A', second.Path());
+    for (std::size_t i = 0; i < std::size(paths); ++i) {
+      std::vector<DosDirEntry> entries;
+      EXPECT_EQ(ListDriveDirectory('A', paths[i], entries), aloneStatus[i]) << paths[i];
+      EXPECT_EQ(Names(entries), alone[i]) << paths[i];
+    }
+  }
+  DriveVariable changed('A', second.Path());
+  EXPECT_EQ(ListNames('A', ""), (std::vector<std::string>{"OTHER.TXT"}));
+  EXPECT_EQ(aloneStatus[5], DriveStatus::NotFound);
+  EXPECT_EQ(alone[0], (std::vector<std::string>{".", "..", "E.TXT"}));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <map>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -63,8 +64,8 @@ class FolderDrive : public ::testing::Test {
 };
 
 TEST_F(FolderDrive, RootListsShortNamesInHostNameOrder) {
-  // "loop" (a link to a directory) and "dangling" are left out; the link to
-  // a file is listed as that file.
+  // "loop" (a link to the folder itself) and "dangling" are left out; the
+  // link to a file is listed as that file.
   EXPECT_EQ(Names(List("")),
             (std::vector<std::string>{"HIDDEN~1", "LONGFI~1.TXT", "LONGFI~2.TXT", "MYDOCU~1",
                                       "DOCS", "LINK.TXT", "LOCKED.DAT", "README.TXT"}));
@@ -127,6 +128,71 @@ TEST_F(FolderDrive, FreeSpaceAndBootSector) {
   // blank disk.
   std::array<std::uint8_t, 512> sector{};
   EXPECT_TRUE(ReadDriveSector('B', 0, 0, 1, sector));
+}
+
+// Every directory of a drive, breadth first: its path and the names it
+// lists, "." and ".." included, in name order (an image made by mcopy lays
+// them out in another order than the folder lists them).
+std::map<std::string, std::vector<std::string>> Tree(char drive) {
+  std::map<std::string, std::vector<std::string>> tree;
+  std::deque<std::string> pending{""};
+  while (!pending.empty() && tree.size() < 100) {
+    const std::string path = pending.front();
+    pending.pop_front();
+    std::vector<DosDirEntry> entries;
+    EXPECT_EQ(ListDriveDirectory(drive, path, entries), DriveStatus::Ok) << path;
+    std::vector<std::string>& names = tree[path];
+    for (const DosDirEntry& entry : entries) {
+      names.push_back(entry.name + ((entry.attributes & 0x10) != 0 ? "/" : ""));
+      if ((entry.attributes & 0x10) == 0 || entry.name == "." || entry.name == "..") continue;
+      pending.push_back(path.empty() ? entry.name : path + "\\" + entry.name);
+    }
+    std::sort(names.begin(), names.end());
+  }
+  return tree;
+}
+
+// The folder and an image that mcopy made of it show the same names in the
+// same tree: code page 437 characters kept, a character it lacks replaced
+// in an alias, a link to a directory followed, and a link back up skipped
+// (which mcopy skips as well).
+TEST(FolderAsMcopyCopiesIt, SameNamesAndTree) {
+  TempDir scratch;
+  const std::string folder = scratch.Path() + "/tree";
+  for (const char* dir : {"", "/real", "/real/deep"}) ::mkdir((folder + dir).c_str(), 0755);
+  for (const char* file : {"/CAF\xC3\x89.TXT", "/snowman \xE2\x98\x83 file.txt", "/real/deep/f.txt"})
+    std::ofstream(folder + file) << "x";
+  ::symlink("real", (folder + "/link").c_str());
+  ::symlink("..", (folder + "/real/up").c_str());
+
+  FatImage image("", 1440);
+  image.CopyTree(folder);
+  DriveVariable a('A', image.Path());
+  DriveVariable b('B', folder);
+  const auto fromImage = Tree('A');
+  EXPECT_EQ(Tree('B'), fromImage);
+  // What both show, so that an empty tree cannot pass.
+  EXPECT_EQ(fromImage.at(""), (std::vector<std::string>{"CAF\x90.TXT", "LINK/", "REAL/", "SNOWMA~1.TXT"}));
+  EXPECT_EQ(fromImage.at("LINK\\DEEP"), (std::vector<std::string>{"../", "./", "F.TXT"}));
+}
+
+// A link to a directory is listed as a directory and walked like one; a
+// link to a directory above it would repeat the tree and is left out
+// wherever it lies, as is the directory linking to itself.
+TEST(FolderLinks, DirectoryLinksAreFollowedAndLoopsLeftOut) {
+  TempDir scratch;
+  const std::string folder = scratch.Path();
+  for (const char* dir : {"/a", "/a/b", "/other"}) ::mkdir((folder + dir).c_str(), 0755);
+  std::ofstream(folder + "/other/o.txt") << "o";
+  ::symlink("../../other", (folder + "/a/b/toother").c_str());
+  ::symlink("..", (folder + "/a/b/up").c_str());
+  ::symlink(folder.c_str(), (folder + "/a/b/top").c_str());
+  ::symlink(".", (folder + "/a/b/self").c_str());
+  DriveVariable drive('A', folder);
+  const auto tree = Tree('A');
+  EXPECT_EQ(tree.at("A\\B"), (std::vector<std::string>{"../", "./", "TOOTHER/"}));
+  EXPECT_EQ(tree.at("A\\B\\TOOTHER"), (std::vector<std::string>{"../", "./", "O.TXT"}));
+  EXPECT_EQ(tree.size(), 5u);  // the root, A, OTHER, A\B and A\B\TOOTHER
 }
 
 }  // namespace

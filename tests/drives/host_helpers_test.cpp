@@ -24,7 +24,16 @@ TEST(ShortNames, FitOrGetUniqueAliases) {
       {{"archive.tar.gz"}, {"ARCHIV~1.GZ"}},
       {{"data.json"}, {"DATA~1.JSO"}},
       {{"a+b=c.txt"}, {"A_B_C~1.TXT"}},
-      {{"caf\xC3\xA9.txt"}, {"CAF_~1.TXT"}},
+      // Code page 437 keeps what it has, upper-cased where it has the
+      // capital (é 0x82 becomes É 0x90, ü Ü, ñ Ñ; â has none and stays
+      // 0x83); a character it lacks, or bytes that are not UTF-8, become
+      // '_' with an alias.
+      {{"CAF\xC3\x89.TXT", "caf\xC3\xA9.doc"}, {"CAF\x90.TXT", "CAF\x90.DOC"}},
+      {{"\xC3\xBC" "ber.txt", "ni\xC3\xB1o", "\xC3\xA2me"}, {"\x9A" "BER.TXT", "NI\xA5O", "\x83ME"}},
+      {{"snow\xE2\x98\x83.txt"}, {"SNOW_~1.TXT"}},
+      {{"Z\xC5\x81OTY.TXT"}, {"Z_OTY~1.TXT"}},
+      {{"bad\xFF.txt", "cut\xC3"}, {"BAD_~1.TXT", "CUT_~1"}},
+      {{"\xC3\xA9t\xC3\xA9 2024.txt"}, {"\x90T\x90" "202~1.TXT"}},
       {{"README.TXT", "Readme.txt"}, {"README.TXT", "README~1.TXT"}},
       {{"README~1.TXT", "readme..txt"}, {"README~1.TXT", "README~2.TXT"}},
       {{"..."}, {"_~1"}},

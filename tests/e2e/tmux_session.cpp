@@ -212,6 +212,8 @@ int TmuxSession::ProgramPid() {
 
 void TmuxSession::KillPane() { Tmux({"kill-pane", "-t", "e2e"}); }
 
+void TmuxSession::KillServer() { Tmux({"kill-server"}); }
+
 ::testing::AssertionResult WaitForProcessEnd(int pid, int deadlineMs) {
   long long end = NowMs() + deadlineMs;
   while (ProcessAlive(pid)) {

@@ -47,6 +47,8 @@ class TmuxSession {
   int ProgramPid();
   // Closes the pane's terminal, as when a terminal window is shut.
   void KillPane();
+  // Kills the private tmux server: every terminal of it goes away at once.
+  void KillServer();
   const std::string& folder() const { return folder_; }
 
  private:

@@ -30,7 +30,8 @@ std::string ToMtoolsPath(const std::string& dosPath) {
 FatImage::FatImage(const std::string& mkfsOptions, unsigned kilobytes) {
   image_ = dir_.Path() + "/disk.img";
   config_ = dir_.Path() + "/mtoolsrc";
-  std::ofstream(config_) << "mtools_skip_check=1\n";
+  // Names are written in code page 437, as the program reads them.
+  std::ofstream(config_) << "mtools_skip_check=1\ndefault_codepage=437\n";
   RunCommand(FindTool("mkfs.fat") + " -C " + mkfsOptions + " " + ShellQuoted(image_) + " " +
              std::to_string(kilobytes));
 }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "platform/drives/disk_image.h"
+#include "platform/drives/fat_tree_walk.h"
 #include "platform/drives/fat_volume.h"
 #include "platform/drives/folder_drive.h"
 #include "platform/drives/image_sector.h"
@@ -72,17 +73,98 @@ DriveStatus StatusOf(DiskKind kind) {
   return kind == DiskKind::None ? DriveStatus::NoDisk : DriveStatus::Unreadable;
 }
 
+int DriveIndex(char drive) {
+  if (drive == 'A' || drive == 'a') return 0;
+  if (drive == 'B' || drive == 'b') return 1;
+  return -1;
+}
+
+// The disk a DriveWalk holds: what the drive's variable named when the walk
+// started, opened once.
+class WalkedDisk {
+ public:
+  virtual ~WalkedDisk() = default;
+  virtual DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) = 0;
+};
+
+// Nothing usable in the drive: every listing fails the way it failed at the
+// start.
+class FailedWalk final : public WalkedDisk {
+ public:
+  explicit FailedWalk(DriveStatus status) : status_(status) {}
+  DriveStatus List(std::string_view, std::vector<DosDirEntry>&) override { return status_; }
+
+ private:
+  DriveStatus status_;
+};
+
+// Holds the file, the volume and the walk's map of directories together:
+// the volume reads through the file and the walk through the volume.
+class ImageWalk final : public WalkedDisk {
+ public:
+  ImageWalk(std::unique_ptr<FileSource> source, FatVolume volume)
+      : source_(std::move(source)), volume_(std::move(volume)), tree_(volume_) {}
+  DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) override {
+    return tree_.List(dirPath, entries);
+  }
+
+ private:
+  std::unique_ptr<FileSource> source_;
+  FatVolume volume_;
+  FatTreeWalk tree_;
+};
+
+class FolderWalk final : public WalkedDisk {
+ public:
+  explicit FolderWalk(std::string root) : tree_(std::move(root)) {}
+  DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) override {
+    return tree_.List(dirPath, entries);
+  }
+
+ private:
+  FolderTreeWalk tree_;
+};
+
+std::unique_ptr<WalkedDisk> OpenWalk(char drive) {
+  const Disk disk = LookUpDisk(drive);
+  if (disk.kind == DiskKind::Folder) return std::make_unique<FolderWalk>(disk.path);
+  if (disk.kind != DiskKind::Image) return std::make_unique<FailedWalk>(StatusOf(disk.kind));
+  std::unique_ptr<FileSource> source;
+  if (DriveStatus status = OpenImage(disk.path, source); status != DriveStatus::Ok) {
+    return std::make_unique<FailedWalk>(status);
+  }
+  std::optional<FatVolume> volume = FatVolume::Open(*source);
+  if (!volume) return std::make_unique<FailedWalk>(DriveStatus::Unreadable);
+  return std::make_unique<ImageWalk>(std::move(source), std::move(*volume));
+}
+
+std::unique_ptr<WalkedDisk> OpenWalks[2];
+
 }  // namespace
 
 DriveStatus ListDriveDirectory(char drive, std::string_view dirPath,
                                std::vector<DosDirEntry>& entries) {
   entries.clear();
+  if (const int index = DriveIndex(drive); index >= 0 && OpenWalks[index]) {
+    return OpenWalks[index]->List(dirPath, entries);
+  }
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) return ListFolder(disk.path, dirPath, entries);
   if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
   return OnImageVolume(disk.path, [&](const FatVolume& volume) {
     return volume.List(dirPath, entries);
   });
+}
+
+DriveWalk::DriveWalk(char drive) {
+  const int index = DriveIndex(drive);
+  if (index < 0 || OpenWalks[index]) return;
+  OpenWalks[index] = OpenWalk(drive);
+  opened_ = index;
+}
+
+DriveWalk::~DriveWalk() {
+  if (opened_ >= 0) OpenWalks[opened_].reset();
 }
 
 bool ReadDriveSector(char drive, int cylinder, int head, int sector,

@@ -60,6 +60,24 @@ struct DriveFreeSpace {
   std::uint16_t totalClusters = 0;
 };
 
+// A walk over many directories of the disk in one drive. While it lives,
+// that drive is looked up once, when the walk starts, and every
+// ListDriveDirectory of the drive reads the disk opened then: an image's
+// boot sector and FAT are read once, and each directory is reached from
+// its parent's listing (by its cluster, or its host folder) instead of
+// from the root. Each listing gives what it gives without a walk. A second
+// walk of a drive while one is open shares the first one's disk.
+class DriveWalk {
+ public:
+  explicit DriveWalk(char drive);
+  ~DriveWalk();
+  DriveWalk(const DriveWalk&) = delete;
+  DriveWalk& operator=(const DriveWalk&) = delete;
+
+ private:
+  int opened_ = -1;  // the drive this walk opened, or -1
+};
+
 // For a FAT volume counts the free clusters of the FAT; for a folder asks
 // the file system and scales the figures so that they fit the 16-bit words.
 DriveStatus QueryDriveFreeSpace(char drive, DriveFreeSpace& space);

@@ -1,5 +1,6 @@
 #include "platform/drives/fat_table.h"
 
+#include <algorithm>
 #include <span>
 
 #include "platform/drives/byte_order.h"
@@ -36,16 +37,30 @@ std::uint32_t FatTable::CountFreeClusters() const {
   return free;
 }
 
-ClusterChain::ClusterChain(const FatTable& fat, std::uint32_t first)
-    : fat_(fat), current_(first), visited_(fat.ClusterCount() + 2, false) {
-  if (fat_.IsDataCluster(first)) visited_[first] = true;
+void ChainMarks::StartChain() {
+  if (++generation_ == 0) {
+    // After four billion chains the stamps wrap: clear them once.
+    std::fill(stamps_.begin(), stamps_.end(), 0);
+    generation_ = 1;
+  }
+}
+
+bool ChainMarks::Visit(std::uint32_t cluster) {
+  if (cluster >= stamps_.size() || stamps_[cluster] == generation_) return false;
+  stamps_[cluster] = generation_;
+  return true;
+}
+
+ClusterChain::ClusterChain(const FatTable& fat, std::uint32_t first, ChainMarks& marks)
+    : fat_(fat), current_(first), marks_(marks) {
+  marks_.StartChain();
+  if (fat_.IsDataCluster(first)) marks_.Visit(first);
 }
 
 ClusterChain::Step ClusterChain::Advance() {
   const std::uint32_t next = fat_.Entry(current_);
   if (fat_.IsEndOfChain(next)) return Step::End;
-  if (!fat_.IsDataCluster(next) || visited_[next]) return Step::Damaged;
-  visited_[next] = true;
+  if (!fat_.IsDataCluster(next) || !marks_.Visit(next)) return Step::Damaged;
   current_ = next;
   return Step::Next;
 }

@@ -39,6 +39,23 @@ class FatTable {
   std::vector<std::uint8_t> bytes_;
 };
 
+// The clusters the chain being followed has visited. A volume keeps one and
+// every chain it follows reuses it: starting a chain only moves to a new
+// generation, so following a chain allocates nothing.
+class ChainMarks {
+ public:
+  explicit ChainMarks(std::uint32_t clusterCount) : stamps_(std::size_t{clusterCount} + 2, 0) {}
+
+  void StartChain();
+  // False when the cluster was visited already in this chain (or lies
+  // outside the table); otherwise marks it.
+  bool Visit(std::uint32_t cluster);
+
+ private:
+  std::vector<std::uint32_t> stamps_;
+  std::uint32_t generation_ = 0;
+};
+
 // Follows a chain one cluster at a time. A chain ends cleanly at an
 // end-of-chain mark; it is damaged when an entry is not a data cluster or
 // names a cluster the chain has already visited (a cycle), so a walk takes
@@ -47,7 +64,8 @@ class ClusterChain {
  public:
   enum class Step { Next, End, Damaged };
 
-  ClusterChain(const FatTable& fat, std::uint32_t first);
+  // Starts a new chain in marks, which must be sized for this FAT.
+  ClusterChain(const FatTable& fat, std::uint32_t first, ChainMarks& marks);
 
   std::uint32_t Current() const { return current_; }
   Step Advance();
@@ -55,5 +73,5 @@ class ClusterChain {
  private:
   const FatTable& fat_;
   std::uint32_t current_;
-  std::vector<bool> visited_;
+  ChainMarks& marks_;
 };

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "platform/drives/byte_order.h"
-#include "platform/drives/dos_path.h"
+#include "platform/drives/fat_tree_walk.h"
 
 namespace {
 
@@ -28,14 +28,6 @@ bool AppendSlots(std::span<const std::uint8_t> block,
     }
   }
   return false;
-}
-
-const FatDirSlot* FindSubdirectory(const std::vector<FatDirSlot>& slots,
-                                   std::string_view name) {
-  for (const FatDirSlot& slot : slots) {
-    if (IsSubdirectorySlot(slot) && DosNamesEqual(slot.entry.name, name)) return &slot;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -69,7 +61,7 @@ DriveStatus FatVolume::ReadChain(std::uint32_t first,
                                  std::vector<FatDirSlot>& slots) const {
   std::vector<std::uint8_t> block(static_cast<std::size_t>(layout_.clusterBytes));
   std::size_t slotsSeen = 0;
-  ClusterChain chain(fat_, first);
+  ClusterChain chain(fat_, first, marks_);
   for (;;) {
     const std::uint64_t offset =
         layout_.dataOffset + std::uint64_t{chain.Current() - 2} * layout_.clusterBytes;
@@ -86,30 +78,15 @@ DriveStatus FatVolume::ReadChain(std::uint32_t first,
   }
 }
 
+DriveStatus FatVolume::ReadDirectory(std::uint32_t startCluster,
+                                     std::vector<FatDirSlot>& slots) const {
+  slots.clear();
+  return startCluster == 0 ? ReadRoot(slots) : ReadChain(startCluster, slots);
+}
+
 DriveStatus FatVolume::List(std::string_view dirPath,
                             std::vector<DosDirEntry>& entries) const {
-  entries.clear();
-  std::vector<FatDirSlot> slots;
-  DriveStatus status = ReadRoot(slots);
-  // Start clusters of the directories on the way down: a sub-directory that
-  // names one of them (or the root, cluster 0) would make the walk loop.
-  std::vector<std::uint32_t> walked;
-  for (std::string_view component : SplitDosPath(dirPath)) {
-    if (status != DriveStatus::Ok) return status;
-    const FatDirSlot* match = FindSubdirectory(slots, component);
-    if (match == nullptr) return DriveStatus::NotFound;
-    const std::uint32_t start = match->startCluster;
-    if (!fat_.IsDataCluster(start) ||
-        std::find(walked.begin(), walked.end(), start) != walked.end()) {
-      return DriveStatus::Unreadable;
-    }
-    walked.push_back(start);
-    slots.clear();
-    status = ReadChain(start, slots);
-  }
-  if (status != DriveStatus::Ok) return status;
-  for (FatDirSlot& slot : slots) entries.push_back(std::move(slot.entry));
-  return DriveStatus::Ok;
+  return FatTreeWalk(*this).List(dirPath, entries);
 }
 
 DriveFreeSpace FatVolume::FreeSpace() const {

@@ -22,15 +22,23 @@ class FatVolume {
   // must outlive the volume.
   static std::optional<FatVolume> Open(const ByteSource& source);
 
-  // dirPath as in ListDriveDirectory: components separated by '\'.
+  // dirPath as in ListDriveDirectory: components separated by '\'. Walks
+  // the path from the root; a walk over many directories keeps a
+  // FatTreeWalk instead, which reaches each directory by its cluster.
   DriveStatus List(std::string_view dirPath,
                    std::vector<DosDirEntry>& entries) const;
+  // The slots of the directory starting at 'startCluster', 0 naming the
+  // root. The caller checks that a sub-directory's cluster is a data cluster.
+  DriveStatus ReadDirectory(std::uint32_t startCluster,
+                            std::vector<FatDirSlot>& slots) const;
+  bool IsDataCluster(std::uint32_t value) const { return fat_.IsDataCluster(value); }
   DriveFreeSpace FreeSpace() const;
   const FatLayout& Layout() const { return layout_; }
 
  private:
   FatVolume(const ByteSource& source, FatLayout layout, FatTable fat)
-      : source_(&source), layout_(layout), fat_(std::move(fat)) {}
+      : source_(&source), layout_(layout), fat_(std::move(fat)),
+        marks_(layout.clusterCount) {}
 
   DriveStatus ReadRoot(std::vector<FatDirSlot>& slots) const;
   DriveStatus ReadChain(std::uint32_t first, std::vector<FatDirSlot>& slots) const;
@@ -38,4 +46,7 @@ class FatVolume {
   const ByteSource* source_;
   FatLayout layout_;
   FatTable fat_;
+  // Reused by every chain this volume follows; reading never changes what
+  // the volume lists.
+  mutable ChainMarks marks_;
 };

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -25,50 +26,16 @@ constexpr std::uint8_t kHidden = 0x02;
 constexpr std::uint8_t kDirectory = 0x10;
 constexpr std::uint8_t kArchive = 0x20;
 
-struct HostEntry {
-  std::string hostName;
-  std::string shortName;
-  struct stat info {};
-};
-
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-// The metadata an entry is listed with, or null when it is not listed.
-std::optional<struct stat> ListedStat(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
-  if (S_ISLNK(info.st_mode)) {
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  }
-  if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return std::nullopt;
-  return info;
-}
-
-DriveStatus ReadHostDirectory(const std::string& hostPath, std::vector<HostEntry>& out) {
-  std::unique_ptr<DIR, DirCloser> dir(::opendir(hostPath.c_str()));
-  if (!dir) {
-    return errno == ENOENT || errno == ENOTDIR ? DriveStatus::NotFound
-                                               : DriveStatus::Unreadable;
-  }
-  std::vector<std::string> names;
-  while (const dirent* item = ::readdir(dir.get())) {
-    const std::string_view name = item->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  out.clear();
-  for (std::string& name : names) {
-    if (auto info = ListedStat(hostPath + "/" + name)) {
-      out.push_back({std::move(name), "", *info});
-    }
-  }
-  std::vector<std::string> hostNames;
-  for (const HostEntry& entry : out) hostNames.push_back(entry.hostName);
-  const std::vector<std::string> shortNames = MakeShortNames(hostNames);
-  for (std::size_t i = 0; i < out.size(); ++i) out[i].shortName = shortNames[i];
-  return DriveStatus::Ok;
+// The metadata an entry of the open directory is listed with, or false
+// when it is not listed: a link stands for what it points at.
+bool ListedStat(int dirFd, const char* name, struct stat& info) {
+  if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISLNK(info.st_mode) && ::fstatat(dirFd, name, &info, 0) != 0) return false;
+  return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
 }
 
 DosDirEntry ToDosEntry(const std::string& name, const std::string& hostName,
@@ -89,50 +56,106 @@ DosDirEntry ToDosEntry(const std::string& name, const std::string& hostName,
   return entry;
 }
 
-// "." and ".." carry the times of the directory and of its parent.
-DriveStatus AppendDotEntries(const std::string& hostPath, const std::string& parentPath,
-                             std::vector<DosDirEntry>& entries) {
-  struct stat self {}, parent {};
-  if (::stat(hostPath.c_str(), &self) != 0 || ::stat(parentPath.c_str(), &parent) != 0) {
-    return DriveStatus::Unreadable;
+}  // namespace
+
+FolderTreeWalk::FolderTreeWalk(std::string root) {
+  directories_.push_back({std::move(root), 0});
+  byPath_.emplace("", 0);
+}
+
+DriveStatus FolderTreeWalk::Read(std::size_t index) {
+  const std::string& hostPath = directories_[index].hostPath;
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(hostPath.c_str()));
+  if (!dir) {
+    return errno == ENOENT || errno == ENOTDIR ? DriveStatus::NotFound
+                                               : DriveStatus::Unreadable;
   }
-  entries.push_back(ToDosEntry(".", "", self));
-  entries.push_back(ToDosEntry("..", "", parent));
+  const int dirFd = ::dirfd(dir.get());
+  if (::fstat(dirFd, &listedSelf_) != 0) return DriveStatus::Unreadable;
+  directories_[index].device = listedSelf_.st_dev;
+  directories_[index].inode = listedSelf_.st_ino;
+  listing_.clear();
+  while (const dirent* item = ::readdir(dir.get())) {
+    const std::string_view name = item->d_name;
+    if (name == "." || name == "..") continue;
+    HostEntry entry{std::string(name), "", {}};
+    if (ListedStat(dirFd, item->d_name, entry.info)) listing_.push_back(std::move(entry));
+  }
+  // A directory that is this one or one above it would repeat the tree
+  // without end.
+  std::erase_if(listing_, [&](const HostEntry& entry) {
+    if (!S_ISDIR(entry.info.st_mode)) return false;
+    for (std::size_t above = index;; above = directories_[above].parent) {
+      const Directory& seen = directories_[above];
+      if (entry.info.st_dev == seen.device && entry.info.st_ino == seen.inode) return true;
+      if (above == 0) return false;
+    }
+  });
+  std::sort(listing_.begin(), listing_.end(),
+            [](const HostEntry& a, const HostEntry& b) { return a.hostName < b.hostName; });
+  std::vector<std::string> hostNames;
+  hostNames.reserve(listing_.size());
+  for (const HostEntry& entry : listing_) hostNames.push_back(entry.hostName);
+  std::vector<std::string> shortNames = MakeShortNames(hostNames);
+  for (std::size_t i = 0; i < listing_.size(); ++i) listing_[i].shortName = std::move(shortNames[i]);
+  return DriveStatus::Ok;
+}
+void FolderTreeWalk::NoteChildren(std::size_t index, std::string_view key) {
+  directories_[index].childrenKnown = true;
+  std::string childKey;
+  for (const HostEntry& entry : listing_) {
+    if (!S_ISDIR(entry.info.st_mode)) continue;
+    AppendDosPathKey(childKey.assign(key), entry.shortName);
+    if (byPath_.try_emplace(childKey, directories_.size()).second) {
+      directories_.push_back({directories_[index].hostPath + "/" + entry.hostName, index});
+    }
+  }
+}
+
+DriveStatus FolderTreeWalk::Find(std::string_view key, std::size_t& found) {
+  if (auto known = byPath_.find(std::string(key)); known != byPath_.end()) {
+    found = known->second;
+    return DriveStatus::Ok;
+  }
+  const std::string_view parentKey = ParentDosPathKey(key);
+  std::size_t parent = 0;
+  if (DriveStatus status = Find(parentKey, parent); status != DriveStatus::Ok) return status;
+  if (directories_[parent].childrenKnown) return DriveStatus::NotFound;
+  if (DriveStatus status = Read(parent); status != DriveStatus::Ok) return status;
+  NoteChildren(parent, parentKey);
+  auto known = byPath_.find(std::string(key));
+  if (known == byPath_.end()) return DriveStatus::NotFound;
+  found = known->second;
   return DriveStatus::Ok;
 }
 
-}  // namespace
-
-DriveStatus ListFolder(const std::string& root, std::string_view dirPath,
-                       std::vector<DosDirEntry>& entries) {
+DriveStatus FolderTreeWalk::List(std::string_view dirPath, std::vector<DosDirEntry>& entries) {
   entries.clear();
-  std::string hostPath = root;
-  std::string parentPath = root;
-  std::vector<HostEntry> listing;
-  for (std::string_view component : SplitDosPath(dirPath)) {
-    if (DriveStatus status = ReadHostDirectory(hostPath, listing); status != DriveStatus::Ok) {
-      return status;
+  const std::string key = DosPathKey(dirPath);
+  std::size_t index = 0;
+  DriveStatus status = Find(key, index);
+  if (status == DriveStatus::Ok) status = Read(index);
+  if (status != DriveStatus::Ok) return status;
+  if (!directories_[index].childrenKnown) NoteChildren(index, key);
+  entries.reserve(listing_.size() + 2);
+  if (index != 0) {
+    // "." and ".." carry the times of the directory and of its parent.
+    struct stat parent {};
+    if (::stat(directories_[directories_[index].parent].hostPath.c_str(), &parent) != 0) {
+      return DriveStatus::Unreadable;
     }
-    auto match = std::find_if(listing.begin(), listing.end(), [&](const HostEntry& entry) {
-      return S_ISDIR(entry.info.st_mode) && DosNamesEqual(entry.shortName, component);
-    });
-    if (match == listing.end()) return DriveStatus::NotFound;
-    parentPath = hostPath;
-    hostPath += "/" + match->hostName;
+    entries.push_back(ToDosEntry(".", "", listedSelf_));
+    entries.push_back(ToDosEntry("..", "", parent));
   }
-  if (DriveStatus status = ReadHostDirectory(hostPath, listing); status != DriveStatus::Ok) {
-    return status;
-  }
-  if (hostPath != root) {
-    if (DriveStatus status = AppendDotEntries(hostPath, parentPath, entries);
-        status != DriveStatus::Ok) {
-      return status;
-    }
-  }
-  for (const HostEntry& entry : listing) {
+  for (const HostEntry& entry : listing_) {
     entries.push_back(ToDosEntry(entry.shortName, entry.hostName, entry.info));
   }
   return DriveStatus::Ok;
+}
+
+DriveStatus ListFolder(const std::string& root, std::string_view dirPath,
+                       std::vector<DosDirEntry>& entries) {
+  return FolderTreeWalk(root).List(dirPath, entries);
 }
 
 DriveStatus QueryFolderFreeSpace(const std::string& root, DriveFreeSpace& space) {

@@ -1,23 +1,63 @@
 // A host directory shown as a FAT driver would show it to DOS.
 //
 // Entries come in the order of their host names (byte order), with
-// upper-case 8.3 names or unique aliases (see short_names.h). Only regular
-// files and directories are listed. A symbolic link to a regular file is
-// listed as that file; a symbolic link to a directory, a dangling link and
-// any other kind of entry (FIFO, socket, device) are left out, so a tree
-// with a link loop is walked once and nothing can block a reader.
+// upper-case 8.3 names in code page 437 or unique aliases (see
+// short_names.h). Only regular files and directories are listed. A
+// symbolic link is listed as what it points at: a link to a directory is
+// followed, unless that directory is the one listed or one above it on the
+// path (device and inode compared), which would make the tree endless. A
+// dangling link and any other kind of entry (FIFO, socket, device) are left
+// out, so nothing can block a reader.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/drives/drives.h"
 
+#include <sys/stat.h>
+
 DriveStatus ListFolder(const std::string& root, std::string_view dirPath,
                        std::vector<DosDirEntry>& entries);
+
+// Listings of many directories under one folder, as a walk over its tree
+// makes them: each host directory is read, and its short names made, once
+// per walk; a sub-directory is reached through its parent's listing. What
+// a path lists is exactly what ListFolder gives for it.
+class FolderTreeWalk {
+ public:
+  explicit FolderTreeWalk(std::string root);
+
+  DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries);
+
+ private:
+  struct HostEntry {
+    std::string hostName;
+    std::string shortName;
+    struct stat info {};
+  };
+  struct Directory {
+    std::string hostPath;
+    std::size_t parent;  // index in directories_; the root is its own
+    bool childrenKnown = false;
+    dev_t device = 0;  // known once it has been read
+    ino_t inode = 0;
+  };
+
+  DriveStatus Find(std::string_view key, std::size_t& found);
+  // Reads the host directory into listing_ and listedSelf_.
+  DriveStatus Read(std::size_t index);
+  void NoteChildren(std::size_t index, std::string_view key);
+
+  std::vector<Directory> directories_;
+  std::unordered_map<std::string, std::size_t> byPath_;  // by DosPathKey
+  std::vector<HostEntry> listing_;  // of the directory read last
+  struct stat listedSelf_ {};       // and that directory's own metadata
+};
 
 // statvfs of the folder, scaled into the DOS words.
 DriveStatus QueryFolderFreeSpace(const std::string& root, DriveFreeSpace& space);

@@ -2,53 +2,141 @@
 
 #include <set>
 
+#include "platform/cp437.h"
+
 namespace {
 
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
 
-bool IsShortNameChar(unsigned char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
+// One character of a host name as code page 437 holds it, upper-cased.
+// 'mapped' is false for a character that code page 437 lacks and for a
+// byte that is not part of valid UTF-8.
+struct DosChar {
+  unsigned char code;
+  bool mapped;
+};
+
+// The lower-case letters of code page 437 that have an upper-case one
+// there; the others (â, à, ê...) stay as they are, as a FAT driver with
+// this code page leaves them.
+unsigned char UpperCp437(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+  switch (c) {
+    case 0x87: return 0x80;  // ç
+    case 0x81: return 0x9A;  // ü
+    case 0x82: return 0x90;  // é
+    case 0x84: return 0x8E;  // ä
+    case 0x86: return 0x8F;  // å
+    case 0x91: return 0x92;  // æ
+    case 0x94: return 0x99;  // ö
+    case 0xA4: return 0xA5;  // ñ
+    default: return c;
+  }
+}
+
+// The code point of the UTF-8 sequence at 'at', advancing past it; -1 for a
+// byte that starts no valid sequence (it alone is skipped).
+long NextCodePoint(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at++]);
+  if (lead < 0x80) return lead;
+  int length = 0;
+  long point = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 1, point = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 2, point = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 3, point = lead & 0x07;
+  else return -1;
+  if (at + static_cast<std::size_t>(length) > text.size()) return -1;
+  for (int i = 0; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+    if ((next & 0xC0) != 0x80) return -1;
+    point = point << 6 | (next & 0x3F);
+  }
+  at += static_cast<std::size_t>(length);
+  // Over-long forms and surrogates are not characters.
+  if ((length == 2 && point < 0x800) || (length == 3 && point < 0x10000) ||
+      (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) {
+    return -1;
+  }
+  return point;
+}
+
+std::vector<DosChar> ToDosChars(std::string_view hostName) {
+  std::vector<DosChar> chars;
+  for (std::size_t at = 0; at < hostName.size();) {
+    const long point = NextCodePoint(hostName, at);
+    if (point >= 0 && point < 0x80) {
+      chars.push_back({UpperCp437(static_cast<unsigned char>(point)), true});
+      continue;
+    }
+    const int code = point < 0 ? -1 : UnicodeToCp437(static_cast<char32_t>(point));
+    if (code >= 0x80) {
+      chars.push_back({UpperCp437(static_cast<unsigned char>(code)), true});
+    } else {
+      chars.push_back({'_', false});
+    }
+  }
+  return chars;
+}
+
+// Every code page 437 character above 127 may stand in a short name.
+bool IsShortNameChar(DosChar c) {
+  if (!c.mapped) return false;
+  if (c.code >= 0x80) return true;
+  if ((c.code >= 'A' && c.code <= 'Z') || (c.code >= '0' && c.code <= '9')) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c.code)) !=
          std::string_view::npos;
 }
 
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+bool IsDot(DosChar c) { return c.mapped && c.code == '.'; }
 
-std::string Upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = UpperAscii(c);
-  return result;
-}
+using DosChars = std::vector<DosChar>;
 
-bool IsValidPart(std::string_view part, std::size_t maxLength) {
-  if (part.size() > maxLength) return false;
-  for (char c : part) {
-    if (!IsShortNameChar(static_cast<unsigned char>(UpperAscii(c)))) return false;
+bool IsValidPart(DosChars::const_iterator begin, DosChars::const_iterator end,
+                 std::size_t maxLength) {
+  if (static_cast<std::size_t>(end - begin) > maxLength) return false;
+  for (auto c = begin; c != end; ++c) {
+    if (!IsShortNameChar(*c)) return false;
   }
   return true;
 }
 
-// The characters of a long name that can stand in an alias. A UTF-8
-// sequence becomes one '_'; blanks and dots are dropped.
-std::string AliasPart(std::string_view part) {
+bool Fits(const DosChars& chars) {
+  if (chars.empty() || IsDot(chars.front())) return false;
+  auto dot = chars.begin();
+  while (dot != chars.end() && !IsDot(*dot)) ++dot;
+  if (dot == chars.end()) return IsValidPart(chars.begin(), chars.end(), kBaseLength);
+  return dot + 1 != chars.end() && IsValidPart(chars.begin(), dot, kBaseLength) &&
+         IsValidPart(dot + 1, chars.end(), kExtensionLength);
+}
+
+std::string Bytes(const DosChars& chars) {
+  std::string bytes;
+  for (DosChar c : chars) bytes += static_cast<char>(c.code);
+  return bytes;
+}
+
+// The characters of a long name that can stand in an alias: blanks and
+// dots are dropped, anything else that cannot stand in a short name
+// becomes '_'.
+std::string AliasPart(DosChars::const_iterator begin, DosChars::const_iterator end) {
   std::string result;
-  for (char raw : part) {
-    const auto c = static_cast<unsigned char>(UpperAscii(raw));
-    if (c == ' ' || c == '.' || (c >= 0x80 && c < 0xC0)) continue;
-    result += IsShortNameChar(c) ? static_cast<char>(c) : '_';
+  for (auto c = begin; c != end; ++c) {
+    if (c->mapped && (c->code == ' ' || c->code == '.')) continue;
+    result += IsShortNameChar(*c) ? static_cast<char>(c->code) : '_';
   }
   return result;
 }
 
-std::string MakeAlias(std::string_view hostName, const std::set<std::string>& used) {
-  while (!hostName.empty() && hostName.front() == '.') hostName.remove_prefix(1);
-  const std::size_t dot = hostName.rfind('.');
-  std::string base = AliasPart(hostName.substr(0, dot));
-  std::string extension =
-      dot == std::string_view::npos ? "" : AliasPart(hostName.substr(dot + 1));
+std::string MakeAlias(const DosChars& chars, const std::set<std::string>& used) {
+  auto begin = chars.begin();
+  while (begin != chars.end() && IsDot(*begin)) ++begin;
+  auto dot = chars.end();
+  for (auto c = begin; c != chars.end(); ++c) {
+    if (IsDot(*c)) dot = c;
+  }
+  std::string base = AliasPart(begin, dot);
+  std::string extension = dot == chars.end() ? "" : AliasPart(dot + 1, chars.end());
   if (base.empty()) base = "_";
   if (extension.size() > kExtensionLength) extension.resize(kExtensionLength);
   const std::string suffix = extension.empty() ? "" : "." + extension;
@@ -61,29 +149,24 @@ std::string MakeAlias(std::string_view hostName, const std::set<std::string>& us
 
 }  // namespace
 
-bool FitsShortName(std::string_view name) {
-  if (name.empty() || name.front() == '.') return false;
-  const std::size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return IsValidPart(name, kBaseLength);
-  const std::string_view base = name.substr(0, dot);
-  const std::string_view extension = name.substr(dot + 1);
-  return !base.empty() && !extension.empty() && IsValidPart(base, kBaseLength) &&
-         IsValidPart(extension, kExtensionLength);
-}
+bool FitsShortName(std::string_view name) { return Fits(ToDosChars(name)); }
 
 std::vector<std::string> MakeShortNames(const std::vector<std::string>& hostNames) {
+  std::vector<DosChars> chars;
+  chars.reserve(hostNames.size());
+  for (const std::string& name : hostNames) chars.push_back(ToDosChars(name));
   std::vector<std::string> shortNames(hostNames.size());
   std::set<std::string> used;
   // Names that fit 8.3 keep their own name first, so that an alias can
   // never take the name a real 8.3 file should have.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (!FitsShortName(hostNames[i])) continue;
-    std::string upper = Upper(hostNames[i]);
+    if (!Fits(chars[i])) continue;
+    std::string upper = Bytes(chars[i]);
     if (used.insert(upper).second) shortNames[i] = std::move(upper);
   }
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     if (!shortNames[i].empty()) continue;
-    shortNames[i] = MakeAlias(hostNames[i], used);
+    shortNames[i] = MakeAlias(chars[i], used);
     used.insert(shortNames[i]);
   }
   return shortNames;

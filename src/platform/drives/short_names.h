@@ -1,13 +1,17 @@
 // DOS 8.3 names for the entries of a host directory, the way a FAT driver
-// shows long names to DOS: a name that already fits 8.3 is shown
-// upper-cased; any other gets an alias "BASE~N.EXT" unique in its directory.
+// with code page 437 shows long names to DOS. Host names are UTF-8; every
+// character that code page 437 has is kept as its CP437 byte (É is 0x90).
+// A name that then fits 8.3 is shown upper-cased; any other (too long, a
+// character not allowed, or one code page 437 lacks, which becomes '_')
+// gets an alias "BASE~N.EXT" unique in its directory.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Whether 'name', upper-cased, is a valid 8.3 name by itself.
+// Whether the host name 'name', upper-cased in code page 437, is a valid 8.3
+// name by itself.
 bool FitsShortName(std::string_view name);
 
 // One short name per host name, in the same order. The result does not
