@@ -102,14 +102,14 @@ class FailedWalk final : public WalkedDisk {
 // the volume reads through the file and the walk through the volume.
 class ImageWalk final : public WalkedDisk {
  public:
-  ImageWalk(std::unique_ptr<FileSource> source, FatVolume volume)
+  ImageWalk(std::shared_ptr<const ByteSource> source, FatVolume volume)
       : source_(std::move(source)), volume_(std::move(volume)), tree_(volume_) {}
   DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) override {
     return tree_.List(dirPath, entries);
   }
 
  private:
-  std::unique_ptr<FileSource> source_;
+  std::shared_ptr<const ByteSource> source_;
   FatVolume volume_;
   FatTreeWalk tree_;
 };
@@ -129,7 +129,7 @@ std::unique_ptr<WalkedDisk> OpenWalk(char drive) {
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) return std::make_unique<FolderWalk>(disk.path);
   if (disk.kind != DiskKind::Image) return std::make_unique<FailedWalk>(StatusOf(disk.kind));
-  std::unique_ptr<FileSource> source;
+  std::shared_ptr<const ByteSource> source;
   if (DriveStatus status = OpenImage(disk.path, source); status != DriveStatus::Ok) {
     return std::make_unique<FailedWalk>(status);
   }
