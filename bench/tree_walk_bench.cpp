@@ -12,7 +12,7 @@
 #include "fixtures.h"
 #include "heap_counter.h"
 #include "platform/headless.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "screen/keyboard.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -25,13 +25,9 @@ struct Browser {
   std::int32_t topIndex = 1, bottomIndex = 1, highlight = 1;
 };
 
-std::int32_t Capacity() {
-  return std::min<std::int32_t>(TextArrayLimit, static_cast<std::int32_t>(TextArray.size()) - 1);
-}
-
 const std::string& LineAt(std::int32_t i) {
   static const std::string none;
-  return i >= 1 && i < static_cast<std::int32_t>(TextArray.size()) ? TextArray[static_cast<std::size_t>(i)] : none;
+  return i >= 1 && i <= TextArrayLimit ? TextArray[static_cast<std::size_t>(i)] : none;
 }
 
 void ShowNoFiles() {
@@ -55,7 +51,7 @@ void ShowReadingError() {
 // not a single entry.
 bool ReadListing(Browser& b) {
   b.right = b.left + BoxWidthLess1;
-  for (std::size_t i = 1; i <= 200 && i < TextArray.size(); ++i) TextArray[i].clear();
+  for (std::size_t i = 1; i <= 200; ++i) TextArray[i].clear();
   b.highlight = 1;
   b.topIndex = 1;
   b.bottomIndex = b.pageSize;
@@ -65,7 +61,7 @@ bool ReadListing(Browser& b) {
   if (LineName(line).empty()) return false;
   bool full = false;
   for (; !line.empty(); line = ReadDirEntry("")) {
-    if (b.count >= Capacity()) {
+    if (b.count >= TextArrayLimit) {
       full = true;  // the rest of the directory is not read
       break;
     }

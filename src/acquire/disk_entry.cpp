@@ -7,7 +7,7 @@
 #include "catalog/records.h"
 #include "screen/field_editor.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

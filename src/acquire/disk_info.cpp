@@ -7,7 +7,7 @@
 #include "acquire/probe.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

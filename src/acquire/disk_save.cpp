@@ -5,7 +5,7 @@
 #include <string>
 
 #include "catalog/records.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ CatalogWrite Failure(std::string error) { return CatalogWrite{false, std::move(e
 
 // Never past the end of TextArray, whatever the count says.
 std::int32_t LinesToSave() {
-  auto held = static_cast<std::int32_t>(TextArray.empty() ? 0 : TextArray.size() - 1);
-  return std::clamp<std::int32_t>(FileLineCount, 0, std::min(held, TextArrayLimit));
+  return std::clamp<std::int32_t>(FileLineCount, 0, TextArrayLimit);
 }
 
 DiskRecord FormRecord() {

@@ -8,7 +8,7 @@
 #include "acquire/disk_messages.h"
 #include "acquire/tree_scan.h"
 #include "platform/drives/byte_order.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 bool TextBefore(std::string_view a, std::string_view b) {
   // memcmp compares as unsigned char, which is the order wanted.
@@ -18,7 +18,7 @@ void SortTexts(std::int32_t low, std::int32_t high) {
   // same result; std::sort keeps the depth logarithmic whatever the input
   // (ordered, reversed, all equal) and swaps the texts' handles only.
   std::int64_t first = std::max<std::int64_t>(low, 1);  // element 0 is never sorted
-  std::int64_t last = std::min<std::int64_t>(high, static_cast<std::int64_t>(TextArray.size()) - 1);
+  std::int64_t last = std::min<std::int64_t>(high, TextArrayLimit);
   if (first >= last) return;
   auto begin = TextArray.begin() + static_cast<std::ptrdiff_t>(first);
   auto end = TextArray.begin() + static_cast<std::ptrdiff_t>(last) + 1;

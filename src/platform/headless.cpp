@@ -5,7 +5,7 @@
 
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 HeadlessPlatform::HeadlessPlatform() { SetClock(2026, 12, 20, 10, 30, 0); }
 

@@ -3,7 +3,7 @@
 #include "screen/kit.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 #include "shell/main_menu.h"
 #include "shell/title.h"
 
