@@ -46,7 +46,7 @@ void HeadlessPlatform::Advance(int milliseconds) {
   elapsed_ += milliseconds;
 }
 
-void HeadlessPlatform::Present(const ScreenState& screen, bool) {
+void HeadlessPlatform::Present(const ScreenCells& screen, bool) {
   ++presents;
   if (recording) snapshots.push_back(Snapshot{elapsed_, screen});
 }

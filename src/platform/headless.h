@@ -42,12 +42,12 @@ class HeadlessPlatform : public Platform {
   // fake time it was shown at.
   struct Snapshot {
     long long atMilliseconds;
-    ScreenState screen;
+    ScreenCells screen;
   };
   bool recording = false;
   std::vector<Snapshot> snapshots;
 
-  void Present(const ScreenState& screen, bool pointerShown) override;
+  void Present(const ScreenCells& screen, bool pointerShown) override;
   void WaitForInput(int timeoutMs) override;
   bool NextKey(KeyEvent& key) override;
   bool HasMouse() override { return mousePresent_; }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-struct ScreenState;
+#include "platform/screen_cells.h"
 
 // One key as the PC keyboard poll gives it: an ordinary character code, or an
 // extended key (code 0) with its scan code.
@@ -39,7 +39,7 @@ class Platform {
   // Shows the screen model; only what changed since the last call is sent.
   // pointerShown: draw the mouse pointer (the cell under it, attribute
   // inverted) over the model.
-  virtual void Present(const ScreenState& screen, bool pointerShown) = 0;
+  virtual void Present(const ScreenCells& screen, bool pointerShown) = 0;
 
   // Blocks until input may be waiting or timeoutMs has passed. Never spins.
   virtual void WaitForInput(int timeoutMs) = 0;
