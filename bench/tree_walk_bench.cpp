@@ -11,7 +11,7 @@
 #include "fat_image_builder.h"
 #include "fixtures.h"
 #include "heap_counter.h"
-#include "platform/headless.h"
+#include "headless_platform.h"
 #include "catalog/shared_state.h"
 
 namespace {

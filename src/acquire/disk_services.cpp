@@ -76,13 +76,17 @@ SearchResult FindFirst(std::string_view pattern) {
 SearchResult FindNext() { return NextMatch(); }
 
 namespace {
-std::uint64_t SectorReads = 0;
+SectorReadObserver* TheSectorReadObserver = nullptr;
 }  // namespace
 
-std::uint64_t SectorReadsSoFar() { return SectorReads; }
+SectorReadObserver* SetSectorReadObserver(SectorReadObserver* observer) {
+  SectorReadObserver* previous = TheSectorReadObserver;
+  TheSectorReadObserver = observer;
+  return previous;
+}
 
 SectorData ReadSector(const SectorAddress& address) {
-  ++SectorReads;
+  if (TheSectorReadObserver != nullptr) TheSectorReadObserver->SectorAsked(address);
   SectorData data{};
   char drive = DriveOfBiosNumber(address[3]);
   if (drive == 0) return data;

@@ -1,6 +1,7 @@
 // The one interface between the program and the machine it runs on.
-// Two implementations: the real terminal (ncursesw) and a headless one for
-// tests. The rest of the program never includes curses.
+// The program has one implementation, the real terminal (ncursesw); the
+// tests and benchmarks have a headless one of their own (tests/support).
+// The rest of the program never includes curses.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,10 @@ class Platform {
 
   // True when the terminal reports mouse events.
   virtual bool HasMouse() = 0;
+  // What the mouse driver's reset finds when HasMouse is true: a working
+  // driver says so; a broken one found behind the vector answers 0. Only a
+  // test platform plays the broken one.
+  virtual bool MouseDriverAnswersReset() { return true; }
   virtual MouseReading Mouse() = 0;
 
   virtual ClockReading Now() = 0;

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "screen/screen.h"
+#include "platform/screen_cells.h"
 
 struct ScriptExhausted : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -34,6 +34,8 @@ class HeadlessPlatform : public Platform {
   void Advance(int milliseconds);
   long long ElapsedMilliseconds() const { return elapsed_; }
   void SetMousePresent(bool present) { mousePresent_ = present; }
+  // A driver found behind the vector that answers the reset with 0.
+  void SetMouseDriverBroken(bool broken) { mouseDriverBroken_ = broken; }
   void SetIdleLimit(int milliseconds) { idleLimit_ = milliseconds; }
 
   int bells = 0;
@@ -51,6 +53,7 @@ class HeadlessPlatform : public Platform {
   void WaitForInput(int timeoutMs) override;
   bool NextKey(KeyEvent& key) override;
   bool HasMouse() override { return mousePresent_; }
+  bool MouseDriverAnswersReset() override { return !mouseDriverBroken_; }
   MouseReading Mouse() override;
   ClockReading Now() override;
   void Bell() override { ++bells; }
@@ -69,6 +72,7 @@ class HeadlessPlatform : public Platform {
   MouseReading mouse_;
   bool pressedLeft_ = false, pressedRight_ = false;
   bool mousePresent_ = true;
+  bool mouseDriverBroken_ = false;
   long long clockMs_ = 0;  // fake local time, milliseconds since 1970
   long long elapsed_ = 0;
   long long idle_ = 0;

@@ -1,11 +1,11 @@
-#include "platform/headless.h"
+#include "headless_platform.h"
 
 #include <algorithm>
 #include <ctime>
 
+#include "catalog/shared_state.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "catalog/shared_state.h"
 
 HeadlessPlatform::HeadlessPlatform() { SetClock(2026, 12, 20, 10, 30, 0); }
 
