@@ -21,21 +21,16 @@
 #include <termios.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/program_interrupt.h"
 #include "platform/terminal_cells.h"
 #include "platform/terminal_input.h"
 
-// Thrown out of the platform's input calls when the program must end: a
-// SIGTERM or SIGHUP came, or the terminal went away (reads keep failing).
-struct ProgramEndRequested : std::runtime_error {
-  explicit ProgramEndRequested(int sig)
-      : std::runtime_error("the program was asked to end"), signal(sig) {}
-  int ExitCode() const { return 128 + signal; }
-  int signal;
-};
+// The input calls throw ProgramEndRequested (platform/program_interrupt.h)
+// when a SIGTERM or SIGHUP came, or the terminal went away (reads keep
+// failing).
 
 class TerminalPlatform : public Platform {
  public:

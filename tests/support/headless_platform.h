@@ -6,15 +6,23 @@
 
 #include <deque>
 #include <vector>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
+#include "platform/program_interrupt.h"
 #include "platform/screen_cells.h"
 
-struct ScriptExhausted : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// Like the request to end the program, not a std::exception, so no screen's
+// own error handling can swallow it and run on.
+class ScriptExhausted : public ProgramInterrupt {
+ public:
+  explicit ScriptExhausted(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
 };
 
 class HeadlessPlatform : public Platform {
