@@ -96,8 +96,7 @@ void AddDisksScreen() {
     // empty set fields.
     CurrentSetPart.clear();
     CurrentSetTotal.clear();
-    if (DatabaseName.empty()) OpenDatabase();
-    if (DatabaseName.empty()) return;
+    if (!EnsureDatabaseOpen()) return;
     DrawPanel();
     const PanelButton& button = WaitForChoice();
     ShowButtonPressed(button);

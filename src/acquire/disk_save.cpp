@@ -30,18 +30,6 @@ DiskRecord FormRecord() {
 
 }  // namespace
 
-CatalogWrite RecountCatalogue() {
-  // Opening the catalogue makes a file that went missing again, empty.
-  if (CatalogWrite opened = CreateCatalogFiles(DatabaseName); !opened) return opened;
-  auto disks = NextRecordNumberOf(DatabaseName, CatalogFile::Disks);
-  if (!disks.ok()) return Failure(disks.error);
-  auto files = NextRecordNumberOf(DatabaseName, CatalogFile::Files);
-  if (!files.ok()) return Failure(files.error);
-  NextDiskRecord = disks.value;
-  NextFileRecord = files.value;
-  return {};
-}
-
 bool FileLinesFit() {
   return NextFileRecord >= 1 &&
          static_cast<std::int64_t>(NextFileRecord) + LinesToSave() - 1 <= HighestFileRecordNumber;
