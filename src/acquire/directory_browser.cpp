@@ -31,13 +31,7 @@ const std::string& LineAt(std::int32_t i) {
 }
 
 void ShowNoFiles() {
-  ShadowBox(10, 20, 70, 22, 14, 4, 1);
-  SetColors(15, 4);
-  CenterText(21, "NO FILES WERE FOUND ON THE DISK!!!");
-  Pause(3);
-  SetColors(14, 1);
-  Locate(20, 1);
-  WriteText(std::string(320, ' '));
+  MessageBox(10, 20, 70, 22, "NO FILES WERE FOUND ON THE DISK!!!", 3, MessageSound::Silent);
 }
 
 void ShowReadingError() {

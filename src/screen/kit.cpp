@@ -154,15 +154,17 @@ void NoticeBox(int left, int top, int right, int bottom, std::string_view text) 
   CenterText((top + bottom) / 2, text);
 }
 
-void AlertBox(int left, int top, int right, int bottom, std::string_view text, int seconds) {
+void AlertBox(int left, int top, int right, int bottom, std::string_view text, int seconds,
+              MessageSound sound) {
   ShadowBox(left, top, right, bottom, 14, 4, 1);
   SetColors(15, 4);
-  Bell();
+  if (sound == MessageSound::Bell) Bell();
   CenterText((top + bottom) / 2, text);
   Pause(seconds);
 }
 
-void MessageBox(int left, int top, int right, int bottom, std::string_view text, int seconds) {
-  AlertBox(left, top, right, bottom, text, seconds);
+void MessageBox(int left, int top, int right, int bottom, std::string_view text, int seconds,
+                MessageSound sound) {
+  AlertBox(left, top, right, bottom, text, seconds, sound);
   BlankRows(top, bottom + 1, 14, 1);
 }
