@@ -7,14 +7,14 @@
 #include "acquire/boot_sector.h"
 #include "acquire/disk_messages.h"
 #include "acquire/tree_scan.h"
+#include "platform/drives/ascii_case.h"
 #include "platform/drives/byte_order.h"
 #include "catalog/shared_state.h"
 
 namespace {
 
 std::uint8_t DosDriveCode(const std::string& drive) {
-  char letter = drive.empty() ? 0 : drive[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  char letter = drive.empty() ? 0 : UpperAscii(drive[0]);
   if (letter < 'A' || letter > 'G') return 0;  // no such drive for DOS
   return static_cast<std::uint8_t>(letter - 'A' + 1);
 }

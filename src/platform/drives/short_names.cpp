@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "platform/drives/ascii_case.h"
+
 namespace {
 
 constexpr std::size_t kBaseLength = 8;
@@ -11,16 +13,6 @@ bool IsShortNameChar(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
          std::string_view::npos;
-}
-
-char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string Upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = UpperAscii(c);
-  return result;
 }
 
 bool IsValidPart(std::string_view part, std::size_t maxLength) {
@@ -78,7 +70,7 @@ std::vector<std::string> MakeShortNames(const std::vector<std::string>& hostName
   // never take the name a real 8.3 file should have.
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     if (!FitsShortName(hostNames[i])) continue;
-    std::string upper = Upper(hostNames[i]);
+    std::string upper = UpperAscii(hostNames[i]);
     if (used.insert(upper).second) shortNames[i] = std::move(upper);
   }
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
