@@ -63,7 +63,7 @@ void WalkDriveA(benchmark::State& state, int files, int directories) {
   HeadlessSession session;
   // As at start-up, so that the first walk's lines count: later ones reuse
   // their buffers.
-  TextArray = std::vector<std::string>(TextArrayLimit + 1);
+  for (std::string& text : TextArray) std::string().swap(text);  // buffers given back
   std::size_t heldAtStart = RestartHeapPeak();
   for (auto _ : state) benchmark::DoNotOptimize(ListAllFiles("A"));
   if (FileLineCount != files || SubDirCount != directories || session.platform().bells != 0)
