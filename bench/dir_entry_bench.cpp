@@ -9,7 +9,7 @@
 #include "bench_support.h"
 #include "fat_image_builder.h"
 #include "fixtures.h"
-#include "platform/headless.h"
+#include "headless_platform.h"
 
 namespace {
 

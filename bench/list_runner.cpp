@@ -14,7 +14,7 @@
 
 #include "platform/printer_stream.h"
 #include "print/listings.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";

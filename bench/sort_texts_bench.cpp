@@ -10,7 +10,7 @@
 #include "heap_counter.h"
 #include "catalog/records.h"
 #include "catalog/sort_texts.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "fat_image_builder.h"
 #include "fixtures.h"
 #include "heap_counter.h"
+#include "catalog/shared_state.h"
+#include "headless_platform.h"
 #include "hostile_images.h"
-#include "platform/headless.h"
-#include "shell/globals.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ double WalkDriveA(benchmark::State& state, int files, int directories, int bells
   HeadlessSession session;
   // As at start-up, so that the first walk's lines count: later ones reuse
   // their buffers.
-  TextArray = std::vector<std::string>(TextArrayLimit + 1);
+  for (std::string& text : TextArray) std::string().swap(text);  // buffers given back
   std::size_t heldAtStart = RestartHeapPeak();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(ListAllFiles("A"));
@@ -93,7 +93,7 @@ double WalkDriveA(benchmark::State& state, int files, int directories, int bells
 // few walks, for a ratio against another benchmark's subject.
 double SecondsOfWalks(int walks) {
   HeadlessSession session;
-  TextArray = std::vector<std::string>(TextArrayLimit + 1);
+  for (std::string& text : TextArray) std::string().swap(text);  // buffers given back
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < walks; ++i) ListAllFiles("A");
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / walks;
@@ -206,7 +206,7 @@ void BM_GetInfo_Folder500SubDirs(benchmark::State& state) {
   MakeWideTree(scratch.Path() + "/wide");
   DriveVariable drive('A', scratch.Path());
   HeadlessSession session;
-  TextArray = std::vector<std::string>(TextArrayLimit + 1);
+  for (std::string& text : TextArray) std::string().swap(text);  // buffers given back
   for (auto _ : state) {
     try {
       DiskInfoScreen("A");

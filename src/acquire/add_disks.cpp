@@ -11,7 +11,7 @@
 #include "screen/keyboard.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -81,8 +81,7 @@ void AddDisksScreen() {
     // empty set fields.
     CurrentSetPart.clear();
     CurrentSetTotal.clear();
-    if (DatabaseName.empty()) OpenDatabase();
-    if (DatabaseName.empty()) return;
+    if (!EnsureDatabaseOpen()) return;
     DrawPanel();
     const Button& button = *WaitForChoice(Buttons).button;
     PressButton(button);

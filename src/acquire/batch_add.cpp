@@ -9,10 +9,11 @@
 #include "acquire/disk_save.h"
 #include "acquire/probe.h"
 #include "catalog/catalog_names.h"
+#include "catalog/open_database.h"
 #include "platform/drives/drives.h"
 #include "platform/platform.h"
 #include "platform/silent_platform.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 const char* const kBatchAddHelp =
     "  calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run]\n"

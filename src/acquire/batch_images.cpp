@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/cp437.h"
+#include "platform/drives/cp437.h"
 
 namespace {
 

@@ -1,23 +1,9 @@
 #include "acquire/boot_sector.h"
 
 #include "platform/drives/byte_order.h"
+#include "platform/drives/fat_layout.h"
 
 namespace {
-
-namespace Offset {
-constexpr std::size_t FormattedUnder = 3;  // 8 bytes
-constexpr std::size_t BytesPerSector = 11;
-constexpr std::size_t SectorsPerCluster = 13;
-constexpr std::size_t ReservedSectors = 14;
-constexpr std::size_t NumberOfFats = 16;
-constexpr std::size_t RootEntries = 17;
-constexpr std::size_t TotalSectors = 19;
-constexpr std::size_t MediaByte = 21;
-constexpr std::size_t SectorsPerFat = 22;
-constexpr std::size_t SectorsPerTrack = 24;
-constexpr std::size_t Heads = 26;
-constexpr std::size_t HiddenSectors = 28;
-}  // namespace Offset
 
 std::int16_t ReadSigned16(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return static_cast<std::int16_t>(ReadLe16(bytes, offset));
@@ -39,18 +25,18 @@ constexpr ClassRow ClassTable[] = {
 BootSectorFields ParseBootSector(std::span<const std::uint8_t> sector) {
   BootSectorFields f;
   for (std::size_t i = 0; i < 8; ++i)
-    f.formattedUnder += static_cast<char>(ReadLe8(sector, Offset::FormattedUnder + i));
-  f.bytesPerSector = ReadSigned16(sector, Offset::BytesPerSector);
-  f.sectorsPerCluster = ReadLe8(sector, Offset::SectorsPerCluster);
-  f.reservedSectors = ReadSigned16(sector, Offset::ReservedSectors);
-  f.numberOfFats = ReadLe8(sector, Offset::NumberOfFats);
-  f.rootEntries = ReadSigned16(sector, Offset::RootEntries);
-  f.totalSectors = ReadSigned16(sector, Offset::TotalSectors);
-  f.mediaByte = ReadLe8(sector, Offset::MediaByte);
-  f.sectorsPerFat = ReadSigned16(sector, Offset::SectorsPerFat);
-  f.sectorsPerTrack = ReadSigned16(sector, Offset::SectorsPerTrack);
-  f.heads = ReadSigned16(sector, Offset::Heads);
-  f.hiddenSectors = ReadSigned16(sector, Offset::HiddenSectors);
+    f.formattedUnder += static_cast<char>(ReadLe8(sector, bpb::kOemName + i));
+  f.bytesPerSector = ReadSigned16(sector, bpb::kBytesPerSector);
+  f.sectorsPerCluster = ReadLe8(sector, bpb::kSectorsPerCluster);
+  f.reservedSectors = ReadSigned16(sector, bpb::kReservedSectors);
+  f.numberOfFats = ReadLe8(sector, bpb::kFatCount);
+  f.rootEntries = ReadSigned16(sector, bpb::kRootEntries);
+  f.totalSectors = ReadSigned16(sector, bpb::kTotalSectors16);
+  f.mediaByte = ReadLe8(sector, bpb::kMedia);
+  f.sectorsPerFat = ReadSigned16(sector, bpb::kSectorsPerFat);
+  f.sectorsPerTrack = ReadSigned16(sector, bpb::kSectorsPerTrack);
+  f.heads = ReadSigned16(sector, bpb::kHeads);
+  f.hiddenSectors = ReadSigned16(sector, bpb::kHiddenSectors);
   return f;
 }
 

@@ -10,7 +10,7 @@
 #include "screen/kit.h"
 #include "screen/list_pager.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -23,23 +23,13 @@ struct Browser {
   ListPage page;
 };
 
-std::int32_t Capacity() {
-  return std::min<std::int32_t>(TextArrayLimit, static_cast<std::int32_t>(TextArray.size()) - 1);
-}
-
 const std::string& LineAt(std::int32_t i) {
   static const std::string none;
-  return i >= 1 && i < static_cast<std::int32_t>(TextArray.size()) ? TextArray[static_cast<std::size_t>(i)] : none;
+  return i >= 1 && i <= TextArrayLimit ? TextArray[static_cast<std::size_t>(i)] : none;
 }
 
 void ShowNoFiles() {
-  ShadowBox(10, 20, 70, 22, 14, 4, 1);
-  SetColors(15, 4);
-  CenterText(21, "NO FILES WERE FOUND ON THE DISK!!!");
-  Pause(3);
-  SetColors(14, 1);
-  Locate(20, 1);
-  WriteText(std::string(320, ' '));
+  MessageBox(10, 20, 70, 22, "NO FILES WERE FOUND ON THE DISK!!!", 3, MessageSound::Silent);
 }
 
 void ShowReadingError() {
@@ -53,7 +43,7 @@ void ShowReadingError() {
 // not a single entry.
 bool ReadListing(Browser& b) {
   b.box.right = b.box.left + BoxWidthLess1;
-  for (std::size_t i = 1; i <= 200 && i < TextArray.size(); ++i) TextArray[i].clear();
+  for (std::size_t i = 1; i <= 200; ++i) TextArray[i].clear();
   std::int32_t count = 0;
   b.page = FirstPage(count, b.box.PageSize());
 
@@ -61,7 +51,7 @@ bool ReadListing(Browser& b) {
   if (LineName(line).empty()) return false;
   bool full = false;
   for (; !line.empty(); line = ReadDirEntry("")) {
-    if (count >= Capacity()) {
+    if (count >= TextArrayLimit) {
       full = true;  // the rest of the directory is not read
       break;
     }

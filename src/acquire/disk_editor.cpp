@@ -7,13 +7,14 @@
 #include "acquire/disk_number.h"
 #include "acquire/disk_save.h"
 #include "acquire/probe.h"
+#include "catalog/open_database.h"
 #include "screen/button.h"
 #include "screen/choice.h"
 #include "screen/keyboard.h"
 #include "screen/kit.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -30,14 +31,10 @@ std::string ConfirmedDiskNo;
 
 // Proposes the next disk number; false when there is none to propose.
 bool ProposeDiskNumber() {
-  // Opening the catalogue makes a file that went missing again, empty.
-  CatalogWrite opened = CreateCatalogFiles(DatabaseName);
-  auto next = NextRecordNumberOf(DatabaseName, CatalogFile::Disks);
-  if (!opened || !next.ok()) {
+  if (!RecountCatalogue()) {
     ShowFormMessage(OpenFailed);
     return false;
   }
-  NextDiskRecord = next.value;
   CurrentDiskNo = ProposedDiskNumber(NextDiskRecord);
   if (CurrentDiskNo.empty()) {
     ShowFormMessage(NumbersUsedUp);

@@ -6,7 +6,7 @@
 #include "acquire/panel_button.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

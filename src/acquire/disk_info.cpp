@@ -1,4 +1,3 @@
-#include "platform/end_request.h"
 #include "acquire/disk_info.h"
 
 #include <cstdint>
@@ -8,11 +7,9 @@
 #include "acquire/probe.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
-
-constexpr int BootSectorRetries = 5;
 
 // A number as the screen's write operation puts it: a blank before a
 // number of zero or more, and a blank after it.
@@ -88,17 +85,9 @@ void BlankInfoArea() {
 void DiskInfoScreen(const std::string& drive) {
   BootSectorFields boot;
   // A boot sector that reads as zeros sends the whole probe round again.
-  for (int attempt = 0;; ++attempt) {
-    HonourEndRequest();
-    DiskNotice("READING DISK BOOT SECTOR!");
-    ProbeDrive(drive);
-    boot = ParseBootSector(ReadSector(BootSectorAddress(drive)));
-    CurrentFreeSpace = FreeSpaceText(drive);
-    if (CurrentFreeSpace == "ERROR") {
-      BlankInfoArea();
-      return;
-    }
-    if (boot.bytesPerSector != 0 || attempt >= BootSectorRetries) break;
+  if (!ReadBootSectorRetrying(drive, boot, [&drive] { ProbeDrive(drive); })) {
+    BlankInfoArea();
+    return;
   }
   bool possibleBootDisk = boot.bytesPerSector != 512;
   if (possibleBootDisk) CurrentDiskType = "INVALID";

@@ -6,7 +6,7 @@
 
 #include "platform/end_request.h"
 #include "catalog/records.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ CatalogWrite Failure(std::string error) { return CatalogWrite{false, std::move(e
 
 // Never past the end of TextArray, whatever the count says.
 std::int32_t LinesToSave() {
-  auto held = static_cast<std::int32_t>(TextArray.empty() ? 0 : TextArray.size() - 1);
-  return std::clamp<std::int32_t>(FileLineCount, 0, std::min(held, TextArrayLimit));
+  return std::clamp<std::int32_t>(FileLineCount, 0, TextArrayLimit);
 }
 
 DiskRecord FormRecord() {
@@ -31,18 +30,6 @@ DiskRecord FormRecord() {
 }
 
 }  // namespace
-
-CatalogWrite RecountCatalogue() {
-  // Opening the catalogue makes a file that went missing again, empty.
-  if (CatalogWrite opened = CreateCatalogFiles(DatabaseName); !opened) return opened;
-  auto disks = NextRecordNumberOf(DatabaseName, CatalogFile::Disks);
-  if (!disks.ok()) return Failure(disks.error);
-  auto files = NextRecordNumberOf(DatabaseName, CatalogFile::Files);
-  if (!files.ok()) return Failure(files.error);
-  NextDiskRecord = disks.value;
-  NextFileRecord = files.value;
-  return {};
-}
 
 bool FileLinesFit() {
   return NextFileRecord >= 1 &&

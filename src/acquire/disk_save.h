@@ -6,10 +6,6 @@
 
 #include "catalog/catalog_files.h"
 
-// Opens both files of the catalogue (a missing one is made empty) and sets
-// NextDiskRecord and NextFileRecord from their lengths.
-CatalogWrite RecountCatalogue();
-
 // True when the file lines of the last probe fit below the highest file
 // record number that FirstFile and LastFile can hold.
 bool FileLinesFit();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "acquire/search_pattern.h"
+#include "platform/drives/byte_order.h"
 #include "platform/drives/drives.h"
 
 namespace {
@@ -18,21 +19,12 @@ struct DirectorySearch {
 };
 DirectorySearch TheSearch;
 
-void WriteLe16(std::uint8_t* at, std::uint16_t value) {
-  at[0] = static_cast<std::uint8_t>(value & 0xFF);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void WriteLe32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
-}
-
 DirEntryRecord PackDirEntry(const DosDirEntry& entry) {
   DirEntryRecord record{};
   record[DirEntryOffset::Attributes] = entry.attributes;
-  WriteLe16(&record[DirEntryOffset::Time], entry.time);
-  WriteLe16(&record[DirEntryOffset::Date], entry.date);
-  WriteLe32(&record[DirEntryOffset::Size], entry.size);
+  WriteLe16(record, DirEntryOffset::Time, entry.time);
+  WriteLe16(record, DirEntryOffset::Date, entry.date);
+  WriteLe32(record, DirEntryOffset::Size, entry.size);
   // At most 12 characters, so that the zero byte always fits.
   std::size_t length = entry.name.size() < DirEntryOffset::NameWidth - 1
                            ? entry.name.size()
@@ -76,13 +68,17 @@ SearchResult FindFirst(std::string_view pattern) {
 SearchResult FindNext() { return NextMatch(); }
 
 namespace {
-std::uint64_t SectorReads = 0;
+SectorReadObserver* TheSectorReadObserver = nullptr;
 }  // namespace
 
-std::uint64_t SectorReadsSoFar() { return SectorReads; }
+SectorReadObserver* SetSectorReadObserver(SectorReadObserver* observer) {
+  SectorReadObserver* previous = TheSectorReadObserver;
+  TheSectorReadObserver = observer;
+  return previous;
+}
 
 SectorData ReadSector(const SectorAddress& address) {
-  ++SectorReads;
+  if (TheSectorReadObserver != nullptr) TheSectorReadObserver->SectorAsked(address);
   SectorData data{};
   char drive = DriveOfBiosNumber(address[3]);
   if (drive == 0) return data;
@@ -94,16 +90,16 @@ FreeSpaceResult GetFreeSpace(std::uint8_t driveCode) {
   FreeSpaceResult result;
   if (driveCode != 1 && driveCode != 2) {
     result.ok = true;
-    WriteLe16(&result.record[0], 0xFFFF);
+    WriteLe16(result.record, 0, 0xFFFF);
     return result;
   }
   DriveFreeSpace space;
   if (QueryDriveFreeSpace(driveCode == 1 ? 'A' : 'B', space) != DriveStatus::Ok) return result;
   result.ok = true;
-  WriteLe16(&result.record[0], space.sectorsPerCluster);
-  WriteLe16(&result.record[2], space.freeClusters);
-  WriteLe16(&result.record[4], space.bytesPerSector);
-  WriteLe16(&result.record[6], space.totalClusters);
+  WriteLe16(result.record, 0, space.sectorsPerCluster);
+  WriteLe16(result.record, 2, space.freeClusters);
+  WriteLe16(result.record, 4, space.bytesPerSector);
+  WriteLe16(result.record, 6, space.totalClusters);
   return result;
 }
 

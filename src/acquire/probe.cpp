@@ -7,19 +7,15 @@
 #include "acquire/boot_sector.h"
 #include "acquire/disk_messages.h"
 #include "acquire/tree_scan.h"
+#include "platform/drives/ascii_case.h"
 #include "platform/drives/byte_order.h"
 #include "platform/end_request.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
-// A failed boot-sector read gives zeros: it is read again up to this many
-// times more.
-constexpr int BootSectorRetries = 5;
-
 std::uint8_t DosDriveCode(const std::string& drive) {
-  char letter = drive.empty() ? 0 : drive[0];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  char letter = drive.empty() ? 0 : UpperAscii(drive[0]);
   if (letter < 'A' || letter > 'G') return 0;  // no such drive for DOS
   return static_cast<std::uint8_t>(letter - 'A' + 1);
 }
@@ -46,22 +42,28 @@ std::uint64_t FreeBytesOf(const FreeSpaceRecord& record) {
   return std::min(bytes, MostFreeBytesShown);
 }
 
+bool ReadBootSectorRetrying(const std::string& drive, BootSectorFields& boot,
+                            const std::function<void()>& eachTry) {
+  for (int attempt = 0;; ++attempt) {
+    HonourEndRequest();
+    DiskNotice("READING DISK BOOT SECTOR!");
+    if (eachTry) eachTry();
+    boot = ParseBootSector(ReadSector(BootSectorAddress(drive)));
+    CurrentFreeSpace = FreeSpaceText(drive);
+    if (CurrentFreeSpace == "ERROR") return false;
+    if (boot.bytesPerSector != 0 || attempt >= BootSectorRetries) return true;
+  }
+}
+
 void ProbeDrive(const std::string& drive) {
   if (!ListAllFiles(drive)) {
     CurrentDiskType = "ERROR";
     return;
   }
   BootSectorFields boot;
-  for (int attempt = 0;; ++attempt) {
-    HonourEndRequest();
-    DiskNotice("READING DISK BOOT SECTOR!");
-    boot = ParseBootSector(ReadSector(BootSectorAddress(drive)));
-    CurrentFreeSpace = FreeSpaceText(drive);
-    if (CurrentFreeSpace == "ERROR") {
-      CurrentDiskType = "ERROR";
-      return;
-    }
-    if (boot.bytesPerSector != 0 || attempt >= BootSectorRetries) break;
+  if (!ReadBootSectorRetrying(drive, boot)) {
+    CurrentDiskType = "ERROR";
+    return;
   }
   CurrentDiskType = DiskTypeText(ClassOfTotalBytes(TotalBytes(boot)));
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "acquire/boot_sector.h"
 #include "acquire/disk_services.h"
 
 // Free bytes of the drive ("A" ... "G"; only the first letter counts) as
@@ -24,6 +26,17 @@ std::uint64_t FreeBytesOf(const FreeSpaceRecord& record);
 // SubDirCount, and sets CurrentFreeSpace and CurrentDiskType ("ERROR" when
 // the disk cannot be read). Leaves its notice box on the screen.
 void ProbeDrive(const std::string& drive);
+
+// A failed boot-sector read gives zeros: it is read again up to this many
+// times more.
+constexpr int BootSectorRetries = 5;
+// Reads the boot sector of drive "A" or "B" and then its free space into
+// CurrentFreeSpace, again while the sector reads as zeros, at most
+// 1 + BootSectorRetries times; each try shows the reading notice, then runs
+// eachTry. False when the free space cannot be read (CurrentFreeSpace is
+// "ERROR"); otherwise boot holds the last sector read.
+bool ReadBootSectorRetrying(const std::string& drive, BootSectorFields& boot,
+                            const std::function<void()>& eachTry = {});
 
 // Cylinder 0, head 0, sector 1 of drive "A" (BIOS drive 0) or "B" (1).
 SectorAddress BootSectorAddress(const std::string& drive);

@@ -2,9 +2,9 @@
 
 #include <array>
 
-namespace {
+#include "platform/drives/ascii_case.h"
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+namespace {
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

@@ -9,7 +9,7 @@
 #include "platform/drives/drives.h"
 #include "platform/end_request.h"
 #include "screen/kit.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void TreatEntry(TreeWalk& walk, const std::string& pattern, const std::string& l
   if (IsDotLine(line)) return;
   if (IsDirectoryLine(line)) {
     QueueSubDir(walk, pattern, line);
-  } else if (walk.stored < TextArrayLimit && walk.stored + 1 < static_cast<std::int32_t>(TextArray.size())) {
+  } else if (walk.stored < TextArrayLimit) {
     TextArray[static_cast<std::size_t>(++walk.stored)] = line;
   } else {
     walk.linesDropped = true;  // TextArray is full; the walk goes on counting directories
@@ -82,7 +82,7 @@ bool ListAllFiles(const std::string& drive, std::vector<std::string>& subDirQueu
   TreeWalk walk{subDirQueue, {}, 0, false, false};
   FileLineCount = 0;
   SubDirCount = 0;
-  for (std::size_t i = 1; i <= 400 && i < TextArray.size(); ++i) TextArray[i].clear();
+  for (std::size_t i = 1; i <= 400; ++i) TextArray[i].clear();
 
   std::string root = drive + ":*.*";
   std::string first = ReadDirEntry(root);

@@ -10,7 +10,7 @@
 #include "screen/field_editor.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -35,19 +35,19 @@ bool AskToCreate() {
   return WaitForChoice({}, "YN").key == 'Y';
 }
 
-// Creates whichever file is missing and sets the record counters from the
-// file lengths; false (and the counters untouched) when that fails.
-bool OpenCatalogFiles() {
-  if (!CreateCatalogFiles(DatabaseName)) return false;
-  CatalogRead<std::int32_t> nextDisk = NextRecordNumberOf(DatabaseName, CatalogFile::Disks);
-  CatalogRead<std::int32_t> nextFile = NextRecordNumberOf(DatabaseName, CatalogFile::Files);
-  if (!nextDisk.ok() || !nextFile.ok()) return false;
-  NextDiskRecord = nextDisk.value;
-  NextFileRecord = nextFile.value;
-  return true;
-}
-
 }  // namespace
+
+CatalogWrite RecountCatalogue() {
+  // Opening the catalogue makes a file that went missing again, empty.
+  if (CatalogWrite opened = CreateCatalogFiles(DatabaseName); !opened) return opened;
+  CatalogRead<std::int32_t> disks = NextRecordNumberOf(DatabaseName, CatalogFile::Disks);
+  if (!disks.ok()) return CatalogWrite{false, disks.error};
+  CatalogRead<std::int32_t> files = NextRecordNumberOf(DatabaseName, CatalogFile::Files);
+  if (!files.ok()) return CatalogWrite{false, files.error};
+  NextDiskRecord = disks.value;
+  NextFileRecord = files.value;
+  return {};
+}
 
 void OpenDatabase() {
   DrawBox(3, 8, 78, 13, 1, 0, 2);
@@ -73,7 +73,7 @@ void OpenDatabase() {
     return;
   }
   BlankDialog();
-  if (!OpenCatalogFiles()) Refuse("CANNOT OPEN DATABASE FILES!!!");
+  if (!RecountCatalogue()) Refuse("CANNOT OPEN DATABASE FILES!!!");
 }
 
 bool EnsureDatabaseOpen() {

@@ -2,6 +2,8 @@
 // catalogue, and sets DatabaseName, NextDiskRecord and NextFileRecord.
 #pragma once
 
+#include "catalog/catalog_files.h"
+
 // Draws the dialog in rows 8 to 13 of the work area and blanks them again.
 // Afterwards DatabaseName is the name typed (its files exist) or empty.
 void OpenDatabase();
@@ -9,3 +11,8 @@ void OpenDatabase();
 // The guard the Add, Search and Print screens run first: opens a catalogue
 // when none is open. True when one is open afterwards.
 bool EnsureDatabaseOpen();
+
+// Opens both files of the open catalogue (a missing one is made empty) and
+// sets NextDiskRecord and NextFileRecord from their lengths; on failure the
+// counters are left as they were.
+CatalogWrite RecountCatalogue();

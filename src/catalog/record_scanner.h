@@ -94,13 +94,13 @@ class RecordScanner {
 };
 
 // How a scan ended. Stopped: the visitor returned false.
-enum class ScanEnd { Finished, Stopped, Failed };
+enum class ScanOutcome { Finished, Stopped, Failed };
 
 struct [[nodiscard]] ScanResult {
-  ScanEnd end = ScanEnd::Failed;
+  ScanOutcome end = ScanOutcome::Failed;
   std::int32_t recordsVisited = 0;
   std::string error;  // file name and reason when Failed
-  bool ok() const { return end != ScanEnd::Failed; }
+  bool ok() const { return end != ScanOutcome::Failed; }
 };
 
 // Calls visit(recordNumber, recordBytes) for every record in order until
@@ -120,7 +120,7 @@ ScanResult ScanRecords(std::string_view base, CatalogFile file, Visit&& visit,
     for (std::int32_t i = 0; i < block.recordCount; ++i) {
       ++result.recordsVisited;
       if (!visit(block.firstRecordNumber + i, block.Record(i))) {
-        result.end = ScanEnd::Stopped;
+        result.end = ScanOutcome::Stopped;
         return result;
       }
     }
@@ -129,6 +129,6 @@ ScanResult ScanRecords(std::string_view base, CatalogFile file, Visit&& visit,
     result.error = scanner.error();
     return result;
   }
-  result.end = ScanEnd::Finished;
+  result.end = ScanOutcome::Finished;
   return result;
 }

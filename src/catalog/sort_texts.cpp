@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 bool TextBefore(std::string_view a, std::string_view b) {
   // memcmp compares as unsigned char, which is the order wanted.
@@ -71,15 +71,21 @@ void SortKeyed(Keyed* first, Keyed* last, std::size_t offset) {
 }  // namespace
 
 void SortTexts(std::int32_t low, std::int32_t high) {
+  std::int64_t first = std::max<std::int64_t>(low, 1);  // element 0 is never sorted
+  std::int64_t last = std::min<std::int64_t>(high, TextArrayLimit);
+  if (first >= last) return;
+  SortTextRun(std::span<std::string>(TextArray).subspan(static_cast<std::size_t>(first),
+                                                         static_cast<std::size_t>(last - first + 1)));
+}
+
+void SortTextRun(std::span<std::string> texts) {
   // Equal texts are byte-for-byte identical, so any correct sort gives the
   // same result; std::sort keeps the depth logarithmic whatever the input
   // (ordered, reversed, all equal) and moves the texts' handles only.
-  std::int64_t first = std::max<std::int64_t>(low, 1);  // element 0 is never sorted
-  std::int64_t last = std::min<std::int64_t>(high, static_cast<std::int64_t>(TextArray.size()) - 1);
-  if (first >= last) return;
-  auto begin = TextArray.begin() + static_cast<std::ptrdiff_t>(first);
-  auto end = TextArray.begin() + static_cast<std::ptrdiff_t>(last) + 1;
-  const auto count = static_cast<std::size_t>(end - begin);
+  if (texts.size() < 2) return;
+  auto begin = texts.begin();
+  auto end = texts.end();
+  const std::size_t count = texts.size();
   if (count < KeyedSortFrom) {
     std::sort(begin, end, [](const std::string& a, const std::string& b) { return TextBefore(a, b); });
     return;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "platform/drives/cp437.h"
 
 namespace {
 

@@ -2,19 +2,14 @@
 
 #include <optional>
 
-#include "platform/cp437.h"
+#include "platform/drives/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
 constexpr unsigned char Esc = 0x1B;
 // A CSI longer than this is garbage, not a sequence still arriving.
 constexpr std::size_t LongestSequence = 32;
-
-enum Scan : unsigned char {
-  ScanBackTab = 15, ScanF1 = 59, ScanHome = 71, ScanUp = 72, ScanPgUp = 73,
-  ScanLeft = 75, ScanRight = 77, ScanEnd = 79, ScanDown = 80, ScanPgDn = 81,
-  ScanIns = 82, ScanDel = 83,
-};
 
 // What one step of decoding found at the front of the buffer.
 struct Step {
@@ -57,10 +52,10 @@ std::optional<unsigned char> ScanOfTilde(int number) {
   switch (number) {
     case 1: case 7: return ScanHome;
     case 4: case 8: return ScanEnd;
-    case 2: return ScanIns;
-    case 3: return ScanDel;
-    case 5: return ScanPgUp;
-    case 6: return ScanPgDn;
+    case 2: return ScanInsert;
+    case 3: return ScanDelete;
+    case 5: return ScanPageUp;
+    case 6: return ScanPageDown;
     case 11: case 12: case 13: case 14: case 15:
       return static_cast<unsigned char>(ScanF1 + (number - 11));
     case 17: case 18: case 19: case 20: case 21:

@@ -10,7 +10,6 @@ struct DriverState {
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
 };
 DriverState driver;
-bool resetAnsweredWithZero = false;
 
 std::int16_t Pixel(int cell) { return static_cast<std::int16_t>((cell - 1) * 8); }
 }  // namespace
@@ -19,19 +18,14 @@ bool MouseDriverInstalled() { return ThePlatform != nullptr && ThePlatform->HasM
 
 bool MouseDriverPointerShown() { return driver.pointerShown; }
 
-void MouseDriverUnload() {
-  driver = DriverState{};
-  resetAnsweredWithZero = false;
-}
-
-void MouseDriverAnswerResetWithZero() { resetAnsweredWithZero = true; }
+void MouseDriverUnload() { driver = DriverState{}; }
 
 void MouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
                      std::int16_t& dx) {
   switch (ax) {
     case 0:  // reset: pointer hidden, limits to the whole screen
       driver = DriverState{};
-      ax = MouseDriverInstalled() && !resetAnsweredWithZero ? -1 : 0;
+      ax = MouseDriverInstalled() && ThePlatform->MouseDriverAnswersReset() ? -1 : 0;
       bx = 2;  // two buttons
       break;
     case 1:

@@ -17,8 +17,5 @@ void MouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
 
 // Whether the pointer is on show (drawn over the screen by the platform).
 bool MouseDriverPointerShown();
-// Back to the state before the first reset (for tests).
+// Back to the state before the first reset.
 void MouseDriverUnload();
-// For tests: a driver that is found behind the vector but answers the reset
-// with 0, as a broken one would. Undone by MouseDriverUnload.
-void MouseDriverAnswerResetWithZero();

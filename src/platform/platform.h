@@ -1,12 +1,13 @@
 // The one interface between the program and the machine it runs on.
-// Two implementations: the real terminal (ncursesw) and a headless one for
-// tests. The rest of the program never includes curses.
+// The program has one implementation, the real terminal (ncursesw); the
+// tests and benchmarks have a headless one of their own (tests/support).
+// The rest of the program never includes curses.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-struct ScreenState;
+#include "platform/screen_cells.h"
 
 // One key as the PC keyboard poll gives it: an ordinary character code, or an
 // extended key (code 0) with its scan code.
@@ -41,7 +42,7 @@ class Platform {
   // Shows the screen model; only what changed since the last call is sent.
   // pointerShown: draw the mouse pointer (the cell under it, attribute
   // inverted) over the model.
-  virtual void Present(const ScreenState& screen, bool pointerShown) = 0;
+  virtual void Present(const ScreenCells& screen, bool pointerShown) = 0;
 
   // Blocks until input may be waiting, a signal came, or timeoutMs has
   // passed: one sleep, never a spin. The screens pass the time left to the
@@ -54,6 +55,10 @@ class Platform {
 
   // True when the terminal reports mouse events.
   virtual bool HasMouse() = 0;
+  // What the mouse driver's reset finds when HasMouse is true: a working
+  // driver says so; a broken one found behind the vector answers 0. Only a
+  // test platform plays the broken one.
+  virtual bool MouseDriverAnswersReset() { return true; }
   virtual MouseReading Mouse() = 0;
 
   virtual ClockReading Now() = 0;

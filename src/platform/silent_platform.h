@@ -8,7 +8,7 @@
 
 class SilentPlatform final : public Platform {
  public:
-  void Present(const ScreenState&, bool) override {}
+  void Present(const ScreenCells&, bool) override {}
   void WaitForInput(int timeoutMs) override { clockMs_ += timeoutMs > 0 ? timeoutMs : 1; }
   bool NextKey(KeyEvent&) override { return false; }
   bool HasMouse() override { return false; }

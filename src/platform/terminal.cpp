@@ -18,7 +18,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "platform/drives/cp437.h"
 #include "platform/terminal_ansi.h"
 #include "platform/terminal_signals.h"
 
@@ -129,7 +129,7 @@ void TerminalPlatform::Restore() {
   RemoveTerminalSignals();
 }
 
-void TerminalPlatform::End(const ScreenState& finalScreen) {
+void TerminalPlatform::End(const ScreenCells& finalScreen) {
   if (!active_) return;
   active_ = false;
   bool fits = !tooSmall_;
@@ -163,7 +163,7 @@ void TerminalPlatform::Draw(const std::vector<CellRun>& runs, const Frame& frame
   }
 }
 
-void TerminalPlatform::Present(const ScreenState& screen, bool pointerShown) {
+void TerminalPlatform::Present(const ScreenCells& screen, bool pointerShown) {
   lastModel_ = screen;
   lastPointerShown_ = pointerShown;
   if (!active_ || tooSmall_) return;
@@ -273,7 +273,7 @@ std::unique_ptr<TerminalPlatform> StartTerminalPlatform() {
   return platform;
 }
 
-void EndTerminalPlatform(const ScreenState& finalScreen) {
+void EndTerminalPlatform(const ScreenCells& finalScreen) {
   if (active != nullptr) active->End(finalScreen);
 }
 

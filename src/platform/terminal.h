@@ -21,22 +21,16 @@
 #include <termios.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/program_interrupt.h"
 #include "platform/terminal_cells.h"
 #include "platform/terminal_input.h"
-#include "screen/screen.h"
 
-// Thrown out of the platform's input calls when the program must end: a
-// SIGTERM or SIGHUP came, or the terminal went away (reads keep failing).
-struct ProgramEndRequested : std::runtime_error {
-  explicit ProgramEndRequested(int sig)
-      : std::runtime_error("the program was asked to end"), signal(sig) {}
-  int ExitCode() const { return 128 + signal; }
-  int signal;
-};
+// The input calls throw ProgramEndRequested (platform/program_interrupt.h)
+// when a SIGTERM or SIGHUP came, or the terminal went away (reads keep
+// failing).
 
 class TerminalPlatform : public Platform {
  public:
@@ -45,7 +39,7 @@ class TerminalPlatform : public Platform {
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
 
-  void Present(const ScreenState& screen, bool pointerShown) override;
+  void Present(const ScreenCells& screen, bool pointerShown) override;
   void WaitForInput(int timeoutMs) override;
   bool NextKey(KeyEvent& key) override;
   bool HasMouse() override { return hasMouse_; }
@@ -55,7 +49,7 @@ class TerminalPlatform : public Platform {
 
   // Ends curses and leaves finalScreen on the normal screen, cursor at the
   // model's cursor, colours reset.
-  void End(const ScreenState& finalScreen);
+  void End(const ScreenCells& finalScreen);
   // Ends curses and puts the terminal back, drawing nothing more.
   void Restore();
 
@@ -77,7 +71,7 @@ class TerminalPlatform : public Platform {
   bool tooSmall_ = false;
   int readFailures_ = 0;
   TerminalInput input_;
-  ScreenState lastModel_;
+  ScreenCells lastModel_;
   bool lastPointerShown_ = false;
   Frame sent_{};
   bool repaintAll_ = true;
@@ -85,5 +79,5 @@ class TerminalPlatform : public Platform {
 
 std::unique_ptr<TerminalPlatform> StartTerminalPlatform();
 // The two ways out, for the platform StartTerminalPlatform made.
-void EndTerminalPlatform(const ScreenState& finalScreen);
+void EndTerminalPlatform(const ScreenCells& finalScreen);
 void RestoreTerminalPlatform();

@@ -1,6 +1,6 @@
 #include "platform/terminal_ansi.h"
 
-#include "platform/cp437.h"
+#include "platform/drives/cp437.h"
 #include "platform/terminal_cells.h"
 
 std::string AnsiAttr(unsigned char attr, bool sixteenColors) {
@@ -17,7 +17,7 @@ std::string AnsiAttr(unsigned char attr, bool sixteenColors) {
   return sgr + "m";
 }
 
-std::string ScreenAsAnsi(const ScreenState& screen, bool unicode, bool sixteenColors) {
+std::string ScreenAsAnsi(const ScreenCells& screen, bool unicode, bool sixteenColors) {
   std::string out = "\033[0m\033[H\033[2J";
   for (int r = 0; r < ScreenRows; ++r) {
     out += "\033[" + std::to_string(r + 1) + ";1H";

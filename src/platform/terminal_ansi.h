@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "screen/screen.h"
+#include "platform/screen_cells.h"
 
 // Turns off every mouse mode the program may have switched on.
 inline constexpr const char* MouseModesOn = "\033[?1000h\033[?1002h\033[?1006h";
@@ -21,4 +21,4 @@ std::string AnsiAttr(unsigned char attr, bool sixteenColors);
 // The whole model: clear, the 25 rows in their colours, the cursor at the
 // model's cursor, colours reset. unicode: CP437 glyphs as UTF-8, otherwise
 // their ASCII stand-ins.
-std::string ScreenAsAnsi(const ScreenState& screen, bool unicode, bool sixteenColors);
+std::string ScreenAsAnsi(const ScreenCells& screen, bool unicode, bool sixteenColors);

@@ -59,7 +59,7 @@ unsigned char PointerAttr(unsigned char attr) {
 
 bool SameCell(const Cell& a, const Cell& b) { return a.ch == b.ch && a.attr == b.attr; }
 
-Frame ComposeFrame(const ScreenState& screen, bool pointerShown, int pointerRow,
+Frame ComposeFrame(const ScreenCells& screen, bool pointerShown, int pointerRow,
                    int pointerColumn) {
   Frame frame;
   for (int r = 0; r < ScreenRows; ++r)

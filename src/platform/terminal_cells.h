@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen.h"
+#include "platform/screen_cells.h"
 
 // PC colour numbers run blue-green-red in bits 0-2, ANSI/curses ones
 // red-green-blue: swap bits 0 and 2, keep the intensity bit.
@@ -47,7 +47,7 @@ struct Frame {
 bool SameCell(const Cell& a, const Cell& b);
 // The model's cells with the pointer drawn at row, column (1-based) when
 // shown; a position off the screen draws no pointer.
-Frame ComposeFrame(const ScreenState& screen, bool pointerShown, int pointerRow,
+Frame ComposeFrame(const ScreenCells& screen, bool pointerShown, int pointerRow,
                    int pointerColumn);
 
 // A stretch of cells on one row to send again (0-based row and column).

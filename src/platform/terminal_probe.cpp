@@ -3,7 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "screen/screen.h"
+#include "platform/screen_cells.h"
 
 bool TerminalShowsWholeScreen() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;

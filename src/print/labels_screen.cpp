@@ -12,7 +12,7 @@
 #include "screen/keyboard.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

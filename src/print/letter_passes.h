@@ -7,7 +7,7 @@
 //
 // The catalogue is first read once to count what each pass will collect;
 // then as many consecutive passes as fit a fixed amount of memory are
-// collected in one reading of the file, each into its own run of TextArray.
+// collected in one reading of the file, each into its own run of the collection.
 // The printout is the same as with one reading per letter; the memory is
 // bounded by the budget (or by the largest single pass), not by the
 // catalogue.
@@ -59,7 +59,7 @@ constexpr std::int64_t CollectedOverhead = 48;
 // Runs the passes over every record of the file.
 //   pass(r, record): the pass collecting this record, or NoPass;
 //   build(record, text): the collected text (into text, cleared first);
-//   print(low, high): prints TextArray elements low..high, already sorted.
+//   print(low, high): prints collected elements low..high, already sorted.
 template <typename Pass, typename Build, typename Print>
 void RunLetterPasses(std::string_view base, CatalogFile file, ListingProgress& progress, Pass&& pass,
                      Build&& build, Print&& print, std::size_t textLength) {
@@ -100,7 +100,7 @@ void RunLetterPasses(std::string_view base, CatalogFile file, ListingProgress& p
       auto high = static_cast<std::int32_t>(start[at] + filled[at] - 1);
       progress.Tick();
       progress.Stage("    SORTING FILES!    ");
-      SortTexts(low, high);
+      SortCollected(low, high);
       progress.Stage("   PRINTING FILES!   ");
       print(low, high);
     }

@@ -6,7 +6,7 @@
 #include "print/listings.h"
 #include "print/record_rules.h"
 #include "print/record_source.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void CollectInto(std::string_view record, std::string& text) {
 }
 
 std::string_view CollectedRecord(std::int32_t index) {
-  return std::string_view(TextArray[static_cast<std::size_t>(index)]).substr(KeyLength);
+  return std::string_view(CollectedText(index)).substr(KeyLength);
 }
 
 void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
@@ -44,7 +44,7 @@ void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgres
     StoreCollected(FileLineCount, text);
   });
   progress.Stage("   SORTING FILES!   ");
-  SortTexts(1, FileLineCount);
+  SortCollected(1, FileLineCount);
   progress.Stage("  PRINTING FILES!  ");
   for (std::int32_t i = 1; i <= FileLineCount; ++i) {
     progress.Tick();

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "catalog/sort_texts.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 #include "print/listing_state.h"
 #include "print/listings.h"
 #include "print/record_rules.h"
@@ -66,7 +66,7 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
                       AppendCollected(m, TrimmedBlanks(RecordField(fileRecord, FileColumns::FileDiskNo)));
                     });
     if (m == 0) return;
-    SortTexts(1, m);
+    SortCollected(1, m);
     // A page that already has its header gets the file titles here; on a
     // fresh page the header carries them.
     if (!state.headerNeeded) {
@@ -80,7 +80,7 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
         state.line = 6;
         state.headerNeeded = false;
       }
-      out.Line(TextArray[static_cast<std::size_t>(i)]);
+      out.Line(CollectedText(i));
       ++state.line;
       if (state.line >= LastDiskLine) EndPage(out, state);
     }

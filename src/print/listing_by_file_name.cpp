@@ -6,7 +6,7 @@
 #include "print/listings.h"
 #include "print/record_rules.h"
 #include "print/record_source.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -36,12 +36,12 @@ void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgres
   });
   progress.Tick();
   progress.Stage("   SORTING FILES!   ");
-  SortTexts(1, FileLineCount);
+  SortCollected(1, FileLineCount);
   progress.Stage("  PRINTING FILES!  ");
   for (std::int32_t i = 1; i <= FileLineCount; ++i) {
     progress.Tick();
     if (state.headerNeeded) PrintFileLineHeader(out, databaseName, state);
-    out.At(4, TextArray[static_cast<std::size_t>(i)]);
+    out.At(4, CollectedText(i));
     out.EndLine();
     ++state.line;
     if (state.line >= SingleSortPageEnd) EndPage(out, state);
@@ -76,7 +76,7 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
         PrintFileLineHeader(out, databaseName, state);
         ++state.page;
       }
-      out.Line(TextArray[static_cast<std::size_t>(i)]);
+      out.Line(CollectedText(i));
       ++state.line;
     }
   };

@@ -6,7 +6,7 @@
 #include "screen/keyboard.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 constexpr int Sunken = 2, WithShadow = 1, DoubleLined = 2, Raised = 1;

@@ -1,5 +1,5 @@
 // State one listing run keeps: the page it is on, where on the page, and
-// the collection of texts it sorts in TextArray.
+// the collection of texts it sorts.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +24,22 @@ inline void EndPage(PrinterLines& out, PageState& state) {
   state.headerNeeded = true;
 }
 
-// Element `index` (from 1) of TextArray set to `text`. A collection larger
-// than the array grows the array instead of writing past its end; the
-// guard below puts it back to its usual size when the listing is over.
+// A listing collects its texts apart from TextArray: a catalogue can hold
+// more file lines than TextArray's fixed TextArrayLimit, and a listing
+// prints every one of them. Indices run from 1, as in TextArray.
+// Element `index` set to `text`; the collection grows to hold it.
 void StoreCollected(std::int32_t index, std::string_view text);
 // Appends to element `index`, already set by StoreCollected.
 void AppendCollected(std::int32_t index, std::string_view text);
+// Element `index`, set by StoreCollected.
+const std::string& CollectedText(std::int32_t index);
+// Sorts elements low..high (both inclusive) as SortTexts sorts TextArray.
+void SortCollected(std::int32_t low, std::int32_t high);
+// Texts the collection holds memory for (0 once a listing is over).
+std::size_t CollectedCapacity();
 
+// Gives the collection's memory back when the listing is over, however it
+// ends.
 class CollectionGuard {
  public:
   CollectionGuard() = default;

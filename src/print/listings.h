@@ -2,7 +2,7 @@
 // that base name and prints to the stream, telling `progress` how far it
 // is. Any failure (printer or catalogue file) is thrown as it comes, so the
 // caller's trap sees it and the rest of the listing is not sent; the job's
-// Finish() is the caller's. TextArray and FileLineCount are overwritten.
+// Finish() is the caller's. FileLineCount is overwritten.
 #pragma once
 
 #include <string_view>

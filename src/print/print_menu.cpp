@@ -8,7 +8,7 @@
 #include "screen/kit.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

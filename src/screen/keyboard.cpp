@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/drives/ascii_case.h"
 #include "platform/platform.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
@@ -33,7 +34,7 @@ int MillisecondsToNextSecond() {
 
 std::string UpperKey() {
   std::string key = InKey();
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+  if (key.size() == 1) key[0] = UpperAscii(key[0]);
   return key;
 }
 

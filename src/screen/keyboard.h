@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/pc_keys.h"
+
 // Shows the screen, then gives one key, or "" when none arrives before the
 // clock's second changes (a click or other input ends the wait early too).
 // An extended key is two characters: code 0 and the scan code.
@@ -22,13 +24,5 @@ std::string DateToday();
 // the program sleeps in between.
 int MillisecondsToNextSecond();
 
-// Key codes.
-constexpr char KeyBackspace = 8;
-constexpr char KeyEnter = 13;
-constexpr char KeyEscape = 27;
-constexpr unsigned char ScanUp = 72, ScanDown = 80, ScanLeft = 75,
-                        ScanRight = 77, ScanPageUp = 73, ScanPageDown = 81,
-                        ScanHome = 71, ScanEnd = 79, ScanInsert = 82,
-                        ScanDelete = 83, ScanF1 = 59, ScanF10 = 68;
 // The two-character text of an extended key.
 std::string ExtendedKey(unsigned char scan);

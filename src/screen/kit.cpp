@@ -68,17 +68,18 @@ void DrawBox(int left, int top, int right, int bottom, int mode, int shadow, int
 void ShadowBox(int left, int top, int right, int bottom, int foreground, int background,
                int shadow) {
   if (!ApplyRangeRules(left, top, right, bottom, shadow)) return;
+  const unsigned char* box = DoubleLine;
   int inner = right - left - 1;
   SetColors(foreground, background);
   Locate(top, left);
-  WriteLine(Chars({0xC9}) + Repeat(0xCD, inner) + Chars({0xBB}));
+  WriteLine(Chars({box[0]}) + Repeat(box[1], inner) + Chars({box[2]}));
   for (int r = top + 1; r < bottom; ++r) {
     Locate(r, left);
-    WriteText(Chars({0xBA}) + Repeat(' ', inner) + Chars({0xBA}));
+    WriteText(Chars({box[5]}) + Repeat(' ', inner) + Chars({box[5]}));
     if (shadow == 1) ShadeRightOf(r, right);
   }
   Locate(bottom, left);
-  WriteText(Chars({0xC8}) + Repeat(0xCD, inner) + Chars({0xBC}));
+  WriteText(Chars({box[3]}) + Repeat(box[1], inner) + Chars({box[4]}));
   if (shadow == 1) ShadeBelow(bottom, left, right);
 }
 
@@ -154,15 +155,17 @@ void NoticeBox(int left, int top, int right, int bottom, std::string_view text) 
   CenterText((top + bottom) / 2, text);
 }
 
-void AlertBox(int left, int top, int right, int bottom, std::string_view text, int seconds) {
+void AlertBox(int left, int top, int right, int bottom, std::string_view text, int seconds,
+              MessageSound sound) {
   ShadowBox(left, top, right, bottom, 14, 4, 1);
   SetColors(15, 4);
-  Bell();
+  if (sound == MessageSound::Bell) Bell();
   CenterText((top + bottom) / 2, text);
   Pause(seconds);
 }
 
-void MessageBox(int left, int top, int right, int bottom, std::string_view text, int seconds) {
-  AlertBox(left, top, right, bottom, text, seconds);
+void MessageBox(int left, int top, int right, int bottom, std::string_view text, int seconds,
+                MessageSound sound) {
+  AlertBox(left, top, right, bottom, text, seconds, sound);
   BlankRows(top, bottom + 1, 14, 1);
 }

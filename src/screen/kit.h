@@ -36,12 +36,16 @@ void WaitKey();
 void Pause(int seconds);
 void ClearBottomLine();
 
+// Whether a message box rings the bell as it comes up: errors do; a plain
+// report (an empty disk) does not.
+enum class MessageSound { Bell, Silent };
 // The error box of the program's own style: yellow on red with a shadow,
 // the text centred on the middle row in bright white on red, the bell, and
 // a pause that a key ends early. The box stays on the screen.
-void AlertBox(int left, int top, int right, int bottom, std::string_view text, int seconds);
+void AlertBox(int left, int top, int right, int bottom, std::string_view text, int seconds,
+              MessageSound sound = MessageSound::Bell);
 // AlertBox, then its rows (and the shadow row) blanked in yellow on blue.
 void MessageBox(int left, int top, int right, int bottom, std::string_view text,
-                int seconds);
+                int seconds, MessageSound sound = MessageSound::Bell);
 // The same box left on the screen (no bell, no wait, no blanking).
 void NoticeBox(int left, int top, int right, int bottom, std::string_view text);

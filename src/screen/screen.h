@@ -6,19 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr int ScreenRows = 25;
-constexpr int ScreenColumns = 80;
+#include "platform/screen_cells.h"
 
-// Attribute byte: bits 0-3 foreground, bits 4-6 background, bit 7 blink.
-struct Cell {
-  unsigned char ch = ' ';
-  unsigned char attr = 0x07;
-};
-
-struct ScreenState {
-  Cell cells[ScreenRows][ScreenColumns];
-  int cursorRow = 1;     // 1-based
-  int cursorColumn = 1;  // 1-based; 81 means "past the end of the row"
+// The cells and cursor that the platform shows, plus the drawing state.
+struct ScreenState : ScreenCells {
   int foreground = 7;    // 0-31, 16-31 blinking
   int background = 0;    // 0-7
   int regionTop = 1;

@@ -7,7 +7,7 @@
 #include "search/command_line_matches.h"
 #include "search/command_line_query.h"
 #include "search/command_line_scan.h"
-#include "shell/title.h"
+#include "screen/title.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "platform/drives/cp437.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "acquire/batch_add.h"
 #include "acquire/disk_services.h"
 #include "pdf/pdf_command.h"
-#include "platform/cp437.h"
+#include "platform/drives/cp437.h"
 #include "platform/terminal.h"
 #include "platform/terminal_probe.h"
 #include "screen/screen.h"

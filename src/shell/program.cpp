@@ -3,9 +3,9 @@
 #include "screen/kit.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 #include "shell/main_menu.h"
-#include "shell/title.h"
+#include "screen/title.h"
 
 std::string CommandTail(int argc, const char* const* argv) {
   std::string tail;

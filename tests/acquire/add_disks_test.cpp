@@ -6,7 +6,7 @@
 #include "catalog/catalog_files.h"
 #include "form_test_support.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

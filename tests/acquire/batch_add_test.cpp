@@ -17,7 +17,7 @@
 #include "acquire/batch_add.h"
 #include "acquire/disk_editor.h"
 #include "form_test_support.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
 

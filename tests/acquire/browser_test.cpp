@@ -7,7 +7,7 @@
 #include "acquire/tree_scan.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 #include "support/fat_image_builder.h"
 #include "support/headless_session.h"
 #include "watched_screen.h"
@@ -250,7 +250,6 @@ TEST_F(BrowserTest, DirectoryLargerThanTextArrayListsItsFirstEntries) {
   platform.Key(KeyEscape);
   Browse("A:\\*.*");
   EXPECT_EQ(watcher.alerts, std::vector<std::string>{"TOO MANY FILES IN DIRECTORY, ONLY 10000 LISTED!!!"});
-  EXPECT_EQ(TextArray.size(), 10001u);
   EXPECT_FALSE(TextArray[10000].empty());
 }
 

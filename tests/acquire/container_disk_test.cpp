@@ -11,8 +11,8 @@
 
 #include "acquire/batch_add.h"
 #include "acquire/disk_info.h"
-#include "platform/headless.h"
-#include "shell/globals.h"
+#include "headless_platform.h"
+#include "catalog/shared_state.h"
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
 #include "watched_screen.h"

@@ -6,7 +6,7 @@
 
 #include "acquire/disk_info.h"
 #include "acquire/probe.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 #include "support/fat_image_builder.h"
 #include "support/hostile_images.h"
 #include "support/headless_session.h"

@@ -10,10 +10,11 @@
 #include "acquire/probe.h"
 #include "platform/drives/drives.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 #include "support/fat_image_builder.h"
 #include "support/headless_session.h"
 #include "example_disks.h"
+#include "sector_read_counter.h"
 #include "watched_screen.h"
 
 namespace {
@@ -155,21 +156,20 @@ TEST_F(DiskInfoTest, BootSectorOfZeros) {
 TEST_F(DiskInfoTest, ZeroBootSectorIsReadSixTimesByEachOfSixProbes) {
   HelloFolderInA floppy;
   if (!BootSectorReadsAsZeros('A')) GTEST_SKIP() << "the mounted device is readable here";
-  std::uint64_t before = SectorReadsSoFar();
+  SectorReadCounter reads;
   ProbeDrive("A");
-  EXPECT_EQ(SectorReadsSoFar() - before, 6u);
-  before = SectorReadsSoFar();
+  EXPECT_EQ(reads.Take(), 6u);
   ShowPanel("A");
-  EXPECT_EQ(SectorReadsSoFar() - before, 6u * (6 + 1));
+  EXPECT_EQ(reads.Take(), 6u * (6 + 1));
 }
 
 // A readable boot sector is read once by the probe and once by the screen.
 TEST_F(DiskInfoTest, GoodBootSectorIsReadOnceByEach) {
   FatImage image("", 1440);
   DriveVariable drive('A', image.Path());
-  std::uint64_t before = SectorReadsSoFar();
+  SectorReadCounter reads;
   ShowPanel("A");
-  EXPECT_EQ(SectorReadsSoFar() - before, 2u);
+  EXPECT_EQ(reads.Take(), 2u);
 }
 
 }  // namespace

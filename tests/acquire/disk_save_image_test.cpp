@@ -11,7 +11,7 @@
 #include "example_disks.h"
 #include "form_test_support.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

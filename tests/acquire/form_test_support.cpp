@@ -6,7 +6,7 @@
 
 #include "catalog/catalog_files.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 FormTest::FormTest() {
   EmptyDrive('A');

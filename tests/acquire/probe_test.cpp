@@ -6,7 +6,7 @@
 
 #include "acquire/probe.h"
 #include "platform/drives/drives.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 #include "support/fat_image_builder.h"
 #include "support/headless_session.h"
 #include "example_disks.h"

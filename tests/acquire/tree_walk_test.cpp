@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "acquire/tree_scan.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 #include "support/fat_image_builder.h"
 #include "example_disks.h"
 #include "watched_screen.h"

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::vector<std::string> FrameRows(const ScreenState& screen) {
+std::vector<std::string> FrameRows(const ScreenCells& screen) {
   std::vector<std::string> rows;
   for (const auto& cells : screen.cells) {
     std::string text;
@@ -32,7 +32,7 @@ std::string Trimmed(std::string_view text) {
   return last == std::string_view::npos ? "" : std::string(text.substr(0, last + 1));
 }
 
-void ScreenWatcher::Present(const ScreenState& screen, bool pointerShown) {
+void ScreenWatcher::Present(const ScreenCells& screen, bool pointerShown) {
   inner_.Present(screen, pointerShown);
   std::vector<std::string> rows = FrameRows(screen);
   if (bellRang_) {

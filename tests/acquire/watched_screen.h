@@ -19,7 +19,7 @@
 class ScreenWatcher : public Platform {
  public:
   explicit ScreenWatcher(Platform& inner) : inner_(inner) {}
-  void Present(const ScreenState& screen, bool pointerShown) override;
+  void Present(const ScreenCells& screen, bool pointerShown) override;
   void WaitForInput(int timeoutMs) override { inner_.WaitForInput(timeoutMs); }
   bool NextKey(KeyEvent& key) override { return inner_.NextKey(key); }
   bool HasMouse() override { return inner_.HasMouse(); }

@@ -11,7 +11,7 @@
 #include "headless_session.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

@@ -45,7 +45,7 @@ std::vector<Given> ScanAll(const std::string& base, CatalogFile file, ScanResult
     given.push_back({n, std::string(record)});
     return true;
   });
-  EXPECT_EQ(scan.end, ScanEnd::Finished) << scan.error;
+  EXPECT_EQ(scan.end, ScanOutcome::Finished) << scan.error;
   EXPECT_EQ(scan.recordsVisited, static_cast<std::int32_t>(given.size()));
   if (result) *result = scan;
   return given;
@@ -165,7 +165,7 @@ TEST_F(ScannerTest, WholeRecordsOnly) {
         return true;
       },
       RecordsToScan::WholeRecords);
-  EXPECT_EQ(result.end, ScanEnd::Finished);
+  EXPECT_EQ(result.end, ScanOutcome::Finished);
   EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(RecordScanner("CAT", CatalogFile::Files).RecordTotal(), 3);
 }
@@ -177,7 +177,7 @@ TEST_F(ScannerTest, VisitorStopsTheScan) {
     seen.push_back(n);
     return n < 3;
   });
-  EXPECT_EQ(result.end, ScanEnd::Stopped);
+  EXPECT_EQ(result.end, ScanOutcome::Stopped);
   EXPECT_TRUE(result.ok());
   EXPECT_EQ(result.recordsVisited, 3);
   EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2, 3}));
@@ -196,7 +196,7 @@ TEST_F(ScannerTest, UnopenableFilesFail) {
       ++visits;
       return true;
     });
-    EXPECT_EQ(result.end, ScanEnd::Failed) << base;
+    EXPECT_EQ(result.end, ScanOutcome::Failed) << base;
     EXPECT_NE(result.error.find(std::string(base) + ".FIL"), std::string::npos) << result.error;
     EXPECT_EQ(visits, 0) << base;
     RecordScanner scanner(base, CatalogFile::Files);
@@ -213,10 +213,10 @@ TEST_F(ScannerTest, UnreadableFileFailsOrReads) {
   fs::permissions("LOCK.FIL", fs::perms::none);
   ScanResult result = ScanRecords("LOCK", CatalogFile::Files, [](std::int32_t, std::string_view) { return true; });
   if (::geteuid() == 0) {
-    EXPECT_EQ(result.end, ScanEnd::Finished);
+    EXPECT_EQ(result.end, ScanOutcome::Finished);
     EXPECT_EQ(result.recordsVisited, 2);
   } else {
-    EXPECT_EQ(result.end, ScanEnd::Failed);
+    EXPECT_EQ(result.end, ScanOutcome::Failed);
     EXPECT_NE(result.error.find("LOCK.FIL"), std::string::npos);
   }
 }
@@ -232,7 +232,7 @@ TEST_F(ScannerTest, FileChangingDuringTheScan) {
     if (n == 1) std::ofstream("GROW.FIL", std::ios::binary | std::ios::app) << NumberedRecords(Count + 1, 5000);
     return true;
   });
-  EXPECT_EQ(grown.end, ScanEnd::Finished);
+  EXPECT_EQ(grown.end, ScanOutcome::Finished);
   EXPECT_EQ(grown.recordsVisited, Count);
 
   WriteBytes("CUT.FIL", bytes);
@@ -244,7 +244,7 @@ TEST_F(ScannerTest, FileChangingDuringTheScan) {
     last = record;
     return true;
   });
-  EXPECT_EQ(cut.end, ScanEnd::Finished);
+  EXPECT_EQ(cut.end, ScanOutcome::Finished);
   EXPECT_EQ(lastNumber, 4001);
   EXPECT_EQ(last, bytes.substr(4000 * 74, 50) + std::string(24, ' '));
 
@@ -253,7 +253,7 @@ TEST_F(ScannerTest, FileChangingDuringTheScan) {
     if (n == 1) fs::resize_file("GONE.FIL", 0);
     return true;
   });
-  EXPECT_EQ(emptied.end, ScanEnd::Finished);
+  EXPECT_EQ(emptied.end, ScanOutcome::Finished);
   EXPECT_LT(emptied.recordsVisited, Count);
 }
 

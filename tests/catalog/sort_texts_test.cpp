@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

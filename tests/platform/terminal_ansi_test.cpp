@@ -13,7 +13,7 @@ TEST(AnsiAttr, PcColoursInSgr) {
 }
 
 TEST(ScreenAsAnsi, ClearsPaintsEveryRowAndEndsAtTheCursor) {
-  ScreenState screen;
+  ScreenCells screen;
   screen.cells[0][0] = Cell{0xC9, 0x1E};
   screen.cells[24][79] = Cell{'Z', 0x07};
   screen.cursorRow = 24;
@@ -27,7 +27,7 @@ TEST(ScreenAsAnsi, ClearsPaintsEveryRowAndEndsAtTheCursor) {
 }
 
 TEST(ScreenAsAnsi, AsciiStandInsWithoutUtf8) {
-  ScreenState screen;
+  ScreenCells screen;
   screen.cells[0][0] = Cell{0xC9, 0x07};
   std::string out = ScreenAsAnsi(screen, false, true);
   EXPECT_NE(out.find("\033[1;1H\033[0;37;40m+"), std::string::npos);

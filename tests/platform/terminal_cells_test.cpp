@@ -77,7 +77,7 @@ TEST(Pointer, SwapsForegroundAndBackground) {
 }
 
 TEST(Pointer, DrawnOnlyWhenShownAndOnScreen) {
-  ScreenState screen;
+  ScreenCells screen;
   screen.cells[10][34].attr = 0x1E;
   EXPECT_EQ(ComposeFrame(screen, true, 11, 35).cells[10][34].attr, 0x61);
   EXPECT_EQ(ComposeFrame(screen, false, 11, 35).cells[10][34].attr, 0x1E);
@@ -87,7 +87,7 @@ TEST(Pointer, DrawnOnlyWhenShownAndOnScreen) {
       EXPECT_TRUE(SameCell(off.cells[r][c], screen.cells[r][c]));
 }
 
-Frame Blank() { return ComposeFrame(ScreenState{}, false, 0, 0); }
+Frame Blank() { return ComposeFrame(ScreenCells{}, false, 0, 0); }
 
 TEST(ChangedRuns, NothingChangedNothingSent) {
   EXPECT_TRUE(ChangedRuns(Blank(), Blank()).empty());

@@ -9,7 +9,7 @@
 #include "print/label_run.h"
 #include "print/record_source.h"
 #include "print_fixture.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

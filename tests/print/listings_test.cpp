@@ -14,7 +14,7 @@
 #include "print/listings.h"
 #include "print/record_source.h"
 #include "print_fixture.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -271,7 +271,7 @@ TEST_F(ListingTest, FileNameLetterPassesPrintDigitsFirstAndCharactersAboveZLast)
   // "DELETED.TXT" starts with the removal mark: the pass for D drops it as
   // the passes always have.
   EXPECT_EQ(Lines(PrintListingByFileName), expected);
-  EXPECT_EQ(TextArray.size(), static_cast<std::size_t>(TextArrayLimit) + 1);
+  EXPECT_EQ(CollectedCapacity(), 0u);  // the collection is given back
 }
 
 TEST_F(ListingTest, FileNameLetterPassesBreakPagesAtFiftyFourLines) {
@@ -304,7 +304,7 @@ TEST_F(ListingTest, ALetterPassOfMoreThanTenThousandLinesPrintsThemAll) {
   EXPECT_EQ(printed[static_cast<std::size_t>(count)], "B" + std::to_string(100000 + count - 1) + " ");
   EXPECT_EQ(printed.back(), "C.TXT   ");
   EXPECT_TRUE(std::is_sorted(printed.begin(), printed.end()));
-  EXPECT_EQ(TextArray.size(), static_cast<std::size_t>(TextArrayLimit) + 1);
+  EXPECT_EQ(CollectedCapacity(), 0u);  // the collection is given back
 }
 
 // A .DSK of `total` records: the given disks at their numbers, the rest
@@ -362,8 +362,7 @@ TEST_F(ListingTest, APrinterThatStopsTakingBytesStopsTheListing) {
     SilentProgress progress;
     EXPECT_THROW(listing("CAT", printer, progress), PrinterFault);
     EXPECT_LE(sink.size(), 1000u);
-    // The array is back to its usual size for the next user.
-    EXPECT_EQ(TextArray.size(), static_cast<std::size_t>(TextArrayLimit) + 1);
+    EXPECT_EQ(CollectedCapacity(), 0u);  // the collection is given back
   }
 }
 

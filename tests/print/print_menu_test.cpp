@@ -21,7 +21,7 @@
 #include "print/print_menu.h"
 #include "print_fixture.h"
 #include "screen/keyboard.h"
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 namespace {
 

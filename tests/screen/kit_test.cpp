@@ -292,7 +292,7 @@ TEST_F(KitTest, IdleWaitWakesAtTheSecondsAndAtInputOnly) {
   EXPECT_LE(platform.snapshots.size(), 8u);                // one frame a second
   std::vector<std::string> clocks;
   for (const auto& shot : platform.snapshots) {
-    Screen = shot.screen;
+    static_cast<ScreenCells&>(Screen) = shot.screen;
     std::string face = ScreenText(3, 65, 10);
     if (clocks.empty() || clocks.back() != face) clocks.push_back(face);
   }

@@ -23,7 +23,7 @@ TEST_F(MouseTest, WithoutAMouseEveryRoutineIsANoOperation) {
 }
 
 TEST_F(MouseTest, ADriverThatAnswersTheResetWithZeroCountsAsAbsent) {
-  MouseDriverAnswerResetWithZero();
+  platform.SetMouseDriverBroken(true);
   MouseReset();
   EXPECT_FALSE(MousePresent);
   platform.MouseAt(11, 30, true);

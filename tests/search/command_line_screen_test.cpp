@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string RowText(const ScreenState& screen, int row) {
+std::string RowText(const ScreenCells& screen, int row) {
   std::string text;
   for (int c = 0; c < ScreenColumns; ++c) text += static_cast<char>(screen.cells[row - 1][c].ch);
   return text;
@@ -33,8 +33,8 @@ class CommandLineScreenTest : public ScreenTest {
   void SetUp() override { platform.recording = true; }
 
   // The distinct screens shown while the program waited for a key, in order.
-  std::vector<ScreenState> Waits() const {
-    std::vector<ScreenState> frames;
+  std::vector<ScreenCells> Waits() const {
+    std::vector<ScreenCells> frames;
     for (const HeadlessPlatform::Snapshot& shot : platform.snapshots) {
       if (!frames.empty() &&
           std::memcmp(frames.back().cells, shot.screen.cells, sizeof shot.screen.cells) == 0)
@@ -44,7 +44,7 @@ class CommandLineScreenTest : public ScreenTest {
     return frames;
   }
   // Rows first..last of a screen, trailing blanks dropped.
-  static std::vector<std::string> Rows(const ScreenState& screen, int first, int last) {
+  static std::vector<std::string> Rows(const ScreenCells& screen, int first, int last) {
     std::vector<std::string> rows;
     for (int r = first; r <= last; ++r) rows.push_back(Trimmed(RowText(screen, r)));
     return rows;
@@ -72,9 +72,9 @@ TEST_F(CommandLineScreenTest, DisksShowTwoLinesEachThenTheEndAndTheBanner) {
   platform.Keys("x");
   EXPECT_EQ(CommandLineSearch("CAT D DISK"), SearchListedSomething);
 
-  std::vector<ScreenState> waits = Waits();
+  std::vector<ScreenCells> waits = Waits();
   ASSERT_EQ(waits.size(), 1u) << "one wait, at the end bar";
-  const ScreenState& end = waits[0];
+  const ScreenCells& end = waits[0];
   EXPECT_NE(RowText(end, 2).find("Calvorenthe  Directory"), std::string::npos);
   EXPECT_EQ(Trimmed(RowText(end, 8)), std::string(27, ' ') + "Searching For << DISK >>");
   EXPECT_EQ(Rows(end, 9, 12), (std::vector<std::string>{
@@ -114,15 +114,15 @@ TEST_F(CommandLineScreenTest, NineDisksMakeAPageOfEightAndOneMore) {
   platform.Keys(" x");
   EXPECT_EQ(CommandLineSearch("CAT D DISK"), SearchListedSomething);
 
-  std::vector<ScreenState> waits = Waits();
+  std::vector<ScreenCells> waits = Waits();
   ASSERT_EQ(waits.size(), 2u) << "the paging prompt, then the end bar";
-  const ScreenState& first = waits[0];
+  const ScreenCells& first = waits[0];
   EXPECT_EQ(Trimmed(RowText(first, 9)).substr(0, 23), "00001    DISK NAME  : D");
   EXPECT_EQ(Trimmed(RowText(first, 23)).substr(0, 23), "00008    DISK NAME  : D");
   EXPECT_NE(RowText(first, 24).find("DISK# 1 OF 1"), std::string::npos);
   EXPECT_EQ(RowText(first, 25).substr(17, 44), "Press any key to continue or ,<ESC> to quit!");
 
-  const ScreenState& second = waits[1];
+  const ScreenCells& second = waits[1];
   EXPECT_EQ(Trimmed(RowText(second, 9)).substr(0, 23), "00009    DISK NAME  : D");
   for (int row = 11; row <= 24; ++row) EXPECT_EQ(Trimmed(RowText(second, row)), "") << row;
   EXPECT_EQ(second.cells[10][0].attr, MakeAttr(7, 1)) << "the region is cleared in 7 on 1";
@@ -138,16 +138,16 @@ TEST_F(CommandLineScreenTest, SixteenFileLinesPageThenEndOnAnEmptyRegion) {
   platform.Keys("xx");
   EXPECT_EQ(CommandLineSearch("CAT F TXT"), SearchListedSomething);
 
-  std::vector<ScreenState> waits = Waits();
+  std::vector<ScreenCells> waits = Waits();
   ASSERT_EQ(waits.size(), 2u) << "the paging prompt, then the end bar";
-  const ScreenState& full = waits[0];
+  const ScreenCells& full = waits[0];
   for (int row = 9; row <= 24; ++row) {
     std::string expected = "   " + EntryFor("FILE" + std::to_string(row - 8) + ".TXT") + "   1";
     EXPECT_EQ(Trimmed(RowText(full, row)), expected) << row;
   }
   EXPECT_EQ(full.cells[8][3].attr, MakeAttr(7, 1));
   EXPECT_NE(RowText(full, 25).find("Press any key to continue"), std::string::npos);
-  const ScreenState& after = waits[1];
+  const ScreenCells& after = waits[1];
   for (int row = 9; row <= 24; ++row) EXPECT_EQ(Trimmed(RowText(after, row)), "") << row;
   EXPECT_EQ(Trimmed(RowText(after, 25)), std::string(32, ' ') + "End of search!");
 }
@@ -184,9 +184,9 @@ TEST_F(CommandLineScreenTest, WhatADiskSearchLeavesOut) {
     platform.snapshots.clear();
     platform.Keys("x");
     EXPECT_EQ(CommandLineSearch(tail), SearchListedSomething);
-    std::vector<ScreenState> waits = Waits();
+    std::vector<ScreenCells> waits = Waits();
     ASSERT_FALSE(waits.empty());
-    const ScreenState& end = waits.front();
+    const ScreenCells& end = waits.front();
     std::vector<std::string> numbers;
     for (int row = 9; row <= 24; row += 2) numbers.push_back(RowText(end, row).substr(0, 5));
     bool stars = std::string(tail) == "CAT D DISK *";
@@ -213,9 +213,9 @@ TEST_F(CommandLineScreenTest, AFileRecordCutShortCountsWhenMoreThanHalfIsThere) 
     platform.snapshots.clear();
     platform.Keys("x");
     EXPECT_EQ(CommandLineSearch("CAT F TXT"), SearchListedSomething);
-    std::vector<ScreenState> waits = Waits();
+    std::vector<ScreenCells> waits = Waits();
     ASSERT_FALSE(waits.empty());
-    const ScreenState& end = waits.front();
+    const ScreenCells& end = waits.front();
     EXPECT_EQ(Trimmed(RowText(end, 10)),
               c.listed ? "   " + Trimmed(cut.substr(0, c.kept)) : std::string());
   }
@@ -269,9 +269,9 @@ TEST_F(CommandLineScreenTest, BarsLongerThan78KeepToTheirRow) {
   WriteBytes("CAT.FIL", "");
   platform.Keys("x");
   EXPECT_EQ(CommandLineSearch("CAT F " + word), SearchListedNothing);
-  std::vector<ScreenState> waits = Waits();
+  std::vector<ScreenCells> waits = Waits();
   ASSERT_FALSE(waits.empty());
-  const ScreenState& end = waits.front();
+  const ScreenCells& end = waits.front();
   EXPECT_EQ(RowText(end, 8), ("Searching For << " + word).substr(0, 80));
   EXPECT_EQ(Trimmed(RowText(end, 9)), "") << "nothing wraps onto the results";
 
@@ -293,9 +293,9 @@ TEST_F(CommandLineScreenTest, AnyBytesInTheFilesAreShownAsTheyAre) {
   WriteBytes("CAT.DSK", disk + huge + std::string(DiskRecordLength, '\xFF'));
   platform.Keys("x");
   EXPECT_EQ(CommandLineSearch(std::string("CAT D ") + "\x01\x02"), SearchListedSomething);
-  std::vector<ScreenState> waits = Waits();
+  std::vector<ScreenCells> waits = Waits();
   ASSERT_FALSE(waits.empty());
-  const ScreenState& end = waits.front();
+  const ScreenCells& end = waits.front();
   EXPECT_EQ(RowText(end, 9).substr(0, 5), "00001");
   EXPECT_EQ(static_cast<unsigned char>(end.cells[8][22].ch), 0) << "the name's first byte, as stored";
 }

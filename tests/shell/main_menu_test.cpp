@@ -39,7 +39,7 @@ class MainMenuTest : public ScreenTest {
   void Run() { RunInteractive(); }
 
   // Shows the snapshot on screen so the dump helpers can read it.
-  void Show(const HeadlessPlatform::Snapshot& snapshot) { Screen = snapshot.screen; }
+  void Show(const HeadlessPlatform::Snapshot& snapshot) { static_cast<ScreenCells&>(Screen) = snapshot.screen; }
 
   // Fake times of the first snapshot in which the button is sunken and of
   // the first one after it in which it is raised again (the program sleeps

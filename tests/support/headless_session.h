@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/headless.h"
+#include "headless_platform.h"
 
 // A test fixture with a fresh headless platform, screen and shared state.
 class ScreenTest : public ::testing::Test {

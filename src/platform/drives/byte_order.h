@@ -1,11 +1,18 @@
-// Little-endian field readers for on-disk structures. Fields are always read
-// at named offsets through these helpers, never by casting structs; a field
-// that does not lie inside the buffer reads as 0.
+// Little-endian field readers and writers for on-disk structures. Fields are
+// always read and written at named offsets through these helpers, never by
+// casting structs; a field that does not lie inside the buffer reads as 0
+// and is not written.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+// True when width bytes from offset lie inside a buffer of size bytes; an
+// offset near the top of size_t does not wrap round into the buffer.
+constexpr bool FieldFits(std::size_t size, std::size_t offset, std::size_t width) {
+  return offset <= size && size - offset >= width;
+}
 
 inline std::uint8_t ReadLe8(std::span<const std::uint8_t> bytes,
                             std::size_t offset) {
@@ -14,15 +21,27 @@ inline std::uint8_t ReadLe8(std::span<const std::uint8_t> bytes,
 
 inline std::uint16_t ReadLe16(std::span<const std::uint8_t> bytes,
                               std::size_t offset) {
-  if (offset + 2 > bytes.size()) return 0;
+  if (!FieldFits(bytes.size(), offset, 2)) return 0;
   return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
 inline std::uint32_t ReadLe32(std::span<const std::uint8_t> bytes,
                               std::size_t offset) {
-  if (offset + 4 > bytes.size()) return 0;
+  if (!FieldFits(bytes.size(), offset, 4)) return 0;
   return static_cast<std::uint32_t>(bytes[offset]) |
          static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
          static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
          static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+}
+
+inline void WriteLe16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
+  if (!FieldFits(bytes.size(), offset, 2)) return;
+  bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+inline void WriteLe32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
+  if (!FieldFits(bytes.size(), offset, 4)) return;
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes[offset + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
 }

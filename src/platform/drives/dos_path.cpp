@@ -1,10 +1,6 @@
 #include "platform/drives/dos_path.h"
 
-namespace {
-
-char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
+#include "platform/drives/ascii_case.h"
 
 std::vector<std::string_view> SplitDosPath(std::string_view path) {
   std::vector<std::string_view> components;
@@ -21,14 +17,14 @@ std::vector<std::string_view> SplitDosPath(std::string_view path) {
 bool DosNamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
   }
   return true;
 }
 
 std::string& AppendDosPathKey(std::string& key, std::string_view name) {
   key += '\\';
-  for (char c : name) key += FoldAscii(c);
+  for (char c : name) key += UpperAscii(c);
   return key;
 }
 

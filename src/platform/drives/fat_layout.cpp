@@ -28,9 +28,9 @@ constexpr std::array<MediaFormat, 4> kMediaFormats{{
     {0xFD, 720, 9, 2, 2, 2, 112},   // 360 KB
 }};
 
-void WriteLe16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
-  bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-  bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+// The formats' figures are all below 65 536, so each fits its 16-bit field.
+void WriteField16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
+  WriteLe16(bytes, offset, static_cast<std::uint16_t>(value));
 }
 
 }  // namespace
@@ -45,16 +45,16 @@ std::optional<MediaFormat> MediaFormatOf(std::span<const std::uint8_t> fatStart)
 
 std::array<std::uint8_t, bpb::kSize> ParameterBlockOf(const MediaFormat& format) {
   std::array<std::uint8_t, bpb::kSize> block{};
-  WriteLe16(block, bpb::kBytesPerSector, 512);
+  WriteField16(block, bpb::kBytesPerSector, 512);
   block[bpb::kSectorsPerCluster] = static_cast<std::uint8_t>(format.sectorsPerCluster);
-  WriteLe16(block, bpb::kReservedSectors, 1);
+  WriteField16(block, bpb::kReservedSectors, 1);
   block[bpb::kFatCount] = 2;
-  WriteLe16(block, bpb::kRootEntries, format.rootEntries);
-  WriteLe16(block, bpb::kTotalSectors16, format.totalSectors);
+  WriteField16(block, bpb::kRootEntries, format.rootEntries);
+  WriteField16(block, bpb::kTotalSectors16, format.totalSectors);
   block[bpb::kMedia] = format.media;
-  WriteLe16(block, bpb::kSectorsPerFat, format.sectorsPerFat);
-  WriteLe16(block, bpb::kSectorsPerTrack, format.sectorsPerTrack);
-  WriteLe16(block, bpb::kHeads, format.heads);
+  WriteField16(block, bpb::kSectorsPerFat, format.sectorsPerFat);
+  WriteField16(block, bpb::kSectorsPerTrack, format.sectorsPerTrack);
+  WriteField16(block, bpb::kHeads, format.heads);
   return block;
 }
 

@@ -13,6 +13,7 @@ enum class FatType { Fat12, Fat16 };
 
 // Offsets of the parameter block inside the boot sector.
 namespace bpb {
+inline constexpr std::size_t kOemName = 3;  // 8 bytes: the system it was formatted under
 inline constexpr std::size_t kBytesPerSector = 11;
 inline constexpr std::size_t kSectorsPerCluster = 13;
 inline constexpr std::size_t kReservedSectors = 14;
@@ -23,6 +24,7 @@ inline constexpr std::size_t kMedia = 21;
 inline constexpr std::size_t kSectorsPerFat = 22;
 inline constexpr std::size_t kSectorsPerTrack = 24;
 inline constexpr std::size_t kHeads = 26;
+inline constexpr std::size_t kHiddenSectors = 28;
 inline constexpr std::size_t kTotalSectors32 = 32;
 inline constexpr std::size_t kSize = 36;  // bytes needed to hold the fields
 }  // namespace bpb

@@ -1,4 +1,4 @@
-#include "shell/title.h"
+#include "screen/title.h"
 
 #include <string>
 

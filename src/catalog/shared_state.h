@@ -2,9 +2,9 @@
 // program, named as the screens name them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // Upper index of TextArray; also the limit of every collection kept in it.
 constexpr int TextArrayLimit = 10000;
@@ -16,7 +16,9 @@ extern std::int32_t NextDiskRecord;
 extern std::int32_t NextFileRecord;
 
 // Shared work array, indices 0 to TextArrayLimit; element 0 is never used.
-extern std::vector<std::string> TextArray;
+// Its size is fixed, so an index checked against TextArrayLimit is in range.
+using TextArrayType = std::array<std::string, TextArrayLimit + 1>;
+extern TextArrayType TextArray;
 // File lines and sub-directories found by the last directory walk.
 extern std::int32_t FileLineCount;
 extern std::int32_t SubDirCount;

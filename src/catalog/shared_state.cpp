@@ -1,9 +1,9 @@
-#include "shell/globals.h"
+#include "catalog/shared_state.h"
 
 std::string DatabaseName;
 std::int32_t NextDiskRecord = 0;
 std::int32_t NextFileRecord = 0;
-std::vector<std::string> TextArray(TextArrayLimit + 1);
+TextArrayType TextArray;
 std::int32_t FileLineCount = 0;
 std::int32_t SubDirCount = 0;
 std::string CurrentDrive;
@@ -19,7 +19,7 @@ void ResetSharedState() {
   DatabaseName.clear();
   NextDiskRecord = 0;
   NextFileRecord = 0;
-  TextArray.assign(TextArrayLimit + 1, std::string());
+  TextArray.fill(std::string());
   FileLineCount = 0;
   SubDirCount = 0;
   CurrentDrive.clear();

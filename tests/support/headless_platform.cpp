@@ -1,11 +1,12 @@
-#include "platform/headless.h"
+#include "headless_platform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 
+#include "catalog/shared_state.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"
-#include "shell/globals.h"
 
 HeadlessPlatform::HeadlessPlatform() { SetClock(2026, 12, 20, 10, 30, 0); }
 
@@ -46,7 +47,7 @@ void HeadlessPlatform::Advance(int milliseconds) {
   elapsed_ += milliseconds;
 }
 
-void HeadlessPlatform::Present(const ScreenState& screen, bool) {
+void HeadlessPlatform::Present(const ScreenCells& screen, bool) {
   ++presents;
   if (recording) snapshots.push_back(Snapshot{elapsed_, screen});
 }
@@ -77,9 +78,15 @@ void HeadlessPlatform::WaitForInput(int timeoutMs) {
   }
   Advance(timeoutMs);
   idle_ += timeoutMs;
-  if (idle_ > idleLimit_)
-    throw ScriptExhausted("the test script ran out of input while the program "
-                          "was still waiting for a key or a click");
+  if (idle_ > idleLimit_) {
+    // GoogleTest names only std::exception types, so a test that did not
+    // expect this would show no more than "unknown exception": say it here.
+    static const char message[] =
+        "the test script ran out of input while the program was still waiting "
+        "for a key or a click";
+    std::fprintf(stderr, "HeadlessPlatform: %s\n", message);
+    throw ScriptExhausted(message);
+  }
 }
 
 bool HeadlessPlatform::NextKey(KeyEvent& key) {

@@ -6,15 +6,23 @@
 
 #include <deque>
 #include <vector>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
-#include "screen/screen.h"
+#include "platform/program_interrupt.h"
+#include "platform/screen_cells.h"
 
-struct ScriptExhausted : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// Like the request to end the program, not a std::exception, so no screen's
+// own error handling can swallow it and run on.
+class ScriptExhausted : public ProgramInterrupt {
+ public:
+  explicit ScriptExhausted(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
 };
 
 class HeadlessPlatform : public Platform {
@@ -40,6 +48,8 @@ class HeadlessPlatform : public Platform {
   void Advance(int milliseconds);
   long long ElapsedMilliseconds() const { return elapsed_; }
   void SetMousePresent(bool present) { mousePresent_ = present; }
+  // A driver found behind the vector that answers the reset with 0.
+  void SetMouseDriverBroken(bool broken) { mouseDriverBroken_ = broken; }
   void SetIdleLimit(int milliseconds) { idleLimit_ = milliseconds; }
 
   int bells = 0;
@@ -48,15 +58,16 @@ class HeadlessPlatform : public Platform {
   // fake time it was shown at.
   struct Snapshot {
     long long atMilliseconds;
-    ScreenState screen;
+    ScreenCells screen;
   };
   bool recording = false;
   std::vector<Snapshot> snapshots;
 
-  void Present(const ScreenState& screen, bool pointerShown) override;
+  void Present(const ScreenCells& screen, bool pointerShown) override;
   void WaitForInput(int timeoutMs) override;
   bool NextKey(KeyEvent& key) override;
   bool HasMouse() override { return mousePresent_; }
+  bool MouseDriverAnswersReset() override { return !mouseDriverBroken_; }
   MouseReading Mouse() override;
   ClockReading Now() override;
   void Bell() override { ++bells; }
@@ -75,6 +86,7 @@ class HeadlessPlatform : public Platform {
   MouseReading mouse_;
   bool pressedLeft_ = false, pressedRight_ = false;
   bool mousePresent_ = true;
+  bool mouseDriverBroken_ = false;
   long long clockMs_ = 0;  // fake local time, milliseconds since 1970
   long long elapsed_ = 0;
   long long idle_ = 0;

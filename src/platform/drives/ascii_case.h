@@ -1,0 +1,16 @@
+// Upper case as DOS folds names and keys: the 26 ASCII letters only, every
+// other byte (CP437 letters included) as it is, whatever the C locale says.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+constexpr char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline std::string UpperAscii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = UpperAscii(c);
+  return result;
+}

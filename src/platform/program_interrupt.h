@@ -1,0 +1,22 @@
+// What stops the program from outside what it is doing: a request to end
+// it (SIGTERM, SIGHUP, the terminal gone), or in tests a script that ran
+// out of input. None of these derives from std::exception, so a screen
+// that catches its own faults with catch (const std::exception&) never
+// takes one of them for a fault of its own; they pass through every screen
+// to main() or to the test.
+#pragma once
+
+class ProgramInterrupt {
+ public:
+  virtual ~ProgramInterrupt() = default;
+  virtual const char* what() const noexcept = 0;
+};
+
+// Thrown out of the platform's input calls when the program must end.
+class ProgramEndRequested : public ProgramInterrupt {
+ public:
+  explicit ProgramEndRequested(int sig) : signal(sig) {}
+  const char* what() const noexcept override { return "the program was asked to end"; }
+  int ExitCode() const { return 128 + signal; }
+  int signal;
+};

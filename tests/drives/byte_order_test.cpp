@@ -1,0 +1,37 @@
+// The little-endian writers beside the readers: what one writes the other
+// reads back, and a field outside the buffer is neither read nor written.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/drives/byte_order.h"
+
+namespace {
+
+TEST(ByteOrderTest, WritersAndReadersAgreeAndStayInsideTheBuffer) {
+  std::array<std::uint8_t, 6> bytes{};
+  WriteLe16(bytes, 0, 0xBEEF);
+  WriteLe32(bytes, 2, 0x12345678);
+  EXPECT_EQ(bytes, (std::array<std::uint8_t, 6>{0xEF, 0xBE, 0x78, 0x56, 0x34, 0x12}));
+  EXPECT_EQ(ReadLe16(bytes, 0), 0xBEEF);
+  EXPECT_EQ(ReadLe32(bytes, 2), 0x12345678u);
+
+  struct Case {
+    std::size_t offset;
+    bool wide;
+  } outside[] = {{5, false}, {6, false}, {3, true}, {6, true}, {SIZE_MAX - 1, false}, {SIZE_MAX - 3, true}};
+  for (const Case& c : outside) {
+    std::array<std::uint8_t, 6> before = bytes;
+    if (c.wide) {
+      WriteLe32(bytes, c.offset, 0xFFFFFFFF);
+      EXPECT_EQ(ReadLe32(bytes, c.offset), 0u) << c.offset;
+    } else {
+      WriteLe16(bytes, c.offset, 0xFFFF);
+      EXPECT_EQ(ReadLe16(bytes, c.offset), 0u) << c.offset;
+    }
+    EXPECT_EQ(bytes, before) << c.offset;
+  }
+}
+
+}  // namespace
