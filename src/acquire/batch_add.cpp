@@ -70,7 +70,7 @@ std::string VolumeLabel() {
 std::vector<std::string> ProbedLines() {
   std::vector<std::string> lines;
   const std::int32_t count = std::min<std::int32_t>(FileLineCount, TextArrayLimit);
-  for (std::int32_t i = 1; i <= count && static_cast<std::size_t>(i) < TextArray.size(); ++i) {
+  for (std::int32_t i = 1; i <= count; ++i) {
     lines.push_back(TextArray[static_cast<std::size_t>(i)]);
   }
   return lines;

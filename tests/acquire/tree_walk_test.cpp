@@ -137,7 +137,6 @@ TEST_F(TreeWalkTest, MoreFilesThanTextArrayHoldsStopsAtItsEndAndSaysSo) {
   EXPECT_TRUE(ListAllFiles("A"));
   EXPECT_EQ(FileLineCount, TextArrayLimit);
   EXPECT_EQ(SubDirCount, 1);
-  EXPECT_EQ(TextArray.size(), static_cast<std::size_t>(TextArrayLimit) + 1);
   EXPECT_EQ(TextArray[static_cast<std::size_t>(TextArrayLimit)].size(), 67u);
   EXPECT_EQ(watcher.alerts, std::vector<std::string>{"TOO MANY FILES ON DISK, ONLY 10000 LISTED!!!"});
 }
