@@ -40,6 +40,7 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCALVODIR_TESTS=OFF -DCALVODIR_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/calvodir-bench
+	bench/scan-vs-grep.sh $(BENCH_BUILD)
 	bench/menu-idle-cpu.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 
 clean:

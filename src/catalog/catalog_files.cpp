@@ -1,133 +1,13 @@
 #include "catalog/catalog_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <utility>
 
+#include "catalog/open_catalog_file.h"
+
 namespace {
-
-std::string Reason(const std::string& name, const char* what) {
-  return name + ": " + what + ": " + std::strerror(errno);
-}
-
-// One open file for the length of one call. Close() reports; the
-// destructor only cleans up after an earlier failure.
-class OpenFile {
- public:
-  // A symbolic link is never followed: a catalogue name must not lead to
-  // a file outside the current directory. Only an ordinary file is a
-  // catalogue file; the open does not wait, so a named pipe of that name
-  // is refused instead of blocking the program until a writer comes.
-  OpenFile(std::string name, bool writing) : name_(std::move(name)) {
-    int flags = (writing ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    fd_ = OpenRetrying(flags);
-    if (fd_ < 0 && writing && errno == ENOENT) {
-      fd_ = OpenRetrying(flags | O_CREAT | O_EXCL);
-      created_ = fd_ >= 0;
-      if (fd_ < 0 && errno == EEXIST) fd_ = OpenRetrying(flags);  // made meanwhile
-    }
-    if (fd_ < 0) {
-      error_ = Reason(name_, "cannot open");
-    } else if (!IsOrdinaryFile()) {
-      ::close(fd_);
-      fd_ = -1;
-      error_ = name_ + ": cannot open: not an ordinary file";
-    }
-  }
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-
-  bool IsOpen() const { return fd_ >= 0; }
-  // True when this open made the file, so its directory entry is new.
-  bool Created() const { return created_; }
-  const std::string& error() const { return error_; }
-
-  // Up to length bytes at offset; fewer only at the end of the file.
-  bool ReadAt(std::int64_t offset, std::size_t length, std::string& bytes) {
-    bytes.assign(length, '\0');
-    std::size_t done = 0;
-    while (done < length) {
-      ssize_t got = ::pread(fd_, bytes.data() + done, length - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return Fail("cannot read");
-      if (got == 0) break;
-      done += static_cast<std::size_t>(got);
-    }
-    bytes.resize(done);
-    return true;
-  }
-
-  bool WriteAt(std::int64_t offset, std::string_view bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put == 0) errno = EIO;  // no progress and no reason given
-      if (put <= 0) return Fail("cannot write");
-      done += static_cast<std::size_t>(put);
-    }
-    return true;
-  }
-
-  bool Length(std::int64_t& length) {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) return Fail("cannot take the length");
-    length = static_cast<std::int64_t>(info.st_size);
-    return true;
-  }
-
-  // The data, and for a file this open made, the directory entry that
-  // names it: without the second a crash can lose a new file whole.
-  bool Sync() {
-    if (::fsync(fd_) != 0) return Fail("cannot sync");
-    return !created_ || SyncDirectory();
-  }
-
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0 || Fail("cannot close");
-  }
-
- private:
-  bool IsOrdinaryFile() const {
-    struct stat info {};
-    return ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
-  }
-  int OpenRetrying(int flags) {
-    int fd;
-    do fd = ::open(name_.c_str(), flags, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-  }
-  bool SyncDirectory() {
-    int directory;
-    do directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    while (directory < 0 && errno == EINTR);
-    if (directory < 0) return Fail("cannot open the directory to sync");
-    bool synced = ::fsync(directory) == 0;
-    if (!synced) Fail("cannot sync the directory");
-    ::close(directory);
-    return synced;
-  }
-  bool Fail(const char* what) {
-    error_ = Reason(name_, what);
-    return false;
-  }
-  std::string name_;
-  std::string error_;
-  int fd_ = -1;
-  bool created_ = false;
-};
 
 CatalogWrite Failure(std::string error) { return CatalogWrite{false, std::move(error)}; }
 
@@ -168,8 +48,15 @@ std::int32_t RoundedRecords(double records) {
 
 }  // namespace
 
-std::int32_t RecordCount(std::int64_t lengthBytes, int recordLength) {
+std::int32_t RoundedRecordCount(std::int64_t lengthBytes, int recordLength) {
   return RoundedRecords(static_cast<double>(lengthBytes) / recordLength);
+}
+
+std::int32_t WholeRecordCount(std::int64_t lengthBytes, int recordLength) {
+  if (lengthBytes <= 0 || recordLength <= 0) return 0;
+  std::int64_t whole = lengthBytes / recordLength;
+  if (whole > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(whole);
 }
 
 std::int32_t NextRecordNumber(std::int64_t lengthBytes, int recordLength) {
@@ -251,17 +138,56 @@ CatalogWrite WriteFileRecord(std::string_view base, std::int32_t n, const FileRe
   return WriteBytes(name, RecordOffset(n, FileRecordLength), PackFileRecord(record));
 }
 
+CatalogWrite WriteRecordRange(std::string_view base, CatalogFile which, std::int32_t firstRecordNumber,
+                              std::string_view packedRecords) {
+  if (packedRecords.empty()) return {};
+  std::string name = CatalogFileName(base, which);
+  const int length = RecordLengthOf(which);
+  if (packedRecords.size() % static_cast<std::size_t>(length) != 0)
+    return Failure(name + ": " + std::to_string(packedRecords.size()) + " bytes are not whole records");
+  std::int64_t lastRecordNumber = static_cast<std::int64_t>(firstRecordNumber) +
+                                  static_cast<std::int64_t>(packedRecords.size() / static_cast<std::size_t>(length)) - 1;
+  std::int32_t highest = which == CatalogFile::Disks ? HighestDiskNumber : HighestFileRecordNumber;
+  if (firstRecordNumber < 1 || lastRecordNumber > highest)
+    return Failure(name + ": the file cannot hold record " +
+                   std::to_string(firstRecordNumber < 1 ? firstRecordNumber : lastRecordNumber));
+  return WriteBytes(name, RecordOffset(firstRecordNumber, length), packedRecords);
+}
+
 CatalogWrite WriteFileRecords(std::string_view base, std::int32_t firstRecordNumber,
                               std::span<const std::string> lines, std::int64_t diskNumberValue) {
   if (lines.empty()) return {};
-  std::string name = CatalogFileName(base, CatalogFile::Files);
-  std::int64_t lastRecordNumber = static_cast<std::int64_t>(firstRecordNumber) +
-                                  static_cast<std::int64_t>(lines.size()) - 1;
-  if (firstRecordNumber < 1 || lastRecordNumber > HighestFileRecordNumber)
-    return Failure(name + ": the file list cannot hold record " + std::to_string(lastRecordNumber));
   std::string diskNo = NumberText(diskNumberValue);
   std::string bytes;
   bytes.reserve(lines.size() * FileRecordLength);
   for (const std::string& line : lines) bytes += PackFileRecord(FileRecord{line, diskNo});
-  return WriteBytes(name, RecordOffset(firstRecordNumber, FileRecordLength), bytes);
+  return WriteRecordRange(base, CatalogFile::Files, firstRecordNumber, bytes);
+}
+
+CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, std::int32_t last) {
+  if (first < 1 || last < first) return {};
+  std::string name = CatalogFileName(base, CatalogFile::Files);
+  // The records are rewritten where they are: a missing file is a failure,
+  // not a new empty file.
+  OpenFile file(name, true, false);
+  std::int64_t lengthBytes = 0;
+  if (!file.IsOpen() || !file.Length(lengthBytes)) return Failure(file.error());
+  std::int32_t end = std::min(last, RoundedRecordCount(lengthBytes, FileRecordLength));
+  if (end >= first) {
+    // About 256 KB of removed records, written again and again.
+    constexpr std::int32_t RecordsPerWrite = 3500;
+    const std::string removed = PackFileRecord(RemovedFileRecord());
+    std::string block;
+    block.reserve(static_cast<std::size_t>(RecordsPerWrite) * FileRecordLength);
+    for (std::int32_t i = 0; i < RecordsPerWrite; ++i) block += removed;
+    for (std::int32_t n = first; n <= end; n += RecordsPerWrite) {
+      std::int32_t records = std::min<std::int32_t>(RecordsPerWrite, end - n + 1);
+      std::string_view part(block.data(), static_cast<std::size_t>(records) * FileRecordLength);
+      if (!file.WriteAt(RecordOffset(n, FileRecordLength), part)) return Failure(file.error());
+      if (n > end - RecordsPerWrite) break;  // no overflow past the last record number
+    }
+    if (!file.Sync()) return Failure(file.error());
+  }
+  if (!file.Close()) return Failure(file.error());
+  return {};
 }

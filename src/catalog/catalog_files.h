@@ -35,10 +35,14 @@ struct [[nodiscard]] CatalogRead {
   bool ok() const { return outcome == ReadOutcome::Read; }
 };
 
-// File length / record length, rounded to nearest with a half going to the
-// even neighbour: a trailing partial record counts when it is more than half
-// a record. 183 bytes of disk records count 2.
-std::int32_t RecordCount(std::int64_t lengthBytes, int recordLength);
+// The record count of a file: length / record length, rounded to nearest
+// with a half going to the even neighbour, so a trailing partial record
+// counts when it is more than half a record. 183 bytes of disk records
+// count 2. This is how many records a scan gives and a search looks at.
+std::int32_t RoundedRecordCount(std::int64_t lengthBytes, int recordLength);
+// The records wholly in the file: length / record length, the fraction
+// dropped. 183 bytes of disk records hold 1.
+std::int32_t WholeRecordCount(std::int64_t lengthBytes, int recordLength);
 // File length / record length + 1, rounded the same way: 183 bytes give 2,
 // 170 give 2, 427 give 4, 549 give 6.
 std::int32_t NextRecordNumber(std::int64_t lengthBytes, int recordLength);
@@ -70,3 +74,19 @@ CatalogWrite WriteFileRecord(std::string_view base, std::int32_t n, const FileRe
 // after this succeeded, so a disk never points at file records not on disk.
 CatalogWrite WriteFileRecords(std::string_view base, std::int32_t firstRecordNumber,
                               std::span<const std::string> lines, std::int64_t diskNumberValue);
+
+// Many records in one open, one write and one sync: packedRecords holds a
+// whole number of records of the file's length (PackDiskRecord /
+// PackFileRecord output, one after the other), the first going to record
+// firstRecordNumber. Nothing to write: nothing is done. Refused past
+// HighestDiskNumber / HighestFileRecordNumber and for a length that is not
+// whole records.
+CatalogWrite WriteRecordRange(std::string_view base, CatalogFile file, std::int32_t firstRecordNumber,
+                              std::string_view packedRecords);
+// A removed disk's file records first..last rewritten as RemovedFileRecord
+// in one open and one sync, written in blocks so that memory stays small.
+// Only records the file holds (its rounded record count) are rewritten: a
+// damaged LastFile never makes the file grow. first below 1 (a FirstFile
+// that reads as 0) or last below first: nothing is touched. A missing
+// file is a failure and is not created.
+CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, std::int32_t last);

@@ -162,11 +162,19 @@ DiskRecord RemovedDiskRecord(std::string_view diskNo) {
 
 FileRecord RemovedFileRecord() { return UnpackFileRecord(PackFileRecord(FileRecord{"DELETED", ""})); }
 
-bool IsRemovedDiskRecord(const DiskRecord& record) { return Trimmed(record.DiskName) == "DELETED"; }
+namespace {
+constexpr std::string_view RemovedMark = "DELETED";
+}  // namespace
 
-bool IsRemovedFileRecord(const FileRecord& record) {
-  return record.FileEntry.find("DELETED") != std::string::npos;
-}
+bool ContainsDeleted(std::string_view text) { return text.find(RemovedMark) != std::string_view::npos; }
+
+bool TrimmedEqualsDeleted(std::string_view text) { return Trimmed(text) == RemovedMark; }
+
+bool FirstSevenAreDeleted(std::string_view text) { return text.starts_with(RemovedMark); }
+
+bool IsRemovedDiskRecord(const DiskRecord& record) { return TrimmedEqualsDeleted(record.DiskName); }
+
+bool IsRemovedFileRecord(const FileRecord& record) { return ContainsDeleted(record.FileEntry); }
 
 bool IsValidDiskRecord(const DiskRecord& record, std::int32_t recordNumber) {
   return LeadingNumber(record.DiskNo) == recordNumber && !IsRemovedDiskRecord(record);

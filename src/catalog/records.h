@@ -102,6 +102,17 @@ DiskRecord RemovedDiskRecord(std::string_view diskNo);
 // What a removed disk's file records turn into: "DELETED" and 67 blanks.
 FileRecord RemovedFileRecord();
 
+// The three tests for the removal mark "DELETED", one for each way the
+// screens have always recognised a removed record; each caller keeps the
+// one it was written with, since they differ on damaged or odd records (a
+// disk named "UNDELETED FILES" contains the mark but is not trimmed-equal).
+// Anywhere in the text: the search over whole disk records, file records.
+bool ContainsDeleted(std::string_view text);
+// The text without leading and trailing blanks is exactly "DELETED".
+bool TrimmedEqualsDeleted(std::string_view text);
+// The first seven characters are "DELETED", whatever follows.
+bool FirstSevenAreDeleted(std::string_view text);
+
 // The removal mark as the listings test it: the trimmed DiskName.
 bool IsRemovedDiskRecord(const DiskRecord& record);
 // A file record is removed when its FileEntry contains "DELETED".

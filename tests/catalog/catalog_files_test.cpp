@@ -34,6 +34,7 @@ struct CountCase {
   int recordLength;
   std::int32_t count;
   std::int32_t next;
+  std::int32_t whole;
 };
 
 void PrintTo(const CountCase& c, std::ostream* out) { *out << c.length << " bytes"; }
@@ -42,17 +43,19 @@ class RecordCountTest : public ::testing::TestWithParam<CountCase> {};
 
 TEST_P(RecordCountTest, RoundsHalvesToEven) {
   const CountCase& c = GetParam();
-  EXPECT_EQ(RecordCount(c.length, c.recordLength), c.count) << c.length << " bytes";
+  EXPECT_EQ(WholeRecordCount(c.length, c.recordLength), c.whole) << c.length << " bytes";
+  EXPECT_EQ(RoundedRecordCount(c.length, c.recordLength), c.count) << c.length << " bytes";
   EXPECT_EQ(NextRecordNumber(c.length, c.recordLength), c.next) << c.length << " bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, RecordCountTest,
-                         ::testing::Values(CountCase{0, 122, 0, 1}, CountCase{122, 122, 1, 2},
-                                           CountCase{183, 122, 2, 2},  // 1.5 and 2.5 both to 2
-                                           CountCase{170, 122, 1, 2}, CountCase{366, 122, 3, 4},
-                                           CountCase{427, 122, 4, 4},  // 3.5 to 4, 4.5 to 4
-                                           CountCase{549, 122, 4, 6},  // 4.5 to 4, 5.5 to 6
-                                           CountCase{740, 74, 10, 11}, CountCase{222, 74, 3, 4}));
+                         ::testing::Values(CountCase{0, 122, 0, 1, 0}, CountCase{122, 122, 1, 2, 1},
+                                           CountCase{183, 122, 2, 2, 1},  // 1.5 and 2.5 both to 2
+                                           CountCase{170, 122, 1, 2, 1}, CountCase{366, 122, 3, 4, 3},
+                                           CountCase{427, 122, 4, 4, 3},  // 3.5 to 4, 4.5 to 4
+                                           CountCase{549, 122, 4, 6, 4},  // 4.5 to 4, 5.5 to 6
+                                           CountCase{740, 74, 10, 11, 10}, CountCase{222, 74, 3, 4, 3},
+                                           CountCase{73, 74, 1, 2, 0}));
 
 // Saves one disk the way the disk record editor does: its file records
 // first, then the disk record pointing at them.
@@ -206,6 +209,93 @@ TEST_F(CatalogFilesTest, NumbersThePointersCannotHoldAreRefused) {
   EXPECT_FALSE(WriteDiskRecord("CAT", 0, DiskRecord{}).ok);
   EXPECT_EQ(FileBytes("CAT.FIL"), "");
   EXPECT_EQ(FileBytes("CAT.DSK"), "");
+}
+
+TEST_F(CatalogFilesTest, RangeOfRecordsInOneWrite) {
+  SaveDisk("CAT", 1, {});
+  std::string disk3 = PackDiskRecord({"00003", "THREE", "", "", "", "", "", "", ""});
+  std::string disk4 = PackDiskRecord({"00004", "FOUR", "", "", "", "", "", "", ""});
+  ASSERT_TRUE(WriteRecordRange("CAT", CatalogFile::Disks, 3, disk3 + disk4).ok);
+  std::string bytes = FileBytes("CAT.DSK");
+  ASSERT_EQ(bytes.size(), 4u * 122u);
+  EXPECT_EQ(bytes.substr(122, 122), std::string(122, '\0'));  // the gap
+  EXPECT_EQ(bytes.substr(244), disk3 + disk4);
+
+  // Refused, and nothing written: a piece of a record, numbers out of range.
+  EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Disks, 5, disk3 + "X").ok);
+  EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Disks, 0, disk3).ok);
+  EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Disks, HighestDiskNumber, disk3 + disk4).ok);
+  EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Files, HighestFileRecordNumber + 1,
+                                PackFileRecord(RemovedFileRecord())).ok);
+  EXPECT_EQ(FileBytes("CAT.DSK"), bytes);
+  EXPECT_EQ(FileBytes("CAT.FIL"), "");
+  EXPECT_TRUE(WriteRecordRange("CAT", CatalogFile::Disks, 1, "").ok);
+
+  fs::create_directory("DIR.DSK");
+  CatalogWrite failed = WriteRecordRange("DIR", CatalogFile::Disks, 1, disk3);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_NE(failed.error.find("DIR.DSK"), std::string::npos) << failed.error;
+}
+
+struct RemovedRangeCase {
+  const char* name;
+  std::int32_t first, last;
+  std::string removed;  // per record of the 5: R removed, . kept
+};
+
+void PrintTo(const RemovedRangeCase& c, std::ostream* out) { *out << c.name; }
+
+class RemovedRangeTest : public ::testing::TestWithParam<RemovedRangeCase> {
+ protected:
+  TempDirectory directory;
+};
+
+// Only the records of the range that the file holds change; the file never
+// grows, whatever FirstFile and LastFile say.
+TEST_P(RemovedRangeTest, RewritesOnlyRecordsTheFileHolds) {
+  const RemovedRangeCase& c = GetParam();
+  std::vector<std::string> lines = Lines(5, "F");
+  ASSERT_TRUE(WriteFileRecords("CAT", 1, lines, 1).ok);
+  ASSERT_TRUE(WriteRemovedFileRecords("CAT", c.first, c.last).ok);
+  std::string bytes = FileBytes("CAT.FIL");
+  ASSERT_EQ(bytes.size(), 5u * 74u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    std::string expected = c.removed[i] == 'R' ? PackFileRecord(RemovedFileRecord())
+                                               : PackFileRecord({lines[i], " 1"});
+    EXPECT_EQ(bytes.substr(i * 74, 74), expected) << "record " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, RemovedRangeTest,
+    ::testing::Values(RemovedRangeCase{"Middle", 2, 4, ".RRR."}, RemovedRangeCase{"One", 5, 5, "....R"},
+                      RemovedRangeCase{"All", 1, 5, "RRRRR"},
+                      RemovedRangeCase{"PastTheEnd", 4, 999999, "...RR"},
+                      RemovedRangeCase{"WhollyPastTheEnd", 6, 9, "....."},
+                      RemovedRangeCase{"FirstFileReadsZero", 0, 3, "....."},
+                      RemovedRangeCase{"Backwards", 4, 2, "....."}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// More records than one write holds, through the blocks of the writer.
+TEST_F(CatalogFilesTest, RemovingTenThousandFileRecords) {
+  std::vector<std::string> lines = Lines(10002, "F");
+  ASSERT_TRUE(WriteFileRecords("CAT", 1, lines, 3).ok);
+  ASSERT_TRUE(WriteRemovedFileRecords("CAT", 2, 10001).ok);
+  std::string bytes = FileBytes("CAT.FIL");
+  ASSERT_EQ(bytes.size(), 10002u * 74u);
+  EXPECT_EQ(bytes.substr(0, 74), PackFileRecord({lines[0], " 3"}));
+  EXPECT_EQ(bytes.substr(10001u * 74u), PackFileRecord({lines[10001], " 3"}));
+  const std::string removed = PackFileRecord(RemovedFileRecord());
+  for (std::size_t i = 1; i <= 10000; ++i) ASSERT_EQ(bytes.substr(i * 74, 74), removed) << i + 1;
+}
+
+TEST_F(CatalogFilesTest, RemovingFromAnUnwritableFileFails) {
+  fs::create_directory("DIR.FIL");
+  EXPECT_FALSE(WriteRemovedFileRecords("DIR", 1, 3).ok);
+  CatalogWrite missing = WriteRemovedFileRecords("NONE", 1, 3);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.error.find("NONE.FIL"), std::string::npos) << missing.error;
+  EXPECT_FALSE(fs::exists("NONE.FIL"));
 }
 
 TEST_F(CatalogFilesTest, OpeningKeepsWhatIsThere) {

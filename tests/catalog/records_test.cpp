@@ -177,6 +177,41 @@ TEST(RemovalMarks, RemovedFileIsDeletedAndBlanks) {
   EXPECT_EQ(LeadingNumber(removed.FileDiskNo), 0);
 }
 
+struct MarkCase {
+  const char* name;
+  std::string text;
+  bool contains, trimmedEquals, firstSeven;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out) { *out << c.name; }
+
+class RemovalMarkTest : public ::testing::TestWithParam<MarkCase> {};
+
+// The three rules differ exactly on names that hold the mark with
+// something around it; each row shows where.
+TEST_P(RemovalMarkTest, EachRuleAsNamed) {
+  const MarkCase& c = GetParam();
+  EXPECT_EQ(ContainsDeleted(c.text), c.contains);
+  EXPECT_EQ(TrimmedEqualsDeleted(c.text), c.trimmedEquals);
+  EXPECT_EQ(FirstSevenAreDeleted(c.text), c.firstSeven);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RemovalMarkTest,
+    ::testing::Values(MarkCase{"RemovedName", FitField("DELETED", 40), true, true, true},
+                      MarkCase{"RemovedFileEntry", FitField("DELETED", 67), true, true, true},
+                      MarkCase{"Bare", "DELETED", true, true, true},
+                      MarkCase{"LeadingBlanks", "   DELETED   ", true, true, false},
+                      MarkCase{"FollowedByWords", FitField("DELETED FILES", 40), true, false, true},
+                      MarkCase{"RunOn", "DELETEDX", true, false, true},
+                      MarkCase{"Inside", FitField("UNDELETED", 40), true, false, false},
+                      MarkCase{"WholeRecordTail", "00001" + FitField("GAMES", 80) + "DELETED", true, false, false},
+                      MarkCase{"LowerCase", FitField("deleted", 40), false, false, false},
+                      MarkCase{"Cut", FitField("DELETE", 40), false, false, false},
+                      MarkCase{"Empty", "", false, false, false},
+                      MarkCase{"ZerosAround", std::string("\0DELETED\0", 9), true, false, false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 DiskRecord Named(const char* diskNo, const char* name) {
   DiskRecord disk;
   disk.DiskNo = diskNo;

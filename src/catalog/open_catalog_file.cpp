@@ -1,0 +1,118 @@
+#include "catalog/open_catalog_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+std::string Reason(const std::string& name, const char* what) {
+  return name + ": " + what + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+OpenFile::OpenFile(std::string name, bool writing, bool creating) : name_(std::move(name)) {
+  int flags = (writing ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+  fd_ = OpenRetrying(flags);
+  if (fd_ < 0 && writing && creating && errno == ENOENT) {
+    fd_ = OpenRetrying(flags | O_CREAT | O_EXCL);
+    created_ = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = OpenRetrying(flags);  // made meanwhile
+  }
+  if (fd_ < 0) {
+    error_ = Reason(name_, "cannot open");
+  } else if (!IsOrdinaryFile()) {
+    ::close(fd_);
+    fd_ = -1;
+    error_ = name_ + ": cannot open: not an ordinary file";
+  }
+}
+
+OpenFile::~OpenFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool OpenFile::ReadAt(std::int64_t offset, std::size_t length, std::string& bytes) {
+  bytes.assign(length, '\0');
+  std::size_t got = 0;
+  if (!ReadInto(offset, bytes.data(), length, got)) return false;
+  bytes.resize(got);
+  return true;
+}
+
+bool OpenFile::ReadInto(std::int64_t offset, char* buffer, std::size_t length, std::size_t& got) {
+  got = 0;
+  while (got < length) {
+    ssize_t part = ::pread(fd_, buffer + got, length - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (part < 0 && errno == EINTR) continue;
+    if (part < 0) return Fail("cannot read");
+    if (part == 0) break;
+    got += static_cast<std::size_t>(part);
+  }
+  return true;
+}
+
+bool OpenFile::WriteAt(std::int64_t offset, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put == 0) errno = EIO;  // no progress and no reason given
+    if (put <= 0) return Fail("cannot write");
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool OpenFile::Length(std::int64_t& length) {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return Fail("cannot take the length");
+  length = static_cast<std::int64_t>(info.st_size);
+  return true;
+}
+
+void OpenFile::AdviseSequential() { (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL); }
+
+bool OpenFile::Sync() {
+  if (::fsync(fd_) != 0) return Fail("cannot sync");
+  return !created_ || SyncDirectory();
+}
+
+bool OpenFile::Close() {
+  int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0 || Fail("cannot close");
+}
+
+bool OpenFile::IsOrdinaryFile() const {
+  struct stat info {};
+  return ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int OpenFile::OpenRetrying(int flags) {
+  int fd;
+  do fd = ::open(name_.c_str(), flags, 0666);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool OpenFile::SyncDirectory() {
+  int directory;
+  do directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (directory < 0 && errno == EINTR);
+  if (directory < 0) return Fail("cannot open the directory to sync");
+  bool synced = ::fsync(directory) == 0;
+  if (!synced) Fail("cannot sync the directory");
+  ::close(directory);
+  return synced;
+}
+
+bool OpenFile::Fail(const char* what) {
+  error_ = Reason(name_, what);
+  return false;
+}

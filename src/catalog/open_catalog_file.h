@@ -1,0 +1,53 @@
+// One open catalogue file for the length of one call or one scan, shared
+// by the record calls and the record scanner so that both open by the same
+// rules. Internal to src/catalog/.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Close() reports; the destructor only cleans up after an earlier failure.
+// A symbolic link is never followed: a catalogue name must not lead to a
+// file outside the current directory. Only an ordinary file is a catalogue
+// file; the open does not wait, so a named pipe of that name is refused
+// instead of blocking the program until a writer comes.
+class OpenFile {
+ public:
+  // Reading opens an existing file only; writing creates a missing one
+  // unless creating is false.
+  OpenFile(std::string name, bool writing, bool creating = true);
+  ~OpenFile();
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  // True when this open made the file, so its directory entry is new.
+  bool Created() const { return created_; }
+  const std::string& error() const { return error_; }
+
+  // Up to length bytes at offset; fewer only at the end of the file.
+  bool ReadAt(std::int64_t offset, std::size_t length, std::string& bytes);
+  // The same into a buffer of at least length bytes; got says how many.
+  bool ReadInto(std::int64_t offset, char* buffer, std::size_t length, std::size_t& got);
+  bool WriteAt(std::int64_t offset, std::string_view bytes);
+  bool Length(std::int64_t& length);
+  // Tells the kernel the file is read from start to end, so it reads ahead.
+  void AdviseSequential();
+  // The data, and for a file this open made, the directory entry that
+  // names it: without the second a crash can lose a new file whole.
+  bool Sync();
+  bool Close();
+
+ private:
+  bool IsOrdinaryFile() const;
+  int OpenRetrying(int flags);
+  bool SyncDirectory();
+  bool Fail(const char* what);
+
+  std::string name_;
+  std::string error_;
+  int fd_ = -1;
+  bool created_ = false;
+};

@@ -1,0 +1,134 @@
+// Reading every record of a catalogue file from the first to the last, in
+// large blocks: one open, one read per block of a few thousand records,
+// never one call per record. The searches, the command-line search, the
+// listings and the export read through this.
+//
+// What a scan gives is the file as its length was at the open: the
+// rounded record count of that length (a trailing partial record of more
+// than half a record is given blank-padded to its full length; one of half
+// or less is not given), or on request only its whole records. Bytes added later are not read. A file that
+// shrinks during the scan ends the scan where its bytes now end, by the
+// same rule for what is left of a record there. Records are given exactly
+// as stored: gap records (never written, often zero bytes), removed
+// records and damaged bytes alike; the caller applies the validity rules
+// it needs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "catalog/catalog_names.h"
+
+class OpenFile;
+
+// How many records a scan gives: the record count (RoundedRecordCount,
+// what the screens use), or only the records wholly in the file
+// (WholeRecordCount, a partial last record never given).
+enum class RecordsToScan { RoundedCount, WholeRecords };
+
+// Whole records in order: record firstRecordNumber + i is
+// bytes.substr(i * recordLength, recordLength). The view lasts until the
+// next call on the scanner.
+struct RecordBlock {
+  std::int32_t firstRecordNumber = 1;
+  std::int32_t recordCount = 0;
+  int recordLength = 0;
+  std::string_view bytes;  // recordCount * recordLength bytes
+
+  std::string_view Record(std::int32_t index) const {
+    return bytes.substr(static_cast<std::size_t>(index) * static_cast<std::size_t>(recordLength),
+                        static_cast<std::size_t>(recordLength));
+  }
+};
+
+class RecordScanner {
+ public:
+  // About 256 KB a read, always whole records.
+  static constexpr std::size_t BlockBytes = 256 * 1024;
+
+  // Opens "<base>.DSK" or "<base>.FIL" for reading, by the rules of every
+  // catalogue file (no symbolic link, only an ordinary file).
+  RecordScanner(std::string_view base, CatalogFile file, RecordsToScan records = RecordsToScan::RoundedCount);
+  ~RecordScanner();
+  RecordScanner(const RecordScanner&) = delete;
+  RecordScanner& operator=(const RecordScanner&) = delete;
+
+  // False when the file could not be opened; error() says why.
+  bool IsOpen() const;
+  // True once a read has failed; error() says why. A failed scanner gives
+  // no more records.
+  bool Failed() const { return failed_; }
+  const std::string& error() const { return error_; }
+
+  int RecordLength() const { return recordLength_; }
+  // The length at the open, and the records a scan of it gives.
+  std::int64_t LengthBytes() const { return lengthBytes_; }
+  std::int32_t RecordTotal() const { return recordTotal_; }
+
+  // The next block of records; false at the end of the records or on a
+  // failure (tell them apart with Failed()).
+  bool NextBlock(RecordBlock& block);
+  // The next single record, for callers that pull one at a time; the view
+  // lasts until the next call. Reads by blocks underneath.
+  bool Next(std::int32_t& recordNumber, std::string_view& record);
+
+ private:
+  std::int32_t Count(std::int64_t lengthBytes) const;
+
+  std::unique_ptr<OpenFile> file_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t bufferBytes_ = 0;
+  int recordLength_ = 0;
+  bool wholeOnly_ = false;
+  std::int64_t lengthBytes_ = 0;
+  std::int32_t recordTotal_ = 0;
+  std::int32_t nextIndex_ = 0;  // 0-based index of the next record to read
+  bool opened_ = false;
+  bool failed_ = false;
+  std::string error_;
+  RecordBlock pending_;  // what Next() hands out from
+  std::int32_t pendingIndex_ = 0;
+};
+
+// How a scan ended. Stopped: the visitor returned false.
+enum class ScanEnd { Finished, Stopped, Failed };
+
+struct [[nodiscard]] ScanResult {
+  ScanEnd end = ScanEnd::Failed;
+  std::int32_t recordsVisited = 0;
+  std::string error;  // file name and reason when Failed
+  bool ok() const { return end != ScanEnd::Failed; }
+};
+
+// Calls visit(recordNumber, recordBytes) for every record in order until
+// it returns false. A failure to open or to read comes back in the result;
+// records visited before a read failure stay visited.
+template <typename Visit>
+ScanResult ScanRecords(std::string_view base, CatalogFile file, Visit&& visit,
+                       RecordsToScan records = RecordsToScan::RoundedCount) {
+  RecordScanner scanner(base, file, records);
+  ScanResult result;
+  if (!scanner.IsOpen()) {
+    result.error = scanner.error();
+    return result;
+  }
+  RecordBlock block;
+  while (scanner.NextBlock(block)) {
+    for (std::int32_t i = 0; i < block.recordCount; ++i) {
+      ++result.recordsVisited;
+      if (!visit(block.firstRecordNumber + i, block.Record(i))) {
+        result.end = ScanEnd::Stopped;
+        return result;
+      }
+    }
+  }
+  if (scanner.Failed()) {
+    result.error = scanner.error();
+    return result;
+  }
+  result.end = ScanEnd::Finished;
+  return result;
+}

@@ -1,0 +1,260 @@
+#include "catalog/record_scanner.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_files.h"
+#include "fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// n distinct file records of 74 bytes: the record number in the first
+// columns, then a letter run that differs between neighbours.
+std::string NumberedRecords(int first, int count) {
+  std::string bytes;
+  for (int n = first; n < first + count; ++n) {
+    std::string record = std::to_string(n);
+    record.resize(FileRecordLength, static_cast<char>('A' + n % 26));
+    bytes += record;
+  }
+  return bytes;
+}
+
+struct Given {
+  std::int32_t number;
+  std::string bytes;
+};
+
+std::vector<Given> ScanAll(const std::string& base, CatalogFile file, ScanResult* result = nullptr) {
+  std::vector<Given> given;
+  ScanResult scan = ScanRecords(base, file, [&](std::int32_t n, std::string_view record) {
+    given.push_back({n, std::string(record)});
+    return true;
+  });
+  EXPECT_EQ(scan.end, ScanEnd::Finished) << scan.error;
+  EXPECT_EQ(scan.recordsVisited, static_cast<std::int32_t>(given.size()));
+  if (result) *result = scan;
+  return given;
+}
+
+struct ShapeCase {
+  const char* name;
+  std::string bytes;                  // the whole .FIL file
+  std::vector<std::string> expected;  // the records a scan gives, from 1
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.name; }
+
+class ScannerShapeTest : public ::testing::TestWithParam<ShapeCase> {
+ protected:
+  TempDirectory directory;
+};
+
+// Ends of files and gaps: a partial record of more than half a record is
+// given blank-padded, one of half or less is not there; a gap is given as
+// its zero bytes.
+TEST_P(ScannerShapeTest, GivesTheRecordsTheCountSays) {
+  const ShapeCase& c = GetParam();
+  WriteBytes("CAT.FIL", c.bytes);
+  std::vector<Given> given = ScanAll("CAT", CatalogFile::Files);
+  ASSERT_EQ(given.size(), c.expected.size());
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    EXPECT_EQ(given[i].number, static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(given[i].bytes, c.expected[i]) << "record " << i + 1;
+  }
+  RecordScanner scanner("CAT", CatalogFile::Files);
+  ASSERT_TRUE(scanner.IsOpen());
+  EXPECT_EQ(scanner.RecordTotal(), static_cast<std::int32_t>(c.expected.size()));
+  EXPECT_EQ(scanner.RecordTotal(), RoundedRecordCount(static_cast<std::int64_t>(c.bytes.size()), 74));
+}
+
+const std::string R1 = NumberedRecords(1, 1);
+const std::string R2 = NumberedRecords(2, 1);
+const std::string Zero(74, '\0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ScannerShapeTest,
+    ::testing::Values(
+        ShapeCase{"empty", "", {}},
+        ShapeCase{"two_whole", R1 + R2, {R1, R2}},
+        ShapeCase{"less_than_half_ignored", R1 + R2 + std::string(36, 'Z'), {R1, R2}},
+        // 2.5 records round to the even 2; 1.5 round to the even 2.
+        ShapeCase{"exact_half_after_two_ignored", R1 + R2 + std::string(37, 'Z'), {R1, R2}},
+        ShapeCase{"exact_half_after_one_counted", R1 + std::string(37, 'Z'),
+                  {R1, std::string(37, 'Z') + std::string(37, ' ')}},
+        ShapeCase{"more_than_half_padded", R1 + std::string(38, 'Z'),
+                  {R1, std::string(38, 'Z') + std::string(36, ' ')}},
+        ShapeCase{"lone_partial_record", std::string(50, '\xDB'),
+                  {std::string(50, '\xDB') + std::string(24, ' ')}},
+        ShapeCase{"less_than_half_alone", std::string(30, 'Z'), {}},
+        ShapeCase{"gap_given_as_stored", R1 + Zero + R2, {R1, Zero, R2}}),
+    [](const ::testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
+
+class ScannerTest : public ::testing::Test {
+ protected:
+  TempDirectory directory;
+};
+
+// Several blocks, through both the visitor and the pull form: every record
+// once, in order, none split across a block edge.
+TEST_F(ScannerTest, ManyBlocksInOrder) {
+  constexpr int Count = 9000;  // about two and a half blocks of 74-byte records
+  const std::string bytes = NumberedRecords(1, Count) + std::string(40, 'P');
+  WriteBytes("BIG.FIL", bytes);
+  std::vector<Given> given = ScanAll("BIG", CatalogFile::Files);
+  ASSERT_EQ(given.size(), static_cast<std::size_t>(Count + 1));
+  for (int n = 1; n <= Count; ++n)
+    ASSERT_EQ(given[n - 1].bytes, bytes.substr(static_cast<std::size_t>(n - 1) * 74, 74)) << n;
+  EXPECT_EQ(given.back().bytes, std::string(40, 'P') + std::string(34, ' '));
+
+  RecordScanner scanner("BIG", CatalogFile::Files);
+  std::int32_t number = 0, expected = 1;
+  std::string_view record;
+  int blocksSeen = 0;
+  RecordBlock block;
+  while (scanner.Next(number, record)) {
+    ASSERT_EQ(number, expected);
+    ASSERT_EQ(record, given[static_cast<std::size_t>(expected - 1)].bytes);
+    ++expected;
+  }
+  EXPECT_FALSE(scanner.Failed());
+  EXPECT_EQ(expected, Count + 2);
+  RecordScanner blocks("BIG", CatalogFile::Files);
+  while (blocks.NextBlock(block)) {
+    ++blocksSeen;
+    EXPECT_LE(block.bytes.size(), RecordScanner::BlockBytes);
+    EXPECT_EQ(block.bytes.size() % 74, 0u);
+  }
+  EXPECT_EQ(blocksSeen, 3);
+}
+
+TEST_F(ScannerTest, DiskRecordsAre122Bytes) {
+  std::string disk1 = FitField("00001DISK ONE", 122), disk2 = FitField("00002DISK TWO", 122);
+  WriteBytes("CAT.DSK", disk1 + std::string(122, '\0') + disk2);
+  std::vector<Given> given = ScanAll("CAT", CatalogFile::Disks);
+  ASSERT_EQ(given.size(), 3u);
+  EXPECT_EQ(given[0].bytes, disk1);
+  EXPECT_EQ(given[1].bytes, std::string(122, '\0'));
+  EXPECT_EQ(given[2].number, 3);
+  EXPECT_EQ(given[2].bytes, disk2);
+}
+
+// Whole records only: a partial last record is never given, even one of
+// more than half a record.
+TEST_F(ScannerTest, WholeRecordsOnly) {
+  WriteBytes("CAT.FIL", NumberedRecords(1, 2) + std::string(70, 'Z'));
+  std::vector<std::int32_t> seen;
+  ScanResult result = ScanRecords(
+      "CAT", CatalogFile::Files,
+      [&](std::int32_t n, std::string_view) {
+        seen.push_back(n);
+        return true;
+      },
+      RecordsToScan::WholeRecords);
+  EXPECT_EQ(result.end, ScanEnd::Finished);
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(RecordScanner("CAT", CatalogFile::Files).RecordTotal(), 3);
+}
+
+TEST_F(ScannerTest, VisitorStopsTheScan) {
+  WriteBytes("CAT.FIL", NumberedRecords(1, 10));
+  std::vector<std::int32_t> seen;
+  ScanResult result = ScanRecords("CAT", CatalogFile::Files, [&](std::int32_t n, std::string_view) {
+    seen.push_back(n);
+    return n < 3;
+  });
+  EXPECT_EQ(result.end, ScanEnd::Stopped);
+  EXPECT_TRUE(result.ok());
+  EXPECT_EQ(result.recordsVisited, 3);
+  EXPECT_EQ(seen, (std::vector<std::int32_t>{1, 2, 3}));
+}
+
+// A file that is not there, not a file, or reached through a symbolic
+// link: the failure comes back naming the file, and nothing is visited.
+TEST_F(ScannerTest, UnopenableFilesFail) {
+  WriteBytes("REAL.FIL", NumberedRecords(1, 2));
+  fs::create_symlink("REAL.FIL", "LINK.FIL");
+  fs::create_directory("DIR.FIL");
+  ::mkfifo("PIPE.FIL", 0600);
+  for (const char* base : {"NONE", "LINK", "DIR", "PIPE"}) {
+    int visits = 0;
+    ScanResult result = ScanRecords(base, CatalogFile::Files, [&](std::int32_t, std::string_view) {
+      ++visits;
+      return true;
+    });
+    EXPECT_EQ(result.end, ScanEnd::Failed) << base;
+    EXPECT_NE(result.error.find(std::string(base) + ".FIL"), std::string::npos) << result.error;
+    EXPECT_EQ(visits, 0) << base;
+    RecordScanner scanner(base, CatalogFile::Files);
+    EXPECT_FALSE(scanner.IsOpen()) << base;
+    RecordBlock block;
+    EXPECT_FALSE(scanner.NextBlock(block)) << base;
+  }
+}
+
+// An unreadable file (permissions) fails unless the tests run as root,
+// who reads it anyway; either way nothing crashes and the outcome is told.
+TEST_F(ScannerTest, UnreadableFileFailsOrReads) {
+  WriteBytes("LOCK.FIL", NumberedRecords(1, 2));
+  fs::permissions("LOCK.FIL", fs::perms::none);
+  ScanResult result = ScanRecords("LOCK", CatalogFile::Files, [](std::int32_t, std::string_view) { return true; });
+  if (::geteuid() == 0) {
+    EXPECT_EQ(result.end, ScanEnd::Finished);
+    EXPECT_EQ(result.recordsVisited, 2);
+  } else {
+    EXPECT_EQ(result.end, ScanEnd::Failed);
+    EXPECT_NE(result.error.find("LOCK.FIL"), std::string::npos);
+  }
+}
+
+// The scan is of the file as long as it was at the open: growth is not
+// read, and a file cut short ends the scan at its new end, with the same
+// rule for a piece of a record left there.
+TEST_F(ScannerTest, FileChangingDuringTheScan) {
+  constexpr int Count = 8000;  // more than two blocks
+  const std::string bytes = NumberedRecords(1, Count);
+  WriteBytes("GROW.FIL", bytes);
+  ScanResult grown = ScanRecords("GROW", CatalogFile::Files, [&](std::int32_t n, std::string_view) {
+    if (n == 1) std::ofstream("GROW.FIL", std::ios::binary | std::ios::app) << NumberedRecords(Count + 1, 5000);
+    return true;
+  });
+  EXPECT_EQ(grown.end, ScanEnd::Finished);
+  EXPECT_EQ(grown.recordsVisited, Count);
+
+  WriteBytes("CUT.FIL", bytes);
+  std::string last;
+  std::int32_t lastNumber = 0;
+  ScanResult cut = ScanRecords("CUT", CatalogFile::Files, [&](std::int32_t n, std::string_view record) {
+    if (n == 1) fs::resize_file("CUT.FIL", 4000 * 74 + 50);
+    lastNumber = n;
+    last = record;
+    return true;
+  });
+  EXPECT_EQ(cut.end, ScanEnd::Finished);
+  EXPECT_EQ(lastNumber, 4001);
+  EXPECT_EQ(last, bytes.substr(4000 * 74, 50) + std::string(24, ' '));
+
+  WriteBytes("GONE.FIL", bytes);
+  ScanResult emptied = ScanRecords("GONE", CatalogFile::Files, [&](std::int32_t n, std::string_view) {
+    if (n == 1) fs::resize_file("GONE.FIL", 0);
+    return true;
+  });
+  EXPECT_EQ(emptied.end, ScanEnd::Finished);
+  EXPECT_LT(emptied.recordsVisited, Count);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "catalog_generator.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+
+#include "catalog/records.h"
+
+namespace {
+
+// splitmix64: small, fast and the same on every platform, unlike the
+// standard distributions.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(Next() % n); }
+
+ private:
+  std::uint64_t state_;
+};
+
+// Digits and letters most of the time, then the punctuation DOS allows in
+// a name and some code page 437 letters.
+constexpr std::string_view NameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-!#$%&'()@^~{}"
+    "\x80\x8E\x8F\x90\x99\x9A\xA5\xE1";
+
+constexpr std::array<std::string_view, 16> Words = {
+    "GAMES", "UTILITIES", "BACKUP", "WORD", "SOURCE", "PICTURES", "FONTS", "DRIVERS",
+    "TAX 1993", "LETTERS", "SHAREWARE", "MUSIC", "DOS 6.22", "PASCAL", "SPREADSHEET", "MISC"};
+constexpr std::array<std::string_view, 5> DiskTypes = {"3 1/2 HD", "5 1/4 HD", "3 1/2 DD", "5 1/4 DD",
+                                                       "5 1/4 SD"};
+
+std::string RandomName(Random& random) {
+  std::string name;
+  std::uint32_t baseLength = 1 + random.Below(8);
+  for (std::uint32_t i = 0; i < baseLength; ++i) name += NameCharacters[random.Below(NameCharacters.size())];
+  std::uint32_t extension = random.Below(4);  // 0 to 3 characters
+  if (extension > 0) {
+    name += '.';
+    for (std::uint32_t i = 0; i < extension; ++i) name += NameCharacters[random.Below(NameCharacters.size())];
+  }
+  return name;
+}
+
+std::string RandomWords(Random& random, std::size_t width) {
+  std::string text(Words[random.Below(Words.size())]);
+  while (random.Below(3) != 0) {
+    std::string_view word = Words[random.Below(Words.size())];
+    if (text.size() + 1 + word.size() > width) break;
+    text += ' ';
+    text += word;
+  }
+  return text;
+}
+
+// One output file, written in large pieces.
+class Output {
+ public:
+  explicit Output(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "wb")) {
+    if (!file_) throw std::runtime_error("cannot write " + path);
+    buffer_.reserve(Flush + 256);
+  }
+  ~Output() {
+    if (file_) std::fclose(file_);
+  }
+  void Put(std::string_view bytes) {
+    buffer_ += bytes;
+    if (buffer_.size() >= Flush) Drain();
+  }
+  void Finish() {
+    Drain();
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (std::fclose(file) != 0) throw std::runtime_error("cannot write " + path_);
+  }
+
+ private:
+  static constexpr std::size_t Flush = 1 << 20;
+  void Drain() {
+    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+      throw std::runtime_error("cannot write " + path_);
+    buffer_.clear();
+  }
+  std::string path_;
+  std::FILE* file_;
+  std::string buffer_;
+};
+
+// A record file, and optionally the same records one a line.
+class RecordOutput {
+ public:
+  RecordOutput(const std::string& path, const std::string& linesPath) : records_(path) {
+    if (!linesPath.empty()) lines_ = std::make_unique<Output>(linesPath);
+  }
+  void Put(std::string_view record) {
+    records_.Put(record);
+    if (lines_) {
+      lines_->Put(record);
+      lines_->Put("\n");
+    }
+  }
+  void Finish() {
+    records_.Finish();
+    if (lines_) lines_->Finish();
+  }
+
+ private:
+  Output records_;
+  std::unique_ptr<Output> lines_;
+};
+
+bool Every(std::int64_t n, std::int32_t every) { return every > 0 && n % every == 0; }
+
+}  // namespace
+
+GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string& base,
+                                 const CatalogShape& shape, bool oneALine) {
+  GeneratedCatalog made;
+  made.diskPath = directory + "/" + base + ".DSK";
+  made.filePath = directory + "/" + base + ".FIL";
+  if (oneALine) {
+    made.diskLinesPath = made.diskPath + ".lines";
+    made.fileLinesPath = made.filePath + ".lines";
+  }
+  RecordOutput disks(made.diskPath, made.diskLinesPath);
+  RecordOutput files(made.filePath, made.fileLinesPath);
+  Random random(shape.seed);
+  const std::string gap(DiskRecordLength, '\0');
+  const std::string removedFile = PackFileRecord(RemovedFileRecord());
+
+  for (std::int32_t n = 1; n <= shape.disks; ++n) {
+    ++made.diskRecords;
+    if (Every(n, shape.gapEvery)) {
+      disks.Put(gap);
+      continue;
+    }
+    const bool removed = Every(n, shape.removedEvery);
+    const bool planted = Every(n, shape.plantDiskEvery);
+    const std::string diskNo = DiskNumberText(n);
+    const std::string fileDiskNo = NumberText(n);
+    DiskRecord disk{diskNo, RandomWords(random, 40), planted ? shape.plantedDiskWord : RandomWords(random, 40),
+                    std::string(DiskTypes[random.Below(DiskTypes.size())]),
+                    std::to_string(random.Below(1457665)), "", "", "", ""};
+    if (random.Below(8) == 0) {
+      std::uint32_t total = 2 + random.Below(5);
+      disk.SetPart = std::to_string(1 + random.Below(total));
+      disk.SetTotal = std::to_string(total);
+    }
+    if (shape.filesPerDisk > 0) {
+      disk.FirstFile = NumberText(made.fileRecords + 1);
+      disk.LastFile = NumberText(made.fileRecords + shape.filesPerDisk);
+    }
+    for (std::int32_t f = 0; f < shape.filesPerDisk; ++f) {
+      ++made.fileRecords;
+      const bool plantedFile = Every(made.fileRecords, shape.plantFileEvery);
+      std::string name = plantedFile ? shape.plantedFileName : RandomName(random);
+      std::uint8_t attributes = static_cast<std::uint8_t>(
+          std::array<int, 5>{0x20, 0x20, 0x21, 0x00, 0x27}[random.Below(5)]);
+      if (f == 0 && random.Below(4) == 0) attributes = 0x08;  // a volume label
+      std::uint16_t date = static_cast<std::uint16_t>(((5 + random.Below(20)) << 9) | ((1 + random.Below(12)) << 5) |
+                                                      (1 + random.Below(28)));
+      std::uint16_t time = static_cast<std::uint16_t>((random.Below(24) << 11) | (random.Below(60) << 5) |
+                                                      random.Below(30));
+      std::string line = FileLine(name, random.Below(1457664), date, time, attributes);
+      if (removed) {
+        files.Put(removedFile);
+      } else {
+        files.Put(PackFileRecord(FileRecord{line, fileDiskNo}));
+        if (plantedFile && line.find(shape.plantedFileName) != std::string::npos) ++made.plantedFiles;
+      }
+    }
+    if (removed) {
+      disks.Put(PackDiskRecord(RemovedDiskRecord(diskNo)));
+    } else {
+      disks.Put(PackDiskRecord(disk));
+      ++made.validDisks;
+      if (planted) ++made.plantedDisks;
+    }
+  }
+  disks.Finish();
+  files.Finish();
+  return made;
+}
