@@ -2,10 +2,11 @@
 
 #include "acquire/add_disks.h"
 #include "catalog/open_database.h"
+#include "search/search_screen.h"
 
 void MenuOpen() { OpenDatabase(); }
 void MenuAdd() { AddDisksScreen(); }
-// The search screen and the print menu are not built yet: their buttons
-// show their press and come back to the menu.
-void MenuSearch() {}
+void MenuSearch() { SearchScreen(); }
+// The print menu is not built yet: its button shows its press and comes
+// back to the menu.
 void MenuPrint() {}
