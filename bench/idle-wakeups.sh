@@ -1,0 +1,87 @@
+#!/bin/sh
+# Wake-ups and CPU of calvodir while it waits, screen by screen, measured
+# side by side with `top -d 1` (which wakes once a second) in the same run.
+# Usage: bench/idle-wakeups.sh [path/to/calvodir] [seconds per screen]
+# A wake-up is a voluntary context switch (/proc/PID/status): the process
+# went to sleep and was woken again. Exits 1 when a waiting screen wakes
+# more than twice a second or uses 1% of a core or more.
+set -eu
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+binary=${1:-$here/build/calvodir}
+seconds=${2:-5}
+[ -x "$binary" ] || { echo "idle-wakeups: no program at $binary (build it first)" >&2; exit 2; }
+command -v tmux >/dev/null || { echo "idle-wakeups: tmux is needed" >&2; exit 2; }
+command -v top >/dev/null || { echo "idle-wakeups: top (procps) is needed" >&2; exit 2; }
+binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+
+socket=calvodir-idle-$$
+folder=$(mktemp -d)
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$folder"; }
+trap cleanup EXIT INT TERM
+
+gzip -dc "$here/tools/samples/SAMPLE-A.IMG.gz" > "$folder/SAMPLE-A.IMG"
+tmux_ new-session -d -x 80 -y 25 -s bench -c "$folder" \
+  "exec env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 CALVODIR_DRIVE_A='$folder/SAMPLE-A.IMG' '$binary'"
+tmux_ new-window -d -t bench:1 "exec env TERM=tmux-256color top -d 1"
+
+# Waits until the program's pane shows every text given (a hang guard).
+wait_for() {
+  tries=0
+  for text in "$@"; do
+    until tmux_ capture-pane -p -t bench:0 2>/dev/null | grep -qF -- "$text"; do
+      tries=$((tries + 1))
+      [ "$tries" -lt 400 ] || { echo "idle-wakeups: \"$text\" never appeared" >&2; exit 2; }
+      sleep 0.05
+    done
+  done
+  sleep 2.5  # the press of the button that led here is over
+}
+keys() { tmux_ send-keys -t bench:0 "$@"; }
+
+pid=$(tmux_ display-message -p -t bench:0 '#{pane_pid}')
+toppid=$(tmux_ display-message -p -t bench:1 '#{pane_pid}')
+[ "$(cat "/proc/$pid/comm")" = calvodir ] || { echo "idle-wakeups: pane runs $(cat "/proc/$pid/comm")" >&2; exit 2; }
+hz=$(getconf CLK_TCK)
+
+switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
+ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+
+failed=0
+printf '%-28s %12s %8s %12s %8s\n' "waiting screen" "wake-ups/s" "CPU %" "top wake/s" "ratio"
+measure() {
+  a=$(switches "$pid"); ta=$(switches "$toppid"); c=$(ticks "$pid")
+  sleep "$seconds"
+  b=$(switches "$pid"); tb=$(switches "$toppid"); d=$(ticks "$pid")
+  line=$(awk -v n="$1" -v a="$a" -v b="$b" -v ta="$ta" -v tb="$tb" -v c="$c" -v d="$d" \
+    -v hz="$hz" -v s="$seconds" 'BEGIN {
+      w = (b - a) / s; t = (tb - ta) / s; cpu = (d - c) / hz / s * 100
+      printf "%-28s %12.2f %8.2f %12.2f %8.2f %s", n, w, cpu, t, (t > 0 ? w / t : 0),
+             (w > 2 || cpu >= 1) ? "MISSED" : "ok"
+    }')
+  echo "$line"
+  case $line in *MISSED) failed=1 ;; esac
+}
+
+wait_for '<Q>UIT'
+measure "main menu"
+keys o; wait_for "Enter Database Name To Open"
+measure "field editor (open dialog)"
+keys BENCH Enter; wait_for "File Does Not Exist! Open It?"
+measure "Y/N question"
+keys y; sleep 1
+keys a; wait_for "Add Disks To file"
+measure "add-disks panel"
+keys f; wait_for "<ESC> Key To Exit"
+measure "disk editor"
+keys Escape; wait_for "Add Disks To file"
+keys a; wait_for "< PRESS ENTER TO EXIT >"
+measure "disk information"
+keys Enter; sleep 1
+keys s; wait_for "TO EXIT PRESS <ESC> KEY!!"
+measure "directory browser"
+keys Escape
+
+echo "(goal: at most 2 wake-ups a second and under 1% of one core at every waiting screen)"
+exit "$failed"
