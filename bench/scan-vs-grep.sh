@@ -5,7 +5,7 @@
 #   scanner over 1,000,000 file records   vs  grep -c -F WORD    (goal <= 1.0)
 #   file search for a rare word, 1M recs  vs  grep -c -F WORD    (goal <= 1.0)
 #   disk search over 99,999 disk records  vs  grep -c -F WORD    (goal <= 1.0)
-#   peak memory of the file search, above the same process idle  (goal < 16 MB)
+#   peak memory of the file and the disk search, above the same process idle  (goal < 16 MB)
 # Each program runs RUNS times, turn about; the median wall time counts.
 #
 #   bench/scan-vs-grep.sh BUILD_DIR [RUNS]
@@ -57,11 +57,16 @@ compare "disk search, 99,999 records" "$scan disks DISKS NEEDLE" "grep -c -F NEE
 
 peak() { /usr/bin/time -v "$@" 2>&1 >"$work/out" | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'; }
 idle=$(peak "$scan" idle)
-search=$(peak "$scan" files BIG NEEDLE)
-grepPeak=$(peak grep -c -F NEEDLE BIG.FIL.lines)
-above=$((search - idle))
-verdict=ok
-[ "$above" -lt 16384 ] || { verdict="MISSED (goal under 16384 KiB)"; failed=1; }
-printf 'peak memory of the file search: %d KiB, idle %d KiB, above idle %d KiB  %s   [grep %d KiB]\n' \
-  "$search" "$idle" "$above" "$verdict" "$grepPeak"
+peakOf() {  # name "our command" "grep command"
+  local search grepPeak above verdict
+  search=$(peak $2)
+  grepPeak=$(peak $3)
+  above=$((search - idle))
+  verdict=ok
+  [ "$above" -lt 16384 ] || { verdict="MISSED (goal under 16384 KiB)"; failed=1; }
+  printf 'peak memory of the %s: %d KiB, idle %d KiB, above idle %d KiB  %s   [grep %d KiB]\n' \
+    "$1" "$search" "$idle" "$above" "$verdict" "$grepPeak"
+}
+peakOf "file search" "$scan files BIG NEEDLE" "grep -c -F NEEDLE BIG.FIL.lines"
+peakOf "disk search" "$scan disks DISKS NEEDLE" "grep -c -F NEEDLE DISKS.DSK.lines"
 exit $failed

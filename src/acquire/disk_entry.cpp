@@ -4,7 +4,7 @@
 
 #include "acquire/disk_form.h"
 #include "acquire/disk_number.h"
-#include "acquire/disk_record_form.h"
+#include "catalog/disk_record_form.h"
 #include "catalog/shared_state.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "acquire/disk_record_form.h"
+#include "catalog/disk_record_form.h"
 #include "acquire/panel_button.h"
 #include "screen/kit.h"
 #include "screen/screen.h"

@@ -19,7 +19,3 @@ std::string ProposedDiskNumber(std::int32_t nextDiskRecord) {
   if (nextDiskRecord < 1 || nextDiskRecord > HighestDiskNumber) return "";
   return DiskNumberText(nextDiskRecord);
 }
-
-bool AcceptedSetField(std::string_view text) {
-  return text.size() <= 3 && AllDigits(text);
-}

@@ -1,5 +1,5 @@
-// The rules for the numbers typed into the disk form: the disk number and
-// the two set fields.
+// The rules for the disk number typed into the disk form (the set fields'
+// rule is the form's own, in catalog/disk_record_form.h).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,3 @@ std::string AcceptedDiskNumber(std::string_view digits);
 // The disk number a catalogue proposes for its next disk, or "" when the
 // catalogue already reaches the last five-digit number.
 std::string ProposedDiskNumber(std::int32_t nextDiskRecord);
-
-// A set field holds one to three digits or nothing; a digit typed into the
-// full field would make four, which SetPart/SetTotal cannot hold.
-bool AcceptedSetField(std::string_view text);

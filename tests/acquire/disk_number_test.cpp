@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "acquire/disk_number.h"
+#include "catalog/disk_record_form.h"
 
 namespace {
 

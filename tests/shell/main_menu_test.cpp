@@ -71,7 +71,7 @@ class MainMenuTest : public ScreenTest {
 
   // Script that cancels whatever the chosen screen asks first.
   void CancelScreen(char key) {
-    if (key == 'O' || key == 'A' || key == 'P') platform.Key(KeyEnter);
+    if (key == 'O' || key == 'A' || key == 'S' || key == 'P') platform.Key(KeyEnter);
   }
 };
 
@@ -130,6 +130,7 @@ TEST_F(MainMenuTest, KeyDuringThePressEndsItEarly) {
   platform.Keys("s");
   platform.Wait(200);
   platform.Keys("x");  // ends the two-second press
+  platform.Key(KeyEnter);  // no catalogue for the search
   platform.Keys("q");
   Run();
   auto span = PressedSpan(Buttons[2]);
@@ -182,6 +183,7 @@ TEST_F(MainMenuTest, MouseWinsOverAKeyInTheSamePass) {
   platform.Keys("q");
   platform.MouseAt(17, 40, false);
   platform.Wait(2500);
+  platform.Key(KeyEnter);  // no catalogue for the search
   platform.Keys("q");
   Run();
   EXPECT_NE(FirstSunken(Buttons[2]), nullptr);

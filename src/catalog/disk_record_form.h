@@ -39,6 +39,10 @@ void ShowFormValue(const FormField& field, std::string_view value);
 // EditField on the field in bright white on black, from value.
 std::string EditFormField(const FormField& field, std::string value);
 
+// A set field holds one to three digits or nothing; a digit typed into the
+// full field would make four, which SetPart/SetTotal cannot hold.
+bool AcceptedSetField(std::string_view text);
+
 // The set part and then the set total, each edited until it holds one to
 // three digits or nothing (anything else empties it and asks again) and
 // shown again; both asked again, from the values typed, while the part is

@@ -1,6 +1,5 @@
-#include "acquire/disk_record_form.h"
+#include "catalog/disk_record_form.h"
 
-#include "acquire/disk_number.h"
 #include "catalog/records.h"
 #include "screen/field_editor.h"
 #include "screen/kit.h"
@@ -37,6 +36,13 @@ std::string EditSetField(const FormField& field, std::string value) {
 }
 
 }  // namespace
+
+bool AcceptedSetField(std::string_view text) {
+  if (text.size() > 3) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
 
 void ShowFormValue(const FormField& field, std::string_view value) {
   WriteAt(field.row, field.column, value.substr(0, static_cast<std::size_t>(field.width)), White,

@@ -1,0 +1,5 @@
+#include "search/catalog_alert.h"
+
+#include "screen/kit.h"
+
+void CatalogAlert(int top, std::string_view text) { MessageBox(5, top, 75, top + 2, text, 3); }

@@ -1,0 +1,227 @@
+#include "search/record_browser.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+#include "catalog/disk_record_form.h"
+#include "catalog/catalog_files.h"
+#include "catalog/records.h"
+#include "screen/button.h"
+#include "screen/choice.h"
+#include "screen/keyboard.h"
+#include "screen/kit.h"
+#include "screen/mouse.h"
+#include "screen/screen.h"
+#include "search/catalog_alert.h"
+#include "search/disk_file_lines.h"
+#include "search/match_list.h"
+#include "search/view_list.h"
+#include "catalog/shared_state.h"
+
+namespace {
+
+constexpr Button BrowserButton(char key, int left, int right, int column, const char* line11,
+                               const char* line12, int mouseLeft, int mouseRight) {
+  return Button{key, {left, 10, right, 13}, {11, mouseLeft, 12, mouseRight},
+                {{{11, column, line11}, {12, column, line12}}}};
+}
+
+constexpr Button Buttons[] = {
+    BrowserButton('F', 15, 27, 17, "<F>ORWARD", " SEARCH ", 16, 26),
+    BrowserButton('R', 29, 41, 31, "<R>EVERSE", " SEARCH ", 30, 40),
+    BrowserButton('E', 43, 52, 44, " <E>DIT", "  INFO", 44, 51),
+    BrowserButton('S', 54, 63, 56, "<S>HOW", " FILES", 55, 62),
+    BrowserButton('D', 65, 76, 66, " <D>ELETE", "  RECORD", 66, 75),
+};
+
+const Button& ButtonOf(char key) {
+  for (const Button& button : Buttons)
+    if (button.key == key) return button;
+  return Buttons[0];
+}
+
+// The disk on show. Type, free space, set part and set total (and the
+// number) are kept in the shared working values of the disk forms.
+struct Browser {
+  std::int32_t count = 0;
+  std::int32_t index = 1;
+  std::string name, description;
+  std::string firstFile, lastFile;  // 7 characters each, as stored
+};
+
+std::string& CopyOf(const Browser& b) { return TextArray[static_cast<std::size_t>(b.index)]; }
+
+std::string Field(std::string_view record, FieldSpan span) {
+  std::string text = FieldOf(record, span);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+void TakeValues(Browser& b) {
+  const std::string& copy = CopyOf(b);
+  CurrentDiskNo = Field(copy, DiskColumns::DiskNo);
+  b.name = Field(copy, DiskColumns::DiskName);
+  b.description = Field(copy, DiskColumns::Description);
+  CurrentDiskType = Field(copy, DiskColumns::DiskType);
+  CurrentFreeSpace = Field(copy, DiskColumns::FreeSpace);
+  CurrentSetPart = Field(copy, DiskColumns::SetPart);
+  CurrentSetTotal = Field(copy, DiskColumns::SetTotal);
+  b.firstFile = FieldOf(copy, DiskColumns::FirstFile);
+  b.lastFile = FieldOf(copy, DiskColumns::LastFile);
+}
+
+void ShowMatch(const Browser& b) {
+  DrawDiskRecordForm({CurrentDiskNo, b.name, b.description, CurrentDiskType, CurrentFreeSpace,
+                      CurrentSetPart, CurrentSetTotal});
+  DrawButtons(Buttons);
+}
+
+// Blanks in black on grey over rows 16 to 18: what a small box in the form
+// leaves when it goes.
+void ClearFormTop(int column, int width) {
+  for (int row = 16; row <= 18; ++row)
+    WriteAt(row, column, std::string(static_cast<std::size_t>(width), ' '), 0, 7);
+}
+
+void ShowNoMore() {
+  DrawBox(30, 16, 50, 18, 1, 0, 2);
+  Bell();
+  SetColors(0, 7);
+  CenterText(17, "NO MORE!!");
+  Pause(1);
+  ClearFormTop(30, 25);
+}
+
+void Step(Browser& b, int by) {
+  ShowPress(ButtonOf(by > 0 ? 'F' : 'R'));
+  const std::int32_t next = b.index + by;
+  if (next < 1 || next > b.count) return ShowNoMore();
+  b.index = next;
+  TakeValues(b);
+  ShowMatch(b);
+}
+
+std::string DiskFileName() { return CatalogFileName(DatabaseName, CatalogFile::Disks); }
+std::string FileListName() { return CatalogFileName(DatabaseName, CatalogFile::Files); }
+
+// Rewrites the disk record of the disk on show, in its own place. A disk
+// file that has gone since the search is not made again.
+CatalogWrite WriteShownDisk(const DiskRecord& record) {
+  CatalogRead<std::int64_t> length = CatalogFileLength(DatabaseName, CatalogFile::Disks);
+  if (!length.ok()) return CatalogWrite{false, length.error};
+  std::int64_t number = LeadingNumber(CurrentDiskNo);
+  if (number < 1 || number > HighestDiskNumber) return CatalogWrite{false, "no disk number"};
+  return WriteDiskRecord(DatabaseName, static_cast<std::int32_t>(number), record);
+}
+
+std::int32_t RecordNumberOf(std::string_view field) {
+  std::int64_t n = LeadingNumber(field);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+void Edit(Browser& b) {
+  ShowPress(ButtonOf('E'));
+  std::string name = EditFormField(FormDiskName, b.name);
+  std::string description = EditFormField(FormDescription, b.description);
+  CurrentDiskType = EditFormField(FormDiskType, CurrentDiskType);
+  CurrentFreeSpace = EditFormField(FormFreeSpace, CurrentFreeSpace);
+  EditSetPosition(CurrentSetPart, CurrentSetTotal);
+  DiskRecord record{CurrentDiskNo, name, description, CurrentDiskType, CurrentFreeSpace,
+                    CurrentSetPart, CurrentSetTotal, b.firstFile, b.lastFile};
+  if (!WriteShownDisk(record)) {
+    // The form goes back to what the catalogue still holds.
+    CatalogAlert(16, "CANNOT WRITE " + DiskFileName() + " - CHANGES NOT SAVED!!!");
+    TakeValues(b);
+    return ShowMatch(b);
+  }
+  ShadowBox(30, 16, 50, 18, 15, 4, 0);
+  SetColors(15, 4);
+  CenterText(17, "SAVING CHANGES!!");
+  Pause(1);
+  ClearFormTop(30, 25);
+  CopyOf(b) = PackDiskRecord(record);
+  b.name = std::move(name);
+  b.description = std::move(description);
+}
+
+void ShowFiles(Browser& b) {
+  ShowPress(ButtonOf('S'));
+  BlankRows(15, 25, 0, 1);
+  if (!DiskHasFileRecords(b.firstFile, b.lastFile)) {
+    AlertBox(20, 18, 60, 20, "NO FILES SAVED FOR THIS DISK!!", 1);
+    SetColors(0, 7);
+    return ShowMatch(b);
+  }
+  ShadowBox(20, 18, 60, 20, 14, 4, 1);
+  SetColors(15, 4);
+  CenterText(19, "SEARCHING FOR FILES!!");
+  Pause(1);
+  SetColors(0, 7);
+  DiskFileLines files = ReadDiskFileLines(DatabaseName, LeadingNumber(b.firstFile), LeadingNumber(b.lastFile));
+  const std::int64_t expected = std::min<std::int64_t>(files.asked, DiskFileLinesLimit);
+  if (!files.ok) {
+    CatalogAlert(18, "CANNOT READ " + FileListName() + " - NO FILES SHOWN!!!");
+  } else if (files.Count() == 0) {
+    CatalogAlert(18, "THE FILES OF THIS DISK ARE MISSING FROM " + FileListName() + "!!!");
+  } else {
+    if (files.Count() < expected)
+      CatalogAlert(18, "SOME FILES OF THIS DISK ARE MISSING FROM " + FileListName() + "!!!");
+    else if (files.cut)
+      CatalogAlert(18, "ONLY THE FIRST 10000 FILES OF THIS DISK ARE LISTED!!!");
+    MatchList = std::move(files.lines);
+    ViewList(16, 3, 23, 78, 0, 7, MatchList, static_cast<std::int32_t>(MatchList.size()) - 1);
+  }
+  ShowMatch(b);
+}
+
+// The disk record is written first: a disk whose files could not all be
+// marked is still gone from every search, and the box says so.
+void Delete(Browser& b) {
+  ShowPress(ButtonOf('D'));
+  DiskRecord removed = RemovedDiskRecord(CurrentDiskNo);
+  if (!WriteShownDisk(removed)) {
+    CatalogAlert(16, "CANNOT WRITE " + DiskFileName() + " - DISK NOT DELETED!!!");
+    return ShowMatch(b);
+  }
+  DrawBox(20, 16, 55, 18, 1, 0, 2);
+  WriteAt(17, 25, "DELETING DISK AND FILES!!", 30, 7);
+  Refresh();
+  CopyOf(b) = PackDiskRecord(removed);
+  CatalogWrite files = WriteRemovedFileRecords(DatabaseName, RecordNumberOf(b.firstFile), RecordNumberOf(b.lastFile));
+  b.name = "DELETED";
+  b.description.clear();
+  CurrentDiskType.clear();
+  CurrentFreeSpace.clear();
+  CurrentSetPart.clear();
+  CurrentSetTotal.clear();
+  b.firstFile.clear();
+  b.lastFile.clear();
+  ClearFormTop(19, 37);
+  if (!files) CatalogAlert(16, "DISK DELETED - ITS FILES IN " + FileListName() + " NOT ALL MARKED!!!");
+  ShowMatch(b);
+}
+
+}  // namespace
+
+void RecordBrowser(std::int32_t matchCount) {
+  Browser b;
+  b.count = std::min<std::int32_t>(matchCount, TextArrayLimit);
+  if (b.count < 1) return;
+  TakeValues(b);
+  ShowMatch(b);
+  for (;;) {
+    switch (WaitForChoice(Buttons, "\x1b").key) {
+      case 'F': Step(b, 1); break;
+      case 'R': Step(b, -1); break;
+      case 'E': Edit(b); break;
+      case 'S': ShowFiles(b); break;
+      case 'D': Delete(b); break;
+      case KeyEscape:
+        MouseHide();
+        BlankRows(8, 25, 0, 1);
+        return;
+    }
+  }
+}

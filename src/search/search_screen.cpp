@@ -1,0 +1,168 @@
+#include "search/search_screen.h"
+
+#include <cstddef>
+#include <string>
+
+#include "catalog/catalog_names.h"
+#include "catalog/open_database.h"
+#include "catalog/records.h"
+#include "screen/button.h"
+#include "screen/choice.h"
+#include "screen/field_editor.h"
+#include "screen/keyboard.h"
+#include "screen/kit.h"
+#include "screen/screen.h"
+#include "search/catalog_alert.h"
+#include "search/match_list.h"
+#include "search/record_browser.h"
+#include "search/search_scan.h"
+#include "search/view_list.h"
+#include "catalog/shared_state.h"
+
+namespace {
+
+constexpr int Raised = 1, NoShadow = 0, WithShadow = 1, SingleLined = 1, DoubleLined = 2;
+
+constexpr Button Buttons[] = {
+    {'D', {42, 9, 52, 13}, {10, 43, 12, 51}, {{{10, 43, " SEARCH"}, {11, 43, "  FOR"}, {12, 43, " <D>ISK"}}}},
+    {'F', {54, 9, 64, 13}, {10, 55, 12, 63}, {{{10, 55, " SEARCH"}, {11, 55, "  FOR"}, {12, 55, " <F>ILE"}}}},
+    {'M', {66, 10, 76, 13}, {11, 67, 12, 75}, {{{11, 68, "<M>AIN"}, {12, 68, " MENU"}}}},
+};
+
+constexpr std::string_view HeaderStart = "SEARCHING FOR [ ";
+constexpr std::string_view HeaderEnd = "PRESS <ESC> KEY TO EXIT!!";
+constexpr std::size_t HeaderGap = 4;  // blanks between "]" and "PRESS"
+
+// "SEARCHING FOR [ text ]    PRESS <ESC> KEY TO EXIT!!", centred. The
+// longest texts would make it longer than a row: the gap before "PRESS"
+// gives way first, so the whole text is still shown and nothing wraps onto
+// the next row.
+void ShowHeader() {
+  std::string header = std::string(HeaderStart) + SearchText + " ]";
+  std::size_t room = ScreenColumns - std::min<std::size_t>(ScreenColumns, header.size() + HeaderEnd.size());
+  header += std::string(std::min(HeaderGap, room), ' ');
+  header += HeaderEnd;
+  header.resize(std::min<std::size_t>(header.size(), ScreenColumns));
+  SetColors(0, 7);
+  CenterText(9, header);
+}
+
+void ShowCountBox() {
+  DrawBox(5, 10, 13, 13, Raised, NoShadow, SingleLined);
+  WriteAt(11, 6, " FOUND", 0, 7);
+  WriteAt(12, 7, "     ", 0, 0);
+}
+
+void ShowCount(int count) {
+  WriteAt(12, 7, NumberText(count), 15, 0);
+  Refresh();  // the count is seen growing while the scan runs
+}
+
+void ShowMatchLimit(int seconds) {
+  ShadowBox(20, 19, 60, 22, 14, 4, WithShadow);
+  SetColors(15, 4);
+  CenterText(20, "MORE THAN 1000 MATCHES FOUND!!");
+  CenterText(21, "PLEASE TRY ANOTHER SEARCH STRING!!");
+  Bell();
+  Pause(seconds);
+  BlankRows(19, 23, 14, 1);
+}
+
+void ShowReadFailure(CatalogFile file) {
+  CatalogAlert(19, "CANNOT READ " + CatalogFileName(DatabaseName, file) + " - SEARCH STOPPED!!!");
+}
+
+// The panel and its input field; the text typed.
+std::string AskSearchText() {
+  ResetMatchList();
+  SearchText.clear();
+  DrawBox(3, 8, 78, 14, Raised, NoShadow, SingleLined);
+  WriteAt(9, 21, "ENTER", 0, 7);
+  WriteAt(10, 18, "SEARCH FOR ?", 0, 7);
+  DrawBox(5, 11, 40, 13, Raised, NoShadow, SingleLined);
+  WriteAt(12, 6, std::string(34, ' '), 0, 0);
+  return EditField(12, 6, 34, 15, 0, "");
+}
+
+void BlankPanel() { BlankRows(8, 15, 0, 1); }
+
+// True when the screen goes back to the main menu afterwards.
+bool RunDiskSearch() {
+  DrawBox(3, 8, 78, 14, Raised, NoShadow, SingleLined);
+  ShowHeader();
+  ShowCountBox();
+  SearchResult result = DiskSearch(DatabaseName, SearchText, ShowCount);
+  switch (result.end) {
+    case SearchEnd::LimitReached:
+      ShowMatchLimit(3);
+      return false;
+    case SearchEnd::Failed:
+      ShowReadFailure(CatalogFile::Disks);
+      return false;
+    case SearchEnd::NoMatches:
+      AlertBox(20, 20, 60, 22, "NO MATCHES WERE FOUND!!!", 3);
+      BlankRows(20, 23, 14, 1);
+      BlankPanel();
+      return true;
+    case SearchEnd::Found:
+      break;
+  }
+  const auto found = static_cast<std::int32_t>(result.matches.size());
+  for (std::int32_t i = 0; i < found; ++i) TextArray[static_cast<std::size_t>(i) + 1] = std::move(result.matches[i]);
+  RecordBrowser(found);
+  return true;
+}
+
+void RunFileSearch() {
+  BlankRows(15, 25, 0, 1);
+  DrawBox(20, 19, 60, 21, Raised, WithShadow, DoubleLined);
+  SetColors(0, 7);
+  CenterText(20, "SEARCHING FOR FILES!!");
+  DrawBox(3, 8, 78, 14, Raised, NoShadow, SingleLined);
+  ShowHeader();
+  ShowCountBox();
+  SearchResult result = FileSearch(DatabaseName, SearchText, ShowCount);
+  switch (result.end) {
+    case SearchEnd::LimitReached:
+      ShowMatchLimit(5);
+      return;
+    case SearchEnd::Failed:
+      ShowReadFailure(CatalogFile::Files);
+      BlankRows(15, 25, 0, 1);
+      return;
+    case SearchEnd::NoMatches:
+      AlertBox(20, 19, 60, 21, "NO MATCHES WERE FOUND!!", 3);
+      BlankRows(15, 25, 0, 1);
+      return;
+    case SearchEnd::Found:
+      break;
+  }
+  const auto found = static_cast<std::int32_t>(result.matches.size());
+  for (std::int32_t i = 0; i < found; ++i) MatchList[static_cast<std::size_t>(i) + 1] = std::move(result.matches[i]);
+  ViewList(15, 3, 24, 78, 0, 7, MatchList, found);
+  BlankRows(15, 25, 0, 1);
+}
+
+}  // namespace
+
+void SearchScreen() {
+  CurrentDiskNo.clear();
+  if (!EnsureDatabaseOpen()) return;
+  for (;;) {
+    SearchText = AskSearchText();
+    if (SearchText.empty()) return BlankPanel();
+    DrawButtons(Buttons);
+    Choice choice = WaitForChoice(Buttons);  // no plain keys: ESC is ignored
+    if (choice.button != nullptr) ShowPress(*choice.button);
+    switch (choice.key) {
+      case 'M':
+        return BlankPanel();
+      case 'D':
+        if (RunDiskSearch()) return;
+        break;
+      case 'F':
+        RunFileSearch();
+        break;
+    }
+  }
+}
