@@ -7,21 +7,28 @@
 
 namespace {
 
-constexpr std::size_t HeadBytes = 8;
-
-std::uint64_t HeadOf(std::string_view record) {
-  std::uint64_t head = 0;
-  for (std::size_t i = 0; i < HeadBytes; ++i)
-    head = (head << 8) | static_cast<unsigned char>(record[static_cast<std::size_t>(DiskColumns::DiskName.offset) + i]);
-  return head;
-}
-
-int CompareSpan(const char* a, const char* b, FieldSpan span, std::size_t skip = 0) {
-  auto offset = static_cast<std::size_t>(span.offset) + skip;
-  return std::memcmp(a + offset, b + offset, static_cast<std::size_t>(span.width) - skip);
-}
+// Name, set part, set total, disk number.
+constexpr FieldSpan KeyFields[] = {DiskColumns::DiskName, DiskColumns::SetPart, DiskColumns::SetTotal,
+                                   DiskColumns::DiskNo};
 
 }  // namespace
+
+CollectedDisks::Entry CollectedDisks::EntryFor(std::string_view record, std::uint32_t index) {
+  unsigned char bytes[KeyWords * 8] = {};
+  std::size_t at = 0;
+  for (FieldSpan span : KeyFields) {
+    std::memcpy(bytes + at, record.data() + span.offset, static_cast<std::size_t>(span.width));
+    at += static_cast<std::size_t>(span.width);
+  }
+  Entry entry{};
+  for (std::size_t w = 0; w < KeyWords; ++w) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < 8; ++i) word = (word << 8) | bytes[w * 8 + i];
+    entry.key[w] = word;
+  }
+  entry.index = index;
+  return entry;
+}
 
 void CollectedDisks::Reserve(std::size_t expected) {
   records_.reserve(expected * static_cast<std::size_t>(DiskRecordLength));
@@ -35,7 +42,7 @@ void CollectedDisks::Add(std::string_view record) {
   std::string_view whole = record.substr(0, static_cast<std::size_t>(DiskRecordLength));
   records_ += whole;
   records_.append(static_cast<std::size_t>(DiskRecordLength) - whole.size(), ' ');
-  entries_.push_back({HeadOf(RecordAt(index)), index});
+  entries_.push_back(EntryFor(RecordAt(index), index));
 }
 
 std::string_view CollectedDisks::RecordAt(std::uint32_t index) const {
@@ -45,20 +52,21 @@ std::string_view CollectedDisks::RecordAt(std::uint32_t index) const {
 
 std::string_view CollectedDisks::Record(std::size_t i) const { return RecordAt(entries_[i].index); }
 
-bool CollectedDisks::Before(const Entry& a, const Entry& b) const {
-  if (a.head != b.head) return a.head < b.head;
-  const char* ra = RecordAt(a.index).data();
-  const char* rb = RecordAt(b.index).data();
-  // The rest of the name, then the set part and total (adjacent), then the
-  // disk number: memcmp compares bytes as unsigned, as the text sort does.
-  if (int c = CompareSpan(ra, rb, DiskColumns::DiskName, HeadBytes)) return c < 0;
-  static_assert(DiskColumns::SetTotal.offset == DiskColumns::SetPart.offset + DiskColumns::SetPart.width);
-  constexpr FieldSpan SetFields{DiskColumns::SetPart.offset, DiskColumns::SetPart.width + DiskColumns::SetTotal.width};
-  if (int c = CompareSpan(ra, rb, SetFields)) return c < 0;
-  return CompareSpan(ra, rb, DiskColumns::DiskNo) < 0;
+void CollectedDisks::Prefetch(std::size_t i) const {
+  if (i >= entries_.size()) return;
+  const char* record = RecordAt(entries_[i].index).data();
+  constexpr std::size_t CacheLine = 64;
+  for (std::size_t at = 0; at < static_cast<std::size_t>(DiskRecordLength); at += CacheLine)
+    __builtin_prefetch(record + at);
+  __builtin_prefetch(record + DiskRecordLength - 1);
 }
 
-void CollectedDisks::Sort(std::size_t from, std::size_t to) {
-  std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(from), entries_.begin() + static_cast<std::ptrdiff_t>(to),
-            [this](const Entry& a, const Entry& b) { return Before(a, b); });
+bool CollectedDisks::Before(const Entry& a, const Entry& b) {
+  for (std::size_t w = 0; w < KeyWords; ++w)
+    if (a.key[w] != b.key[w]) return a.key[w] < b.key[w];
+  return false;
+}
+
+void CollectedDisks::Sort() {
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return Before(a, b); });
 }

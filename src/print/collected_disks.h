@@ -1,9 +1,10 @@
 // The disks a listing by disk name has collected, for the letter passes of
 // a large catalogue: every collected record is copied once into one arena,
-// and the sort moves small fixed-size entries (the first eight bytes of the
-// key and the record's place in the arena) instead of whole texts. A disk
-// number has five digits, so no more than 99,999 records can be valid and
-// the arena never holds more than about 12 MB.
+// and the sort moves fixed-size entries (the whole key as big-endian words,
+// one cache line, and the record's place in the arena) instead of whole
+// texts, so it compares words in place and never chases a record. A disk
+// number has five digits, so no more than 99,999 records can be valid: the
+// arena and the entries never hold more than about 19 MB.
 #pragma once
 
 #include <cstddef>
@@ -20,43 +21,33 @@ class CollectedDisks {
   void Add(std::string_view record);
   std::size_t Size() const { return entries_.size(); }
 
-  // Sorts entries from..to-1 by the listing's key: DiskName (40), SetPart
+  // Sorts the entries by the listing's key: DiskName (40), SetPart
   // (3), SetTotal (3), DiskNo (5), compared as unsigned bytes, the same
   // order the text sort gives the concatenated keys.
-  void Sort(std::size_t from, std::size_t to);
-  // Moves the entries so that those of one bucket follow each other, the
-  // buckets in ascending order, keeping collection order within a bucket.
-  // bucketOf(record) gives a bucket below bucketCount.
-  template <typename BucketOf>
-  void GroupBy(std::size_t bucketCount, BucketOf&& bucketOf, std::vector<std::size_t>& starts);
+  void Sort();
+  // The first byte of entry i's key (the first character of the name).
+  unsigned char FirstKeyByte(std::size_t i) const { return static_cast<unsigned char>(entries_[i].key[0] >> 56); }
 
   // The record of entry i (after sorting: the i-th in key order).
   std::string_view Record(std::size_t i) const;
+  // Asks for the record of entry i to be brought into the cache: printed in
+  // key order, the records are read from all over the arena, and waiting
+  // for each in turn would cost more than the formatting.
+  void Prefetch(std::size_t i) const;
 
  private:
+  // The 51 key bytes, zero-padded to 56, eight to a word with the first
+  // byte most significant: comparing the words in turn as unsigned numbers
+  // is comparing the keys byte by byte.
+  static constexpr std::size_t KeyWords = 7;
   struct Entry {
-    std::uint64_t head;   // key bytes 1-8 (the start of the name), most significant first
+    std::uint64_t key[KeyWords];
     std::uint32_t index;  // the record's place in the arena
   };
-  bool Before(const Entry& a, const Entry& b) const;
+  static Entry EntryFor(std::string_view record, std::uint32_t index);
+  static bool Before(const Entry& a, const Entry& b);
   std::string_view RecordAt(std::uint32_t index) const;
 
   std::string records_;
   std::vector<Entry> entries_;
 };
-
-template <typename BucketOf>
-void CollectedDisks::GroupBy(std::size_t bucketCount, BucketOf&& bucketOf, std::vector<std::size_t>& starts) {
-  std::vector<std::size_t> counts(bucketCount, 0);
-  std::vector<std::size_t> buckets(entries_.size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    buckets[i] = bucketOf(RecordAt(entries_[i].index));
-    ++counts[buckets[i]];
-  }
-  starts.assign(bucketCount + 1, 0);
-  for (std::size_t b = 0; b < bucketCount; ++b) starts[b + 1] = starts[b] + counts[b];
-  std::vector<Entry> grouped(entries_.size());
-  std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-  for (std::size_t i = 0; i < entries_.size(); ++i) grouped[next[buckets[i]]++] = entries_[i];
-  entries_.swap(grouped);
-}

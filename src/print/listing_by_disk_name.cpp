@@ -1,6 +1,6 @@
 #include <algorithm>
+#include <array>
 #include <string>
-#include <vector>
 
 #include "catalog/sort_texts.h"
 #include "print/collected_disks.h"
@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t KeyLength = 51;
 constexpr int SingleSortLastLine = 58;
 constexpr int PassPageEnd = 60;
+// How many blocks ahead of the one printed the letter passes ask for a
+// record: enough to cover the wait for memory, within what the cache holds.
+constexpr std::size_t PrefetchAhead = 8;
 
 // The key, and after it the record it was made from, so that the disk
 // block is printed from the record that was collected. The disk number in
@@ -85,14 +88,17 @@ void LetterPassSort(std::string_view databaseName, std::int32_t recordCount, Pri
     // DELETED is a real disk.
     if (IsListedDisk(record, r)) disks.Add(record);
   });
-  std::vector<std::size_t> starts;
-  disks.GroupBy(LetterPassCount, [](std::string_view record) {
-    return static_cast<std::size_t>(LetterPassOf(static_cast<unsigned char>(RecordField(record, DiskColumns::DiskName)[0])));
-  }, starts);
+  // Where each pass's disks will lie once sorted: the passes follow the
+  // order of the first character, so one sort of everything puts each
+  // pass's disks together, in order, where a sort per pass would.
+  std::array<std::size_t, LetterPassCount + 1> starts{};
+  for (std::size_t i = 0; i < disks.Size(); ++i)
+    ++starts[static_cast<std::size_t>(LetterPassOf(disks.FirstKeyByte(i))) + 1];
+  for (std::size_t p = 0; p < LetterPassCount; ++p) starts[p + 1] += starts[p];
   for (std::size_t p = 0; p < LetterPassCount; ++p) {
     progress.Tick();
     progress.Stage("    SORTING FILES!    ");
-    disks.Sort(starts[p], starts[p + 1]);
+    if (p == 0) disks.Sort();
     progress.Stage("   PRINTING FILES!   ");
     for (std::size_t i = starts[p]; i < starts[p + 1]; ++i) {
       progress.Tick();
@@ -104,6 +110,7 @@ void LetterPassSort(std::string_view databaseName, std::int32_t recordCount, Pri
         ++state.page;
         state.headerNeeded = false;
       }
+      disks.Prefetch(i + PrefetchAhead);
       PrintDiskBlock(out, disks.Record(i));
       state.line += 3;
     }
