@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "platform/screen_cells.h"
@@ -63,6 +64,12 @@ class Platform {
 
   virtual ClockReading Now() = 0;
   virtual void Bell() = 0;
+
+  // Keys already read but left for whatever reads the keyboard next, as the
+  // PC's keyboard buffer holds keys that a wait did not take. Kept with the
+  // platform so that they never outlive the keyboard they came from; the
+  // screens' key poll (screen/keyboard) gives these before NextKey.
+  std::deque<KeyEvent> typedAhead;
 };
 
 // The platform chosen at start-up. Never null while the program runs.

@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "catalog/sort_texts.h"
+#include "print/collected_disks.h"
 #include "print/letter_passes.h"
 #include "print/listing_state.h"
 #include "print/listings.h"
@@ -15,6 +18,9 @@ namespace {
 constexpr std::size_t KeyLength = 51;
 constexpr int SingleSortLastLine = 58;
 constexpr int PassPageEnd = 60;
+// How many blocks ahead of the one printed the letter passes ask for a
+// record: enough to cover the wait for memory, within what the cache holds.
+constexpr std::size_t PrefetchAhead = 8;
 
 // The key, and after it the record it was made from, so that the disk
 // block is printed from the record that was collected. The disk number in
@@ -62,22 +68,39 @@ void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgres
   progress.Close(false);
 }
 
-void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
+// The letter passes, A (and everything below it) to Z and then above Z,
+// each sorted on its own and printed after the one before. The catalogue
+// is read once: each collected disk is kept in one arena and grouped by its
+// pass, so the passes print exactly what reading the file once per pass
+// would, without a text per disk.
+void LetterPassSort(std::string_view databaseName, std::int32_t recordCount, PrinterLines& out,
+                    ListingProgress& progress) {
   PageState state;
   progress.Open("READING IN FILES!");
-  auto pass = [](std::int32_t r, std::string_view record) {
-    std::string_view name = RecordField(record, DiskColumns::DiskName);
+  progress.Stage("  READING IN FILES!  ");
+  CollectedDisks disks;
+  disks.Reserve(static_cast<std::size_t>(std::min(recordCount, HighestDiskNumber)));
+  EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
     // Every pass tests validity: a never-written record (first byte 0)
     // falls in the pass for A, and a record whose number is not its own
-    // can start with any letter.
-    if (!HoldsOwnNumber(record, r)) return NoPass;
-    int p = LetterPassOf(static_cast<unsigned char>(name[0]));
-    if (p == PassForD && StartsDeleted(name)) return NoPass;
-    return p;
-  };
-  auto build = [](std::string_view record, std::string& text) { CollectInto(record, text); };
-  auto print = [&](std::int32_t low, std::int32_t high) {
-    for (std::int32_t i = low; i <= high; ++i) {
+    // can start with any letter. The removal mark is the whole trimmed
+    // name, as in the single sort: a disk whose name only starts with
+    // DELETED is a real disk.
+    if (IsListedDisk(record, r)) disks.Add(record);
+  });
+  // Where each pass's disks will lie once sorted: the passes follow the
+  // order of the first character, so one sort of everything puts each
+  // pass's disks together, in order, where a sort per pass would.
+  std::array<std::size_t, LetterPassCount + 1> starts{};
+  for (std::size_t i = 0; i < disks.Size(); ++i)
+    ++starts[static_cast<std::size_t>(LetterPassOf(disks.FirstKeyByte(i))) + 1];
+  for (std::size_t p = 0; p < LetterPassCount; ++p) starts[p + 1] += starts[p];
+  for (std::size_t p = 0; p < LetterPassCount; ++p) {
+    progress.Tick();
+    progress.Stage("    SORTING FILES!    ");
+    if (p == 0) disks.Sort();
+    progress.Stage("   PRINTING FILES!   ");
+    for (std::size_t i = starts[p]; i < starts[p + 1]; ++i) {
       progress.Tick();
       if (state.line >= PassPageEnd || state.headerNeeded) {
         if (!state.headerNeeded) PrintPageEnd(out);
@@ -87,11 +110,11 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
         ++state.page;
         state.headerNeeded = false;
       }
-      PrintDiskBlock(out, CollectedRecord(i));
+      disks.Prefetch(i + PrefetchAhead);
+      PrintDiskBlock(out, disks.Record(i));
       state.line += 3;
     }
-  };
-  RunLetterPasses(databaseName, CatalogFile::Disks, progress, pass, build, print, KeyLength + DiskRecordLength);
+  }
   progress.Stage("    SORTING FILES!    ");
   progress.Stage("   PRINTING FILES!   ");
   PrintPageEnd(out);
@@ -106,9 +129,10 @@ void PrintListingByDiskName(std::string_view databaseName, PrinterStream& printe
   PrinterLines out(printer);
   CollectionGuard collection;
   FileLineCount = 0;
-  if (CountRecords(databaseName, CatalogFile::Disks) < LetterPassThreshold) {
+  std::int32_t recordCount = CountRecords(databaseName, CatalogFile::Disks);
+  if (recordCount < LetterPassThreshold) {
     SingleSort(databaseName, out, progress);
   } else {
-    LetterPassSort(databaseName, out, progress);
+    LetterPassSort(databaseName, recordCount, out, progress);
   }
 }

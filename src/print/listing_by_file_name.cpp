@@ -56,10 +56,11 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
   progress.Open("READING IN FILES!");
   auto pass = [](std::int32_t, std::string_view record) {
     std::string_view entry = RecordField(record, FileColumns::FileEntry);
-    int p = LetterPassOf(static_cast<unsigned char>(entry[0]));
-    // The pass for D drops the removal mark, which only it can meet.
-    if (p == PassForD && StartsDeleted(entry)) return NoPass;
-    return p;
+    // The removal mark is the whole trimmed line, as in the single sort:
+    // a file whose name only starts with DELETED (DELETED.TXT) is a real
+    // file and is listed whatever the size of the catalogue.
+    if (FileEntryIsDeleted(record)) return NoPass;
+    return LetterPassOf(static_cast<unsigned char>(entry[0]));
   };
   auto build = [](std::string_view record, std::string& text) {
     text += "   ";

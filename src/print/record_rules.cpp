@@ -27,5 +27,3 @@ bool DiskNameIsDeleted(std::string_view diskRecord) {
 bool FileEntryIsDeleted(std::string_view fileRecord) {
   return TrimmedBlanks(RecordField(fileRecord, FileColumns::FileEntry)) == RemovalMark;
 }
-
-bool StartsDeleted(std::string_view text) { return text.substr(0, RemovalMark.size()) == RemovalMark; }

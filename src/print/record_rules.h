@@ -15,8 +15,6 @@ bool HoldsOwnNumber(std::string_view diskRecord, std::int32_t recordNumber);
 // The removal mark as the trimmed DiskName / FileEntry.
 bool DiskNameIsDeleted(std::string_view diskRecord);
 bool FileEntryIsDeleted(std::string_view fileRecord);
-// The removal mark as the first seven characters of a text.
-bool StartsDeleted(std::string_view text);
 // A catalogued disk: its own number and not removed (trimmed name).
 inline bool IsListedDisk(std::string_view diskRecord, std::int32_t recordNumber) {
   return HoldsOwnNumber(diskRecord, recordNumber) && !DiskNameIsDeleted(diskRecord);

@@ -74,7 +74,7 @@ void DrawButtonSunken(const Button& button) {
 void PressButton(const Button& button) {
   MouseHide();
   DrawButtonSunken(button);
-  Pause(button.pressSeconds);
+  Pause(button.pressSeconds, button.pressKeys);
 }
 
 void ShowPress(const Button& button) {

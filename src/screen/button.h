@@ -27,6 +27,7 @@
 #include <span>
 #include <string_view>
 
+#include "screen/kit.h"
 #include "screen/mouse.h"
 
 // Column of a label line that is centred on its row.
@@ -59,6 +60,9 @@ struct Button {
   std::array<ButtonLabel, 3> labels{};
   int pressSeconds = 1;  // how long the press is shown (a key ends it)
   char otherKey = 0;     // a second key that chooses it (ESC for a way back)
+  // What the press does with keys typed while it shows: by default the key
+  // that ends it early is taken.
+  PauseKeys pressKeys = PauseKeys::EndAndTake;
 };
 
 // Writes text at (row, column) in black on grey, the letter after "<" in
@@ -74,8 +78,8 @@ void DrawButtons(std::span<const Button> buttons);
 void RaiseButton(const Button& button);
 // Sunken, with the pressed texts, and nothing else.
 void DrawButtonSunken(const Button& button);
-// MouseHide, the button sunken, a pause of pressSeconds that a key ends
-// early (the key is taken). The button stays sunken.
+// MouseHide, the button sunken, a pause of pressSeconds that treats keys
+// as pressKeys says. The button stays sunken.
 void PressButton(const Button& button);
 // PressButton, then RaiseButton: the whole acknowledgement of a choice.
 void ShowPress(const Button& button);

@@ -1,6 +1,8 @@
 #include "screen/keyboard.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <deque>
 
 #include "platform/drives/ascii_case.h"
 #include "platform/platform.h"
@@ -16,13 +18,57 @@ static std::string KeyText(const KeyEvent& key) {
   return std::string(1, static_cast<char>(key.code));
 }
 
-std::string InKey() {
-  Refresh();
+namespace {
+
+// One key from the keyboard itself, or "" when none arrives before the
+// next second.
+std::string KeyFromKeyboard() {
   KeyEvent key;
   if (ThePlatform->NextKey(key)) return KeyText(key);
   ThePlatform->WaitForInput(MillisecondsToNextSecond());
   if (ThePlatform->NextKey(key)) return KeyText(key);
   return "";
+}
+
+KeyEvent EventOf(const std::string& key) {
+  KeyEvent event;
+  if (key.size() == 2 && key[0] == '\0') {
+    event.scan = static_cast<std::uint8_t>(key[1]);
+  } else {
+    event.code = static_cast<std::uint8_t>(key[0]);
+  }
+  return event;
+}
+
+}  // namespace
+
+std::string InKey() {
+  Refresh();
+  std::deque<KeyEvent>& typedAhead = ThePlatform->typedAhead;
+  if (!typedAhead.empty()) {
+    KeyEvent key = typedAhead.front();
+    typedAhead.pop_front();
+    return KeyText(key);
+  }
+  return KeyFromKeyboard();
+}
+
+void KeepKeyForLater(const std::string& key) {
+  std::deque<KeyEvent>& typedAhead = ThePlatform->typedAhead;
+  if (key.empty() || typedAhead.size() >= static_cast<std::size_t>(TypeAheadKeys)) return;
+  typedAhead.push_back(EventOf(key));
+}
+
+void PutKeyBack(const std::string& key) {
+  std::deque<KeyEvent>& typedAhead = ThePlatform->typedAhead;
+  if (key.empty()) return;
+  if (typedAhead.size() >= static_cast<std::size_t>(TypeAheadKeys)) typedAhead.pop_back();
+  typedAhead.push_front(EventOf(key));
+}
+
+void WaitKeepingKeys() {
+  Refresh();
+  KeepKeyForLater(KeyFromKeyboard());
 }
 
 int MillisecondsToNextSecond() {

@@ -11,6 +11,18 @@
 std::string InKey();
 // InKey with the letters a to z turned into upper case.
 std::string UpperKey();
+// Keys typed ahead, as the PC's keyboard buffer holds them: the next InKey
+// gives these first, in the order they were typed. A wait that must leave
+// keys for the screen after it reads them and keeps them here. At most
+// TypeAheadKeys are kept; further keys are dropped, as a full buffer drops
+// them.
+constexpr int TypeAheadKeys = 15;
+void KeepKeyForLater(const std::string& key);
+// Puts a key back in front of those kept, so that the next InKey gives it.
+void PutKeyBack(const std::string& key);
+// Waits as InKey does (until a key or the next second) without taking any
+// key: what arrives is kept for later.
+void WaitKeepingKeys();
 // Shows the screen model on the terminal now.
 void Refresh();
 void Bell();

@@ -129,7 +129,7 @@ void WaitKey() {
   }
 }
 
-void Pause(int seconds) {
+void Pause(int seconds, PauseKeys keys) {
   int count = 0;
   std::string lastSeen;
   for (;;) {
@@ -139,7 +139,14 @@ void Pause(int seconds) {
       lastSeen = now;
     }
     if (count > seconds) return;
-    if (!InKey().empty()) return;
+    if (keys == PauseKeys::Ignore) {
+      WaitKeepingKeys();
+      continue;
+    }
+    std::string key = InKey();
+    if (key.empty()) continue;
+    if (keys == PauseKeys::EndAndLeave) PutKeyBack(key);
+    return;
   }
 }
 

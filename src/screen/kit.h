@@ -29,11 +29,20 @@ std::string ClockFace(std::string_view hhmmss);
 void ShowClock();
 // Waits for any key, the clock running; the key is discarded.
 void WaitKey();
+// What a pause does with the keys typed while it runs.
+enum class PauseKeys {
+  // A key ends it early and is taken, so the key that cut a press or a
+  // message short does not also act on the screen that comes next.
+  EndAndTake,
+  // A key ends it early and stays unread for the screen that comes next.
+  EndAndLeave,
+  // Keys do not end it; every key typed meanwhile stays unread, in order,
+  // for the screen that comes next.
+  Ignore,
+};
 // Waits for n changes of the time of day (between n - 1 and n seconds); the
-// clock is not redrawn meanwhile. A key press ends it early and is taken, so
-// the key that cut a press or a message short does not also act on the
-// screen that comes next.
-void Pause(int seconds);
+// clock is not redrawn meanwhile.
+void Pause(int seconds, PauseKeys keys = PauseKeys::EndAndTake);
 void ClearBottomLine();
 
 // Whether a message box rings the bell as it comes up: errors do; a plain

@@ -1,12 +1,17 @@
 // A person at the real program: creating a catalogue and adding a floppy
-// image with all its files, then reading the catalogue files back.
+// image with all its files, then reading the catalogue files back, and
+// printing the catalogue by file name and the disk's label to a file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tmux_session.h"
 
@@ -42,6 +47,30 @@ class CatalogInTerminal : public ::testing::Test {
     ASSERT_TRUE(tmux.WaitForNoText("File Does Not Exist!"));
   }
 
+  // From the main menu: the disk in drive A saved as disk 1 with all its
+  // files, named HOLIDAY PHOTOS, described BOX ONE; back at the add screen.
+  void AddSampleDisk() {
+    tmux.SendKeys({"a"});
+    ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
+    tmux.SendKeys({"a"});  // GET INFO on drive A
+    ASSERT_TRUE(tmux.WaitForText({"DISK TYPE: 3 1/2 HD", "TOTAL BYTES:  1474560",
+                                  "# OF FILES: 9", "< PRESS ENTER TO EXIT >"}));
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux.WaitForNoText("PRESS ENTER TO EXIT"));
+    tmux.SendKeys({"f"});  // ADD TO FILE
+    ASSERT_TRUE(tmux.WaitForText(std::vector<std::string>{"<ESC> Key To Exit", "DISK #:00001"}));
+    tmux.SendKeys({"e"});
+    ASSERT_TRUE(tmux.WaitForText("DISK NAME:\u2588"));  // the field's block cursor
+    tmux.SendKeys({"holiday photos", "Enter"});
+    ASSERT_TRUE(tmux.WaitForText("DESCRIPTION:\u2588"));
+    // Description, then type, free space, set position and set size as found.
+    tmux.SendKeys({"box one", "Enter", "Enter", "Enter", "Enter", "Enter"});
+    ASSERT_TRUE(tmux.WaitForText("BOX ONE"));
+    tmux.SendKeys({"f"});  // SAVE WITH ALL FILES
+    ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
+    ASSERT_TRUE(tmux.WaitForNoText("<ESC> Key To Exit"));
+  }
+
   TmuxSession tmux;
 };
 
@@ -61,26 +90,7 @@ TEST_F(CatalogInTerminal, AddsTheSampleDiskWithAllItsFiles) {
   tmux.StartProgram("", "CALVODIR_DRIVE_A=" + image);
   ASSERT_TRUE(tmux.WaitForText("<A>DD TO DATABASE"));
   CreateCatalogue("boxone");
-
-  tmux.SendKeys({"a"});
-  ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
-  tmux.SendKeys({"a"});  // GET INFO on drive A
-  ASSERT_TRUE(tmux.WaitForText({"DISK TYPE: 3 1/2 HD", "TOTAL BYTES:  1474560",
-                                "# OF FILES: 9", "< PRESS ENTER TO EXIT >"}));
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForNoText("PRESS ENTER TO EXIT"));
-  tmux.SendKeys({"f"});  // ADD TO FILE
-  ASSERT_TRUE(tmux.WaitForText(std::vector<std::string>{"<ESC> Key To Exit", "DISK #:00001"}));
-  tmux.SendKeys({"e"});
-  ASSERT_TRUE(tmux.WaitForText("DISK NAME:\u2588"));  // the field's block cursor
-  tmux.SendKeys({"holiday photos", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("DESCRIPTION:\u2588"));
-  // Description, then type, free space, set position and set size as found.
-  tmux.SendKeys({"box one", "Enter", "Enter", "Enter", "Enter", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("BOX ONE"));
-  tmux.SendKeys({"f"});  // SAVE WITH ALL FILES
-  ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
-  ASSERT_TRUE(tmux.WaitForNoText("<ESC> Key To Exit"));
+  ASSERT_NO_FATAL_FAILURE(AddSampleDisk());
 
   std::string disks = FileText(tmux.folder() + "/BOXONE.DSK");
   std::string files = FileText(tmux.folder() + "/BOXONE.FIL");
@@ -96,6 +106,121 @@ TEST_F(CatalogInTerminal, AddsTheSampleDiskWithAllItsFiles) {
   for (int i = 0; i < 9; ++i) EXPECT_EQ(files.substr(i * 74 + 67, 7), " 1     ") << i;
   EXPECT_NE(files.find("README.TXT             49 Bytes   03-12-1994     10:15:00  [A     ]"),
             std::string::npos);
+
+  tmux.SendKeys({"m"});
+  ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));
+  tmux.SendKeys({"q"});
+  EXPECT_TRUE(tmux.WaitForText("EXITED 0"));
+}
+
+// The files of the sample disk as its directories hold them (every
+// directory, the volume label first; sub-directories themselves are not
+// files), written out here by hand from the image.
+struct SampleFile {
+  const char* name;
+  int size;          // -1: the volume label
+  const char* date;  // mm-dd-yyyy
+  const char* time;  // hh:mm:ss
+  const char* attributes;  // the six letter columns A D V S H P
+};
+constexpr SampleFile SampleFiles[] = {
+    {"SAMPLEDI.SK1", -1, "03-14-2015", "09:26:52", "  V   "},
+    {"README.TXT", 49, "03-12-1994", "10:15:00", "A     "},
+    {"CONFIG.SYS", 10, "03-12-1994", "10:16:30", "A     "},
+    {"MOTHER.TXT", 35, "04-02-1994", "18:20:10", "A     "},
+    {"BANK.TXT", 34, "05-09-1994", "09:05:44", "A     "},
+    {"1993.TXT", 17, "12-31-1993", "23:59:58", "A     "},
+    {"SCORES.DAT", 10, "06-01-1994", "14:30:00", "A     "},
+    {"HIDDEN.DAT", 16, "03-12-1994", "10:20:00", "A   H "},
+    {"KEEP.TXT", 26, "03-12-1994", "10:21:00", "A    P"},
+};
+
+// The 67-character file line: the name from column 1, the size ending in
+// column 25 (with its leading blank) or "Disk Label" over columns 22-31,
+// " Bytes   ", the date, five blanks, the time, two blanks, [letters].
+std::string FileLine(const SampleFile& file) {
+  std::string line(25, ' ');
+  line.replace(0, std::string(file.name).size(), file.name);
+  std::string size = file.size < 0 ? "" : " " + std::to_string(file.size);
+  line.replace(25 - size.size(), size.size(), size);
+  line += " Bytes   ";
+  if (file.size < 0) line.replace(21, 10, "Disk Label");
+  return line + file.date + "     " + file.time + "  [" + file.attributes + "]";
+}
+
+std::string PrinterLine(const std::string& text) { return text + "\r\n"; }
+
+// Waits until the printer file holds at least `bytes` bytes.
+std::string PrintedFile(const std::string& path, std::size_t bytes) {
+  for (int waited = 0; waited < 15000; waited += 50) {
+    std::string text = FileText(path);
+    if (text.size() >= bytes) return text;
+    usleep(50 * 1000);
+  }
+  return FileText(path);
+}
+
+TEST_F(CatalogInTerminal, PrintsTheSampleDiskByFileNameAndItsLabel) {
+  std::string image = SampleImage("SAMPLE-A.IMG");
+  std::string printer = tmux.folder() + "/printed.prn";
+  tmux.StartProgram("", "CALVODIR_DRIVE_A=" + image + " CALVODIR_PRINTER=" + printer);
+  ASSERT_TRUE(tmux.WaitForText("<A>DD TO DATABASE"));
+  CreateCatalogue("boxone");
+  ASSERT_NO_FATAL_FAILURE(AddSampleDisk());
+  tmux.SendKeys({"m"});
+  ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));
+
+  // The listing by file name: one page, the files in the order of their
+  // names by character code, each line from column 4 with the disk number
+  // as stored.
+  std::vector<std::string> lines;
+  for (const SampleFile& file : SampleFiles) lines.push_back(FileLine(file));
+  std::sort(lines.begin(), lines.end());
+  const std::string equals(79, '='), dashes(79, '-');
+  std::string listing = PrinterLine(equals) +
+                        PrinterLine("PRINT FILE: BOXONE" + std::string(15, ' ') + "CALVORENTHE" +
+                                    std::string(27, ' ') + "PAGE # 1") +
+                        PrinterLine(equals) +
+                        PrinterLine("   FILENAME" + std::string(16, ' ') + "SIZE" + std::string(9, ' ') + "DATE" +
+                                    std::string(10, ' ') + "TIME" + std::string(5, ' ') + "ATTRIB" +
+                                    std::string(3, ' ') + "DISK #") +
+                        PrinterLine(dashes);
+  for (const std::string& line : lines) listing += PrinterLine("   " + line + "   1     ");
+  listing += PrinterLine(equals) + PrinterLine("\f");
+  ASSERT_EQ(lines.front().substr(0, 8), "1993.TXT");
+
+  tmux.SendKeys({"p"});
+  ASSERT_TRUE(tmux.WaitForText("Print Disk Label or Database?"));
+  tmux.SendKeys({"d"});
+  ASSERT_TRUE(tmux.WaitForText("-----< PRINT MENU >-----"));
+  tmux.SendKeys({"f"});
+  ASSERT_TRUE(tmux.WaitForNoText("-----< PRINT MENU >-----"));
+  ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));
+  EXPECT_EQ(PrintedFile(printer, listing.size()), listing);
+
+  // The label of disk 1: double-strike and emphasized on, the label (its
+  // own double-strike on, five lines of two blanks and 30 columns, then
+  // double-strike off on a sixth line), both modes off and a line end.
+  // HOLIDAY PHOTOS (14) starts at position (30 - 14) / 2 = 8; BOX ONE (7)
+  // at 11.5, rounded to the even 12.
+  auto labelLine = [](int position, const std::string& text) {
+    std::string line(30, ' ');
+    line.replace(static_cast<std::size_t>(position - 1), text.size(), text);
+    return PrinterLine("  " + line);
+  };
+  std::string label = std::string("\x1bG\x1b" "E") + "\x1bG" + labelLine(1, "DISK # 1") +
+                      labelLine(8, "HOLIDAY PHOTOS") + labelLine(1, "") + labelLine(12, "BOX ONE") +
+                      labelLine(1, "") + PrinterLine("  \x1bH") + PrinterLine("\x1bH\x1b" "F");
+
+  tmux.SendKeys({"p"});
+  ASSERT_TRUE(tmux.WaitForText("Print Disk Label or Database?"));
+  tmux.SendKeys({"l"});
+  ASSERT_TRUE(tmux.WaitForText("Print Disk Labels from :"));
+  tmux.SendKeys({"1", "Enter", "1", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Print <L>abels"));
+  tmux.SendKeys({"l"});
+  ASSERT_TRUE(tmux.WaitForText("Finished Printing!"));
+  EXPECT_EQ(PrintedFile(printer, listing.size() + label.size()), listing + label);
 
   tmux.SendKeys({"m"});
   ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));

@@ -268,8 +268,7 @@ TEST_F(ListingTest, FileNameLetterPassesPrintDigitsFirstAndCharactersAboveZLast)
        {PassLine("1FIRST.TXT", 5), PassLine("ALPHA.TXT", 4), PassLine("BETA.TXT", 2), PassLine("DELTA.TXT", 7),
         PassLine("ZULU.TXT", 9), PassLine("[BRACKET]", 6), PassLine("_UNDER.TXT", 1), PassLine("lower.txt", 8),
         PassLine("\x81" "BER.TXT", 3), Equals, FormFeed}});
-  // "DELETED.TXT" starts with the removal mark: the pass for D drops it as
-  // the passes always have.
+  expected.insert(expected.begin() + 8, PassLine("DELETED.TXT", 10));
   EXPECT_EQ(Lines(PrintListingByFileName), expected);
   EXPECT_EQ(CollectedCapacity(), 0u);  // the collection is given back
 }
@@ -346,6 +345,61 @@ TEST_F(ListingTest, DiskNameLetterPassesHoldNineteenBlocksAPage) {
   expected = Concat({expected, {Equals, FormFeed}, ExpectedHeader("CAT", 2, false), ExpectedBlock(disks[19]),
                      {Equals, FormFeed}});
   EXPECT_EQ(Lines(PrintListingByDiskName), expected);
+}
+
+// The order of the disk-name key, by the single sort and by the letter
+// passes (which hold it outside the text array): names equal far beyond
+// their first eight characters, set fields as text with the total after
+// the part, the disk number last, and bytes above 127 after lower case.
+TEST_F(ListingTest, DiskNameOrderIsTheSameByBothMethods) {
+  auto set = [](TestDisk disk, const char* part, const char* total) {
+    disk.setPart = part;
+    disk.setTotal = total;
+    return disk;
+  };
+  std::vector<TestDisk> disks = {Disk(1, "PROGRAMMING TOOLS AND LIBRARIES VOL B"),
+                                 Disk(2, "PROGRAMMING TOOLS AND LIBRARIES VOL A"),
+                                 set(Disk(3, "GAMES"), "2", "3"),
+                                 set(Disk(4, "GAMES"), "10", "12"),
+                                 set(Disk(5, "GAMES"), "1", "3"),
+                                 set(Disk(6, "GAMES"), "1", "2"),
+                                 Disk(7, "GAMES"),
+                                 Disk(8, "GAMES"),
+                                 Disk(9, "\x81" "BER"),
+                                 Disk(10, "zebra"),
+                                 Disk(11, "[BRACKET"),
+                                 Disk(12, "A")};
+  std::vector<std::string> expected = ExpectedHeader("CAT", 1, false);
+  for (int n : {12, 7, 8, 6, 5, 4, 3, 2, 1, 11, 10, 9})
+    expected = Concat({expected, ExpectedBlock(disks[static_cast<std::size_t>(n - 1)])});
+  expected = Concat({expected, {Equals, FormFeed}});
+  for (int total : {12, LetterPassThreshold}) {
+    WriteDiskRecords(disks, total);
+    EXPECT_EQ(Lines(PrintListingByDiskName), expected) << total << " records";
+  }
+}
+
+// A name that only starts with DELETED is a real file or disk; only the
+// whole removal mark is left out, by the single sort and the letter passes
+// alike, so a catalogue growing past 10 000 records loses nothing.
+TEST_F(ListingTest, NamesStartingWithDeletedAreListedByBothMethods) {
+  for (bool letterPasses : {false, true}) {
+    int total = letterPasses ? LetterPassThreshold : 3;
+    WriteFileRecords({{"DELETED.TXT", 1}, {"DELETEDX", 2}}, total);
+    std::vector<std::string> lines = Lines(PrintListingByFileName);
+    auto line = letterPasses ? PassLine : SingleSortLine;
+    EXPECT_EQ(lines, Concat({ExpectedHeader("CAT", 1, true),
+                             {line("DELETED.TXT", 1), line("DELETEDX", 2), Equals, FormFeed}}))
+        << (letterPasses ? "letter passes" : "single sort");
+
+    TestDisk removed = Disk(2, "DELETED");
+    removed.description = "";
+    WriteDiskRecords({Disk(1, "DELETED GAMES"), removed, Disk(3, "DELETEDISK")}, letterPasses ? LetterPassThreshold : 3);
+    EXPECT_EQ(Lines(PrintListingByDiskName),
+              Concat({ExpectedHeader("CAT", 1, false), ExpectedBlock(Disk(1, "DELETED GAMES")),
+                      ExpectedBlock(Disk(3, "DELETEDISK")), {Equals, FormFeed}}))
+        << (letterPasses ? "letter passes" : "single sort");
+  }
 }
 
 // --- Failures ----------------------------------------------------------

@@ -177,6 +177,24 @@ TEST_F(PrintMenuTest, PrintMenuRunsTheListingChosenByKeyOrClick) {
   }
 }
 
+// The first screen's press is a plain one-second pause that keys do not
+// end: a key typed during it is read by the print menu after it. The print
+// menu's press ends at a key, which stays unread for the screen after the
+// listing.
+TEST_F(PrintMenuTest, KeysTypedDuringAPressAreLeftForTheNextScreen) {
+  platform.SetClock(2026, 1, 1, 9, 0, 0);
+  platform.Keys("dF");  // F typed while the first screen's press shows
+  platform.Wait(1200);
+  platform.Keys("q");  // 200 ms into the print menu's press: ends it early
+  PrintMenu();
+  EXPECT_EQ(ReadAll(output), Expected(PrintListingByFileName));
+  // The first press ran its second; the second press ended at the key.
+  EXPECT_GE(platform.ElapsedMilliseconds(), 1100);
+  EXPECT_LE(platform.ElapsedMilliseconds(), 1400);
+  EXPECT_TRUE(platform.InputDone());
+  EXPECT_EQ(UpperKey(), "Q");
+}
+
 TEST_F(PrintMenuTest, NoCatalogueOpenAsksForOneAndAnEmptyNameReturns) {
   DatabaseName.clear();
   platform.Key(KeyEnter);

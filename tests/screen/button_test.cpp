@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "headless_session.h"
 #include "screen/button.h"
@@ -60,29 +61,65 @@ TEST_F(ButtonTest, RaisedSunkenAndRaisedAgain) {
   EXPECT_TRUE(TextAt(17, 33, " <O>PEN FILE "));
 }
 
-TEST_F(ButtonTest, PressLastsItsSecondsUnlessAKeyEndsIt) {
+// The same button whose press leaves the key that ends it, and one whose
+// press no key ends.
+constexpr Button Leaving = {'L', {5, 10, 17, 12}, {11, 6, 11, 16}, {{{11, 7, "<L>EAVE"}}}, 1, 0,
+                            PauseKeys::EndAndLeave};
+constexpr Button Ignoring = {'I', {5, 10, 17, 12}, {11, 6, 11, 16}, {{{11, 7, "<I>GNORE"}}}, 1, 0,
+                             PauseKeys::Ignore};
+
+TEST_F(ButtonTest, PressLastsItsSecondsAndTreatsKeysAsItsButtonSays) {
   struct Case {
     const Button* button;
-    bool keyDuringPress;
+    const char* typed;  // 200 ms into the press; an F1 after it
     long long atLeast, atMost;
-  } cases[] = {{&Add, false, 900, 1000}, {&Open, false, 1900, 2000}, {&Open, true, 0, 300}};
+    std::vector<std::string> unread;  // what the next screen reads, in order
+  } cases[] = {
+      {&Add, "", 900, 1000, {}},
+      {&Open, "", 1900, 2000, {}},
+      // The key that ends the press is taken; the next one is still there.
+      {&Open, "xy", 200, 300, {"Y", ExtendedKey(ScanF1)}},
+      {&Leaving, "xy", 200, 300, {"X", "Y", ExtendedKey(ScanF1)}},
+      // Keys go on being read and kept, in order, and the press runs on.
+      {&Ignoring, "xy", 900, 1000, {"X", "Y", ExtendedKey(ScanF1)}},
+  };
   for (const Case& c : cases) {
     HeadlessSession fresh;
     HeadlessPlatform& p = fresh.platform();
     p.SetClock(2026, 1, 1, 9, 0, 0);
-    if (c.keyDuringPress) {
+    if (*c.typed != 0) {
       p.Wait(200);
-      p.Keys("xy");
+      p.Keys(c.typed);
+      p.ExtendedKey(ScanF1);
     }
     ShowPress(*c.button);
     EXPECT_GE(p.ElapsedMilliseconds(), c.atLeast) << c.button->key;
     EXPECT_LE(p.ElapsedMilliseconds(), c.atMost) << c.button->key;
     EXPECT_FALSE(Sunken(*c.button));
-    // The key that ended the press is taken; the next one is still there.
-    if (c.keyDuringPress) {
-      EXPECT_EQ(InKey(), "y");
-    }
+    std::vector<std::string> unread;
+    for (std::size_t i = 0; i < c.unread.size(); ++i) unread.push_back(UpperKey());
+    EXPECT_EQ(unread, c.unread) << c.button->key;
+    EXPECT_TRUE(p.InputDone()) << c.button->key;
   }
+}
+
+// Keys kept while a press ignores them are as many as the PC's keyboard
+// buffer holds; the rest are dropped, and a new session starts with none.
+TEST_F(ButtonTest, KeysKeptDuringAPressAreBoundedAndBelongToTheirKeyboard) {
+  platform.SetClock(2026, 1, 1, 9, 0, 0);
+  platform.Wait(100);
+  platform.Keys("abcdefghijklmnopqrst");  // 20 keys
+  PressButton(Ignoring);
+  std::string kept;
+  for (int i = 0; i < TypeAheadKeys; ++i) kept += UpperKey();
+  EXPECT_EQ(kept, "ABCDEFGHIJKLMNO");
+  EXPECT_TRUE(platform.InputDone());
+
+  platform.Keys("q");
+  PressButton(Ignoring);  // leaves Q unread
+  HeadlessSession next;
+  next.platform().Keys("z");
+  EXPECT_EQ(InKey(), "z");
 }
 
 struct ChoiceCase {
