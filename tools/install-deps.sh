@@ -5,7 +5,7 @@ set -eu
 # gzip unpacks the sample images; python3 is only for fuzz/make-seeds.sh.
 # The tests run tmux and the program under C.UTF-8, which libc-bin provides,
 # so no locales package is needed.
-packages="g++ cmake make libncurses-dev libgtest-dev googletest libbenchmark-dev tmux mtools dosfstools gzip python3"
+packages="g++ cmake make libncurses-dev libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev tmux mtools dosfstools gzip python3"
 installed() {
   # "dpkg -s" also succeeds for a removed package whose config files remain.
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

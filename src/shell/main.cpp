@@ -4,11 +4,14 @@
 #include <exception>
 
 #include "acquire/disk_services.h"
+#include "export/export_command.h"
 #include "platform/terminal.h"
 #include "screen/screen.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
+  if (IsExportCommand(argc, argv)) return RunExportCommand(argc, argv);
+  if (IsDuplicatesCommand(argc, argv)) return RunDuplicatesCommand(argc, argv);
   std::string tail = CommandTail(argc, argv);
   if (!CommandTailIsBlank(tail)) {
     std::fprintf(stderr,
