@@ -82,10 +82,13 @@ class Collector : public CatalogVisitor {
 
 void WriteGroup(const Entry* first, const Entry* end, std::size_t disks, const Collector& collected,
                 OutputBuffer& out) {
-  std::string_view line(first->key, KeyWidth);
-  FileLineFields fields = SplitFileLine(std::string(line.substr(0, NameSizeWidth)) + "         " +
-                                        std::string(line.substr(NameSizeWidth, DateWidth)) + "     " +
-                                        std::string(line.substr(NameSizeWidth + DateWidth)));
+  // The key laid out as a file line again, to take it apart the same way.
+  std::string_view key(first->key, KeyWidth);
+  std::string line(FileLineLength, ' ');
+  line.replace(0, NameSizeWidth, key.substr(0, NameSizeWidth));
+  line.replace(DateStart, DateWidth, key.substr(NameSizeWidth, DateWidth));
+  line.replace(TimeStart, TimeWidth, key.substr(NameSizeWidth + DateWidth));
+  FileLineFields fields = SplitFileLine(line);
   std::string& text = out.text();
   text += fields.size.empty() ? "0" : fields.size;
   text += " bytes  ";
