@@ -41,6 +41,7 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/calvodir-bench
 	bench/scan-vs-grep.sh $(BENCH_BUILD)
+	bench/export-vs-sort.sh $(BENCH_BUILD)
 	bench/menu-idle-cpu.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 
 clean:
