@@ -2,7 +2,7 @@
 // for the benchmark scripts.
 //
 //   calvodir-make-catalog DIR BASE DISKS FILES_PER_DISK [option VALUE]... [--lines]
-//     --seed N  --removed-every K  --gap-every K
+//     --seed N  --removed-every K  --gap-every K  --copy-every K
 //     --plant-file NAME  --plant-file-every K  --plant-disk WORD  --plant-disk-every K
 //
 // Prints what it wrote and what a search for the planted texts must find.
@@ -18,7 +18,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: calvodir-make-catalog DIR BASE DISKS FILES_PER_DISK [--seed N] [--removed-every K]\n"
-               "       [--gap-every K] [--plant-file NAME] [--plant-file-every K] [--plant-disk WORD]\n"
+               "       [--gap-every K] [--copy-every K] [--plant-file NAME] [--plant-file-every K] [--plant-disk WORD]\n"
                "       [--plant-disk-every K] [--lines]\n");
   return 2;
 }
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     if (option == "--seed") shape.seed = std::strtoull(value, nullptr, 10);
     else if (option == "--removed-every") shape.removedEvery = Number(value);
     else if (option == "--gap-every") shape.gapEvery = Number(value);
+    else if (option == "--copy-every") shape.copyEvery = Number(value);
     else if (option == "--plant-file") shape.plantedFileName = value;
     else if (option == "--plant-file-every") shape.plantFileEvery = Number(value);
     else if (option == "--plant-disk") shape.plantedDiskWord = value;

@@ -79,3 +79,15 @@ bool RecordScanner::Next(std::int32_t& recordNumber, std::string_view& record) {
   ++pendingIndex_;
   return true;
 }
+
+void RecordScanner::SeekRecord(std::int32_t recordNumber) {
+  const std::int32_t index = std::max<std::int32_t>(recordNumber, 1) - 1;
+  const std::int32_t blockFirst = pending_.firstRecordNumber - 1;
+  if (pending_.recordCount > 0 && index >= blockFirst && index < blockFirst + pending_.recordCount) {
+    pendingIndex_ = index - blockFirst;
+    return;
+  }
+  pending_ = RecordBlock{};
+  pendingIndex_ = 0;
+  nextIndex_ = index;
+}

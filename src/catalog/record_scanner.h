@@ -74,6 +74,12 @@ class RecordScanner {
   // The next single record, for callers that pull one at a time; the view
   // lasts until the next call. Reads by blocks underneath.
   bool Next(std::int32_t& recordNumber, std::string_view& record);
+  // Makes recordNumber (from 1) the record the next Next() gives, for a
+  // reader that takes runs of records out of order (a disk's file records
+  // lie wherever the disk was saved). A record of the block already read
+  // comes from it without a new read; a number past the end ends the
+  // records. Views handed out earlier stay valid until the next read.
+  void SeekRecord(std::int32_t recordNumber);
 
  private:
   std::int32_t Count(std::int64_t lengthBytes) const;

@@ -9,6 +9,7 @@
 
 #include "acquire/batch_add.h"
 #include "acquire/disk_services.h"
+#include "export/export_command.h"
 #include "pdf/pdf_command.h"
 #include "platform/drives/cp437.h"
 #include "platform/terminal.h"
@@ -66,6 +67,12 @@ constexpr CommandLineOption Options[] = {
      "input) as a PDF; OUT.pdf may be - for standard output.\n"
      "Paper: --paper, else PAPERSIZE, else /etc/papersize, else A4",
      RenderPdf},
+    {"--export", "--export CATALOGUE [--format csv|json]",
+     "write every disk and its files to standard output\n"
+     "(UTF-8; CSV by default)",
+     RunExportCommand},
+    {"--duplicates", "--duplicates CATALOGUE",
+     "list the files found on more than one disk, largest first", RunDuplicatesCommand},
 };
 
 // The terminal platform around one run on the terminal; the exit status,

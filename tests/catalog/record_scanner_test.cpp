@@ -142,6 +142,50 @@ TEST_F(ScannerTest, ManyBlocksInOrder) {
   EXPECT_EQ(blocksSeen, 3);
 }
 
+// Runs of records out of order, as the export reads disks' file records:
+// each seek gives exactly the records from there, whether the record is in
+// the block already read, behind it, in an earlier block or past the end.
+TEST_F(ScannerTest, SeekGivesRunsInAnyOrder) {
+  constexpr int Count = 9000;  // three blocks
+  const std::string bytes = NumberedRecords(1, Count);
+  WriteBytes("BIG.FIL", bytes);
+  auto recordAt = [&](int n) { return bytes.substr(static_cast<std::size_t>(n - 1) * 74, 74); };
+  struct Run {
+    std::int32_t seek;
+    int count;     // records to take after the seek
+    int expected;  // the first record they must be, 0: none at all
+  };
+  const Run runs[] = {
+      {5, 3, 5},          // inside the first block
+      {2, 2, 2},          // back, still inside it
+      {3540, 2, 3540},    // across the first block's edge (3542 records a block)
+      {3543, 2, 3543},    // the second block, read afresh
+      {7000, 1, 7000},    // forward past a whole block
+      {10, 4, 10},        // back to a block read long ago
+      {Count, 1, Count},  // the last record
+      {Count + 1, 1, 0},  // past the end: nothing
+      {0, 1, 1},          // below 1 counts as the first
+  };
+  RecordScanner scanner("BIG", CatalogFile::Files);
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.seek);
+    scanner.SeekRecord(run.seek);
+    std::int32_t number = 0;
+    std::string_view record;
+    for (int i = 0; i < run.count; ++i) {
+      bool got = scanner.Next(number, record);
+      if (run.expected == 0) {
+        EXPECT_FALSE(got);
+        break;
+      }
+      ASSERT_TRUE(got);
+      EXPECT_EQ(number, run.expected + i);
+      EXPECT_EQ(record, recordAt(run.expected + i));
+    }
+  }
+  EXPECT_FALSE(scanner.Failed());
+}
+
 TEST_F(ScannerTest, DiskRecordsAre122Bytes) {
   std::string disk1 = FitField("00001DISK ONE", 122), disk2 = FitField("00002DISK TWO", 122);
   WriteBytes("CAT.DSK", disk1 + std::string(122, '\0') + disk2);

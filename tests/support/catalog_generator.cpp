@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "catalog/records.h"
 
@@ -136,6 +137,7 @@ GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string
   Random random(shape.seed);
   const std::string gap(DiskRecordLength, '\0');
   const std::string removedFile = PackFileRecord(RemovedFileRecord());
+  std::vector<std::string> previousLines;  // of the disk before, for copies
 
   for (std::int32_t n = 1; n <= shape.disks; ++n) {
     ++made.diskRecords;
@@ -159,8 +161,16 @@ GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string
       disk.FirstFile = NumberText(made.fileRecords + 1);
       disk.LastFile = NumberText(made.fileRecords + shape.filesPerDisk);
     }
+    const bool copy = Every(n, shape.copyEvery) && !previousLines.empty();
+    std::vector<std::string> lines;
     for (std::int32_t f = 0; f < shape.filesPerDisk; ++f) {
       ++made.fileRecords;
+      if (copy) {
+        const std::string& line = previousLines[static_cast<std::size_t>(f)];
+        files.Put(removed ? removedFile : PackFileRecord(FileRecord{line, fileDiskNo}));
+        lines.push_back(line);
+        continue;
+      }
       const bool plantedFile = Every(made.fileRecords, shape.plantFileEvery);
       std::string name = plantedFile ? shape.plantedFileName : RandomName(random);
       std::uint8_t attributes = static_cast<std::uint8_t>(
@@ -171,6 +181,7 @@ GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string
       std::uint16_t time = static_cast<std::uint16_t>((random.Below(24) << 11) | (random.Below(60) << 5) |
                                                       random.Below(30));
       std::string line = FileLine(name, random.Below(1457664), date, time, attributes);
+      if (shape.copyEvery > 0) lines.push_back(line);
       if (removed) {
         files.Put(removedFile);
       } else {
@@ -178,6 +189,7 @@ GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string
         if (plantedFile && line.find(shape.plantedFileName) != std::string::npos) ++made.plantedFiles;
       }
     }
+    if (shape.copyEvery > 0) previousLines = std::move(lines);
     if (removed) {
       disks.Put(PackDiskRecord(RemovedDiskRecord(diskNo)));
     } else {

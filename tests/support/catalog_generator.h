@@ -21,6 +21,9 @@ struct CatalogShape {
   // records from 1) is named plantedFileName instead of a random name.
   std::string plantedFileName;
   std::int32_t plantFileEvery = 0;
+  // Every copyEvery-th disk (0: none) holds the same file lines as the
+  // disk before it, as a copy of that floppy would: duplicates to find.
+  std::int32_t copyEvery = 0;
   // Every plantDiskEvery-th disk (0: none) gets plantedDiskWord as its
   // description.
   std::string plantedDiskWord;

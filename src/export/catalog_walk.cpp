@@ -1,0 +1,79 @@
+#include "export/catalog_walk.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "catalog/record_scanner.h"
+#include "catalog/records.h"
+
+namespace {
+
+std::string_view Field(std::string_view record, FieldSpan span) {
+  return record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
+}
+
+struct DiskRange {
+  std::int32_t number;
+  std::int64_t first, last;  // file record numbers; empty when last < first
+  std::size_t offset;        // of its record in the store
+};
+
+}  // namespace
+
+bool IsCataloguedDisk(std::int32_t recordNumber, std::string_view diskRecord) {
+  return LeadingNumber(Field(diskRecord, DiskColumns::DiskNo)) == recordNumber &&
+         !TrimmedEqualsDeleted(Field(diskRecord, DiskColumns::DiskName));
+}
+
+bool IsRemovedFileEntry(std::string_view fileEntry) {
+  return TrimmedEqualsDeleted(Field(fileEntry, FileColumns::FileEntry));
+}
+
+WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
+  WalkResult result;
+  std::string store;  // the catalogued disk records, one after the other
+  std::vector<DiskRange> disks;
+  ScanResult diskScan = ScanRecords(base, CatalogFile::Disks, [&](std::int32_t n, std::string_view record) {
+    if (!IsCataloguedDisk(n, record)) return true;
+    std::int64_t first = LeadingNumber(Field(record, DiskColumns::FirstFile));
+    std::int64_t last = LeadingNumber(Field(record, DiskColumns::LastFile));
+    if (first < 1) last = 0;  // saved without files
+    disks.push_back({n, first, last, store.size()});
+    store.append(record);
+    return true;
+  });
+  if (!diskScan.ok()) {
+    result.error = diskScan.error;
+    return result;
+  }
+
+  RecordScanner files(base, CatalogFile::Files);
+  if (!files.IsOpen()) {
+    result.error = files.error();
+    return result;
+  }
+  visitor.Begin(files.RecordTotal());
+  for (const DiskRange& disk : disks) {
+    visitor.BeginDisk(disk.number, std::string_view(store).substr(disk.offset, DiskRecordLength));
+    ++result.disks;
+    const std::int64_t last = std::min<std::int64_t>(disk.last, files.RecordTotal());
+    if (disk.first <= last) {
+      files.SeekRecord(static_cast<std::int32_t>(disk.first));
+      std::int32_t number = 0;
+      std::string_view record;
+      while (files.Next(number, record) && number <= last) {
+        if (IsRemovedFileEntry(record)) continue;
+        visitor.FileLine(Field(record, FileColumns::FileEntry));
+        ++result.fileLines;
+        if (number == last) break;
+      }
+    }
+    visitor.EndDisk();
+    if (files.Failed()) {
+      result.error = files.error();
+      return result;
+    }
+  }
+  result.ok = true;
+  return result;
+}

@@ -1,0 +1,80 @@
+#include "export/csv_rows.h"
+
+#include "catalog/records.h"
+#include "export/file_line_fields.h"
+#include "export/utf8_text.h"
+
+const char* const CsvHeader =
+    "disk_number,disk_name,description,disk_type,free_space,set_part,set_total,"
+    "file_name,size,date,time,attributes\r\n";
+
+void AppendCsvField(std::string& out, std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
+  out.push_back('"');
+  for (char c : text) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+namespace {
+
+std::string_view Field(std::string_view record, FieldSpan span) {
+  return record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
+}
+
+
+}  // namespace
+
+CsvRows::CsvRows(OutputBuffer& out) : out_(out) {
+  out_.text() += CsvHeader;
+  out_.Written();
+}
+
+void CsvRows::BeginDisk(std::int32_t number, std::string_view diskRecord) {
+  diskFields_ = std::to_string(number);
+  diskFields_ += ',';
+  for (FieldSpan span : {DiskColumns::DiskName, DiskColumns::Description, DiskColumns::DiskType,
+                         DiskColumns::FreeSpace, DiskColumns::SetPart, DiskColumns::SetTotal}) {
+    scratch_.clear();
+    AppendUtf8Trimmed(scratch_, Field(diskRecord, span));
+    AppendCsvField(diskFields_, scratch_);
+    diskFields_ += ',';
+  }
+  hadFiles_ = false;
+}
+
+void CsvRows::PutField(std::string_view cp437, bool last) {
+  std::string& out = out_.text();
+  scratch_.clear();
+  AppendUtf8(scratch_, cp437);
+  AppendCsvField(out, scratch_);
+  if (!last) out.push_back(',');
+}
+
+void CsvRows::FileLine(std::string_view fileEntry) {
+  FileLineFields line = SplitFileLine(fileEntry);
+  std::string& out = out_.text();
+  out += diskFields_;
+  PutField(line.name);
+  out += line.size;  // digits only
+  out += ',';
+  PutField(line.date);
+  PutField(line.time);
+  char letters[6];
+  PutField(PresentLetters(line.attributes, letters), true);
+  out += "\r\n";
+  hadFiles_ = true;
+  out_.Written();
+}
+
+void CsvRows::EndDisk() {
+  if (hadFiles_) return;
+  out_.text() += diskFields_;
+  out_.text() += ",,,,\r\n";
+  out_.Written();
+}

@@ -1,0 +1,32 @@
+// The export as CSV (RFC 4180): a header row, then one row per file line
+// with its disk's fields repeated in front, and one row with empty file
+// fields for a disk without file lines. Rows end in CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "export/catalog_walk.h"
+#include "export/output_buffer.h"
+
+// One field: as it is, or in double quotes with its quotes doubled when it
+// holds a comma, a double quote, a CR or an LF.
+void AppendCsvField(std::string& out, std::string_view text);
+
+// The header row's column names, in order.
+extern const char* const CsvHeader;
+
+class CsvRows : public CatalogVisitor {
+ public:
+  explicit CsvRows(OutputBuffer& out);
+  void BeginDisk(std::int32_t number, std::string_view diskRecord) override;
+  void FileLine(std::string_view fileEntry) override;
+  void EndDisk() override;
+
+ private:
+  void PutField(std::string_view cp437, bool last = false);
+  OutputBuffer& out_;
+  std::string diskFields_;  // the disk's columns, converted, with a comma after
+  std::string scratch_;
+  bool hadFiles_ = false;
+};

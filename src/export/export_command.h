@@ -1,0 +1,15 @@
+// The two commands that give the catalogue to other programs:
+//   calvodir --export CAT [--format csv|json]   (CSV unless told)
+//   calvodir --duplicates CAT
+// CAT is a catalogue of the current directory, named as in the Open
+// dialog (letters are taken upper case; a ".DSK" or ".FIL" after the name
+// is allowed). Neither command creates or changes a file.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// Each takes the arguments after its option, writes to standard output and
+// returns the exit status: 0 done, 2 with a message on standard error.
+int RunExportCommand(std::span<const std::string_view> arguments);
+int RunDuplicatesCommand(std::span<const std::string_view> arguments);

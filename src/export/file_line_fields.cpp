@@ -1,0 +1,61 @@
+#include "export/file_line_fields.h"
+
+#include <cstddef>
+
+namespace {
+
+// Columns of the file line, 0-based.
+constexpr std::size_t SizeEnd = 25;        // one past the size's last digit
+constexpr std::size_t OverlayStart = 21;   // "Disk Label" / "     <DIR>"
+constexpr std::size_t DateStart = 34, DateWidth = 10;
+constexpr std::size_t TimeStart = 49, TimeWidth = 8;
+constexpr std::size_t LettersStart = 60, LettersWidth = 6;
+constexpr std::size_t DirectoryColumn = 61, VolumeColumn = 62;
+
+std::string_view Columns(std::string_view line, std::size_t start, std::size_t width) {
+  return start < line.size() ? line.substr(start, width) : std::string_view{};
+}
+
+std::string_view WithoutBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  std::size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+FileLineFields SplitFileLine(std::string_view line) {
+  FileLineFields fields;
+  std::string_view head = Columns(line, 0, SizeEnd);
+  std::size_t sizeStart = head.size();
+  if (head.size() == SizeEnd)
+    while (sizeStart > 0 && IsDigit(head[sizeStart - 1])) --sizeStart;
+  if (sizeStart < head.size()) {
+    std::string_view digits = head.substr(sizeStart);
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    fields.size = digits;
+    fields.name = WithoutTrailingBlanks(head.substr(0, sizeStart));
+  } else {
+    fields.name = WithoutTrailingBlanks(Columns(line, 0, OverlayStart));
+  }
+  fields.date = WithoutBlanks(Columns(line, DateStart, DateWidth));
+  fields.time = WithoutBlanks(Columns(line, TimeStart, TimeWidth));
+  fields.attributes = Columns(line, LettersStart, LettersWidth);
+  fields.directory = DirectoryColumn < line.size() && line[DirectoryColumn] == 'D';
+  fields.volumeLabel = VolumeColumn < line.size() && line[VolumeColumn] == 'V';
+  return fields;
+}
+
+std::string_view PresentLetters(std::string_view attributes, char (&buffer)[6]) {
+  std::size_t length = 0;
+  for (char c : attributes)
+    if (c != ' ' && length < sizeof buffer) buffer[length++] = c;
+  return {buffer, length};
+}

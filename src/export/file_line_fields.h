@@ -1,0 +1,27 @@
+// The 67-character file line taken apart into what other programs want:
+// name, size, date, time and attribute letters, as views into the line
+// (no copies: the export splits a million of them).
+#pragma once
+
+#include <string_view>
+
+struct FileLineFields {
+  std::string_view name;        // blanks after it removed
+  std::string_view size;        // the digits, leading zeros dropped; empty
+                                // for a volume label or directory line
+  std::string_view date;        // mm-dd-yyyy as stored, blanks removed
+  std::string_view time;        // hh:mm:ss as stored, blanks removed
+  std::string_view attributes;  // the six letter columns, as stored
+  bool volumeLabel = false;     // "V" in its column
+  bool directory = false;       // "D" in its column
+};
+
+// A line shorter than 67 characters reads as if blank-padded. The size is
+// the run of digits that ends in column 25 (it is written so that its last
+// digit lands there); the name is what stands before it. Where columns
+// 22-25 hold no digits ("Disk Label", "<DIR>"), the name is columns 1-21.
+FileLineFields SplitFileLine(std::string_view line);
+
+// The attribute letters present, without the blanks of absent ones
+// ("A  S  " gives "AS"), copied into buffer.
+std::string_view PresentLetters(std::string_view attributes, char (&buffer)[6]);

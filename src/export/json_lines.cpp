@@ -1,0 +1,93 @@
+#include "export/json_lines.h"
+
+#include <nlohmann/json.hpp>
+
+#include "catalog/records.h"
+#include "export/file_line_fields.h"
+#include "export/utf8_text.h"
+
+namespace {
+
+std::string_view Field(std::string_view record, FieldSpan span) {
+  return record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
+}
+
+std::string Text(std::string_view record, FieldSpan span) {
+  std::string text;
+  AppendUtf8Trimmed(text, Field(record, span));
+  return text;
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view utf8) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  out.push_back('"');
+  for (char c : utf8) {
+    auto code = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (code < 0x20) {
+      out += "\\u00";
+      out.push_back(Hex[code >> 4]);
+      out.push_back(Hex[code & 15]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back('"');
+}
+
+// The disk's own fields go through the JSON library, once a disk; the file
+// lines, a million in a large catalogue, are written straight into the
+// buffer without building a document for each.
+void JsonLines::BeginDisk(std::int32_t number, std::string_view diskRecord) {
+  nlohmann::ordered_json disk;
+  disk["number"] = number;
+  disk["name"] = Text(diskRecord, DiskColumns::DiskName);
+  disk["description"] = Text(diskRecord, DiskColumns::Description);
+  disk["type"] = Text(diskRecord, DiskColumns::DiskType);
+  disk["free_space"] = Text(diskRecord, DiskColumns::FreeSpace);
+  disk["set_part"] = Text(diskRecord, DiskColumns::SetPart);
+  disk["set_total"] = Text(diskRecord, DiskColumns::SetTotal);
+  std::string text = disk.dump();
+  text.pop_back();  // the closing brace: the files follow
+  out_.text() += text;
+  out_.text() += ",\"files\":[";
+  firstFile_ = true;
+}
+
+void JsonLines::String(std::string_view cp437) {
+  scratch_.clear();
+  AppendUtf8(scratch_, cp437);
+  AppendJsonString(out_.text(), scratch_);
+}
+
+void JsonLines::FileLine(std::string_view fileEntry) {
+  FileLineFields line = SplitFileLine(fileEntry);
+  std::string& out = out_.text();
+  out += firstFile_ ? "{\"name\":" : ",{\"name\":";
+  firstFile_ = false;
+  String(line.name);
+  out += ",\"size\":";
+  if (line.size.empty()) {
+    out += "null";
+  } else {
+    out += line.size;  // digits without leading zeros: a JSON number
+  }
+  out += ",\"date\":";
+  String(line.date);
+  out += ",\"time\":";
+  String(line.time);
+  out += ",\"attributes\":";
+  char letters[6];
+  String(PresentLetters(line.attributes, letters));
+  out += '}';
+  out_.Written();
+}
+
+void JsonLines::EndDisk() {
+  out_.text() += "]}\n";
+  out_.Written();
+}

@@ -1,0 +1,32 @@
+// The export as JSON lines: one object per disk on a line of its own,
+//   {"number":12,"name":"...","description":"...","type":"3 1/2 HD",
+//    "free_space":"1457664","set_part":"","set_total":"",
+//    "files":[{"name":"COMMAND.COM","size":1234,"date":"03-07-1993",
+//              "time":"14:05:08","attributes":"A"}, ...]}
+// Texts are the fields as stored, padding removed, in UTF-8; the size is a
+// number, null where the line holds none (a volume label).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "export/catalog_walk.h"
+#include "export/output_buffer.h"
+
+// A JSON string of UTF-8 text, quotes included: '"', '\' and the control
+// characters escaped, everything else as it is.
+void AppendJsonString(std::string& out, std::string_view utf8);
+
+class JsonLines : public CatalogVisitor {
+ public:
+  explicit JsonLines(OutputBuffer& out) : out_(out) {}
+  void BeginDisk(std::int32_t number, std::string_view diskRecord) override;
+  void FileLine(std::string_view fileEntry) override;
+  void EndDisk() override;
+
+ private:
+  void String(std::string_view cp437);
+  OutputBuffer& out_;
+  std::string scratch_;
+  bool firstFile_ = true;
+};

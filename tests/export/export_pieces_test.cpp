@@ -1,0 +1,117 @@
+// The pieces of the export: taking a file line apart, RFC 4180 quoting,
+// JSON strings, the CP437 conversion.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "catalog/records.h"
+#include "export/csv_rows.h"
+#include "export/file_line_fields.h"
+#include "export/json_lines.h"
+#include "export/utf8_text.h"
+
+namespace {
+
+// 7 March 1993, 14:05:08
+constexpr std::uint16_t Date = (13 << 9) | (3 << 5) | 7;
+constexpr std::uint16_t Time = (14 << 11) | (5 << 5) | 4;
+
+struct SplitCase {
+  const char* what;
+  std::string line;
+  const char *name, *size, *date, *time, *letters;
+  bool volume, directory;
+};
+
+TEST(SplitFileLine, FieldsOfEveryKindOfLine) {
+  std::string damaged = FileLine("OLD.DAT", 0, Date, Time, 0x20);
+  damaged.replace(20, 5, "00042");  // leading zeros no program wrote
+  const SplitCase cases[] = {
+      {"archive file", FileLine("COMMAND.COM", 1234, Date, Time, 0x20), "COMMAND.COM", "1234", "03-07-1993",
+       "14:05:08", "A", false, false},
+      {"empty file", FileLine("EMPTY", 0, Date, Time, 0x00), "EMPTY", "0", "03-07-1993", "14:05:08", "", false,
+       false},
+      {"12-character name, largest size", FileLine("ABCDEFGH.TXT", 4294967295u, Date, Time, 0x27),
+       "ABCDEFGH.TXT", "4294967295", "03-07-1993", "14:05:08", "ASHP", false, false},
+      {"name ending in digits", FileLine("DISK1", 7, Date, Time, 0x20), "DISK1", "7", "03-07-1993", "14:05:08",
+       "A", false, false},
+      {"volume label", FileLine("MY LABEL", 0, Date, Time, 0x08), "MY LABEL", "", "03-07-1993", "14:05:08", "V",
+       true, false},
+      {"directory", FileLine("DOS", 0, Date, Time, 0x10), "DOS", "", "03-07-1993", "14:05:08", "D", false, true},
+      {"leading zeros", damaged, "OLD.DAT", "42", "03-07-1993", "14:05:08", "A", false, false},
+      {"short line", "SHORT", "SHORT", "", "", "", "", false, false},
+      {"all blank", std::string(67, ' '), "", "", "", "", "", false, false},
+  };
+  for (const SplitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileLineFields fields = SplitFileLine(c.line);
+    EXPECT_EQ(fields.name, c.name);
+    EXPECT_EQ(fields.size, c.size);
+    EXPECT_EQ(fields.date, c.date);
+    EXPECT_EQ(fields.time, c.time);
+    char buffer[6];
+    EXPECT_EQ(PresentLetters(fields.attributes, buffer), c.letters);
+    EXPECT_EQ(fields.volumeLabel, c.volume);
+    EXPECT_EQ(fields.directory, c.directory);
+  }
+}
+
+// RFC 4180: a field with a comma, a double quote, a CR or an LF is quoted
+// and its quotes doubled; anything else, blanks and empty fields included,
+// stands as it is.
+TEST(CsvField, QuotingOfTheRfcCases) {
+  const struct {
+    std::string text, field;
+  } cases[] = {
+      {"PLAIN", "PLAIN"},
+      {"", ""},
+      {"  BLANKS AROUND  ", "  BLANKS AROUND  "},
+      {"A,B", "\"A,B\""},
+      {"SAY \"HI\"", "\"SAY \"\"HI\"\"\""},
+      {"\"", "\"\"\"\""},
+      {"LINE\r\nBREAK", "\"LINE\r\nBREAK\""},
+      {"LF\nONLY", "\"LF\nONLY\""},
+      {"CR\rONLY", "\"CR\rONLY\""},
+      {",", "\",\""},
+      {"caf\xC3\xA9", "caf\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendCsvField(out, c.text);
+    EXPECT_EQ(out, c.field) << c.text;
+  }
+}
+
+// Our escaping of the file lines' strings gives what the JSON library
+// gives for the same text: every CP437 code, and the characters JSON
+// itself must escape.
+TEST(JsonString, SameAsTheLibraryForEveryCode) {
+  for (int code = 0; code < 256; ++code) {
+    std::string text = Utf8Of(std::string(1, static_cast<char>(code))) + "X";
+    std::string ours;
+    AppendJsonString(ours, text);
+    EXPECT_EQ(ours, nlohmann::json(text).dump()) << code;
+  }
+  for (std::string text : {std::string("\"\\/"), std::string("\x01\x1f\n\t", 4), std::string()}) {
+    std::string ours;
+    AppendJsonString(ours, text);
+    EXPECT_EQ(nlohmann::json::parse(ours).get<std::string>(), text);
+  }
+}
+
+// The conversion keeps to the program's glyph table: no control character
+// ever reaches the output, so no record can break a CSV row or a JSON line.
+TEST(Utf8Text, GlyphsNotControlCharacters) {
+  EXPECT_EQ(Utf8Of("\x01\x0A\x0D"), "\xE2\x98\xBA\xE2\x97\x99\xE2\x99\xAA");  // smiley, inverse circle, note
+  EXPECT_EQ(Utf8Of("CAF\x82 \xC9\xCD\xBB"), "CAF\xC3\xA9 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
+  for (int code = 0; code < 256; ++code) {
+    std::string text = Utf8Of(std::string(1, static_cast<char>(code)));
+    for (char c : text) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << code;
+  }
+  std::string trimmed;
+  AppendUtf8Trimmed(trimmed, std::string("NAME  \0\0 ", 9));
+  EXPECT_EQ(trimmed, "NAME");
+}
+
+}  // namespace
