@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/drives/ascii_case.h"
 #include "platform/drives/cp437.h"
 
 namespace {
@@ -96,12 +97,10 @@ std::string DiskNameFromPath(const std::string& path) {
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
     name.resize(dot);
   }
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name.substr(0, kFieldWidth);
+  return UpperAscii(name).substr(0, kFieldWidth);
 }
 
+// Upper case like the rest of the record, or no search could ever find it.
 std::string DescriptionFromPath(const std::string& path) {
-  return FileNameOf(path).substr(0, kFieldWidth);
+  return UpperAscii(FileNameOf(path)).substr(0, kFieldWidth);
 }

@@ -18,7 +18,7 @@ BatchImages CollectImages(const std::vector<std::string>& arguments);
 
 // The name and description a disk gets from its image's file name: the
 // file name without its folder, as CP437 text ("_" for a character code
-// page 437 lacks); the name without its extension (and a ".gz" before it),
-// in upper case. Both cut at 40.
+// page 437 lacks); the name without its extension (and a ".gz" before it).
+// Both have their ASCII letters in upper case and are cut at 40.
 std::string DiskNameFromPath(const std::string& path);
 std::string DescriptionFromPath(const std::string& path);

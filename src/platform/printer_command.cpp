@@ -15,21 +15,27 @@ extern char** environ;
 
 namespace {
 
-// How long a command may take to finish after its input has closed: a
-// spooler hands the job over in well under this.
-constexpr int FinishLimitMs = 30000;
 // An abandoned job's command gets this long before it is stopped.
 constexpr int AbandonLimitMs = 2000;
 
-// Reaps pid, waiting at most limitMs; then kills it. Returns the wait status,
-// or -1 when the command had to be killed.
-int ReapWithin(pid_t pid, int limitMs) {
+// Reaps pid, waiting at most limitMs and calling waiting (when set) about
+// every PrinterWaitHookMs; then kills it. Returns the wait status, or -1
+// when the command had to be killed. When waiting throws, pid is left
+// running and unreaped.
+int ReapWithin(pid_t pid, int limitMs, const std::function<void()>& waiting = nullptr) {
   int status = 0;
-  for (int waited = 0;; waited += 10) {
+  long long start = MonotonicMs();
+  long long nextHook = start + PrinterWaitHookMs;
+  for (;;) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) return status;
     if (done < 0 && errno != EINTR) return -1;
-    if (waited >= limitMs) break;
+    long long now = MonotonicMs();
+    if (now - start >= limitMs) break;
+    if (waiting && now >= nextHook) {
+      waiting();
+      nextHook = MonotonicMs() + PrinterWaitHookMs;
+    }
     timespec pause{0, 10 * 1000 * 1000};
     nanosleep(&pause, nullptr);
   }
@@ -45,21 +51,28 @@ class CommandPrinter : public PrinterStream {
       : pid_(pid), input_(input), what_("|" + std::move(command)), stallMs_(stallMs) {}
   ~CommandPrinter() override {
     if (input_ >= 0) close(input_);
-    if (pid_ > 0) ReapWithin(pid_, AbandonLimitMs);
+    // A command that failed to take the job has nothing worth waiting for.
+    if (pid_ > 0) ReapWithin(pid_, writeFailed_ ? 0 : AbandonLimitMs);
   }
   void Write(std::string_view bytes) override {
     if (input_ < 0) throw PrinterFault(what_ + ": the job has ended");
-    WriteAllOrFault(input_, bytes, stallMs_, what_);
+    try {
+      WriteAllOrFault(input_, bytes, stallMs_, what_, WaitHook());
+    } catch (const PrinterFault&) {
+      writeFailed_ = true;
+      throw;
+    }
   }
   void Finish() override {
-    if (pid_ <= 0) throw PrinterFault(what_ + ": the job has ended");
-    // Closing the input is what tells a spooler that the job is complete.
+    if (pid_ <= 0 || input_ < 0) throw PrinterFault(what_ + ": the job has ended");
+    // Closing the input is what tells a spooler that the job is complete; a
+    // spooler hands the job over well within the stall limit, so a command
+    // still running after it is as off line as a printer that takes nothing.
     close(input_);
     input_ = -1;
-    pid_t pid = pid_;
-    pid_ = -1;
-    int status = ReapWithin(pid, FinishLimitMs);
-    if (status < 0) throw PrinterFault(what_ + ": did not finish");
+    int status = ReapWithin(pid_, stallMs_, WaitHook());
+    pid_ = -1;  // reaped (a throwing hook leaves it to the destructor)
+    if (status < 0) throw PrinterFault(what_ + ": did not end after its input closed (off line)");
     if (WIFSIGNALED(status))
       throw PrinterFault(what_ + ": ended by signal " + std::to_string(WTERMSIG(status)));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -71,6 +84,7 @@ class CommandPrinter : public PrinterStream {
   int input_;
   std::string what_;
   int stallMs_;
+  bool writeFailed_ = false;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // loop they share. Private to the printer stream.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,8 +19,13 @@ std::unique_ptr<PrinterStream> OpenCommandPrinter(const std::string& command, in
 // Writes every byte to a descriptor opened with O_NONBLOCK. Waits with poll()
 // while the other side takes nothing, but never longer than stallMs without
 // progress: a printer that takes no bytes for that long is off line.
+// waiting (when set) is called about every PrinterWaitHookMs meanwhile.
 // Throws PrinterFault naming `what` on any failure (EPIPE included).
-void WriteAllOrFault(int fd, std::string_view bytes, int stallMs, const std::string& what);
+void WriteAllOrFault(int fd, std::string_view bytes, int stallMs, const std::string& what,
+                     const std::function<void()>& waiting);
+
+// Milliseconds on a clock that never goes back.
+long long MonotonicMs();
 
 // Makes sure that a reader going away is an EPIPE and never kills the program.
 void IgnoreBrokenPipes();

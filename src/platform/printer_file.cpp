@@ -19,7 +19,7 @@ class FilePrinter : public PrinterStream {
   }
   void Write(std::string_view bytes) override {
     if (fd_ < 0) throw PrinterFault(path_ + ": the job has ended");
-    WriteAllOrFault(fd_, bytes, stallMs_, path_);
+    WriteAllOrFault(fd_, bytes, stallMs_, path_, WaitHook());
   }
   void Finish() override {
     if (fd_ < 0) throw PrinterFault(path_ + ": the job has ended");

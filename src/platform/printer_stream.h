@@ -8,7 +8,8 @@
 //                   bytes for a few seconds is off line);
 //   |command        run with /bin/sh -c, the job on its standard input, its
 //                   output and errors to /dev/null; a command that cannot
-//                   start or exits non-zero is a failed job.
+//                   start, exits non-zero or has not ended within the
+//                   stall limit after its input closed is a failed job.
 // One OpenPrinter() is one job: a spooler prints it when Finish() closes it.
 #pragma once
 
@@ -38,14 +39,29 @@ class PrinterStream {
   // its exit status checked. Throws PrinterFault. A stream destroyed without
   // Finish() (an abandoned job) releases its file or command quietly.
   virtual void Finish() = 0;
+
+  // Called about every PrinterWaitHookMs while Write() or Finish() waits on
+  // the printer (a device or pipe with no room, a command not yet ended), so
+  // that the caller can keep its screen alive. What the hook throws ends the
+  // wait and leaves Write() or Finish(); the job is then abandoned.
+  void SetWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
+
+ protected:
+  const std::function<void()>& WaitHook() const { return waitHook_; }
+
+ private:
+  std::function<void()> waitHook_;
 };
 
 // Opens one job at the destination CALVODIR_PRINTER names. Throws
 // PrinterFault when the destination cannot be opened.
 std::unique_ptr<PrinterStream> OpenPrinter();
 
-// How long a printer may take no bytes before it counts as off line.
+// How long a printer may take no bytes, or a command may go on after its
+// input closed, before the printer counts as off line.
 constexpr int PrinterStallMs = 5000;
+// How often a waiting stream calls its wait hook.
+constexpr int PrinterWaitHookMs = 200;
 
 // Opens one job at an explicit destination, in the same notation as
 // CALVODIR_PRINTER ("" means PRINTER.PRN in the current folder).

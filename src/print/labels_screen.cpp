@@ -58,6 +58,11 @@ bool PrintJob(Job&& job) {
   std::unique_ptr<PrinterStream> printer;
   try {
     printer = OpenPrinter();
+    // A printer that keeps the job waiting must not stop the clock.
+    printer->SetWaitHook([] {
+      ShowClock();
+      Refresh();
+    });
     job(*printer);
     printer->Finish();
     return true;

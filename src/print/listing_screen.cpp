@@ -55,6 +55,11 @@ void RunListing(ListingBytes listing) {
     ProgressBox progress;
     try {
       std::unique_ptr<PrinterStream> printer = OpenPrinter();
+      // A printer that keeps the job waiting must not stop the clock.
+      printer->SetWaitHook([] {
+        ShowClock();
+        Refresh();
+      });
       listing(DatabaseName, *printer, progress);
       printer->Finish();
     } catch (const std::exception&) {

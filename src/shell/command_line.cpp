@@ -129,9 +129,9 @@ std::string UsageText() {
       "in upper case, so 'calvodir cat f readme' searches CAT.FIL for README.\n"
       "With a last word of *, disks whose text holds a * are left out. A missing\n"
       "file is created empty. In a terminal of at least 80x25 the matches are shown\n"
-      "a page at a time (Escape ends, any other key goes on); otherwise they are\n"
-      "printed as plain lines in UTF-8. Exit status: 0 something matched,\n"
-      "1 nothing matched, 2 an error.\n"
+      "a page at a time (Escape or Ctrl-C ends, any other key goes on); otherwise\n"
+      "they are printed as plain lines in UTF-8. Exit status: 0 something\n"
+      "matched, 1 nothing matched, 2 an error.\n"
       "\n"
       "Options (only as the first argument; -- before NAME ends the options):\n";
   for (const CommandLineOption& option : Options) {

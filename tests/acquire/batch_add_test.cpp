@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "acquire/batch_add.h"
+#include "acquire/batch_images.h"
 #include "acquire/disk_editor.h"
 #include "form_test_support.h"
 #include "catalog/shared_state.h"
@@ -90,7 +91,7 @@ TEST_F(BatchAddTest, FolderAddsTheGoodImagesAndReportsTheDamagedOne) {
   EXPECT_EQ(FileLength("SHELF.FIL"), 8 * FileRecordLength);
   const DiskRecord work = UnpackDiskRecord(Contents("SHELF.DSK").substr(DiskRecordLength));
   EXPECT_EQ(work.DiskName, FitField("2-WORK", 40));
-  EXPECT_EQ(work.Description, FitField("2-work.img", 40));
+  EXPECT_EQ(work.Description, FitField("2-WORK.IMG", 40));
   EXPECT_EQ(work.DiskType, FitField("3 1/2 DD", 9));
   EXPECT_EQ(work.FirstFile, " 7     ");
   EXPECT_EQ(work.LastFile, " 8     ");
@@ -125,22 +126,19 @@ TEST_F(BatchAddTest, SameNameTypeAndSpaceButOtherFilesIsAdded) {
 }
 
 TEST_F(BatchAddTest, BytesEqualThoseOfTheInteractiveAdd) {
-  // The form takes typed letters in upper case: file names in upper case
-  // give descriptions that can be typed.
-  const std::string upper = directory.path() + "/upper";
-  std::filesystem::create_directory(upper);
-  RunCommand("cp " + ShellQuoted(shelf + "/1-games.imd") + " " + ShellQuoted(upper + "/1-GAMES.IMD") +
-             " && cp " + ShellQuoted(shelf + "/2-work.img") + " " + ShellQuoted(upper + "/2-WORK.IMG"));
-  ASSERT_EQ(RunBatch({"--add", "SHELF", upper}).status, BatchAllAdded);
+  // Lower-case file names give upper-case descriptions, as the form (which
+  // takes typed letters in upper case) would save them.
+  ASSERT_EQ(RunBatch({"--add", "SHELF", shelf + "/1-games.imd", shelf + "/2-work.img"}).status,
+            BatchAllAdded);
   // The same two disks through the form, typed with the names and
   // descriptions the batch gave them.
   OpenEmptyCatalogue();
   struct Typed {
     std::string image, name, description;
   };
-  for (const Typed& disk : {Typed{"/1-GAMES.IMD", "GAMES", "1-GAMES.IMD"},
-                            Typed{"/2-WORK.IMG", "2-WORK", "2-WORK.IMG"}}) {
-    setenv("CALVODIR_DRIVE_A", (upper + disk.image).c_str(), 1);
+  for (const Typed& disk : {Typed{"/1-games.imd", "GAMES", "1-GAMES.IMD"},
+                            Typed{"/2-work.img", "2-WORK", "2-WORK.IMG"}}) {
+    setenv("CALVODIR_DRIVE_A", (shelf + disk.image).c_str(), 1);
     Choose('a');
     Choose('e');
     Type(disk.name + "\r" + disk.description + "\r\r\r\r\r");
@@ -151,6 +149,24 @@ TEST_F(BatchAddTest, BytesEqualThoseOfTheInteractiveAdd) {
   EXPECT_EQ(Contents("SHELF.FIL"), Contents("TEST.FIL"));
   EXPECT_EQ(FileLength("TEST.DSK"), 2 * DiskRecordLength);
   EXPECT_EQ(FileLength("TEST.FIL"), 8 * FileRecordLength);
+}
+
+// Name and description from the image's file name: ASCII letters in upper
+// case (a CP437 letter stays as it is), the folder dropped, cut at 40.
+TEST(BatchAddNames, NameAndDescriptionComeFromTheFileName) {
+  struct Case {
+    std::string path, name, description;
+  } cases[] = {
+      {"images/d04.img", "D04", "D04.IMG"},
+      {"/shelf/Games Disk.IMA.gz", "GAMES DISK", "GAMES DISK.IMA.GZ"},
+      {"caf\xc3\xa9.img", "CAF\x82", "CAF\x82.IMG"},  // UTF-8 e-acute is CP437 0x82
+      {".hidden", ".HIDDEN", ".HIDDEN"},
+      {"/x/" + std::string(45, 'a') + ".img", std::string(40, 'A'), std::string(40, 'A')},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DiskNameFromPath(c.path), c.name) << c.path;
+    EXPECT_EQ(DescriptionFromPath(c.path), c.description) << c.path;
+  }
 }
 
 TEST_F(BatchAddTest, DryRunSaysWhatWouldBeAddedAndWritesNothing) {

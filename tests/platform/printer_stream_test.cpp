@@ -194,6 +194,62 @@ TEST(PrinterStream, StalledOrAbsentReaderIsOffLine) {
   EXPECT_NE(fault->find("off line"), std::string::npos) << *fault;
 }
 
+// A command still running after its input closed is off line too, within
+// the same stall limit; meanwhile, and while a write waits for room, the
+// caller's wait hook keeps being called.
+TEST(PrinterStream, CommandThatDoesNotEndFailsWithinTheLimitAndTheHookRunsMeanwhile) {
+  const std::size_t small = 10, large = 1 << 20;  // small fits the pipe's buffer
+  const int stallMs = 600;
+  struct Case {
+    const char* what;
+    const char* destination;
+    std::size_t jobSize;
+    const char* reason;  // part of the fault's reason; null: the job succeeds
+  } cases[] = {
+      {"never reads, small job", "|exec sleep 300", small, "did not end"},
+      {"reads the job, then never ends", "|cat >/dev/null; exec sleep 300", small, "did not end"},
+      {"never reads, large job", "|exec sleep 300", large, "off line"},
+      {"ends a little after reading", "|cat >/dev/null; sleep 0.4", small, nullptr},
+  };
+  for (const Case& c : cases) {
+    int hookCalls = 0;
+    std::optional<std::string> fault;
+    auto start = std::chrono::steady_clock::now();
+    try {
+      std::unique_ptr<PrinterStream> printer = OpenPrinterAt(c.destination, stallMs);
+      printer->SetWaitHook([&] { ++hookCalls; });
+      printer->Write(JobBytes(c.jobSize));
+      printer->Finish();
+    } catch (const PrinterFault& f) {
+      fault = f.reason;
+    }
+    auto took = std::chrono::steady_clock::now() - start;
+    if (c.reason) {
+      ASSERT_TRUE(fault.has_value()) << c.what;
+      EXPECT_NE(fault->find(c.reason), std::string::npos) << c.what << ": " << *fault;
+      EXPECT_LT(took, std::chrono::milliseconds(3 * stallMs)) << c.what;
+    } else {
+      EXPECT_EQ(fault, std::nullopt) << c.what;
+    }
+    EXPECT_GE(hookCalls, 1) << c.what;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << c.what << ": a child was left behind";
+  }
+}
+
+// What the hook throws (the request to end the program) leaves Finish();
+// the dropped job's command is still stopped and reaped.
+TEST(PrinterStream, AThrowingWaitHookEndsTheWaitAndTheCommandIsReaped) {
+  struct Stop {};
+  {
+    std::unique_ptr<PrinterStream> printer = OpenPrinterAt("|exec sleep 300", 60000);
+    printer->SetWaitHook([] { throw Stop{}; });
+    printer->Write("x");
+    EXPECT_THROW(printer->Finish(), Stop);
+    EXPECT_THROW(printer->Finish(), PrinterFault);  // the job has ended
+  }
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child was left behind";
+}
+
 TEST(PrinterStream, AbandonedCommandJobIsReapedWithoutFinish) {
   TempDir dir;
   std::string out = dir.Path() + "/partial";

@@ -11,7 +11,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fixtures.h"
 #include "headless_session.h"
@@ -45,6 +48,34 @@ int OpenCatalogueFiles() {
   closedir(fds);
   return count;
 }
+
+// What the screen showed after one call of its wait hook.
+struct ShownWhileWaiting {
+  std::string clock;
+  int presents;  // how many times the screen had been presented by then
+};
+
+// A real printer stream in front of which each wait-hook call first moves
+// the fake clock on a second, as the real one would have moved, then notes
+// what the screen's hook left in *shown (owned by the test: the screen drops
+// the stream).
+class ClockMovingPrinter : public PrinterStream {
+ public:
+  ClockMovingPrinter(std::unique_ptr<PrinterStream> inner, HeadlessPlatform& platform,
+                     std::vector<ShownWhileWaiting>* shown)
+      : inner_(std::move(inner)) {
+    inner_->SetWaitHook([this, &platform, shown] {
+      platform.Advance(1000);
+      if (WaitHook()) WaitHook()();
+      shown->push_back({ScreenText(3, 65, 10), platform.presents});
+    });
+  }
+  void Write(std::string_view bytes) override { inner_->Write(bytes); }
+  void Finish() override { inner_->Finish(); }
+
+ private:
+  std::unique_ptr<PrinterStream> inner_;
+};
 
 class PrintMenuTest : public ScreenTest {
  protected:
@@ -251,6 +282,56 @@ TEST_F(PrintMenuTest, EveryFailingDestinationShowsThePrinterErrorBox) {
   Destination(output);
   ListByDiskName();
   EXPECT_EQ(ReadAll(output), Expected(PrintListingByDiskName));
+}
+
+// A printer command that never reads and never ends: the job waits only
+// the stall limit, the clock keeps moving on screen while it waits, and the
+// error box comes after it.
+TEST_F(PrintMenuTest, AWaitingPrinterKeepsTheClockMovingThenShowsItsErrorBox) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    int errorRow, errorColumn;
+    const char* errorText;
+  } cases[] = {
+      {"listing",
+       [this] {
+         platform.Keys("x");  // the error box
+         ListByDiskNumber();
+       },
+       18, 24, "Make sure your Printer is On Line"},
+      {"test label",
+       [this] {
+         Choose("l");
+         platform.Keys("1\r1\r");
+         Choose("t");
+         platform.Keys("x");  // the error box
+         PrintMenu();
+       },
+       16, 26, "Check Printer and Try Again!"},
+  };
+  for (const Case& c : cases) {
+    platform.snapshots.clear();
+    std::vector<ShownWhileWaiting> shown;
+    SetPrinterOpenerForTests([&] {
+      return std::make_unique<ClockMovingPrinter>(OpenPrinterAt("|exec sleep 300", 800), platform,
+                                                  &shown);
+    });
+    try {
+      c.run();
+    } catch (...) {
+      SetPrinterOpenerForTests(nullptr);
+      throw;
+    }
+    SetPrinterOpenerForTests(nullptr);
+    EXPECT_TRUE(platform.InputDone()) << c.what;
+    EXPECT_TRUE(Seen(c.errorRow, c.errorColumn, c.errorText)) << c.what;
+    ASSERT_GE(shown.size(), 3u) << c.what;
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+      EXPECT_NE(shown[i].clock, shown[i - 1].clock) << c.what << " call " << i;
+      EXPECT_GT(shown[i].presents, shown[i - 1].presents) << c.what << " call " << i;
+    }
+  }
 }
 
 TEST_F(PrintMenuTest, AReadOnlyFileShowsThePrinterErrorBox) {
