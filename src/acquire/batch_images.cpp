@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFieldWidth = 40;
+constexpr std::size_t FieldWidth = 40;
 
 bool IsDiskFile(const fs::file_status& status) {
   return status.type() == fs::file_type::regular || status.type() == fs::file_type::block;
@@ -99,9 +99,9 @@ std::string DiskNameFromPath(const std::string& path) {
   for (char& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  return name.substr(0, kFieldWidth);
+  return name.substr(0, FieldWidth);
 }
 
 std::string DescriptionFromPath(const std::string& path) {
-  return FileNameOf(path).substr(0, kFieldWidth);
+  return FileNameOf(path).substr(0, FieldWidth);
 }

@@ -27,10 +27,10 @@ constexpr std::size_t PrefetchAhead = 8;
 // the key makes every key unique, so what follows it never changes the
 // order.
 void CollectInto(std::string_view record, std::string& text) {
-  text += RecordField(record, DiskColumns::DiskName);
-  text += RecordField(record, DiskColumns::SetPart);
-  text += RecordField(record, DiskColumns::SetTotal);
-  text += RecordField(record, DiskColumns::DiskNo);
+  text += RecordField(record, DiskRecordOffset::DiskName);
+  text += RecordField(record, DiskRecordOffset::SetPart);
+  text += RecordField(record, DiskRecordOffset::SetTotal);
+  text += RecordField(record, DiskRecordOffset::DiskNo);
   text += record;
 }
 

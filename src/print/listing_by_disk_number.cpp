@@ -53,17 +53,17 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
     state.line += 3;
     if (state.line > LastDiskLine) EndPage(out, state);
 
-    std::int64_t firstFile = LeadingNumber(RecordField(record, DiskColumns::FirstFile));
+    std::int64_t firstFile = LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile));
     if (firstFile == 0) return;
-    std::int64_t lastFile = LeadingNumber(RecordField(record, DiskColumns::LastFile));
+    std::int64_t lastFile = LeadingNumber(RecordField(record, DiskRecordOffset::LastFile));
     std::int32_t m = 0;
     files.Each(firstFile, lastFile, [&](std::int32_t, std::string_view fileRecord) {
                       if (FileEntryIsDeleted(fileRecord)) return;
                       ++m;
                       StoreCollected(m, "   ");
-                      AppendCollected(m, RecordField(fileRecord, FileColumns::FileEntry));
+                      AppendCollected(m, RecordField(fileRecord, FileRecordOffset::FileEntry));
                       AppendCollected(m, "   ");
-                      AppendCollected(m, TrimmedBlanks(RecordField(fileRecord, FileColumns::FileDiskNo)));
+                      AppendCollected(m, TrimmedBlanks(RecordField(fileRecord, FileRecordOffset::FileDiskNo)));
                     });
     if (m == 0) return;
     SortCollected(1, m);

@@ -61,15 +61,15 @@ std::string Field(std::string_view record, FieldSpan span) {
 
 void TakeValues(Browser& b) {
   const std::string& copy = CopyOf(b);
-  CurrentDiskNo = Field(copy, DiskColumns::DiskNo);
-  b.name = Field(copy, DiskColumns::DiskName);
-  b.description = Field(copy, DiskColumns::Description);
-  CurrentDiskType = Field(copy, DiskColumns::DiskType);
-  CurrentFreeSpace = Field(copy, DiskColumns::FreeSpace);
-  CurrentSetPart = Field(copy, DiskColumns::SetPart);
-  CurrentSetTotal = Field(copy, DiskColumns::SetTotal);
-  b.firstFile = FieldOf(copy, DiskColumns::FirstFile);
-  b.lastFile = FieldOf(copy, DiskColumns::LastFile);
+  CurrentDiskNo = Field(copy, DiskRecordOffset::DiskNo);
+  b.name = Field(copy, DiskRecordOffset::DiskName);
+  b.description = Field(copy, DiskRecordOffset::Description);
+  CurrentDiskType = Field(copy, DiskRecordOffset::DiskType);
+  CurrentFreeSpace = Field(copy, DiskRecordOffset::FreeSpace);
+  CurrentSetPart = Field(copy, DiskRecordOffset::SetPart);
+  CurrentSetTotal = Field(copy, DiskRecordOffset::SetTotal);
+  b.firstFile = FieldOf(copy, DiskRecordOffset::FirstFile);
+  b.lastFile = FieldOf(copy, DiskRecordOffset::LastFile);
 }
 
 void ShowMatch(const Browser& b) {

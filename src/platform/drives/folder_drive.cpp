@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr std::uint8_t kReadOnly = 0x01;
-constexpr std::uint8_t kHidden = 0x02;
-constexpr std::uint8_t kDirectory = 0x10;
-constexpr std::uint8_t kArchive = 0x20;
+constexpr std::uint8_t AttrReadOnly = 0x01;
+constexpr std::uint8_t AttrHidden = 0x02;
+constexpr std::uint8_t AttrDirectory = 0x10;
+constexpr std::uint8_t AttrArchive = 0x20;
 
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
@@ -43,9 +43,9 @@ DosDirEntry ToDosEntry(const std::string& name, const std::string& hostName,
   DosDirEntry entry;
   entry.name = name;
   const bool isDirectory = S_ISDIR(info.st_mode);
-  entry.attributes = isDirectory ? kDirectory : kArchive;
-  if ((info.st_mode & S_IWUSR) == 0) entry.attributes |= kReadOnly;
-  if (!hostName.empty() && hostName.front() == '.') entry.attributes |= kHidden;
+  entry.attributes = isDirectory ? AttrDirectory : AttrArchive;
+  if ((info.st_mode & S_IWUSR) == 0) entry.attributes |= AttrReadOnly;
+  if (!hostName.empty() && hostName.front() == '.') entry.attributes |= AttrHidden;
   if (!isDirectory) {
     entry.size = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), 0xFFFFFFFFu));
