@@ -86,7 +86,7 @@ void ClearFormTop(int column, int width) {
 }
 
 void ShowNoMore() {
-  DrawBox(30, 16, 50, 18, 1, 0, 2);
+  DrawBox(30, 16, 50, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   Bell();
   SetColors(0, 7);
   CenterText(17, "NO MORE!!");
@@ -136,7 +136,7 @@ void Edit(Browser& b) {
     TakeValues(b);
     return ShowMatch(b);
   }
-  ShadowBox(30, 16, 50, 18, 15, 4, 0);
+  ShadowBox(30, 16, 50, 18, 15, 4, BoxShadow::Off);
   SetColors(15, 4);
   CenterText(17, "SAVING CHANGES!!");
   Pause(1);
@@ -154,7 +154,7 @@ void ShowFiles(Browser& b) {
     SetColors(0, 7);
     return ShowMatch(b);
   }
-  ShadowBox(20, 18, 60, 20, 14, 4, 1);
+  ShadowBox(20, 18, 60, 20, 14, 4, BoxShadow::On);
   SetColors(15, 4);
   CenterText(19, "SEARCHING FOR FILES!!");
   Pause(1);
@@ -185,7 +185,7 @@ void Delete(Browser& b) {
     CatalogAlert(16, "CANNOT WRITE " + DiskFileName() + " - DISK NOT DELETED!!!");
     return ShowMatch(b);
   }
-  DrawBox(20, 16, 55, 18, 1, 0, 2);
+  DrawBox(20, 16, 55, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   WriteAt(17, 25, "DELETING DISK AND FILES!!", 30, 7);
   Refresh();
   CopyOf(b) = PackDiskRecord(removed);
