@@ -33,9 +33,7 @@ void ShowNoFiles() {
 }
 
 void ShowReadingError() {
-  ShadowBox(20, 20, 60, 22, 14, 4, BoxShadow::On);
-  SetColors(15, 4);
-  CenterText(21, "READING DIRECTORY!");
+  NoticeBox(20, 20, 60, 22, "READING DIRECTORY!");
   SetColors(0, 7);
 }
 

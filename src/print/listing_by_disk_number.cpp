@@ -29,9 +29,7 @@ void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& prin
     state.line += 3;
     if (state.line >= LastDiskLine) EndPage(out, state);
   });
-  PrintPageEnd(out);
-  out.Flush();
-  progress.Close(false);
+  EndListing(out, progress, ListingEnd::InOneGo);
 }
 
 void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStream& printer,
@@ -89,7 +87,5 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
     PrintRule(out);
     ++state.line;
   });
-  PrintPageEnd(out);
-  out.Flush();
-  progress.Close(false);
+  EndListing(out, progress, ListingEnd::InOneGo);
 }

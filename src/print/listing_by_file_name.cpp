@@ -46,9 +46,7 @@ void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgres
     ++state.line;
     if (state.line >= SingleSortPageEnd) EndPage(out, state);
   }
-  PrintPageEnd(out);
-  out.Flush();
-  progress.Close(false);
+  EndListing(out, progress, ListingEnd::InOneGo);
 }
 
 void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
@@ -82,11 +80,7 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
     }
   };
   RunLetterPasses(databaseName, CatalogFile::Files, progress, pass, build, print, 3 + FileLineLength + 2 + 7);
-  progress.Stage("    SORTING FILES!    ");
-  progress.Stage("   PRINTING FILES!   ");
-  PrintPageEnd(out);
-  out.Flush();
-  progress.Close(true);
+  EndListing(out, progress, ListingEnd::AfterLetterPasses);
 }
 
 }  // namespace
@@ -94,11 +88,7 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
 void PrintListingByFileName(std::string_view databaseName, PrinterStream& printer,
                             ListingProgress& progress) {
   PrinterLines out(printer);
-  CollectionGuard collection;
-  FileLineCount = 0;
-  if (CountRecords(databaseName, CatalogFile::Files) < LetterPassThreshold) {
-    SingleSort(databaseName, out, progress);
-  } else {
-    LetterPassSort(databaseName, out, progress);
-  }
+  RunSortedListing(
+      databaseName, CatalogFile::Files, [&] { SingleSort(databaseName, out, progress); },
+      [&](std::int32_t) { LetterPassSort(databaseName, out, progress); });
 }

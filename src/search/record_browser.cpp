@@ -154,9 +154,7 @@ void ShowFiles(Browser& b) {
     SetColors(0, 7);
     return ShowMatch(b);
   }
-  ShadowBox(20, 18, 60, 20, 14, 4, BoxShadow::On);
-  SetColors(15, 4);
-  CenterText(19, "SEARCHING FOR FILES!!");
+  NoticeBox(20, 18, 60, 20, "SEARCHING FOR FILES!!");
   Pause(1);
   SetColors(0, 7);
   DiskFileLines files = ReadDiskFileLines(DatabaseName, LeadingNumber(b.firstFile), LeadingNumber(b.lastFile));

@@ -51,6 +51,13 @@ void ShowCountBox() {
   WriteAt(12, 7, "     ", 0, 0);
 }
 
+// The panel a search runs in: its header and the count of matches so far.
+void ShowScanPanel() {
+  DrawBox(3, 8, 78, 14, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  ShowHeader();
+  ShowCountBox();
+}
+
 void ShowCount(int count) {
   WriteAt(12, 7, NumberText(count), 15, 0);
   Refresh();  // the count is seen growing while the scan runs
@@ -86,9 +93,7 @@ void BlankPanel() { BlankRows(8, 15, 0, 1); }
 
 // True when the screen goes back to the main menu afterwards.
 bool RunDiskSearch() {
-  DrawBox(3, 8, 78, 14, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  ShowHeader();
-  ShowCountBox();
+  ShowScanPanel();
   SearchResult result = DiskSearch(DatabaseName, SearchText, ShowCount);
   switch (result.end) {
     case SearchEnd::LimitReached:
@@ -116,9 +121,7 @@ void RunFileSearch() {
   DrawBox(20, 19, 60, 21, BoxMode::Raised, BoxShadow::On, BoxStyle::Double);
   SetColors(0, 7);
   CenterText(20, "SEARCHING FOR FILES!!");
-  DrawBox(3, 8, 78, 14, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  ShowHeader();
-  ShowCountBox();
+  ShowScanPanel();
   SearchResult result = FileSearch(DatabaseName, SearchText, ShowCount);
   switch (result.end) {
     case SearchEnd::LimitReached:
