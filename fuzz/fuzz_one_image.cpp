@@ -20,18 +20,18 @@ namespace {
 
 // Bounds of the walk, so that one input takes bounded time whatever its
 // directories claim. No real floppy comes near them.
-constexpr std::size_t kMaxWalkedDirectories = 4096;
-constexpr std::size_t kMaxFileLines = 65536;
+constexpr std::size_t MaxWalkedDirectories = 4096;
+constexpr std::size_t MaxFileLines = 65536;
 // The reader lists a directory by walking its path from the root, so one
 // listing decodes the entries of every directory above it again. This caps
 // all the entries decoded, so that a root of thousands of sub-directories
 // stays cheap.
-constexpr std::size_t kMaxEntriesDecoded = std::size_t{1} << 19;
+constexpr std::size_t MaxEntriesDecoded = std::size_t{1} << 19;
 // A DOS path holds at most 64 characters, so no real disk nests deeper;
 // the reader walks every path from the root, so depth is cost.
-constexpr std::size_t kMaxDepth = 32;
+constexpr std::size_t MaxDepth = 32;
 // "BASE.EXT": eight, a dot and three.
-constexpr std::size_t kMaxDosNameLength = 12;
+constexpr std::size_t MaxDosNameLength = 12;
 
 void Require(bool holds) {
   if (!holds) __builtin_trap();
@@ -54,9 +54,9 @@ void CheckSectors(const ByteSource& source, std::span<const std::uint8_t> bytes)
   }
   static constexpr struct {
     int cylinder, head, sector;
-  } kAddresses[] = {{0, 0, 2}, {0, 1, 1}, {1, 0, 1}, {79, 1, 18},
+  } Addresses[] = {{0, 0, 2}, {0, 1, 1}, {1, 0, 1}, {79, 1, 18},
                     {0, 0, 0}, {-1, 0, 1}, {0, -1, 1}, {0, 0, 64}};
-  for (const auto& at : kAddresses) {
+  for (const auto& at : Addresses) {
     if (!ReadImageSector(source, at.cylinder, at.head, at.sector, sector)) {
       Require(AllZero(sector));
     }
@@ -72,7 +72,7 @@ void CheckFreeSpace(const FatVolume& volume) {
 }
 
 void CheckFileLine(const DosDirEntry& entry) {
-  Require(entry.name.size() <= kMaxDosNameLength);
+  Require(entry.name.size() <= MaxDosNameLength);
   const std::string line =
       FileLine(entry.name, entry.size, entry.date, entry.time, entry.attributes);
   Require(line.size() == FileLineLength);
@@ -81,8 +81,8 @@ void CheckFileLine(const DosDirEntry& entry) {
 
 // "." and ".." are never followed: they may point anywhere.
 bool IsWalkableDirectory(const DosDirEntry& entry) {
-  return (entry.attributes & kAttrDirectory) != 0 &&
-         (entry.attributes & kAttrVolumeLabel) == 0 && entry.name != "." &&
+  return (entry.attributes & AttrDirectory) != 0 &&
+         (entry.attributes & AttrVolumeLabel) == 0 && entry.name != "." &&
          entry.name != "..";
 }
 
@@ -98,8 +98,8 @@ void WalkDirectories(const FatVolume& volume) {
   std::size_t lines = 0;
   std::size_t decoded = 0;
   std::vector<DosDirEntry> entries;
-  while (!queue.empty() && listed < kMaxWalkedDirectories && lines < kMaxFileLines &&
-         decoded < kMaxEntriesDecoded) {
+  while (!queue.empty() && listed < MaxWalkedDirectories && lines < MaxFileLines &&
+         decoded < MaxEntriesDecoded) {
     const PendingDirectory dir = std::move(queue.front());
     queue.pop_front();
     ++listed;
@@ -112,18 +112,18 @@ void WalkDirectories(const FatVolume& volume) {
       Require(entries.empty());
       continue;
     }
-    Require(entries.size() <= kMaxDirectorySlots);
+    Require(entries.size() <= MaxDirectorySlots);
     // Deleted slots cost a read too; for the root their number is known.
     const std::size_t cost =
         dir.path.empty() ? std::max<std::size_t>(entries.size(), volume.Layout().rootEntries)
                          : entries.size();
     decoded += cost;
     for (const DosDirEntry& entry : entries) {
-      if (lines == kMaxFileLines) break;
+      if (lines == MaxFileLines) break;
       ++lines;
       CheckFileLine(entry);
-      if (IsWalkableDirectory(entry) && dir.depth < kMaxDepth &&
-          listed + queue.size() < kMaxWalkedDirectories) {
+      if (IsWalkableDirectory(entry) && dir.depth < MaxDepth &&
+          listed + queue.size() < MaxWalkedDirectories) {
         queue.push_back({dir.path.empty() ? entry.name : dir.path + "\\" + entry.name,
                          dir.depth + 1, dir.entriesAbove + cost});
       }
@@ -149,6 +149,6 @@ void WalkImageToFileLines(const std::uint8_t* data, std::size_t size) {
   // gzip is decoded (in a child process) and what it holds is walked too.
   const std::shared_ptr<const std::vector<std::uint8_t>> decoded = DecodeDiskBytes(bytes);
   if (!decoded) return;
-  Require(decoded->size() <= kMaxDecodedDiskBytes);
+  Require(decoded->size() <= MaxDecodedDiskBytes);
   WalkRawImage(*decoded);
 }

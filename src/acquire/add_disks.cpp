@@ -26,7 +26,7 @@ constexpr Button Buttons[] = {
 };
 
 void DrawPanel() {
-  DrawBox(3, 8, 78, 14, 1, 0, 1);
+  DrawBox(3, 8, 78, 14, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   SetColors(0, 7);
   CenterText(9, "Add Disks To file");
   DrawButtons(Buttons);

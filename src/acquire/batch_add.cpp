@@ -15,18 +15,10 @@
 #include "platform/silent_platform.h"
 #include "catalog/shared_state.h"
 
-const char* const kBatchAddHelp =
-    "  calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run]\n"
-    "      add each floppy image (raw, in a floppy container or gzip-compressed;\n"
-    "      a folder is searched for images, in name order) as the next disk of\n"
-    "      catalogue CAT with all its files; images already in CAT are skipped.\n"
-    "      --dry-run says what would be added and writes nothing.\n"
-    "      Exit status 0: all added; 1: some skipped; 2: error.\n";
-
 namespace {
 
-constexpr const char* kDriveVariable = "CALVODIR_DRIVE_A";
-constexpr const char* kUsage = "usage: calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run]\n";
+constexpr const char* DriveVariable = "CALVODIR_DRIVE_A";
+constexpr const char* AddUsage = "usage: calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run]\n";
 
 struct Arguments {
   std::string catalogue;
@@ -86,10 +78,10 @@ class ProgressBar {
       : err_(err), shown_(shown), total_(total) {}
   void Show(std::size_t done) {
     if (!shown_ || total_ == 0) return;
-    constexpr std::size_t kWidth = 40;
-    const std::size_t filled = done * kWidth / total_;
+    constexpr std::size_t BarWidth = 40;
+    const std::size_t filled = done * BarWidth / total_;
     std::fprintf(err_, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
-                 std::string(kWidth - filled, '.').c_str(), done, total_);
+                 std::string(BarWidth - filled, '.').c_str(), done, total_);
     std::fflush(err_);
   }
   void Clear() {
@@ -128,7 +120,7 @@ class BatchRun {
 };
 
 BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
-  ::setenv(kDriveVariable, path.c_str(), 1);
+  ::setenv(DriveVariable, path.c_str(), 1);
   FileLineCount = 0;
   SubDirCount = 0;
   ProbeDrive("A");
@@ -232,7 +224,7 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
                 bool progress) {
   const std::optional<Arguments> parsed = ParseArguments(arguments);
   if (!parsed) {
-    std::fputs(kUsage, err);
+    std::fputs(AddUsage, err);
     return BatchError;
   }
   if (!ValidCatalogName(parsed->catalogue)) {

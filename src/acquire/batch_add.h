@@ -26,5 +26,3 @@ enum BatchAddStatus { BatchAllAdded = 0, BatchSomeSkipped = 1, BatchError = 2 };
 int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                 bool progress);
 
-// The lines of --help that describe the command.
-extern const char* const kBatchAddHelp;

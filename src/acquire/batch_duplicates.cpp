@@ -7,7 +7,7 @@
 namespace {
 
 bool SameValues(const DiskRecord& a, const DiskRecord& b) {
-  using namespace DiskColumns;
+  using namespace DiskRecordOffset;
   return FitField(a.DiskType, DiskType.width) == FitField(b.DiskType, DiskType.width) &&
          FitField(a.FreeSpace, FreeSpace.width) == FitField(b.FreeSpace, FreeSpace.width) &&
          FitField(a.DiskName, DiskName.width) == FitField(b.DiskName, DiskName.width);
@@ -42,7 +42,7 @@ bool KnownDisks::Load(const std::string& base, std::string& error) {
 
 bool KnownDisks::SameLines(const Known& known, std::span<const std::string> lines) const {
   auto fitted = [](const std::string& line) {
-    return FitField(line, FileColumns::FileEntry.width);
+    return FitField(line, FileRecordOffset::FileEntry.width);
   };
   if (known.linesInMemory) {
     return std::equal(known.lines.begin(), known.lines.end(), lines.begin(), lines.end(),

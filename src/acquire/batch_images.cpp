@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFieldWidth = 40;
+constexpr std::size_t FieldWidth = 40;
 
 bool IsDiskFile(const fs::file_status& status) {
   return status.type() == fs::file_type::regular || status.type() == fs::file_type::block;
@@ -97,10 +97,10 @@ std::string DiskNameFromPath(const std::string& path) {
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
     name.resize(dot);
   }
-  return UpperAscii(name).substr(0, kFieldWidth);
+  return UpperAscii(name).substr(0, FieldWidth);
 }
 
 // Upper case like the rest of the record, or no search could ever find it.
 std::string DescriptionFromPath(const std::string& path) {
-  return UpperAscii(FileNameOf(path)).substr(0, kFieldWidth);
+  return UpperAscii(FileNameOf(path)).substr(0, FieldWidth);
 }

@@ -25,18 +25,18 @@ constexpr ClassRow ClassTable[] = {
 BootSectorFields ParseBootSector(std::span<const std::uint8_t> sector) {
   BootSectorFields f;
   for (std::size_t i = 0; i < 8; ++i)
-    f.formattedUnder += static_cast<char>(ReadLe8(sector, bpb::kOemName + i));
-  f.bytesPerSector = ReadSigned16(sector, bpb::kBytesPerSector);
-  f.sectorsPerCluster = ReadLe8(sector, bpb::kSectorsPerCluster);
-  f.reservedSectors = ReadSigned16(sector, bpb::kReservedSectors);
-  f.numberOfFats = ReadLe8(sector, bpb::kFatCount);
-  f.rootEntries = ReadSigned16(sector, bpb::kRootEntries);
-  f.totalSectors = ReadSigned16(sector, bpb::kTotalSectors16);
-  f.mediaByte = ReadLe8(sector, bpb::kMedia);
-  f.sectorsPerFat = ReadSigned16(sector, bpb::kSectorsPerFat);
-  f.sectorsPerTrack = ReadSigned16(sector, bpb::kSectorsPerTrack);
-  f.heads = ReadSigned16(sector, bpb::kHeads);
-  f.hiddenSectors = ReadSigned16(sector, bpb::kHiddenSectors);
+    f.formattedUnder += static_cast<char>(ReadLe8(sector, BootSectorOffset::OemName + i));
+  f.bytesPerSector = ReadSigned16(sector, BootSectorOffset::BytesPerSector);
+  f.sectorsPerCluster = ReadLe8(sector, BootSectorOffset::SectorsPerCluster);
+  f.reservedSectors = ReadSigned16(sector, BootSectorOffset::ReservedSectors);
+  f.numberOfFats = ReadLe8(sector, BootSectorOffset::FatCount);
+  f.rootEntries = ReadSigned16(sector, BootSectorOffset::RootEntries);
+  f.totalSectors = ReadSigned16(sector, BootSectorOffset::TotalSectors16);
+  f.mediaByte = ReadLe8(sector, BootSectorOffset::Media);
+  f.sectorsPerFat = ReadSigned16(sector, BootSectorOffset::SectorsPerFat);
+  f.sectorsPerTrack = ReadSigned16(sector, BootSectorOffset::SectorsPerTrack);
+  f.heads = ReadSigned16(sector, BootSectorOffset::Heads);
+  f.hiddenSectors = ReadSigned16(sector, BootSectorOffset::HiddenSectors);
   return f;
 }
 

@@ -33,9 +33,7 @@ void ShowNoFiles() {
 }
 
 void ShowReadingError() {
-  ShadowBox(20, 20, 60, 22, 14, 4, 1);
-  SetColors(15, 4);
-  CenterText(21, "READING DIRECTORY!");
+  NoticeBox(20, 20, 60, 22, "READING DIRECTORY!");
   SetColors(0, 7);
 }
 
@@ -69,7 +67,7 @@ void DrawListing(const Browser& b) {
   std::size_t width = static_cast<std::size_t>(std::max(0, b.box.right - b.box.left - 3));
   for (std::int32_t i = 1; i <= b.page.count; ++i)
     TextArray[static_cast<std::size_t>(i)].resize(width, ' ');
-  DrawBox(b.box.left, b.box.top, b.box.right, b.box.bottom, 1, 1, 1);
+  DrawBox(b.box.left, b.box.top, b.box.right, b.box.bottom, BoxMode::Raised, BoxShadow::On, BoxStyle::Single);
 }
 
 std::string WithoutWildcard(const std::string& path) {

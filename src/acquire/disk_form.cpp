@@ -34,7 +34,7 @@ const Button& DiskFormButton(char key) {
 }
 
 void DrawDiskFormButtons() {
-  DrawBox(3, 8, 78, 14, 1, 0, 1);
+  DrawBox(3, 8, 78, 14, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   SetColors(0, 7);
   CenterText(9, "<ESC> Key To Exit");
   DrawButtons(Buttons);

@@ -59,7 +59,7 @@ void WriteLabelled(int row, int column, const std::string& label, const std::str
 }
 
 void DrawPanel(const BootSectorFields& boot) {
-  DrawBox(3, 15, 78, 25, 1, 0, 1);
+  DrawBox(3, 15, 78, 25, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   SetColors(0, 7);
   CenterText(16, "Disk Information");
   DrawParameters(boot);

@@ -7,18 +7,17 @@
 
 namespace {
 
-constexpr int Raised = 1, NoShadow = 0, SingleLined = 1, DoubleLined = 2;
 constexpr int White = 15, Black = 0;
 
 void DrawLabelledField(int left, int top, int right, int labelColumn, const char* label,
                        int fieldColumn, int fieldWidth) {
-  DrawBox(left, top, right, top + 2, Raised, NoShadow, DoubleLined);
+  DrawBox(left, top, right, top + 2, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   WriteAt(top + 1, labelColumn, label, 0, 7);
   WriteAt(top + 1, fieldColumn, std::string(static_cast<std::size_t>(fieldWidth), ' '), 0, 0);
 }
 
 void DrawSetBox() {
-  DrawBox(59, 22, 77, 24, Raised, NoShadow, DoubleLined);
+  DrawBox(59, 22, 77, 24, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   WriteAt(23, 60, "DISK #:", 0, 7);
   WriteAt(23, 67, "   ", 0, 0);
   WriteAt(23, 70, " OF ", 0, 7);
@@ -54,7 +53,7 @@ std::string EditFormField(const FormField& field, std::string value) {
 }
 
 void DrawDiskRecordForm(const DiskFormValues& values) {
-  DrawBox(3, 15, 78, 25, Raised, NoShadow, SingleLined);
+  DrawBox(3, 15, 78, 25, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   DrawLabelledField(4, 16, 18, 5, "DISK #:", 12, 6);
   DrawLabelledField(4, 19, 55, 5, "DISK NAME:", 15, 40);
   ShowFormValue(FormDiskName, values.diskName);

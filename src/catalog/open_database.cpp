@@ -50,8 +50,8 @@ CatalogWrite RecountCatalogue() {
 }
 
 void OpenDatabase() {
-  DrawBox(3, 8, 78, 13, 1, 0, 2);
-  DrawBox(20, 9, 61, 12, 1, 0, 2);
+  DrawBox(3, 8, 78, 13, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
+  DrawBox(20, 9, 61, 12, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   CenterText(10, "Enter Database Name To Open");
   // The previous catalogue is closed from here on, whatever is typed.
   DatabaseName = EditField(11, 36, 8, 14, 0, "");

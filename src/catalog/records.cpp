@@ -33,35 +33,35 @@ std::string FieldOf(std::string_view record, FieldSpan span) {
 
 std::string PackDiskRecord(const DiskRecord& record) {
   std::string bytes(DiskRecordLength, ' ');
-  PutField(bytes, DiskColumns::DiskNo, record.DiskNo);
-  PutField(bytes, DiskColumns::DiskName, record.DiskName);
-  PutField(bytes, DiskColumns::Description, record.Description);
-  PutField(bytes, DiskColumns::DiskType, record.DiskType);
-  PutField(bytes, DiskColumns::FreeSpace, record.FreeSpace);
-  PutField(bytes, DiskColumns::SetPart, record.SetPart);
-  PutField(bytes, DiskColumns::SetTotal, record.SetTotal);
-  PutField(bytes, DiskColumns::FirstFile, record.FirstFile);
-  PutField(bytes, DiskColumns::LastFile, record.LastFile);
+  PutField(bytes, DiskRecordOffset::DiskNo, record.DiskNo);
+  PutField(bytes, DiskRecordOffset::DiskName, record.DiskName);
+  PutField(bytes, DiskRecordOffset::Description, record.Description);
+  PutField(bytes, DiskRecordOffset::DiskType, record.DiskType);
+  PutField(bytes, DiskRecordOffset::FreeSpace, record.FreeSpace);
+  PutField(bytes, DiskRecordOffset::SetPart, record.SetPart);
+  PutField(bytes, DiskRecordOffset::SetTotal, record.SetTotal);
+  PutField(bytes, DiskRecordOffset::FirstFile, record.FirstFile);
+  PutField(bytes, DiskRecordOffset::LastFile, record.LastFile);
   return bytes;
 }
 
 std::string PackFileRecord(const FileRecord& record) {
   std::string bytes(FileRecordLength, ' ');
-  PutField(bytes, FileColumns::FileEntry, record.FileEntry);
-  PutField(bytes, FileColumns::FileDiskNo, record.FileDiskNo);
+  PutField(bytes, FileRecordOffset::FileEntry, record.FileEntry);
+  PutField(bytes, FileRecordOffset::FileDiskNo, record.FileDiskNo);
   return bytes;
 }
 
 DiskRecord UnpackDiskRecord(std::string_view bytes) {
-  return DiskRecord{FieldOf(bytes, DiskColumns::DiskNo),    FieldOf(bytes, DiskColumns::DiskName),
-                    FieldOf(bytes, DiskColumns::Description), FieldOf(bytes, DiskColumns::DiskType),
-                    FieldOf(bytes, DiskColumns::FreeSpace), FieldOf(bytes, DiskColumns::SetPart),
-                    FieldOf(bytes, DiskColumns::SetTotal),  FieldOf(bytes, DiskColumns::FirstFile),
-                    FieldOf(bytes, DiskColumns::LastFile)};
+  return DiskRecord{FieldOf(bytes, DiskRecordOffset::DiskNo),    FieldOf(bytes, DiskRecordOffset::DiskName),
+                    FieldOf(bytes, DiskRecordOffset::Description), FieldOf(bytes, DiskRecordOffset::DiskType),
+                    FieldOf(bytes, DiskRecordOffset::FreeSpace), FieldOf(bytes, DiskRecordOffset::SetPart),
+                    FieldOf(bytes, DiskRecordOffset::SetTotal),  FieldOf(bytes, DiskRecordOffset::FirstFile),
+                    FieldOf(bytes, DiskRecordOffset::LastFile)};
 }
 
 FileRecord UnpackFileRecord(std::string_view bytes) {
-  return FileRecord{FieldOf(bytes, FileColumns::FileEntry), FieldOf(bytes, FileColumns::FileDiskNo)};
+  return FileRecord{FieldOf(bytes, FileRecordOffset::FileEntry), FieldOf(bytes, FileRecordOffset::FileDiskNo)};
 }
 
 std::string NumberText(std::int64_t n) {
@@ -168,7 +168,7 @@ std::string FileLine(std::string_view name, std::uint32_t size, std::uint16_t fa
 
 DiskRecord RemovedDiskRecord(std::string_view diskNo) {
   DiskRecord removed;
-  removed.DiskNo = FitField(diskNo, DiskColumns::DiskNo.width);
+  removed.DiskNo = FitField(diskNo, DiskRecordOffset::DiskNo.width);
   removed.DiskName = "DELETED";
   return UnpackDiskRecord(PackDiskRecord(removed));
 }

@@ -25,7 +25,7 @@ struct FieldSpan {
 };
 
 // DiskRecord columns (offsets are column - 1).
-namespace DiskColumns {
+namespace DiskRecordOffset {
 constexpr FieldSpan DiskNo{0, 5};
 constexpr FieldSpan DiskName{5, 40};
 constexpr FieldSpan Description{45, 40};
@@ -35,13 +35,13 @@ constexpr FieldSpan SetPart{102, 3};
 constexpr FieldSpan SetTotal{105, 3};
 constexpr FieldSpan FirstFile{108, 7};
 constexpr FieldSpan LastFile{115, 7};
-}  // namespace DiskColumns
+}  // namespace DiskRecordOffset
 
 // FileRecord columns.
-namespace FileColumns {
+namespace FileRecordOffset {
 constexpr FieldSpan FileEntry{0, 67};
 constexpr FieldSpan FileDiskNo{67, 7};
-}  // namespace FileColumns
+}  // namespace FileRecordOffset
 
 // One catalogued floppy; the record number is the disk number. Unpacked
 // fields keep their blank padding, exactly as stored.

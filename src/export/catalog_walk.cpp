@@ -21,12 +21,12 @@ struct DiskRange {
 }  // namespace
 
 bool IsCataloguedDisk(std::int32_t recordNumber, std::string_view diskRecord) {
-  return LeadingNumber(Field(diskRecord, DiskColumns::DiskNo)) == recordNumber &&
-         !TrimmedEqualsDeleted(Field(diskRecord, DiskColumns::DiskName));
+  return LeadingNumber(Field(diskRecord, DiskRecordOffset::DiskNo)) == recordNumber &&
+         !TrimmedEqualsDeleted(Field(diskRecord, DiskRecordOffset::DiskName));
 }
 
 bool IsRemovedFileEntry(std::string_view fileEntry) {
-  return TrimmedEqualsDeleted(Field(fileEntry, FileColumns::FileEntry));
+  return TrimmedEqualsDeleted(Field(fileEntry, FileRecordOffset::FileEntry));
 }
 
 WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
@@ -35,8 +35,8 @@ WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
   std::vector<DiskRange> disks;
   ScanResult diskScan = ScanRecords(base, CatalogFile::Disks, [&](std::int32_t n, std::string_view record) {
     if (!IsCataloguedDisk(n, record)) return true;
-    std::int64_t first = LeadingNumber(Field(record, DiskColumns::FirstFile));
-    std::int64_t last = LeadingNumber(Field(record, DiskColumns::LastFile));
+    std::int64_t first = LeadingNumber(Field(record, DiskRecordOffset::FirstFile));
+    std::int64_t last = LeadingNumber(Field(record, DiskRecordOffset::LastFile));
     if (first < 1) last = 0;  // saved without files
     disks.push_back({n, first, last, store.size()});
     store.append(record);
@@ -63,7 +63,7 @@ WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
       std::string_view record;
       while (files.Next(number, record) && number <= last) {
         if (IsRemovedFileEntry(record)) continue;
-        visitor.FileLine(Field(record, FileColumns::FileEntry));
+        visitor.FileLine(Field(record, FileRecordOffset::FileEntry));
         ++result.fileLines;
         if (number == last) break;
       }

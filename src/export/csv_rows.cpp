@@ -38,8 +38,8 @@ CsvRows::CsvRows(OutputBuffer& out) : out_(out) {
 void CsvRows::BeginDisk(std::int32_t number, std::string_view diskRecord) {
   diskFields_ = std::to_string(number);
   diskFields_ += ',';
-  for (FieldSpan span : {DiskColumns::DiskName, DiskColumns::Description, DiskColumns::DiskType,
-                         DiskColumns::FreeSpace, DiskColumns::SetPart, DiskColumns::SetTotal}) {
+  for (FieldSpan span : {DiskRecordOffset::DiskName, DiskRecordOffset::Description, DiskRecordOffset::DiskType,
+                         DiskRecordOffset::FreeSpace, DiskRecordOffset::SetPart, DiskRecordOffset::SetTotal}) {
     scratch_.clear();
     AppendUtf8Trimmed(scratch_, Field(diskRecord, span));
     AppendCsvField(diskFields_, scratch_);

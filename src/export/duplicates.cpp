@@ -56,7 +56,7 @@ class Collector : public CatalogVisitor {
   void BeginDisk(std::int32_t number, std::string_view diskRecord) override {
     disk_ = number;
     DiskName name{number, {}};
-    diskRecord.substr(static_cast<std::size_t>(DiskColumns::DiskName.offset), sizeof name.name)
+    diskRecord.substr(static_cast<std::size_t>(DiskRecordOffset::DiskName.offset), sizeof name.name)
         .copy(name.name, sizeof name.name);
     names.push_back(name);
   }

@@ -45,12 +45,12 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
 void JsonLines::BeginDisk(std::int32_t number, std::string_view diskRecord) {
   nlohmann::ordered_json disk;
   disk["number"] = number;
-  disk["name"] = Text(diskRecord, DiskColumns::DiskName);
-  disk["description"] = Text(diskRecord, DiskColumns::Description);
-  disk["type"] = Text(diskRecord, DiskColumns::DiskType);
-  disk["free_space"] = Text(diskRecord, DiskColumns::FreeSpace);
-  disk["set_part"] = Text(diskRecord, DiskColumns::SetPart);
-  disk["set_total"] = Text(diskRecord, DiskColumns::SetTotal);
+  disk["name"] = Text(diskRecord, DiskRecordOffset::DiskName);
+  disk["description"] = Text(diskRecord, DiskRecordOffset::Description);
+  disk["type"] = Text(diskRecord, DiskRecordOffset::DiskType);
+  disk["free_space"] = Text(diskRecord, DiskRecordOffset::FreeSpace);
+  disk["set_part"] = Text(diskRecord, DiskRecordOffset::SetPart);
+  disk["set_total"] = Text(diskRecord, DiskRecordOffset::SetTotal);
   std::string text = disk.dump();
   text.pop_back();  // the closing brace: the files follow
   out_.text() += text;

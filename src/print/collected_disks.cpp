@@ -8,8 +8,8 @@
 namespace {
 
 // Name, set part, set total, disk number.
-constexpr FieldSpan KeyFields[] = {DiskColumns::DiskName, DiskColumns::SetPart, DiskColumns::SetTotal,
-                                   DiskColumns::DiskNo};
+constexpr FieldSpan KeyFields[] = {DiskRecordOffset::DiskName, DiskRecordOffset::SetPart, DiskRecordOffset::SetTotal,
+                                   DiskRecordOffset::DiskNo};
 
 }  // namespace
 

@@ -47,16 +47,16 @@ void PlaceTwoLines(std::string& first, std::string& second, std::string_view tex
 DiskLabel BuildDiskLabel(std::string_view record) {
   DiskLabel label;
   for (std::string& line : label) line.assign(LabelWidth, ' ');
-  Place(label[0], 1, "DISK #" + NumberText(LeadingNumber(RecordField(record, DiskColumns::DiskNo))));
-  std::string_view setPart = RecordField(record, DiskColumns::SetPart);
+  Place(label[0], 1, "DISK #" + NumberText(LeadingNumber(RecordField(record, DiskRecordOffset::DiskNo))));
+  std::string_view setPart = RecordField(record, DiskRecordOffset::SetPart);
   if (LeadingNumber(setPart) > 0) {
     std::string set = "DISK #" + std::string(TrimmedBlanks(setPart)) + " of " +
-                      std::string(TrimmedBlanks(RecordField(record, DiskColumns::SetTotal)));
+                      std::string(TrimmedBlanks(RecordField(record, DiskRecordOffset::SetTotal)));
     // Ends at position 29.
     Place(label[0], LabelWidth - static_cast<int>(set.size()), set);
   }
-  PlaceTwoLines(label[1], label[2], TrimmedBlanks(RecordField(record, DiskColumns::DiskName)));
-  PlaceTwoLines(label[3], label[4], TrimmedBlanks(RecordField(record, DiskColumns::Description)));
+  PlaceTwoLines(label[1], label[2], TrimmedBlanks(RecordField(record, DiskRecordOffset::DiskName)));
+  PlaceTwoLines(label[3], label[4], TrimmedBlanks(RecordField(record, DiskRecordOffset::Description)));
   return label;
 }
 

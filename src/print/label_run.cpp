@@ -11,7 +11,7 @@ namespace {
 
 bool GetsLabel(std::string_view record, std::int32_t r) {
   return HoldsOwnNumber(record, r) &&
-         RecordField(record, DiskColumns::DiskName).find("DELETED") == std::string_view::npos;
+         RecordField(record, DiskRecordOffset::DiskName).find("DELETED") == std::string_view::npos;
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int Raised = 1, NoShadow = 0, SingleLined = 1;
 // How long a label stays in the preview before the next one prints.
 constexpr int PreviewSeconds = 4;
 
@@ -92,7 +91,7 @@ void AskRange(std::string& start, std::string& end) {
 
 void PrintLabels() {
   BlankRows(8, 12, 14, 1);
-  DrawBox(3, 8, 78, 11, Raised, NoShadow, SingleLined);
+  DrawBox(3, 8, 78, 11, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   SetColors(0, 7);
   CenterText(9, "<<  Print Labels  >>");
   WriteAt(10, 22, "Print Disk Labels from :", 0, 7);
@@ -101,8 +100,8 @@ void PrintLabels() {
   WriteAt(10, 55, "     ", 0, 0);
   std::string start, end;
   AskRange(start, end);
-  DrawBox(21, 13, 59, 19, Raised, NoShadow, SingleLined);
-  DrawBox(3, 21, 78, 25, Raised, NoShadow, SingleLined);
+  DrawBox(21, 13, 59, 19, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  DrawBox(3, 21, 78, 25, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   DrawButtons(Buttons);
 
   for (;;) {

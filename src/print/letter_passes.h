@@ -21,10 +21,15 @@
 #include <vector>
 
 #include "catalog/catalog_names.h"
+#include "catalog/shared_state.h"
 #include "catalog/sort_texts.h"
 #include "print/listing_progress.h"
 #include "print/listing_state.h"
 #include "print/record_source.h"
+
+// At this many records and more, the sorted listings no longer sort in one
+// go but in passes of one first letter each.
+constexpr int LetterPassThreshold = 10000;
 
 constexpr int LetterPassCount = 27;
 constexpr int NoPass = -1;
@@ -104,5 +109,22 @@ void RunLetterPasses(std::string_view base, CatalogFile file, ListingProgress& p
       progress.Stage("   PRINTING FILES!   ");
       print(low, high);
     }
+  }
+}
+
+// A sorted listing of the records of `file`: inOneGo() below
+// LetterPassThreshold records, inPasses(recordCount) from there. Both
+// collect from element 1 (FileLineCount starts at 0), and the collection's
+// memory is given back however the listing ends.
+template <typename InOneGo, typename InPasses>
+void RunSortedListing(std::string_view base, CatalogFile file, InOneGo&& inOneGo,
+                      InPasses&& inPasses) {
+  CollectionGuard collection;
+  FileLineCount = 0;
+  const std::int32_t recordCount = CountRecords(base, file);
+  if (recordCount < LetterPassThreshold) {
+    inOneGo();
+  } else {
+    inPasses(recordCount);
   }
 }

@@ -27,10 +27,10 @@ constexpr std::size_t PrefetchAhead = 8;
 // the key makes every key unique, so what follows it never changes the
 // order.
 void CollectInto(std::string_view record, std::string& text) {
-  text += RecordField(record, DiskColumns::DiskName);
-  text += RecordField(record, DiskColumns::SetPart);
-  text += RecordField(record, DiskColumns::SetTotal);
-  text += RecordField(record, DiskColumns::DiskNo);
+  text += RecordField(record, DiskRecordOffset::DiskName);
+  text += RecordField(record, DiskRecordOffset::SetPart);
+  text += RecordField(record, DiskRecordOffset::SetTotal);
+  text += RecordField(record, DiskRecordOffset::DiskNo);
   text += record;
 }
 
@@ -63,9 +63,7 @@ void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgres
     state.line += 3;
     if (state.line >= SingleSortLastLine) EndPage(out, state);
   }
-  PrintPageEnd(out);
-  out.Flush();
-  progress.Close(false);
+  EndListing(out, progress, ListingEnd::InOneGo);
 }
 
 // The letter passes, A (and everything below it) to Z and then above Z,
@@ -115,11 +113,7 @@ void LetterPassSort(std::string_view databaseName, std::int32_t recordCount, Pri
       state.line += 3;
     }
   }
-  progress.Stage("    SORTING FILES!    ");
-  progress.Stage("   PRINTING FILES!   ");
-  PrintPageEnd(out);
-  out.Flush();
-  progress.Close(true);
+  EndListing(out, progress, ListingEnd::AfterLetterPasses);
 }
 
 }  // namespace
@@ -127,12 +121,9 @@ void LetterPassSort(std::string_view databaseName, std::int32_t recordCount, Pri
 void PrintListingByDiskName(std::string_view databaseName, PrinterStream& printer,
                             ListingProgress& progress) {
   PrinterLines out(printer);
-  CollectionGuard collection;
-  FileLineCount = 0;
-  std::int32_t recordCount = CountRecords(databaseName, CatalogFile::Disks);
-  if (recordCount < LetterPassThreshold) {
-    SingleSort(databaseName, out, progress);
-  } else {
-    LetterPassSort(databaseName, recordCount, out, progress);
-  }
+  RunSortedListing(
+      databaseName, CatalogFile::Disks, [&] { SingleSort(databaseName, out, progress); },
+      [&](std::int32_t recordCount) {
+        LetterPassSort(databaseName, recordCount, out, progress);
+      });
 }

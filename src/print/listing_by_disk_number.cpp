@@ -29,9 +29,7 @@ void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& prin
     state.line += 3;
     if (state.line >= LastDiskLine) EndPage(out, state);
   });
-  PrintPageEnd(out);
-  out.Flush();
-  progress.Close(false);
+  EndListing(out, progress, ListingEnd::InOneGo);
 }
 
 void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStream& printer,
@@ -53,17 +51,17 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
     state.line += 3;
     if (state.line > LastDiskLine) EndPage(out, state);
 
-    std::int64_t firstFile = LeadingNumber(RecordField(record, DiskColumns::FirstFile));
+    std::int64_t firstFile = LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile));
     if (firstFile == 0) return;
-    std::int64_t lastFile = LeadingNumber(RecordField(record, DiskColumns::LastFile));
+    std::int64_t lastFile = LeadingNumber(RecordField(record, DiskRecordOffset::LastFile));
     std::int32_t m = 0;
     files.Each(firstFile, lastFile, [&](std::int32_t, std::string_view fileRecord) {
                       if (FileEntryIsDeleted(fileRecord)) return;
                       ++m;
                       StoreCollected(m, "   ");
-                      AppendCollected(m, RecordField(fileRecord, FileColumns::FileEntry));
+                      AppendCollected(m, RecordField(fileRecord, FileRecordOffset::FileEntry));
                       AppendCollected(m, "   ");
-                      AppendCollected(m, TrimmedBlanks(RecordField(fileRecord, FileColumns::FileDiskNo)));
+                      AppendCollected(m, TrimmedBlanks(RecordField(fileRecord, FileRecordOffset::FileDiskNo)));
                     });
     if (m == 0) return;
     SortCollected(1, m);
@@ -89,7 +87,5 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
     PrintRule(out);
     ++state.line;
   });
-  PrintPageEnd(out);
-  out.Flush();
-  progress.Close(false);
+  EndListing(out, progress, ListingEnd::InOneGo);
 }

@@ -29,9 +29,9 @@ void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgres
     if (FileEntryIsDeleted(record)) return;
     ++FileLineCount;
     // The 67-character line, two blanks, the disk number as stored.
-    text.assign(RecordField(record, FileColumns::FileEntry));
+    text.assign(RecordField(record, FileRecordOffset::FileEntry));
     text += "  ";
-    text += RecordField(record, FileColumns::FileDiskNo);
+    text += RecordField(record, FileRecordOffset::FileDiskNo);
     StoreCollected(FileLineCount, text);
   });
   progress.Tick();
@@ -46,16 +46,14 @@ void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgres
     ++state.line;
     if (state.line >= SingleSortPageEnd) EndPage(out, state);
   }
-  PrintPageEnd(out);
-  out.Flush();
-  progress.Close(false);
+  EndListing(out, progress, ListingEnd::InOneGo);
 }
 
 void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {
   PageState state;
   progress.Open("READING IN FILES!");
   auto pass = [](std::int32_t, std::string_view record) {
-    std::string_view entry = RecordField(record, FileColumns::FileEntry);
+    std::string_view entry = RecordField(record, FileRecordOffset::FileEntry);
     // The removal mark is the whole trimmed line, as in the single sort:
     // a file whose name only starts with DELETED (DELETED.TXT) is a real
     // file and is listed whatever the size of the catalogue.
@@ -64,9 +62,9 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
   };
   auto build = [](std::string_view record, std::string& text) {
     text += "   ";
-    text += RecordField(record, FileColumns::FileEntry);
+    text += RecordField(record, FileRecordOffset::FileEntry);
     text += "  ";
-    text += TrimmedBlanks(RecordField(record, FileColumns::FileDiskNo));
+    text += TrimmedBlanks(RecordField(record, FileRecordOffset::FileDiskNo));
   };
   auto print = [&](std::int32_t low, std::int32_t high) {
     for (std::int32_t i = low; i <= high; ++i) {
@@ -82,11 +80,7 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
     }
   };
   RunLetterPasses(databaseName, CatalogFile::Files, progress, pass, build, print, 3 + FileLineLength + 2 + 7);
-  progress.Stage("    SORTING FILES!    ");
-  progress.Stage("   PRINTING FILES!   ");
-  PrintPageEnd(out);
-  out.Flush();
-  progress.Close(true);
+  EndListing(out, progress, ListingEnd::AfterLetterPasses);
 }
 
 }  // namespace
@@ -94,11 +88,7 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
 void PrintListingByFileName(std::string_view databaseName, PrinterStream& printer,
                             ListingProgress& progress) {
   PrinterLines out(printer);
-  CollectionGuard collection;
-  FileLineCount = 0;
-  if (CountRecords(databaseName, CatalogFile::Files) < LetterPassThreshold) {
-    SingleSort(databaseName, out, progress);
-  } else {
-    LetterPassSort(databaseName, out, progress);
-  }
+  RunSortedListing(
+      databaseName, CatalogFile::Files, [&] { SingleSort(databaseName, out, progress); },
+      [&](std::int32_t) { LetterPassSort(databaseName, out, progress); });
 }

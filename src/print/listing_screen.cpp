@@ -9,14 +9,13 @@
 #include "catalog/shared_state.h"
 
 namespace {
-constexpr int Sunken = 2, WithShadow = 1, DoubleLined = 2, Raised = 1;
 // Often enough that the seconds never stall, rarely enough that a listing
 // of a million lines does not spend its time drawing.
 constexpr auto ClockInterval = std::chrono::milliseconds(200);
 }  // namespace
 
 void ProgressBox::Open(std::string_view text) {
-  DrawBox(20, 18, 60, 20, Sunken, WithShadow, DoubleLined);
+  DrawBox(20, 18, 60, 20, BoxMode::Sunken, BoxShadow::On, BoxStyle::Double);
   Stage(text);
   Tick();
 }
@@ -39,7 +38,7 @@ void ProgressBox::Tick() {
 void ProgressBox::Close(bool wholeWorkArea) { BlankRows(wholeWorkArea ? 8 : 18, wholeWorkArea ? 25 : 21, 14, 1); }
 
 void PrinterErrorBox() {
-  ShadowBox(20, 14, 60, 23, 15, 4, WithShadow);
+  ShadowBox(20, 14, 60, 23, 15, 4, BoxShadow::On);
   SetColors(15, 4);
   CenterText(16, "<< ERROR  >>");
   CenterText(18, "Make sure your Printer is On Line");

@@ -43,3 +43,14 @@ void SortCollected(std::int32_t low, std::int32_t high) {
 std::size_t CollectedCapacity() { return Collection().capacity(); }
 
 CollectionGuard::~CollectionGuard() { std::vector<std::string>().swap(Collection()); }
+
+void EndListing(PrinterLines& out, ListingProgress& progress, ListingEnd how) {
+  const bool afterLetterPasses = how == ListingEnd::AfterLetterPasses;
+  if (afterLetterPasses) {
+    progress.Stage("    SORTING FILES!    ");
+    progress.Stage("   PRINTING FILES!   ");
+  }
+  PrintPageEnd(out);
+  out.Flush();
+  progress.Close(afterLetterPasses);
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "print/listing_progress.h"
 #include "print/page_format.h"
 #include "print/printer_lines.h"
 
@@ -23,6 +24,17 @@ inline void EndPage(PrinterLines& out, PageState& state) {
   state.line = 1;
   state.headerNeeded = true;
 }
+
+// How a listing was made, which decides how it ends.
+enum class ListingEnd {
+  InOneGo,
+  // The progress box first shows the stages of the pass after the last
+  // one, which finds nothing, and goes with the whole work area.
+  AfterLetterPasses,
+};
+// Ends a listing: the closing "=" line and form feed of its last page,
+// every byte sent, and the progress box closed.
+void EndListing(PrinterLines& out, ListingProgress& progress, ListingEnd how);
 
 // A listing collects its texts apart from TextArray: a catalogue can hold
 // more file lines than TextArray's fixed TextArrayLimit, and a listing

@@ -22,7 +22,3 @@ void PrintListingByFileName(std::string_view databaseName, PrinterStream& printe
 // The disk blocks in the order of disk name, set fields and disk number.
 void PrintListingByDiskName(std::string_view databaseName, PrinterStream& printer,
                             ListingProgress& progress);
-
-// At this many records and more, the sorted listings no longer sort in one
-// go but in passes of one first letter each.
-constexpr int LetterPassThreshold = 10000;

@@ -62,20 +62,20 @@ void PrintPageHeader(PrinterLines& out, std::string_view databaseName, int page,
 }
 
 void PrintDiskBlock(PrinterLines& out, std::string_view record) {
-  out.At(1, RecordField(record, DiskColumns::DiskNo));
-  out.At(10, RecordField(record, DiskColumns::DiskName));
-  out.At(55, RecordField(record, DiskColumns::DiskType));
-  out.At(70, RecordField(record, DiskColumns::FreeSpace));
+  out.At(1, RecordField(record, DiskRecordOffset::DiskNo));
+  out.At(10, RecordField(record, DiskRecordOffset::DiskName));
+  out.At(55, RecordField(record, DiskRecordOffset::DiskType));
+  out.At(70, RecordField(record, DiskRecordOffset::FreeSpace));
   out.EndLine();
 
-  out.At(10, RecordField(record, DiskColumns::Description));
+  out.At(10, RecordField(record, DiskRecordOffset::Description));
   out.Column(55);
-  std::string_view setPart = RecordField(record, DiskColumns::SetPart);
+  std::string_view setPart = RecordField(record, DiskRecordOffset::SetPart);
   if (LeadingNumber(setPart) > 0) {
     out.Text("DISK# ");
     out.Text(TrimmedBlanks(setPart));
     out.Text(" TO ");
-    out.Text(TrimmedLeft(RecordField(record, DiskColumns::SetTotal)));
+    out.Text(TrimmedLeft(RecordField(record, DiskRecordOffset::SetTotal)));
   }
   out.EndLine();
   PrintRule(out);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int Raised = 1, NoShadow = 0, SingleLined = 1;
-
 // The press of the first screen is a plain pause that keys do not end:
 // what is typed meanwhile is left for the screen that follows.
 constexpr PauseKeys FirstScreenPress = PauseKeys::Ignore;
@@ -43,7 +41,7 @@ constexpr Button MenuButtons[] = {
 void BlankWorkArea() { BlankRows(8, 25, 14, 1); }
 
 void ListingsMenu() {
-  DrawBox(12, 8, 68, 25, Raised, NoShadow, SingleLined);
+  DrawBox(12, 8, 68, 25, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   SetColors(0, 7);
   CenterText(9, "-----< PRINT MENU >-----");
   DrawButtons(MenuButtons);
@@ -67,7 +65,7 @@ void PrintMenu() {
   if (DatabaseName.empty()) OpenDatabase();
   if (DatabaseName.empty()) return;
 
-  DrawBox(3, 8, 78, 12, Raised, NoShadow, SingleLined);
+  DrawBox(3, 8, 78, 12, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   WriteAt(10, 7, "Print Disk Label or Database?", 0, 7);
   Locate(11, 1);
   DrawButtons(FirstScreen);

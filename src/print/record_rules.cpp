@@ -17,13 +17,13 @@ std::string_view TrimmedBlanks(std::string_view text) {
 }
 
 bool HoldsOwnNumber(std::string_view diskRecord, std::int32_t recordNumber) {
-  return LeadingNumber(RecordField(diskRecord, DiskColumns::DiskNo)) == recordNumber;
+  return LeadingNumber(RecordField(diskRecord, DiskRecordOffset::DiskNo)) == recordNumber;
 }
 
 bool DiskNameIsDeleted(std::string_view diskRecord) {
-  return TrimmedBlanks(RecordField(diskRecord, DiskColumns::DiskName)) == RemovalMark;
+  return TrimmedBlanks(RecordField(diskRecord, DiskRecordOffset::DiskName)) == RemovalMark;
 }
 
 bool FileEntryIsDeleted(std::string_view fileRecord) {
-  return TrimmedBlanks(RecordField(fileRecord, FileColumns::FileEntry)) == RemovalMark;
+  return TrimmedBlanks(RecordField(fileRecord, FileRecordOffset::FileEntry)) == RemovalMark;
 }

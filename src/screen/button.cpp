@@ -5,11 +5,9 @@
 
 namespace {
 
-constexpr int Raised = 1, Sunken = 2, NoShadow = 0, DoubleLined = 2;
-
-void DrawFrame(const Button& button, int mode) {
+void DrawFrame(const Button& button, BoxMode mode) {
   const ButtonBox& b = button.box;
-  DrawBox(b.left, b.top, b.right, b.bottom, mode, NoShadow, DoubleLined);
+  DrawBox(b.left, b.top, b.right, b.bottom, mode, BoxShadow::Off, BoxStyle::Double);
 }
 
 void WriteLabel(const ButtonLabel& label, const char* text, int shift) {
@@ -53,7 +51,7 @@ void WriteCenteredHotLabel(int row, std::string_view text) {
 }
 
 void DrawButton(const Button& button) {
-  DrawFrame(button, Raised);
+  DrawFrame(button, BoxMode::Raised);
   WriteLabels(button, Look::First);
 }
 
@@ -62,12 +60,12 @@ void DrawButtons(std::span<const Button> buttons) {
 }
 
 void RaiseButton(const Button& button) {
-  DrawFrame(button, Raised);
+  DrawFrame(button, BoxMode::Raised);
   WriteLabels(button, Look::AfterPress);
 }
 
 void DrawButtonSunken(const Button& button) {
-  DrawFrame(button, Sunken);
+  DrawFrame(button, BoxMode::Sunken);
   WriteLabels(button, Look::Pressed);
 }
 

@@ -11,9 +11,10 @@ namespace {
 
 // Both box routines draw nothing off the screen or below 3x3, and drop a
 // shadow that would leave the screen. Returns false when nothing is drawn.
-bool ApplyRangeRules(int left, int top, int right, int bottom, int& shadow) {
+bool ApplyRangeRules(int left, int top, int right, int bottom, BoxShadow& shadow) {
   if (left < 1 || top < 1 || right > ScreenColumns || bottom > ScreenRows) return false;
-  if ((shadow == 1 && right > ScreenColumns - 2) || bottom > ScreenRows - 1) shadow = 0;
+  if ((shadow == BoxShadow::On && right > ScreenColumns - 2) || bottom > ScreenRows - 1)
+    shadow = BoxShadow::Off;
   return right - left >= 2 && bottom - top >= 2;
 }
 
@@ -43,11 +44,12 @@ void ShadeCell(int row, int column) {
   SetCellAttr(row, column, static_cast<unsigned char>(CellAttr(row, column) & 0x87));
 }
 
-void DrawBox(int left, int top, int right, int bottom, int mode, int shadow, int style) {
+void DrawBox(int left, int top, int right, int bottom, BoxMode mode, BoxShadow shadow,
+             BoxStyle style) {
   if (!ApplyRangeRules(left, top, right, bottom, shadow)) return;
-  const unsigned char* box = style == 1 ? SingleLine : DoubleLine;
-  int light = mode == 1 ? 15 : 0;
-  int dark = mode == 1 ? 0 : 15;
+  const unsigned char* box = style == BoxStyle::Single ? SingleLine : DoubleLine;
+  int light = mode == BoxMode::Raised ? 15 : 0;
+  int dark = mode == BoxMode::Raised ? 0 : 15;
   int inner = right - left - 1;
 
   WriteAt(top, left, Chars({box[0]}) + Repeat(box[1], inner), light, 7);
@@ -57,16 +59,16 @@ void DrawBox(int left, int top, int right, int bottom, int mode, int shadow, int
     WriteAt(r, left, Chars({box[5]}) + Repeat(' ', inner), light, 7);
     SetColors(dark, 7);
     WriteText(Chars({box[5]}));
-    if (shadow == 1) ShadeRightOf(r, right);
+    if (shadow == BoxShadow::On) ShadeRightOf(r, right);
   }
   WriteAt(bottom, left, Chars({box[3]}), light, 7);
   SetColors(dark, 7);
   WriteText(Repeat(box[1], inner) + Chars({box[4]}));
-  if (shadow == 1) ShadeBelow(bottom, left, right);
+  if (shadow == BoxShadow::On) ShadeBelow(bottom, left, right);
 }
 
 void ShadowBox(int left, int top, int right, int bottom, int foreground, int background,
-               int shadow) {
+               BoxShadow shadow) {
   if (!ApplyRangeRules(left, top, right, bottom, shadow)) return;
   const unsigned char* box = DoubleLine;
   int inner = right - left - 1;
@@ -76,11 +78,11 @@ void ShadowBox(int left, int top, int right, int bottom, int foreground, int bac
   for (int r = top + 1; r < bottom; ++r) {
     Locate(r, left);
     WriteText(Chars({box[5]}) + Repeat(' ', inner) + Chars({box[5]}));
-    if (shadow == 1) ShadeRightOf(r, right);
+    if (shadow == BoxShadow::On) ShadeRightOf(r, right);
   }
   Locate(bottom, left);
   WriteText(Chars({box[3]}) + Repeat(box[1], inner) + Chars({box[4]}));
-  if (shadow == 1) ShadeBelow(bottom, left, right);
+  if (shadow == BoxShadow::On) ShadeBelow(bottom, left, right);
 }
 
 int CenterColumn(int length) {
@@ -157,14 +159,14 @@ void ClearBottomLine() {
 }
 
 void NoticeBox(int left, int top, int right, int bottom, std::string_view text) {
-  ShadowBox(left, top, right, bottom, 14, 4, 1);
+  ShadowBox(left, top, right, bottom, 14, 4, BoxShadow::On);
   SetColors(15, 4);
   CenterText((top + bottom) / 2, text);
 }
 
 void AlertBox(int left, int top, int right, int bottom, std::string_view text, int seconds,
               MessageSound sound) {
-  ShadowBox(left, top, right, bottom, 14, 4, 1);
+  ShadowBox(left, top, right, bottom, 14, 4, BoxShadow::On);
   SetColors(15, 4);
   if (sound == MessageSound::Bell) Bell();
   CenterText((top + bottom) / 2, text);

@@ -9,14 +9,19 @@
 constexpr unsigned char SingleLine[6] = {0xDA, 0xC4, 0xBF, 0xC0, 0xD9, 0xB3};
 constexpr unsigned char DoubleLine[6] = {0xC9, 0xCD, 0xBB, 0xC8, 0xBC, 0xBA};
 
-// Grey three-dimensional box. mode 1 raised, other sunken; shadow 1 on;
-// style 1 single-line, other double-line. Leaves the colours set to its
-// dark edge on grey.
-void DrawBox(int left, int top, int right, int bottom, int mode, int shadow,
-             int style);
+// The box procedures' mode, shadow and line-style arguments, with the
+// numbers the screens were first written with.
+enum class BoxMode { Raised = 1, Sunken = 2 };  // light edge top-left, or bottom-right
+enum class BoxShadow { Off = 0, On = 1 };       // a shadow right of and below the box
+enum class BoxStyle { Single = 1, Double = 2 }; // SingleLine or DoubleLine
+
+// Grey three-dimensional box. Leaves the colours set to its dark edge on
+// grey. A shadow that would fall off the screen is left out.
+void DrawBox(int left, int top, int right, int bottom, BoxMode mode, BoxShadow shadow,
+             BoxStyle style);
 // Double-line box in the caller's colours; leaves them set.
 void ShadowBox(int left, int top, int right, int bottom, int foreground,
-               int background, int shadow);
+               int background, BoxShadow shadow);
 // Dims one cell as a shadow falling on it: the character stays.
 void ShadeCell(int row, int column);
 

@@ -5,7 +5,7 @@
 //
 //   ListBox box{16, 3, 23, 78, 0, 7};                 // rows 17-22, text column 5
 //   ListPage page = FirstPage(count, box.PageSize());
-//   DrawBox(box.left, box.top, box.right, box.bottom, 1, 0, 1);
+//   DrawBox(box.left, box.top, box.right, box.bottom, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
 //   DrawListPage(box, page, texts);                   // texts[1..count]
 //   std::string key = PageUntilKey(box, page, texts, "\x1b");  // ESC ends
 //

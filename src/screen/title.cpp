@@ -35,7 +35,7 @@ std::string IconRow(int row) {
 void DrawTitle() {
   SetColors(14, 1);
   ClearScreen();
-  DrawBox(3, 1, 78, 7, 1, 0, 1);
+  DrawBox(3, 1, 78, 7, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   SetColors(0, 7);
   CenterText(2, "Calvorenthe  Directory");
   for (int i = 0; i < 4; ++i) CenterText(3 + i, MakerLines[i]);

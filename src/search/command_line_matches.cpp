@@ -20,8 +20,8 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 // DiskNo to DiskType: the fields follow each other, so this is one span.
-constexpr FieldSpan JoinedDiskText{DiskColumns::DiskNo.offset,
-                                   DiskColumns::DiskType.offset + DiskColumns::DiskType.width};
+constexpr FieldSpan JoinedDiskText{DiskRecordOffset::DiskNo.offset,
+                                   DiskRecordOffset::DiskType.offset + DiskRecordOffset::DiskType.width};
 
 void Blank(MatchLine& line) {
   std::memset(line.text, ' ', sizeof line.text);
@@ -43,9 +43,9 @@ int Put(MatchLine& line, int column, std::string_view text, int width = 0) {
 
 bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber,
                        const CommandLineQuery& query) {
-  if (LeadingNumber(Field(record, DiskColumns::DiskNo)) != recordNumber) return false;
+  if (LeadingNumber(Field(record, DiskRecordOffset::DiskNo)) != recordNumber) return false;
   // A removed disk keeps its number, so the number test alone lets it by.
-  if (TrimmedEqualsDeleted(Field(record, DiskColumns::DiskName))) return false;
+  if (TrimmedEqualsDeleted(Field(record, DiskRecordOffset::DiskName))) return false;
   std::string_view joined = Field(record, JoinedDiskText);
   // The word holds no blank, so the padding of a short record never matters.
   if (joined.find(query.SearchWord) == std::string_view::npos) return false;
@@ -53,27 +53,27 @@ bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber,
 }
 
 bool CommandLineListsFile(std::string_view record, const CommandLineQuery& query) {
-  std::string_view entry = Field(record, FileColumns::FileEntry);
+  std::string_view entry = Field(record, FileRecordOffset::FileEntry);
   return entry.find(query.SearchWord) != std::string_view::npos &&
          !ContainsDeleted(entry);
 }
 
 void DiskNameLine(std::string_view record, MatchLine& line) {
   Blank(line);
-  Put(line, DiskNoColumn, Field(record, DiskColumns::DiskNo), DiskColumns::DiskNo.width);
+  Put(line, DiskNoColumn, Field(record, DiskRecordOffset::DiskNo), DiskRecordOffset::DiskNo.width);
   int column = Put(line, DiskLineColumn, "DISK NAME  : ");
-  column = Put(line, column, Field(record, DiskColumns::DiskName), DiskColumns::DiskName.width);
+  column = Put(line, column, Field(record, DiskRecordOffset::DiskName), DiskRecordOffset::DiskName.width);
   column = Put(line, column, " ");
-  Put(line, column, Field(record, DiskColumns::DiskType), DiskColumns::DiskType.width);
+  Put(line, column, Field(record, DiskRecordOffset::DiskType), DiskRecordOffset::DiskType.width);
 }
 
 void DiskDescriptionLine(std::string_view record, MatchLine& line) {
-  std::string_view part = Field(record, DiskColumns::SetPart);
-  std::string_view total = Field(record, DiskColumns::SetTotal);
+  std::string_view part = Field(record, DiskRecordOffset::SetPart);
+  std::string_view total = Field(record, DiskRecordOffset::SetTotal);
   if (LeadingNumber(part) < 1) part = total = "1";
   Blank(line);
   int column = Put(line, DiskLineColumn, "DESCRIPTION: ");
-  column = Put(line, column, Field(record, DiskColumns::Description), DiskColumns::Description.width);
+  column = Put(line, column, Field(record, DiskRecordOffset::Description), DiskRecordOffset::Description.width);
   column = Put(line, column, " DISK# ");
   column = Put(line, column, TrimBlanks(part));
   column = Put(line, column, " OF ");
@@ -82,7 +82,7 @@ void DiskDescriptionLine(std::string_view record, MatchLine& line) {
 
 void FileMatchLine(std::string_view record, MatchLine& line) {
   Blank(line);
-  int column = Put(line, FileLineColumn, Field(record, FileColumns::FileEntry), FileColumns::FileEntry.width);
+  int column = Put(line, FileLineColumn, Field(record, FileRecordOffset::FileEntry), FileRecordOffset::FileEntry.width);
   column = Put(line, column, "  ");
-  Put(line, column, Field(record, FileColumns::FileDiskNo), FileColumns::FileDiskNo.width);
+  Put(line, column, Field(record, FileRecordOffset::FileDiskNo), FileRecordOffset::FileDiskNo.width);
 }

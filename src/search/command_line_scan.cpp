@@ -45,8 +45,8 @@ bool CommandLineScan::ForEachListed(const std::function<bool(std::string_view)>&
   const std::string& word = query_.SearchWord;
   // The word is looked for over the whole block at once; only a record
   // holding it within the searched columns is tested by the full rules.
-  const std::size_t searched = disks ? static_cast<std::size_t>(DiskColumns::DiskType.offset + DiskColumns::DiskType.width)
-                                     : static_cast<std::size_t>(FileColumns::FileEntry.width);
+  const std::size_t searched = disks ? static_cast<std::size_t>(DiskRecordOffset::DiskType.offset + DiskRecordOffset::DiskType.width)
+                                     : static_cast<std::size_t>(FileRecordOffset::FileEntry.width);
   RecordBlock block;
   while (scanner_->NextBlock(block)) {
     const std::size_t length = static_cast<std::size_t>(block.recordLength);

@@ -50,7 +50,7 @@ class ResultPages {
     int row = FirstResultRow + counter_;
     if (disks_) {
       DiskNameLine(record, line);
-      WriteLinePart(row, line, DiskNoColumn, DiskColumns::DiskNo.width);
+      WriteLinePart(row, line, DiskNoColumn, DiskRecordOffset::DiskNo.width);
       WriteLinePart(row, line, DiskLineColumn, line.length);
       DiskDescriptionLine(record, line);
       WriteLinePart(row + 1, line, DiskLineColumn, line.length);

@@ -12,18 +12,16 @@ namespace {
 // characters are both where they should be, which in catalogue text is
 // rare for a word. Each wide step looks at the starting places i to
 // i + width - 1 and returns the first match or npos, leaving i at the
-// first place it did not look at.
-#if defined(__x86_64__)
-__attribute__((target("avx2"))) std::size_t FindAvx2(const char* base, std::size_t& i, std::size_t lastStart,
-                                                     std::string_view needle) {
+// first place it did not look at. The step is written once over Lanes,
+// which compares Width places at a time: its members carry their own
+// instruction set, and the step is flattened into a caller of that set.
+template <class Lanes>
+std::size_t FindWide(const char* base, std::size_t& i, std::size_t lastStart,
+                     std::string_view needle) {
   const std::size_t n = needle.size();
-  const __m256i first = _mm256_set1_epi8(needle[0]);
-  const __m256i last = _mm256_set1_epi8(needle[n - 1]);
-  for (; i + 31 <= lastStart; i += 32) {
-    __m256i heads = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i));
-    __m256i tails = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + i + n - 1));
-    auto candidates = static_cast<unsigned>(
-        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(heads, first), _mm256_cmpeq_epi8(tails, last))));
+  const Lanes lanes(needle[0], needle[n - 1]);
+  for (; i + Lanes::Width - 1 <= lastStart; i += Lanes::Width) {
+    unsigned candidates = lanes.Candidates(base + i, base + i + n - 1);
     while (candidates != 0) {
       std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(candidates));
       if (std::memcmp(base + at + 1, needle.data() + 1, n - 2) == 0) return at;
@@ -32,25 +30,56 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(const char* base, std::size
   }
   return std::string_view::npos;
 }
+
+#if defined(__x86_64__)
+// Bit k set: place k of the 32 holds the first character and place
+// k + n - 1 the last.
+class Avx2Lanes {
+ public:
+  static constexpr std::size_t Width = 32;
+  __attribute__((target("avx2"))) Avx2Lanes(char first, char last)
+      : first_(_mm256_set1_epi8(first)), last_(_mm256_set1_epi8(last)) {}
+  __attribute__((target("avx2"))) unsigned Candidates(const char* heads,
+                                                      const char* tails) const {
+    const __m256i h = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(heads));
+    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tails));
+    return static_cast<unsigned>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(h, first_), _mm256_cmpeq_epi8(t, last_))));
+  }
+
+ private:
+  __m256i first_;
+  __m256i last_;
+};
+
+__attribute__((target("avx2"), flatten)) std::size_t FindAvx2(const char* base, std::size_t& i,
+                                                              std::size_t lastStart,
+                                                              std::string_view needle) {
+  return FindWide<Avx2Lanes>(base, i, lastStart, needle);
+}
 #endif
 
 #if defined(__SSE2__)
-std::size_t FindSse2(const char* base, std::size_t& i, std::size_t lastStart, std::string_view needle) {
-  const std::size_t n = needle.size();
-  const __m128i first = _mm_set1_epi8(needle[0]);
-  const __m128i last = _mm_set1_epi8(needle[n - 1]);
-  for (; i + 15 <= lastStart; i += 16) {
-    __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
-    __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + n - 1));
-    auto candidates = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(heads, first), _mm_cmpeq_epi8(tails, last))));
-    while (candidates != 0) {
-      std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(candidates));
-      if (std::memcmp(base + at + 1, needle.data() + 1, n - 2) == 0) return at;
-      candidates &= candidates - 1;
-    }
+// The same over 16 places.
+class Sse2Lanes {
+ public:
+  static constexpr std::size_t Width = 16;
+  Sse2Lanes(char first, char last) : first_(_mm_set1_epi8(first)), last_(_mm_set1_epi8(last)) {}
+  unsigned Candidates(const char* heads, const char* tails) const {
+    const __m128i h = _mm_loadu_si128(reinterpret_cast<const __m128i*>(heads));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tails));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(h, first_), _mm_cmpeq_epi8(t, last_))));
   }
-  return std::string_view::npos;
+
+ private:
+  __m128i first_;
+  __m128i last_;
+};
+
+__attribute__((flatten)) std::size_t FindSse2(const char* base, std::size_t& i,
+                                              std::size_t lastStart, std::string_view needle) {
+  return FindWide<Sse2Lanes>(base, i, lastStart, needle);
 }
 #endif
 

@@ -61,15 +61,15 @@ std::string Field(std::string_view record, FieldSpan span) {
 
 void TakeValues(Browser& b) {
   const std::string& copy = CopyOf(b);
-  CurrentDiskNo = Field(copy, DiskColumns::DiskNo);
-  b.name = Field(copy, DiskColumns::DiskName);
-  b.description = Field(copy, DiskColumns::Description);
-  CurrentDiskType = Field(copy, DiskColumns::DiskType);
-  CurrentFreeSpace = Field(copy, DiskColumns::FreeSpace);
-  CurrentSetPart = Field(copy, DiskColumns::SetPart);
-  CurrentSetTotal = Field(copy, DiskColumns::SetTotal);
-  b.firstFile = FieldOf(copy, DiskColumns::FirstFile);
-  b.lastFile = FieldOf(copy, DiskColumns::LastFile);
+  CurrentDiskNo = Field(copy, DiskRecordOffset::DiskNo);
+  b.name = Field(copy, DiskRecordOffset::DiskName);
+  b.description = Field(copy, DiskRecordOffset::Description);
+  CurrentDiskType = Field(copy, DiskRecordOffset::DiskType);
+  CurrentFreeSpace = Field(copy, DiskRecordOffset::FreeSpace);
+  CurrentSetPart = Field(copy, DiskRecordOffset::SetPart);
+  CurrentSetTotal = Field(copy, DiskRecordOffset::SetTotal);
+  b.firstFile = FieldOf(copy, DiskRecordOffset::FirstFile);
+  b.lastFile = FieldOf(copy, DiskRecordOffset::LastFile);
 }
 
 void ShowMatch(const Browser& b) {
@@ -86,7 +86,7 @@ void ClearFormTop(int column, int width) {
 }
 
 void ShowNoMore() {
-  DrawBox(30, 16, 50, 18, 1, 0, 2);
+  DrawBox(30, 16, 50, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   Bell();
   SetColors(0, 7);
   CenterText(17, "NO MORE!!");
@@ -136,7 +136,7 @@ void Edit(Browser& b) {
     TakeValues(b);
     return ShowMatch(b);
   }
-  ShadowBox(30, 16, 50, 18, 15, 4, 0);
+  ShadowBox(30, 16, 50, 18, 15, 4, BoxShadow::Off);
   SetColors(15, 4);
   CenterText(17, "SAVING CHANGES!!");
   Pause(1);
@@ -154,9 +154,7 @@ void ShowFiles(Browser& b) {
     SetColors(0, 7);
     return ShowMatch(b);
   }
-  ShadowBox(20, 18, 60, 20, 14, 4, 1);
-  SetColors(15, 4);
-  CenterText(19, "SEARCHING FOR FILES!!");
+  NoticeBox(20, 18, 60, 20, "SEARCHING FOR FILES!!");
   Pause(1);
   SetColors(0, 7);
   DiskFileLines files = ReadDiskFileLines(DatabaseName, LeadingNumber(b.firstFile), LeadingNumber(b.lastFile));
@@ -185,7 +183,7 @@ void Delete(Browser& b) {
     CatalogAlert(16, "CANNOT WRITE " + DiskFileName() + " - DISK NOT DELETED!!!");
     return ShowMatch(b);
   }
-  DrawBox(20, 16, 55, 18, 1, 0, 2);
+  DrawBox(20, 16, 55, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   WriteAt(17, 25, "DELETING DISK AND FILES!!", 30, 7);
   Refresh();
   CopyOf(b) = PackDiskRecord(removed);

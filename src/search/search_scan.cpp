@@ -61,7 +61,7 @@ SearchResult Search(std::string_view base, CatalogFile which, std::string_view s
 }
 
 bool IsOwnRecord(std::string_view record, std::int32_t recordNumber) {
-  return LeadingNumber(record.substr(0, static_cast<std::size_t>(DiskColumns::DiskNo.width))) == recordNumber;
+  return LeadingNumber(record.substr(0, static_cast<std::size_t>(DiskRecordOffset::DiskNo.width))) == recordNumber;
 }
 
 }  // namespace
@@ -72,12 +72,12 @@ bool DiskRecordMatches(std::string_view record, std::int32_t recordNumber, std::
 }
 
 bool FileRecordMatches(std::string_view record, std::string_view searchText) {
-  return record.substr(0, static_cast<std::size_t>(FileColumns::FileEntry.width)).find(searchText) !=
+  return record.substr(0, static_cast<std::size_t>(FileRecordOffset::FileEntry.width)).find(searchText) !=
          std::string_view::npos;
 }
 
 std::string FileMatchText(std::string_view record) {
-  return FieldOf(record, FieldSpan{0, 58}) + " DISK #" + FieldOf(record, FileColumns::FileDiskNo);
+  return FieldOf(record, FieldSpan{0, 58}) + " DISK #" + FieldOf(record, FileRecordOffset::FileDiskNo);
 }
 
 SearchResult DiskSearch(std::string_view base, std::string_view searchText, const SearchProgress& progress) {
@@ -90,7 +90,7 @@ SearchResult DiskSearch(std::string_view base, std::string_view searchText, cons
 }
 
 SearchResult FileSearch(std::string_view base, std::string_view searchText, const SearchProgress& progress) {
-  return Search(base, CatalogFile::Files, searchText, FileColumns::FileEntry.width, progress,
+  return Search(base, CatalogFile::Files, searchText, FileRecordOffset::FileEntry.width, progress,
                 [](std::string_view record, std::int32_t, std::vector<std::string>& matches) {
                   matches.push_back(FileMatchText(record));
                   return true;

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int Raised = 1, NoShadow = 0, WithShadow = 1, SingleLined = 1, DoubleLined = 2;
-
 constexpr Button Buttons[] = {
     {'D', {42, 9, 52, 13}, {10, 43, 12, 51}, {{{10, 43, " SEARCH"}, {11, 43, "  FOR"}, {12, 43, " <D>ISK"}}}},
     {'F', {54, 9, 64, 13}, {10, 55, 12, 63}, {{{10, 55, " SEARCH"}, {11, 55, "  FOR"}, {12, 55, " <F>ILE"}}}},
@@ -48,9 +46,16 @@ void ShowHeader() {
 }
 
 void ShowCountBox() {
-  DrawBox(5, 10, 13, 13, Raised, NoShadow, SingleLined);
+  DrawBox(5, 10, 13, 13, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   WriteAt(11, 6, " FOUND", 0, 7);
   WriteAt(12, 7, "     ", 0, 0);
+}
+
+// The panel a search runs in: its header and the count of matches so far.
+void ShowScanPanel() {
+  DrawBox(3, 8, 78, 14, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  ShowHeader();
+  ShowCountBox();
 }
 
 void ShowCount(int count) {
@@ -59,7 +64,7 @@ void ShowCount(int count) {
 }
 
 void ShowMatchLimit(int seconds) {
-  ShadowBox(20, 19, 60, 22, 14, 4, WithShadow);
+  ShadowBox(20, 19, 60, 22, 14, 4, BoxShadow::On);
   SetColors(15, 4);
   CenterText(20, "MORE THAN 1000 MATCHES FOUND!!");
   CenterText(21, "PLEASE TRY ANOTHER SEARCH STRING!!");
@@ -76,10 +81,10 @@ void ShowReadFailure(CatalogFile file) {
 std::string AskSearchText() {
   ResetMatchList();
   SearchText.clear();
-  DrawBox(3, 8, 78, 14, Raised, NoShadow, SingleLined);
+  DrawBox(3, 8, 78, 14, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   WriteAt(9, 21, "ENTER", 0, 7);
   WriteAt(10, 18, "SEARCH FOR ?", 0, 7);
-  DrawBox(5, 11, 40, 13, Raised, NoShadow, SingleLined);
+  DrawBox(5, 11, 40, 13, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   WriteAt(12, 6, std::string(34, ' '), 0, 0);
   return EditField(12, 6, 34, 15, 0, "");
 }
@@ -88,9 +93,7 @@ void BlankPanel() { BlankRows(8, 15, 0, 1); }
 
 // True when the screen goes back to the main menu afterwards.
 bool RunDiskSearch() {
-  DrawBox(3, 8, 78, 14, Raised, NoShadow, SingleLined);
-  ShowHeader();
-  ShowCountBox();
+  ShowScanPanel();
   SearchResult result = DiskSearch(DatabaseName, SearchText, ShowCount);
   switch (result.end) {
     case SearchEnd::LimitReached:
@@ -115,12 +118,10 @@ bool RunDiskSearch() {
 
 void RunFileSearch() {
   BlankRows(15, 25, 0, 1);
-  DrawBox(20, 19, 60, 21, Raised, WithShadow, DoubleLined);
+  DrawBox(20, 19, 60, 21, BoxMode::Raised, BoxShadow::On, BoxStyle::Double);
   SetColors(0, 7);
   CenterText(20, "SEARCHING FOR FILES!!");
-  DrawBox(3, 8, 78, 14, Raised, NoShadow, SingleLined);
-  ShowHeader();
-  ShowCountBox();
+  ShowScanPanel();
   SearchResult result = FileSearch(DatabaseName, SearchText, ShowCount);
   switch (result.end) {
     case SearchEnd::LimitReached:

@@ -26,7 +26,7 @@ constexpr Button Buttons[] = {
 };
 
 void DrawMenu() {
-  DrawBox(20, 9, 60, 25, 1, 1, 1);
+  DrawBox(20, 9, 60, 25, BoxMode::Raised, BoxShadow::On, BoxStyle::Single);
   DrawButtons(Buttons);
 }
 

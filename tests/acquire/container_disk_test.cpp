@@ -66,7 +66,7 @@ TEST_F(ContainerDiskTest, EveryContainerShowsAndSavesAsTheRawImage) {
 
   TempDir dir;
   std::vector<std::string> containers;
-  for (const std::string& type : kContainerTypes) {
+  for (const std::string& type : ContainerTypes) {
     std::string why;
     if (ConvertImage(raw.Path(), type, dir.Path() + "/disk." + type, why)) {
       containers.push_back(dir.Path() + "/disk." + type);

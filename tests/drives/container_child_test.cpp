@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr DecodeLimits kLimits{1000, 500};
+constexpr DecodeLimits Limits{1000, 500};
 
 bool Send(int fd, std::uint64_t announced, std::size_t sent) {
   std::uint8_t length[8];
@@ -23,7 +23,7 @@ bool Send(int fd, std::uint64_t announced, std::size_t sent) {
 }
 
 TEST(ContainerChild, AnAnswerOfTheAnnouncedLengthComesBack) {
-  const auto answer = RunInChild([](int fd) { return Send(fd, 600, 600); }, kLimits);
+  const auto answer = RunInChild([](int fd) { return Send(fd, 600, 600); }, Limits);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(answer->size(), 600u);
   EXPECT_EQ((*answer)[599], 0x5A);
@@ -56,7 +56,7 @@ TEST(ContainerChild, EveryMisbehaviourGivesNoDisk) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // The hangs end at the time limit: the child is killed.
-    EXPECT_FALSE(RunInChild(c.work, kLimits).has_value());
+    EXPECT_FALSE(RunInChild(c.work, Limits).has_value());
   }
 }
 

@@ -33,10 +33,10 @@ bool SameEntries(const std::vector<DosDirEntry>& a, const std::vector<DosDirEntr
 // Everything the screens read of the disk in drive A: listings of the
 // directories named, the free space, and a few sectors by address.
 using SectorAddresses = std::vector<std::array<int, 3>>;
-const SectorAddresses kTwoSidedAddresses = {{0, 0, 1}, {0, 0, 2}, {0, 1, 3}, {5, 1, 7}};
+const SectorAddresses TwoSidedAddresses = {{0, 0, 1}, {0, 0, 2}, {0, 1, 3}, {5, 1, 7}};
 
 DriveView ViewOfDriveA(const std::vector<std::string>& directories,
-                       const SectorAddresses& addresses = kTwoSidedAddresses) {
+                       const SectorAddresses& addresses = TwoSidedAddresses) {
   DriveView view;
   for (const std::string& directory : directories) {
     std::vector<DosDirEntry> entries;
@@ -75,19 +75,19 @@ struct ExampleDisk : FatImage {
   }
 };
 
-const std::vector<std::string> kExampleDirectories = {"", "X", "Y", "X\\Z"};
+const std::vector<std::string> ExampleDirectories = {"", "X", "Y", "X\\Z"};
 
 TEST(ContainerImage, EveryContainerReadsAsTheRawImage) {
   ExampleDisk raw;
   DriveView want;
   {
     DriveVariable drive('A', raw.Path());
-    want = ViewOfDriveA(kExampleDirectories);
+    want = ViewOfDriveA(ExampleDirectories);
   }
   ASSERT_EQ(want.listings[0].size(), 6u);  // label, A, B, X, Y, BIG
   TempDir dir;
   std::vector<std::string> containers;
-  for (const std::string& type : kContainerTypes) {
+  for (const std::string& type : ContainerTypes) {
     std::string why;
     const std::optional<std::string> made =
         ConvertImage(raw.Path(), type, dir.Path() + "/disk." + type, why);
@@ -105,7 +105,7 @@ TEST(ContainerImage, EveryContainerReadsAsTheRawImage) {
   for (const std::string& container : containers) {
     SCOPED_TRACE(container);
     DriveVariable drive('A', container);
-    ExpectSameView(ViewOfDriveA(kExampleDirectories), want);
+    ExpectSameView(ViewOfDriveA(ExampleDirectories), want);
   }
 }
 
@@ -151,7 +151,7 @@ TEST(ContainerImage, ContainerRewrittenBetweenTwoCallsIsReadAgain) {
 // zeros (or code), and the media byte at the start of the FAT says which
 // of the four formats the disk has.
 TEST(Dos1Disk, ReadFromTheMediaByteOfTheFat) {
-  const SectorAddresses kOneSideAddresses = {{0, 0, 1}, {0, 0, 2}, {0, 0, 8}, {3, 0, 5}};
+  const SectorAddresses OneSideAddresses = {{0, 0, 1}, {0, 0, 2}, {0, 0, 8}, {3, 0, 5}};
   struct Case {
     unsigned kilobytes;
     std::uint16_t sectorsPerCluster, totalClusters;
@@ -170,7 +170,7 @@ TEST(Dos1Disk, ReadFromTheMediaByteOfTheFat) {
     DriveView want;
     {
       DriveVariable drive('A', path);
-      want = ViewOfDriveA({"", "SUB"}, kOneSideAddresses);
+      want = ViewOfDriveA({"", "SUB"}, OneSideAddresses);
     }
     EXPECT_EQ(want.space.sectorsPerCluster, c.sectorsPerCluster);
     EXPECT_EQ(want.space.totalClusters, c.totalClusters);
@@ -184,7 +184,7 @@ TEST(Dos1Disk, ReadFromTheMediaByteOfTheFat) {
     want.sectors[0] = {};
     std::copy(bytes.begin(), bytes.begin() + 512, want.sectors[0].begin());
     DriveVariable drive('A', path);
-    const DriveView got = ViewOfDriveA({"", "SUB"}, kOneSideAddresses);
+    const DriveView got = ViewOfDriveA({"", "SUB"}, OneSideAddresses);
     ExpectSameView(got, want);
     ASSERT_EQ(got.listings[0].size(), 2u);
     EXPECT_EQ(got.listings[0][0].name, "HELLO.TXT");
@@ -228,7 +228,7 @@ TEST(DamagedContainer, EveryOneIsAnUnreadableDiskInBoundedTime) {
   ExampleDisk raw;
   TempDir dir;
   std::map<std::string, std::vector<std::uint8_t>> good;
-  for (const std::string& type : kContainerTypes) {
+  for (const std::string& type : ContainerTypes) {
     std::string why;
     if (ConvertImage(raw.Path(), type, dir.Path() + "/good." + type, why)) {
       good[type] = ReadBytes(dir.Path() + "/good." + type);
@@ -309,19 +309,19 @@ TEST(DamagedContainer, GzipInsideAGzipIsNotUnpackedAgain) {
 
 TEST(DamagedContainer, DecoderLimitsHoldForBytesInMemory) {
   // The decoded size is bounded whatever the gzip stream says.
-  std::vector<std::uint8_t> big(kMaxDecodedDiskBytes + 1, 0);
+  std::vector<std::uint8_t> big(MaxDecodedDiskBytes + 1, 0);
   TempDir dir;
   FatImage::WriteFile(dir.Path() + "/big", big);
   RunCommand("gzip -c " + ShellQuoted(dir.Path() + "/big") + " > " +
              ShellQuoted(dir.Path() + "/big.gz"));
   EXPECT_EQ(DecodeDiskBytes(ReadBytes(dir.Path() + "/big.gz")), nullptr);
-  big.resize(kMaxDecodedDiskBytes);
+  big.resize(MaxDecodedDiskBytes);
   FatImage::WriteFile(dir.Path() + "/fits", big);
   RunCommand("gzip -c " + ShellQuoted(dir.Path() + "/fits") + " > " +
              ShellQuoted(dir.Path() + "/fits.gz"));
   const auto fits = DecodeDiskBytes(ReadBytes(dir.Path() + "/fits.gz"));
   ASSERT_NE(fits, nullptr);
-  EXPECT_EQ(fits->size(), kMaxDecodedDiskBytes);
+  EXPECT_EQ(fits->size(), MaxDecodedDiskBytes);
 }
 
 }  // namespace

@@ -13,19 +13,19 @@ namespace {
 
 // The layout mkfs.fat gives a 1.44 MB disk: one reserved sector, two FATs
 // of nine sectors, 224 root entries, 512-byte clusters.
-constexpr std::size_t kFatOffset = 512;
-constexpr std::size_t kRootOffset = 19 * 512;
-constexpr std::size_t kDataOffset = 33 * 512;
-constexpr std::size_t kClusterBytes = 512;
-constexpr std::size_t kSlotsPerCluster = kClusterBytes / 32;
+constexpr std::size_t FatOffset = 512;
+constexpr std::size_t RootOffset = 19 * 512;
+constexpr std::size_t DataOffset = 33 * 512;
+constexpr std::size_t ClusterBytes = 512;
+constexpr std::size_t SlotsPerCluster = ClusterBytes / 32;
 
 // Root: label, A.TXT, X. X: ".", "..", C.TXT, Z. Z: ".", "..", E.TXT.
 struct Disk {
   std::vector<std::uint8_t> bytes;
 
-  static std::size_t RootSlot(unsigned index) { return kRootOffset + 32 * index; }
+  static std::size_t RootSlot(unsigned index) { return RootOffset + 32 * index; }
   static std::size_t ClusterSlot(unsigned cluster, unsigned index) {
-    return kDataOffset + (cluster - 2) * kClusterBytes + 32 * index;
+    return DataOffset + (cluster - 2) * ClusterBytes + 32 * index;
   }
   unsigned StartCluster(std::size_t slot) const { return bytes[slot + 26] | bytes[slot + 27] << 8; }
   std::size_t XSlot() const { return RootSlot(2); }
@@ -36,7 +36,7 @@ struct Disk {
   // Fills the rest of a directory cluster with deleted entries, so that
   // the directory has no end marker and goes on along its chain.
   void DropEndMarker(unsigned cluster, unsigned usedSlots) {
-    for (unsigned i = usedSlots; i < kSlotsPerCluster; ++i) {
+    for (unsigned i = usedSlots; i < SlotsPerCluster; ++i) {
       Poke8(bytes, ClusterSlot(cluster, i), 0xE5);
     }
   }
@@ -74,7 +74,7 @@ const FatImage& GoodImage() {
 
 void Bpb16(Disk& d, std::size_t offset, unsigned value) { Poke16(d.bytes, offset, value); }
 
-const DamageCase kCases[] = {
+const DamageCase Cases[] = {
     {"bytes per sector 0", [](Disk& d) { Bpb16(d, 11, 0); }, "", DriveStatus::Unreadable, true},
     {"bytes per sector 3", [](Disk& d) { Bpb16(d, 11, 3); }, "", DriveStatus::Unreadable, true},
     {"bytes per sector 8", [](Disk& d) { Bpb16(d, 11, 8); }, "", DriveStatus::Unreadable, true},
@@ -94,10 +94,10 @@ const DamageCase kCases[] = {
      DriveStatus::Unreadable, true},
     {"sectors per FAT 0", [](Disk& d) { Bpb16(d, 22, 0); }, "", DriveStatus::Unreadable, true},
     {"media byte 0", [](Disk& d) { Poke8(d.bytes, 21, 0); }, "", DriveStatus::Unreadable, true},
-    {"truncated image, root intact", [](Disk& d) { d.bytes.resize(kDataOffset + kClusterBytes); },
+    {"truncated image, root intact", [](Disk& d) { d.bytes.resize(DataOffset + ClusterBytes); },
      "", DriveStatus::Ok, false, 3},
     {"truncated image, sub-directory past the end",
-     [](Disk& d) { d.bytes.resize(kDataOffset + kClusterBytes); }, "X", DriveStatus::Unreadable,
+     [](Disk& d) { d.bytes.resize(DataOffset + ClusterBytes); }, "X", DriveStatus::Unreadable,
      false},
     {"sub-directory at cluster 4095", [](Disk& d) { Poke16(d.bytes, d.XSlot() + 26, 4095); }, "X",
      DriveStatus::Unreadable, false},
@@ -113,19 +113,19 @@ const DamageCase kCases[] = {
     {"path through \".\"", [](Disk&) {}, "X\\.", DriveStatus::Unreadable, false},
     {"path through \"..\"", [](Disk&) {}, "X\\Z\\..", DriveStatus::Unreadable, false},
     {"cyclic chain, end marker before the cycle",
-     [](Disk& d) { PokeFat12(d.bytes, kFatOffset, d.X(), d.X()); }, "X", DriveStatus::Ok, false, 4},
+     [](Disk& d) { PokeFat12(d.bytes, FatOffset, d.X(), d.X()); }, "X", DriveStatus::Ok, false, 4},
     {"cyclic chain without end marker",
-     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, kFatOffset, d.X(), d.X()); },
+     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, FatOffset, d.X(), d.X()); },
      "X", DriveStatus::Unreadable, false},
     {"chain running into a free cluster",
-     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, kFatOffset, d.X(), 0); }, "X",
+     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, FatOffset, d.X(), 0); }, "X",
      DriveStatus::Unreadable, false},
     {"chain running into a bad-cluster mark",
-     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, kFatOffset, d.X(), 0xFF7); },
+     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, FatOffset, d.X(), 0xFF7); },
      "X", DriveStatus::Unreadable, false},
     {"sub-directory filling its cluster without end marker",
-     [](Disk& d) { d.FillWithFiles(Disk::ClusterSlot(d.Z(), 3), kSlotsPerCluster - 3); }, "X\\Z",
-     DriveStatus::Ok, false, static_cast<int>(kSlotsPerCluster)},
+     [](Disk& d) { d.FillWithFiles(Disk::ClusterSlot(d.Z(), 3), SlotsPerCluster - 3); }, "X\\Z",
+     DriveStatus::Ok, false, static_cast<int>(SlotsPerCluster)},
     {"root filling all its entries without end marker",
      [](Disk& d) { d.FillWithFiles(Disk::RootSlot(3), 224 - 3); }, "", DriveStatus::Ok, false, 224},
 };
@@ -134,7 +134,7 @@ TEST(DamagedImage, EveryCaseEndsInAStatus) {
   TempDir dir;
   const std::string path = dir.Path() + "/damaged.img";
   DriveVariable drive('A', path);
-  for (const DamageCase& c : kCases) {
+  for (const DamageCase& c : Cases) {
     SCOPED_TRACE(c.what);
     Disk disk{GoodImage().Bytes()};
     c.damage(disk);

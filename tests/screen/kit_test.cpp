@@ -20,7 +20,7 @@ std::string Chars(std::initializer_list<int> codes) {
 using KitTest = ScreenTest;
 
 TEST_F(KitTest, RaisedBoxHasLightTopLeftAndDarkBottomRight) {
-  DrawBox(10, 5, 14, 8, 1, 0, 1);
+  DrawBox(10, 5, 14, 8, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   EXPECT_TRUE(TextAt(5, 10, Chars({0xDA, 0xC4, 0xC4, 0xC4, 0xBF})));
   EXPECT_TRUE(TextAt(6, 10, Chars({0xB3, ' ', ' ', ' ', 0xB3})));
   EXPECT_TRUE(TextAt(8, 10, Chars({0xC0, 0xC4, 0xC4, 0xC4, 0xD9})));
@@ -36,7 +36,7 @@ TEST_F(KitTest, RaisedBoxHasLightTopLeftAndDarkBottomRight) {
 }
 
 TEST_F(KitTest, SunkenDoubleBoxSwapsEdgesAndLeavesWhiteOnGrey) {
-  DrawBox(10, 5, 14, 7, 2, 0, 2);
+  DrawBox(10, 5, 14, 7, BoxMode::Sunken, BoxShadow::Off, BoxStyle::Double);
   EXPECT_TRUE(TextAt(5, 10, Chars({0xC9, 0xCD, 0xCD, 0xCD, 0xBB})));
   EXPECT_TRUE(TextAt(7, 10, Chars({0xC8, 0xCD, 0xCD, 0xCD, 0xBC})));
   EXPECT_TRUE(ColorsAt(5, 10, 4, 0, 7));
@@ -45,11 +45,11 @@ TEST_F(KitTest, SunkenDoubleBoxSwapsEdgesAndLeavesWhiteOnGrey) {
 }
 
 TEST_F(KitTest, RaisedRedrawRestoresSunkenBoxCompletely) {
-  DrawBox(22, 10, 58, 12, 1, 0, 2);
+  DrawBox(22, 10, 58, 12, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   ScreenState raised = Screen;
-  DrawBox(22, 10, 58, 12, 2, 0, 2);
+  DrawBox(22, 10, 58, 12, BoxMode::Sunken, BoxShadow::Off, BoxStyle::Double);
   WriteAt(11, 30, "TEXT", 0, 7);
-  DrawBox(22, 10, 58, 12, 1, 0, 2);
+  DrawBox(22, 10, 58, 12, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   for (int r = 10; r <= 12; ++r)
     for (int c = 22; c <= 58; ++c) {
       EXPECT_EQ(Screen.cells[r - 1][c - 1].ch, raised.cells[r - 1][c - 1].ch);
@@ -59,7 +59,8 @@ TEST_F(KitTest, RaisedRedrawRestoresSunkenBoxCompletely) {
 
 struct RangeCase {
   const char* what;
-  int left, top, right, bottom, shadow;
+  int left, top, right, bottom;
+  BoxShadow shadow;
   bool drawn;
   bool shadowed;
 };
@@ -72,7 +73,7 @@ TEST_P(BoxRangeTest, BothBoxRoutinesFollowTheRangeRules) {
     ResetScreen();
     BlankRows(1, 25, 14, 1);
     if (routine == 0)
-      DrawBox(c.left, c.top, c.right, c.bottom, 1, c.shadow, 1);
+      DrawBox(c.left, c.top, c.right, c.bottom, BoxMode::Raised, c.shadow, BoxStyle::Single);
     else
       ShadowBox(c.left, c.top, c.right, c.bottom, 14, 4, c.shadow);
     bool drawn = c.left >= 1 && c.top >= 1 && CellChar(c.top, c.left) != ' ';
@@ -85,18 +86,18 @@ TEST_P(BoxRangeTest, BothBoxRoutinesFollowTheRangeRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kit, BoxRangeTest,
-    ::testing::Values(RangeCase{"smallest box", 10, 5, 12, 7, 0, true, false},
-                      RangeCase{"two columns wide", 10, 5, 11, 7, 0, false, false},
-                      RangeCase{"two rows high", 10, 5, 14, 6, 0, false, false},
-                      RangeCase{"left 0", 0, 5, 14, 8, 0, false, false},
-                      RangeCase{"top 0", 10, 0, 14, 8, 0, false, false},
-                      RangeCase{"right 81", 70, 5, 81, 8, 0, false, false},
-                      RangeCase{"bottom 26", 10, 20, 14, 26, 0, false, false},
-                      RangeCase{"shadow kept at 78/24", 60, 20, 78, 24, 1, true, true},
-                      RangeCase{"shadow dropped at right 79", 60, 20, 79, 23, 1, true, false},
-                      RangeCase{"shadow dropped at right 80", 60, 20, 80, 23, 1, true, false},
-                      RangeCase{"shadow dropped at bottom 25", 20, 9, 60, 25, 1, true, false},
-                      RangeCase{"shadow 2 means off", 10, 5, 14, 8, 2, true, false}),
+    ::testing::Values(RangeCase{"smallest box", 10, 5, 12, 7, BoxShadow::Off, true, false},
+                      RangeCase{"two columns wide", 10, 5, 11, 7, BoxShadow::Off, false, false},
+                      RangeCase{"two rows high", 10, 5, 14, 6, BoxShadow::Off, false, false},
+                      RangeCase{"left 0", 0, 5, 14, 8, BoxShadow::Off, false, false},
+                      RangeCase{"top 0", 10, 0, 14, 8, BoxShadow::Off, false, false},
+                      RangeCase{"right 81", 70, 5, 81, 8, BoxShadow::Off, false, false},
+                      RangeCase{"bottom 26", 10, 20, 14, 26, BoxShadow::Off, false, false},
+                      RangeCase{"shadow kept at 78/24", 60, 20, 78, 24, BoxShadow::On, true, true},
+                      RangeCase{"shadow dropped at right 79", 60, 20, 79, 23, BoxShadow::On, true, false},
+                      RangeCase{"shadow dropped at right 80", 60, 20, 80, 23, BoxShadow::On, true, false},
+                      RangeCase{"shadow dropped at bottom 25", 20, 9, 60, 25, BoxShadow::On, true, false},
+                      RangeCase{"shadow 2 means off", 10, 5, 14, 8, static_cast<BoxShadow>(2), true, false}),
     [](const auto& param) {
       std::string name = param.param.what;
       for (char& ch : name)
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KitTest, ShadowAt78And24FillsColumns79And80AndRow25) {
   BlankRows(1, 25, 14, 1);
-  ShadowBox(60, 20, 78, 24, 14, 4, 1);
+  ShadowBox(60, 20, 78, 24, 14, 4, BoxShadow::On);
   for (int r = 21; r <= 24; ++r) EXPECT_TRUE(ColorsAt(r, 79, 2, 6, 0)) << r;
   EXPECT_TRUE(ColorsAt(25, 61, 20, 6, 0));
   EXPECT_TRUE(ColorsAt(25, 60, 1, 14, 1));  // left of the shadow stays
@@ -125,7 +126,7 @@ TEST_F(KitTest, ShadowKeepsCharactersAndBlinkAndDimsTheirColour) {
 }
 
 TEST_F(KitTest, ShadowBoxDrawsDoubleLineInCallerColoursAndLeavesThem) {
-  ShadowBox(20, 20, 60, 22, 14, 4, 1);
+  ShadowBox(20, 20, 60, 22, 14, 4, BoxShadow::On);
   EXPECT_TRUE(TextAt(20, 20, Chars({0xC9, 0xCD})));
   EXPECT_TRUE(TextAt(21, 20, Chars({0xBA, ' '})));
   EXPECT_TRUE(TextAt(21, 60, Chars({0xBA})));

@@ -85,7 +85,7 @@ class ListPageTest : public ScreenTest {
   const ListBox box{16, 3, 23, 78, 0, 7};  // rows 17 to 22, text from column 5
   void DrawFrame() {
     BlankRows(8, 25, 14, 1);
-    DrawBox(box.left, box.top, box.right, box.bottom, 1, 0, 1);
+    DrawBox(box.left, box.top, box.right, box.bottom, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   }
 };
 

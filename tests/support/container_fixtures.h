@@ -7,7 +7,7 @@
 #include <vector>
 
 // The container types dsktrans writes that the tests read back.
-inline const std::vector<std::string> kContainerTypes = {"imd",  "tele", "copyqm",
+inline const std::vector<std::string> ContainerTypes = {"imd",  "tele", "copyqm",
                                                          "cfi",  "edsk", "ldbs"};
 
 // Converts 'rawImage' into 'outPath' as dsktrans -otype 'type'. Null when

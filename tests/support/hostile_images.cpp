@@ -43,7 +43,7 @@ std::vector<std::uint8_t> ManyLinkedDirectoriesImage() {
   FatImage image("-F 16 -s 1", 8192);
   image.MakeDirectory("S");
   // A file as long as the slots, whose clusters become D's.
-  image.AddFile("D.BIN", std::string(std::size_t{kManyLinkedDirectories} * 32, 'x'));
+  image.AddFile("D.BIN", std::string(std::size_t{ManyLinkedDirectories} * 32, 'x'));
   std::vector<std::uint8_t> b = image.Bytes();
   const Fat16Layout layout(b);
 
@@ -59,7 +59,7 @@ std::vector<std::uint8_t> ManyLinkedDirectoriesImage() {
   // D's slots, cluster by cluster along its chain.
   unsigned cluster = Le16(b, d + 26);
   std::size_t inCluster = 0;
-  for (unsigned n = 0; n < kManyLinkedDirectories; ++n) {
+  for (unsigned n = 0; n < ManyLinkedDirectories; ++n) {
     if (inCluster == layout.clusterBytes) {
       cluster = Le16(b, layout.fatOffset + cluster * 2);
       if (cluster < 2 || cluster >= 0xFFF8) throw std::runtime_error("D's chain ends early");

@@ -6,7 +6,7 @@
 #include <vector>
 
 // The most sub-directory entries one directory may hold.
-inline constexpr unsigned kManyLinkedDirectories = 65536;
+inline constexpr unsigned ManyLinkedDirectories = 65536;
 
 // An 8 MB FAT16 image whose root holds one directory, D, of 65 536
 // sub-directory entries (S00000 to S65535) that all start at the same

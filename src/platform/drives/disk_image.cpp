@@ -14,7 +14,7 @@
 namespace {
 
 // The first bytes of the containers that have a signature.
-constexpr std::string_view kSignatures[] = {
+constexpr std::string_view Signatures[] = {
     "EXTENDED CPC DSK File",   // extended DSK
     "MV - CPC",                // CPCEMU DSK
     "IMD ",                    // ImageDisk
@@ -29,7 +29,7 @@ constexpr std::string_view kSignatures[] = {
 bool HasContainerSignature(std::span<const std::uint8_t> bytes) {
   const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
                               std::min<std::size_t>(bytes.size(), 32));
-  return std::any_of(std::begin(kSignatures), std::end(kSignatures),
+  return std::any_of(std::begin(Signatures), std::end(Signatures),
                      [&](std::string_view signature) { return head.starts_with(signature); });
 }
 
@@ -39,14 +39,14 @@ bool HasContainerSignature(std::span<const std::uint8_t> bytes) {
 bool LooksLikeRawFat(std::span<const std::uint8_t> head, std::uint64_t imageSize) {
   if (head.size() < 512) return false;
   std::span<const std::uint8_t> fatStart;
-  if (head.size() >= kDos1FatOffset + 3) fatStart = head.subspan(kDos1FatOffset, 3);
+  if (head.size() >= Dos1FatOffset + 3) fatStart = head.subspan(Dos1FatOffset, 3);
   return ParseDiskLayout(head.first(512), fatStart, imageSize).has_value();
 }
 
 using DecodedDisk = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 DecodedDisk Decode(std::span<const std::uint8_t> bytes) {
-  const DecodeLimits limits{kMaxDecodedDiskBytes, kDecodeTimeLimitMs};
+  const DecodeLimits limits{MaxDecodedDiskBytes, DecodeTimeLimitMs};
   std::optional<std::vector<std::uint8_t>> disk = DecodeContainerInChild(bytes, limits);
   if (!disk) return nullptr;
   return std::make_shared<const std::vector<std::uint8_t>>(std::move(*disk));
@@ -93,8 +93,8 @@ struct CachedDecode {
   DecodedDisk disk;
   std::uint64_t lastUse = 0;
 };
-constexpr std::size_t kCachedFiles = 4;
-std::array<CachedDecode, kCachedFiles> cache;
+constexpr std::size_t CachedFiles = 4;
+std::array<CachedDecode, CachedFiles> cache;
 std::uint64_t useCounter = 0;
 
 const CachedDecode* FindCached(const FileVersion& version) {
@@ -128,7 +128,7 @@ namespace {
 // again, so a stream that unpacks to itself cannot recurse for ever.
 DecodedDisk DecodeDisk(std::span<const std::uint8_t> bytes, bool unpackGzip) {
   if (unpackGzip && IsGzip(bytes)) {
-    std::optional<std::vector<std::uint8_t>> unpacked = Gunzip(bytes, kMaxDecodedDiskBytes);
+    std::optional<std::vector<std::uint8_t>> unpacked = Gunzip(bytes, MaxDecodedDiskBytes);
     if (!unpacked) return nullptr;
     // What the gzip held is itself a raw image or a container.
     if (DecodedDisk inner = DecodeDisk(*unpacked, false); inner) return inner;
@@ -151,7 +151,7 @@ std::shared_ptr<const ByteSource> OpenDiskImage(const std::string& path, int& er
   if (!file) return nullptr;
   struct stat info {};
   // Devices are read raw, and so is a file too large to be a container.
-  if (!file->Stat(info) || !S_ISREG(info.st_mode) || file->Size() > kMaxContainerFileBytes) {
+  if (!file->Stat(info) || !S_ISREG(info.st_mode) || file->Size() > MaxContainerFileBytes) {
     return file;
   }
   // The common case, a raw FAT image, needs no more than its first sectors.

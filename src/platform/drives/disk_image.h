@@ -23,11 +23,11 @@
 
 // Bounds of container decoding. A floppy holds at most 2.88 MB; the bound
 // leaves room for odd formats and refuses headers that claim far more.
-inline constexpr std::uint64_t kMaxDecodedDiskBytes = 16u << 20;
+inline constexpr std::uint64_t MaxDecodedDiskBytes = 16u << 20;
 // The largest container file that is read for decoding at all.
-inline constexpr std::uint64_t kMaxContainerFileBytes = 64u << 20;
+inline constexpr std::uint64_t MaxContainerFileBytes = 64u << 20;
 // How long a decoder may take before it is stopped.
-inline constexpr int kDecodeTimeLimitMs = 5000;
+inline constexpr int DecodeTimeLimitMs = 5000;
 
 // Null on failure with the errno in 'error', as FileSource::Open.
 std::shared_ptr<const ByteSource> OpenDiskImage(const std::string& path, int& error);

@@ -8,20 +8,20 @@
 
 #include "platform/drives/drives.h"
 
-inline constexpr std::size_t kDirSlotBytes = 32;
+inline constexpr std::size_t DirSlotBytes = 32;
 
-namespace dirslot {
-inline constexpr std::size_t kName = 0;   // 8 bytes, blank padded
-inline constexpr std::size_t kExtension = 8;  // 3 bytes, blank padded
-inline constexpr std::size_t kAttributes = 11;
-inline constexpr std::size_t kTime = 22;
-inline constexpr std::size_t kDate = 24;
-inline constexpr std::size_t kStartCluster = 26;
-inline constexpr std::size_t kSize = 28;
-}  // namespace dirslot
+namespace DirSlotOffset {
+inline constexpr std::size_t Name = 0;   // 8 bytes, blank padded
+inline constexpr std::size_t Extension = 8;  // 3 bytes, blank padded
+inline constexpr std::size_t Attributes = 11;
+inline constexpr std::size_t Time = 22;
+inline constexpr std::size_t Date = 24;
+inline constexpr std::size_t StartCluster = 26;
+inline constexpr std::size_t Size = 28;
+}  // namespace DirSlotOffset
 
-inline constexpr std::uint8_t kAttrVolumeLabel = 0x08;
-inline constexpr std::uint8_t kAttrDirectory = 0x10;
+inline constexpr std::uint8_t AttrVolumeLabel = 0x08;
+inline constexpr std::uint8_t AttrDirectory = 0x10;
 
 struct FatDirSlot {
   DosDirEntry entry;

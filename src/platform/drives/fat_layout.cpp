@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr std::uint32_t kDirEntryBytes = 32;
-constexpr std::uint32_t kMaxClusterBytes = 32768;
+constexpr std::uint32_t DirEntryBytes = 32;
+constexpr std::uint32_t MaxClusterBytes = 32768;
 
 bool IsPowerOfTwo(std::uint32_t value) {
   return value != 0 && (value & (value - 1)) == 0;
@@ -21,7 +21,7 @@ std::uint64_t FatBytesFor(FatType type, std::uint32_t clusterCount) {
 
 // One reserved sector, two FATs and 512-byte sectors throughout; checked
 // against the parameter blocks that a formatter writes for each size.
-constexpr std::array<MediaFormat, 4> kMediaFormats{{
+constexpr std::array<MediaFormat, 4> MediaFormats{{
     {0xFE, 320, 8, 1, 1, 1, 64},    // 160 KB
     {0xFC, 360, 9, 1, 1, 2, 64},    // 180 KB
     {0xFF, 640, 8, 2, 2, 1, 112},   // 320 KB
@@ -37,24 +37,24 @@ void WriteField16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32
 
 std::optional<MediaFormat> MediaFormatOf(std::span<const std::uint8_t> fatStart) {
   if (fatStart.size() < 3 || fatStart[1] != 0xFF || fatStart[2] != 0xFF) return std::nullopt;
-  for (const MediaFormat& format : kMediaFormats) {
+  for (const MediaFormat& format : MediaFormats) {
     if (format.media == fatStart[0]) return format;
   }
   return std::nullopt;
 }
 
-std::array<std::uint8_t, bpb::kSize> ParameterBlockOf(const MediaFormat& format) {
-  std::array<std::uint8_t, bpb::kSize> block{};
-  WriteField16(block, bpb::kBytesPerSector, 512);
-  block[bpb::kSectorsPerCluster] = static_cast<std::uint8_t>(format.sectorsPerCluster);
-  WriteField16(block, bpb::kReservedSectors, 1);
-  block[bpb::kFatCount] = 2;
-  WriteField16(block, bpb::kRootEntries, format.rootEntries);
-  WriteField16(block, bpb::kTotalSectors16, format.totalSectors);
-  block[bpb::kMedia] = format.media;
-  WriteField16(block, bpb::kSectorsPerFat, format.sectorsPerFat);
-  WriteField16(block, bpb::kSectorsPerTrack, format.sectorsPerTrack);
-  WriteField16(block, bpb::kHeads, format.heads);
+std::array<std::uint8_t, ParameterBlockBytes> ParameterBlockOf(const MediaFormat& format) {
+  std::array<std::uint8_t, ParameterBlockBytes> block{};
+  WriteField16(block, BootSectorOffset::BytesPerSector, 512);
+  block[BootSectorOffset::SectorsPerCluster] = static_cast<std::uint8_t>(format.sectorsPerCluster);
+  WriteField16(block, BootSectorOffset::ReservedSectors, 1);
+  block[BootSectorOffset::FatCount] = 2;
+  WriteField16(block, BootSectorOffset::RootEntries, format.rootEntries);
+  WriteField16(block, BootSectorOffset::TotalSectors16, format.totalSectors);
+  block[BootSectorOffset::Media] = format.media;
+  WriteField16(block, BootSectorOffset::SectorsPerFat, format.sectorsPerFat);
+  WriteField16(block, BootSectorOffset::SectorsPerTrack, format.sectorsPerTrack);
+  WriteField16(block, BootSectorOffset::Heads, format.heads);
   return block;
 }
 
@@ -85,24 +85,24 @@ bool IsPlausibleSectorSize(std::uint32_t bytesPerSector) {
 
 std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot,
                                         std::uint64_t imageSize) {
-  if (boot.size() < bpb::kSize) return std::nullopt;
-  const std::uint32_t bytesPerSector = ReadLe16(boot, bpb::kBytesPerSector);
-  const std::uint32_t sectorsPerCluster = ReadLe8(boot, bpb::kSectorsPerCluster);
-  const std::uint32_t reserved = ReadLe16(boot, bpb::kReservedSectors);
-  const std::uint32_t fatCount = ReadLe8(boot, bpb::kFatCount);
-  const std::uint32_t rootEntries = ReadLe16(boot, bpb::kRootEntries);
-  const std::uint32_t sectorsPerFat = ReadLe16(boot, bpb::kSectorsPerFat);
-  std::uint32_t totalSectors = ReadLe16(boot, bpb::kTotalSectors16);
-  if (totalSectors == 0) totalSectors = ReadLe32(boot, bpb::kTotalSectors32);
+  if (boot.size() < ParameterBlockBytes) return std::nullopt;
+  const std::uint32_t bytesPerSector = ReadLe16(boot, BootSectorOffset::BytesPerSector);
+  const std::uint32_t sectorsPerCluster = ReadLe8(boot, BootSectorOffset::SectorsPerCluster);
+  const std::uint32_t reserved = ReadLe16(boot, BootSectorOffset::ReservedSectors);
+  const std::uint32_t fatCount = ReadLe8(boot, BootSectorOffset::FatCount);
+  const std::uint32_t rootEntries = ReadLe16(boot, BootSectorOffset::RootEntries);
+  const std::uint32_t sectorsPerFat = ReadLe16(boot, BootSectorOffset::SectorsPerFat);
+  std::uint32_t totalSectors = ReadLe16(boot, BootSectorOffset::TotalSectors16);
+  if (totalSectors == 0) totalSectors = ReadLe32(boot, BootSectorOffset::TotalSectors32);
 
   if (!IsPlausibleSectorSize(bytesPerSector)) return std::nullopt;
   if (!IsPowerOfTwo(sectorsPerCluster) ||
-      sectorsPerCluster * bytesPerSector > kMaxClusterBytes) {
+      sectorsPerCluster * bytesPerSector > MaxClusterBytes) {
     return std::nullopt;
   }
   if (reserved == 0 || fatCount == 0 || fatCount > 2) return std::nullopt;
   if (sectorsPerFat == 0 || rootEntries == 0) return std::nullopt;
-  if (!IsMediaByte(ReadLe8(boot, bpb::kMedia))) return std::nullopt;
+  if (!IsMediaByte(ReadLe8(boot, BootSectorOffset::Media))) return std::nullopt;
 
   FatLayout layout;
   layout.bytesPerSector = bytesPerSector;
@@ -113,7 +113,7 @@ std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot,
   layout.fatOffset = std::uint64_t{reserved} * bytesPerSector;
   layout.rootOffset =
       layout.fatOffset + std::uint64_t{fatCount} * sectorsPerFat * bytesPerSector;
-  layout.rootBytes = std::uint64_t{rootEntries} * kDirEntryBytes;
+  layout.rootBytes = std::uint64_t{rootEntries} * DirEntryBytes;
   if (layout.rootOffset + layout.rootBytes > imageSize) return std::nullopt;
 
   const std::uint64_t rootSectors =
@@ -123,9 +123,9 @@ std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot,
   layout.dataOffset = dataSector * bytesPerSector;
 
   const std::uint64_t clusters = (totalSectors - dataSector) / sectorsPerCluster;
-  if (clusters == 0 || clusters > kMaxFat16Clusters) return std::nullopt;
+  if (clusters == 0 || clusters > MaxFat16Clusters) return std::nullopt;
   layout.clusterCount = static_cast<std::uint32_t>(clusters);
-  layout.type = clusters <= kMaxFat12Clusters ? FatType::Fat12 : FatType::Fat16;
+  layout.type = clusters <= MaxFat12Clusters ? FatType::Fat12 : FatType::Fat16;
 
   // The FAT must have room for an entry for every cluster.
   layout.fatBytes = FatBytesFor(layout.type, layout.clusterCount);
@@ -136,11 +136,11 @@ std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot,
 }
 
 std::optional<DiskGeometry> ParseGeometry(std::span<const std::uint8_t> boot) {
-  if (boot.size() < bpb::kSize) return std::nullopt;
+  if (boot.size() < ParameterBlockBytes) return std::nullopt;
   DiskGeometry geometry;
-  geometry.bytesPerSector = ReadLe16(boot, bpb::kBytesPerSector);
-  geometry.sectorsPerTrack = ReadLe16(boot, bpb::kSectorsPerTrack);
-  geometry.heads = ReadLe16(boot, bpb::kHeads);
+  geometry.bytesPerSector = ReadLe16(boot, BootSectorOffset::BytesPerSector);
+  geometry.sectorsPerTrack = ReadLe16(boot, BootSectorOffset::SectorsPerTrack);
+  geometry.heads = ReadLe16(boot, BootSectorOffset::Heads);
   // The BIOS addresses at most 63 sectors per track and 256 heads.
   if (!IsPlausibleSectorSize(geometry.bytesPerSector) ||
       geometry.sectorsPerTrack == 0 || geometry.sectorsPerTrack > 63 ||

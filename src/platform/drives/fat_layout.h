@@ -12,26 +12,27 @@
 enum class FatType { Fat12, Fat16 };
 
 // Offsets of the parameter block inside the boot sector.
-namespace bpb {
-inline constexpr std::size_t kOemName = 3;  // 8 bytes: the system it was formatted under
-inline constexpr std::size_t kBytesPerSector = 11;
-inline constexpr std::size_t kSectorsPerCluster = 13;
-inline constexpr std::size_t kReservedSectors = 14;
-inline constexpr std::size_t kFatCount = 16;
-inline constexpr std::size_t kRootEntries = 17;
-inline constexpr std::size_t kTotalSectors16 = 19;
-inline constexpr std::size_t kMedia = 21;
-inline constexpr std::size_t kSectorsPerFat = 22;
-inline constexpr std::size_t kSectorsPerTrack = 24;
-inline constexpr std::size_t kHeads = 26;
-inline constexpr std::size_t kHiddenSectors = 28;
-inline constexpr std::size_t kTotalSectors32 = 32;
-inline constexpr std::size_t kSize = 36;  // bytes needed to hold the fields
-}  // namespace bpb
+namespace BootSectorOffset {
+inline constexpr std::size_t OemName = 3;  // 8 bytes: the system it was formatted under
+inline constexpr std::size_t BytesPerSector = 11;
+inline constexpr std::size_t SectorsPerCluster = 13;
+inline constexpr std::size_t ReservedSectors = 14;
+inline constexpr std::size_t FatCount = 16;
+inline constexpr std::size_t RootEntries = 17;
+inline constexpr std::size_t TotalSectors16 = 19;
+inline constexpr std::size_t Media = 21;
+inline constexpr std::size_t SectorsPerFat = 22;
+inline constexpr std::size_t SectorsPerTrack = 24;
+inline constexpr std::size_t Heads = 26;
+inline constexpr std::size_t HiddenSectors = 28;
+inline constexpr std::size_t TotalSectors32 = 32;
+}  // namespace BootSectorOffset
+// Bytes of the boot sector that hold the parameter block's fields.
+inline constexpr std::size_t ParameterBlockBytes = 36;
 
 // The cluster counts that decide the FAT type.
-inline constexpr std::uint32_t kMaxFat12Clusters = 4084;
-inline constexpr std::uint32_t kMaxFat16Clusters = 65524;
+inline constexpr std::uint32_t MaxFat12Clusters = 4084;
+inline constexpr std::uint32_t MaxFat16Clusters = 65524;
 
 struct FatLayout {
   std::uint32_t bytesPerSector = 0;
@@ -58,7 +59,7 @@ std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot,
 // Disks of DOS 1.x carry no parameter block: DOS 2 and later know their
 // layout from the media byte that starts the first FAT (the first bytes of
 // the sector after the boot sector). One of the four 5.25-inch formats:
-inline constexpr std::uint64_t kDos1FatOffset = 512;
+inline constexpr std::uint64_t Dos1FatOffset = 512;
 struct MediaFormat {
   std::uint8_t media = 0;
   std::uint32_t totalSectors = 0;  // of 512 bytes
@@ -72,8 +73,8 @@ struct MediaFormat {
 // 0xFF bytes that always follow it; null otherwise.
 std::optional<MediaFormat> MediaFormatOf(std::span<const std::uint8_t> fatStart);
 // A parameter block equivalent to the format, as DOS 2 builds one for such
-// a disk: the first bpb::kSize bytes of a boot sector holding it.
-std::array<std::uint8_t, bpb::kSize> ParameterBlockOf(const MediaFormat& format);
+// a disk: the first ParameterBlockBytes bytes of a boot sector holding it.
+std::array<std::uint8_t, ParameterBlockBytes> ParameterBlockOf(const MediaFormat& format);
 
 // The layout of a disk from its boot sector's parameter block, or, when
 // that is not a valid one, from the media byte of a DOS 1.x disk.

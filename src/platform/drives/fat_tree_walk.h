@@ -6,13 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/drives/drives.h"
 #include "platform/drives/fat_dir_entry.h"
+#include "platform/drives/walked_directories.h"
 
 class FatVolume;
 
@@ -24,12 +23,6 @@ class FatTreeWalk {
   DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries);
 
  private:
-  struct Directory {
-    std::uint32_t startCluster;  // 0: the root
-    std::size_t parent;          // index in directories_; the root is its own
-    bool childrenKnown = false;  // its sub-directories are in byPath_
-  };
-
   DriveStatus Find(std::string_view key, std::size_t& found);
   // Unreadable when the directory is no data cluster, or one of the
   // directories on its path: descending there would loop.
@@ -38,8 +31,7 @@ class FatTreeWalk {
   void NoteChildren(std::size_t index, std::string_view key);
 
   const FatVolume& volume_;
-  std::vector<Directory> directories_;
-  // Index of each directory met, by its DosPathKey.
-  std::unordered_map<std::string, std::size_t> byPath_;
+  // Each directory met, by its start cluster (0: the root).
+  WalkedDirectories<std::uint32_t> directories_;
   std::vector<FatDirSlot> slots_;  // of the directory read last
 };

@@ -13,11 +13,11 @@ namespace {
 // has ended: an end marker, or as many slots as one directory may have.
 bool AppendSlots(std::span<const std::uint8_t> block,
                  std::vector<FatDirSlot>& slots, std::size_t& slotsSeen) {
-  for (std::size_t at = 0; at + kDirSlotBytes <= block.size(); at += kDirSlotBytes) {
-    if (slotsSeen == kMaxDirectorySlots) return true;
+  for (std::size_t at = 0; at + DirSlotBytes <= block.size(); at += DirSlotBytes) {
+    if (slotsSeen == MaxDirectorySlots) return true;
     ++slotsSeen;
     FatDirSlot slot;
-    switch (DecodeDirSlot(block.subspan(at, kDirSlotBytes), slot)) {
+    switch (DecodeDirSlot(block.subspan(at, DirSlotBytes), slot)) {
       case SlotKind::End:
         return true;
       case SlotKind::Skipped:
@@ -33,11 +33,11 @@ bool AppendSlots(std::span<const std::uint8_t> block,
 }  // namespace
 
 std::optional<FatVolume> FatVolume::Open(const ByteSource& source) {
-  std::array<std::uint8_t, bpb::kSize> boot{};
+  std::array<std::uint8_t, ParameterBlockBytes> boot{};
   if (!source.ReadAt(0, boot)) return std::nullopt;
   std::array<std::uint8_t, 3> fatStart{};
   std::span<const std::uint8_t> media;
-  if (source.ReadAt(kDos1FatOffset, fatStart)) media = fatStart;
+  if (source.ReadAt(Dos1FatOffset, fatStart)) media = fatStart;
   std::optional<FatLayout> layout = ParseDiskLayout(boot, media, source.Size());
   if (!layout) return std::nullopt;
   std::optional<FatTable> fat = FatTable::Load(source, *layout);

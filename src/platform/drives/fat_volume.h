@@ -14,7 +14,7 @@
 #include "platform/drives/image_source.h"
 
 // The most slots one directory is read for, as DOS allows at most.
-inline constexpr std::size_t kMaxDirectorySlots = 65536;
+inline constexpr std::size_t MaxDirectorySlots = 65536;
 
 class FatVolume {
  public:

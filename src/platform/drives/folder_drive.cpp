@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr std::uint8_t kReadOnly = 0x01;
-constexpr std::uint8_t kHidden = 0x02;
-constexpr std::uint8_t kDirectory = 0x10;
-constexpr std::uint8_t kArchive = 0x20;
+constexpr std::uint8_t AttrReadOnly = 0x01;
+constexpr std::uint8_t AttrHidden = 0x02;
+constexpr std::uint8_t AttrDirectory = 0x10;
+constexpr std::uint8_t AttrArchive = 0x20;
 
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
@@ -43,9 +43,9 @@ DosDirEntry ToDosEntry(const std::string& name, const std::string& hostName,
   DosDirEntry entry;
   entry.name = name;
   const bool isDirectory = S_ISDIR(info.st_mode);
-  entry.attributes = isDirectory ? kDirectory : kArchive;
-  if ((info.st_mode & S_IWUSR) == 0) entry.attributes |= kReadOnly;
-  if (!hostName.empty() && hostName.front() == '.') entry.attributes |= kHidden;
+  entry.attributes = isDirectory ? AttrDirectory : AttrArchive;
+  if ((info.st_mode & S_IWUSR) == 0) entry.attributes |= AttrReadOnly;
+  if (!hostName.empty() && hostName.front() == '.') entry.attributes |= AttrHidden;
   if (!isDirectory) {
     entry.size = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), 0xFFFFFFFFu));
@@ -58,13 +58,11 @@ DosDirEntry ToDosEntry(const std::string& name, const std::string& hostName,
 
 }  // namespace
 
-FolderTreeWalk::FolderTreeWalk(std::string root) {
-  directories_.push_back({std::move(root), 0});
-  byPath_.emplace("", 0);
-}
+FolderTreeWalk::FolderTreeWalk(std::string root)
+    : directories_(HostDirectory{std::move(root)}) {}
 
 DriveStatus FolderTreeWalk::Read(std::size_t index) {
-  const std::string& hostPath = directories_[index].hostPath;
+  const std::string& hostPath = directories_[index].place.hostPath;
   std::unique_ptr<DIR, DirCloser> dir(::opendir(hostPath.c_str()));
   if (!dir) {
     return errno == ENOENT || errno == ENOTDIR ? DriveStatus::NotFound
@@ -72,8 +70,8 @@ DriveStatus FolderTreeWalk::Read(std::size_t index) {
   }
   const int dirFd = ::dirfd(dir.get());
   if (::fstat(dirFd, &listedSelf_) != 0) return DriveStatus::Unreadable;
-  directories_[index].device = listedSelf_.st_dev;
-  directories_[index].inode = listedSelf_.st_ino;
+  directories_[index].place.device = listedSelf_.st_dev;
+  directories_[index].place.inode = listedSelf_.st_ino;
   listing_.clear();
   while (const dirent* item = ::readdir(dir.get())) {
     const std::string_view name = item->d_name;
@@ -86,7 +84,7 @@ DriveStatus FolderTreeWalk::Read(std::size_t index) {
   std::erase_if(listing_, [&](const HostEntry& entry) {
     if (!S_ISDIR(entry.info.st_mode)) return false;
     for (std::size_t above = index;; above = directories_[above].parent) {
-      const Directory& seen = directories_[above];
+      const HostDirectory& seen = directories_[above].place;
       if (entry.info.st_dev == seen.device && entry.info.st_ino == seen.inode) return true;
       if (above == 0) return false;
     }
@@ -101,32 +99,21 @@ DriveStatus FolderTreeWalk::Read(std::size_t index) {
   return DriveStatus::Ok;
 }
 void FolderTreeWalk::NoteChildren(std::size_t index, std::string_view key) {
-  directories_[index].childrenKnown = true;
-  std::string childKey;
+  directories_.MarkChildrenKnown(index);
   for (const HostEntry& entry : listing_) {
     if (!S_ISDIR(entry.info.st_mode)) continue;
-    AppendDosPathKey(childKey.assign(key), entry.shortName);
-    if (byPath_.try_emplace(childKey, directories_.size()).second) {
-      directories_.push_back({directories_[index].hostPath + "/" + entry.hostName, index});
-    }
+    directories_.NoteChild(index, key, entry.shortName, [&] {
+      return HostDirectory{directories_[index].place.hostPath + "/" + entry.hostName};
+    });
   }
 }
 
 DriveStatus FolderTreeWalk::Find(std::string_view key, std::size_t& found) {
-  if (auto known = byPath_.find(std::string(key)); known != byPath_.end()) {
-    found = known->second;
+  return directories_.Find(key, found, [this](std::size_t parent, std::string_view parentKey) {
+    if (DriveStatus status = Read(parent); status != DriveStatus::Ok) return status;
+    NoteChildren(parent, parentKey);
     return DriveStatus::Ok;
-  }
-  const std::string_view parentKey = ParentDosPathKey(key);
-  std::size_t parent = 0;
-  if (DriveStatus status = Find(parentKey, parent); status != DriveStatus::Ok) return status;
-  if (directories_[parent].childrenKnown) return DriveStatus::NotFound;
-  if (DriveStatus status = Read(parent); status != DriveStatus::Ok) return status;
-  NoteChildren(parent, parentKey);
-  auto known = byPath_.find(std::string(key));
-  if (known == byPath_.end()) return DriveStatus::NotFound;
-  found = known->second;
-  return DriveStatus::Ok;
+  });
 }
 
 DriveStatus FolderTreeWalk::List(std::string_view dirPath, std::vector<DosDirEntry>& entries) {
@@ -141,7 +128,7 @@ DriveStatus FolderTreeWalk::List(std::string_view dirPath, std::vector<DosDirEnt
   if (index != 0) {
     // "." and ".." carry the times of the directory and of its parent.
     struct stat parent {};
-    if (::stat(directories_[directories_[index].parent].hostPath.c_str(), &parent) != 0) {
+    if (::stat(directories_[directories_[index].parent].place.hostPath.c_str(), &parent) != 0) {
       return DriveStatus::Unreadable;
     }
     entries.push_back(ToDosEntry(".", "", listedSelf_));

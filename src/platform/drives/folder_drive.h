@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/drives/drives.h"
+#include "platform/drives/walked_directories.h"
 
 #include <sys/stat.h>
 
@@ -40,10 +40,8 @@ class FolderTreeWalk {
     std::string shortName;
     struct stat info {};
   };
-  struct Directory {
+  struct HostDirectory {
     std::string hostPath;
-    std::size_t parent;  // index in directories_; the root is its own
-    bool childrenKnown = false;
     dev_t device = 0;  // known once it has been read
     ino_t inode = 0;
   };
@@ -53,8 +51,7 @@ class FolderTreeWalk {
   DriveStatus Read(std::size_t index);
   void NoteChildren(std::size_t index, std::string_view key);
 
-  std::vector<Directory> directories_;
-  std::unordered_map<std::string, std::size_t> byPath_;  // by DosPathKey
+  WalkedDirectories<HostDirectory> directories_;
   std::vector<HostEntry> listing_;  // of the directory read last
   struct stat listedSelf_ {};       // and that directory's own metadata
 };

@@ -17,7 +17,7 @@ bool ReadAddressed(const ByteSource& source, int cylinder, int head, int sector,
   if (!ReadBootSector(source, boot)) return false;
   std::array<std::uint8_t, 3> fatStart{};
   std::span<const std::uint8_t> media;
-  if (source.ReadAt(kDos1FatOffset, fatStart)) media = fatStart;
+  if (source.ReadAt(Dos1FatOffset, fatStart)) media = fatStart;
   const std::optional<DiskGeometry> geometry = ParseDiskGeometry(boot, media);
   if (!geometry || cylinder < 0 || head < 0 || sector < 1 ||
       static_cast<std::uint32_t>(sector) > geometry->sectorsPerTrack ||

@@ -18,9 +18,9 @@ namespace {
 
 // A floppy has at most 86 cylinders and 2 heads; the bounds leave room for
 // odd copiers and stop a header from claiming a huge disk.
-constexpr unsigned kMaxCylinders = 255;
-constexpr unsigned kMaxHeads = 2;
-constexpr unsigned kMaxSectorsPerTrack = 255;
+constexpr unsigned MaxCylinders = 255;
+constexpr unsigned MaxHeads = 2;
+constexpr unsigned MaxSectorsPerTrack = 255;
 
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
   while (length > 0) {
@@ -37,9 +37,9 @@ void Quiet(const char*) {}
 void QuietEnd() {}
 
 bool PlausibleGeometry(const DSK_GEOMETRY& geometry, std::uint64_t maxBytes) {
-  if (geometry.dg_cylinders == 0 || geometry.dg_cylinders > kMaxCylinders) return false;
-  if (geometry.dg_heads == 0 || geometry.dg_heads > kMaxHeads) return false;
-  if (geometry.dg_sectors == 0 || geometry.dg_sectors > kMaxSectorsPerTrack) return false;
+  if (geometry.dg_cylinders == 0 || geometry.dg_cylinders > MaxCylinders) return false;
+  if (geometry.dg_heads == 0 || geometry.dg_heads > MaxHeads) return false;
+  if (geometry.dg_sectors == 0 || geometry.dg_sectors > MaxSectorsPerTrack) return false;
   if (!IsPlausibleSectorSize(static_cast<std::uint32_t>(geometry.dg_secsize))) return false;
   const std::uint64_t bytes = std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads *
                               geometry.dg_sectors * geometry.dg_secsize;
@@ -67,7 +67,7 @@ bool Dos1Geometry(DSK_PDRIVER drive, DSK_GEOMETRY& geometry) {
 }
 
 bool OpenWithSomeDriver(const char* path, DSK_PDRIVER& drive) {
-  for (const char* driver : kContainerDrivers) {
+  for (const char* driver : ContainerDrivers) {
     drive = nullptr;
     if (dsk_open(&drive, path, driver, nullptr) == DSK_ERR_OK && drive != nullptr) return true;
   }

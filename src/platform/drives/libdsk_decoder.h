@@ -9,7 +9,7 @@
 // The container formats tried, in this order. Drivers that read anything as
 // a disk (raw and its variants), that reach devices or the network, or that
 // present a host directory as a disk are never used.
-inline constexpr const char* kContainerDrivers[] = {
+inline constexpr const char* ContainerDrivers[] = {
     "edsk", "dsk", "imd", "tele", "copyqm", "ldbs", "qrst", "apridisk", "sap", "cfi"};
 
 // Opens 'path' with the first driver that accepts it and writes to 'outFd'

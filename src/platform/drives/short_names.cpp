@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr std::size_t kBaseLength = 8;
-constexpr std::size_t kExtensionLength = 3;
+constexpr std::size_t BaseLength = 8;
+constexpr std::size_t ExtensionLength = 3;
 
 // One character of a host name as code page 437 holds it, upper-cased.
 // 'mapped' is false for a character that code page 437 lacks and for a
@@ -105,9 +105,9 @@ bool Fits(const DosChars& chars) {
   if (chars.empty() || IsDot(chars.front())) return false;
   auto dot = chars.begin();
   while (dot != chars.end() && !IsDot(*dot)) ++dot;
-  if (dot == chars.end()) return IsValidPart(chars.begin(), chars.end(), kBaseLength);
-  return dot + 1 != chars.end() && IsValidPart(chars.begin(), dot, kBaseLength) &&
-         IsValidPart(dot + 1, chars.end(), kExtensionLength);
+  if (dot == chars.end()) return IsValidPart(chars.begin(), chars.end(), BaseLength);
+  return dot + 1 != chars.end() && IsValidPart(chars.begin(), dot, BaseLength) &&
+         IsValidPart(dot + 1, chars.end(), ExtensionLength);
 }
 
 std::string Bytes(const DosChars& chars) {
@@ -138,11 +138,11 @@ std::string MakeAlias(const DosChars& chars, const std::set<std::string>& used) 
   std::string base = AliasPart(begin, dot);
   std::string extension = dot == chars.end() ? "" : AliasPart(dot + 1, chars.end());
   if (base.empty()) base = "_";
-  if (extension.size() > kExtensionLength) extension.resize(kExtensionLength);
+  if (extension.size() > ExtensionLength) extension.resize(ExtensionLength);
   const std::string suffix = extension.empty() ? "" : "." + extension;
   for (unsigned number = 1;; ++number) {
     const std::string tail = "~" + std::to_string(number);
-    std::string candidate = base.substr(0, kBaseLength - tail.size()) + tail + suffix;
+    std::string candidate = base.substr(0, BaseLength - tail.size()) + tail + suffix;
     if (used.count(candidate) == 0) return candidate;
   }
 }
