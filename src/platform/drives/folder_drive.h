@@ -12,11 +12,13 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/drives/dos_time.h"
 #include "platform/drives/drives.h"
 
 #include <sys/stat.h>
@@ -35,28 +37,48 @@ class FolderTreeWalk {
   DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries);
 
  private:
+  // What a listing needs of a host entry's metadata (a link's is that of
+  // what it points at).
+  struct HostInfo {
+    mode_t mode = 0;
+    off_t size = 0;
+    std::time_t modified = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
+  static HostInfo InfoOf(const struct stat& info);
   struct HostEntry {
     std::string hostName;
     std::string shortName;
-    struct stat info {};
+    HostInfo info;
   };
   struct Directory {
     std::string hostPath;
     std::size_t parent;  // index in directories_; the root is its own
     bool childrenKnown = false;
-    dev_t device = 0;  // known once it has been read
-    ino_t inode = 0;
+    HostInfo self{};  // known once it has been read
   };
 
   DriveStatus Find(std::string_view key, std::size_t& found);
-  // Reads the host directory into listing_ and listedSelf_.
+  // Reads the host directory into listing_, sorted by host name, with its
+  // short names, and its own metadata into its Directory.
   DriveStatus Read(std::size_t index);
   void NoteChildren(std::size_t index, std::string_view key);
+  DosDirEntry ToDosEntry(const std::string& name, const std::string& hostName,
+                         const HostInfo& info);
 
   std::vector<Directory> directories_;
   std::unordered_map<std::string, std::size_t> byPath_;  // by DosPathKey
   std::vector<HostEntry> listing_;  // of the directory read last
-  struct stat listedSelf_ {};       // and that directory's own metadata
+  // Buffers of Read, kept to reuse their memory from one directory to the next.
+  std::vector<HostEntry> unsorted_;
+  std::vector<std::uint32_t> order_;
+  std::vector<std::string_view> hostNames_;
+  // The last time converted: files made together share their times, and
+  // the local-time conversion costs more than the rest of an entry.
+  std::time_t stampedTime_ = 0;
+  FatStamp stamp_;
+  bool stamped_ = false;
 };
 
 // statvfs of the folder, scaled into the DOS words.
