@@ -21,6 +21,11 @@
 #include "headless_platform.h"
 #include "hostile_images.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 std::string Numbered(const char* prefix, int n) {
@@ -155,6 +160,56 @@ void BM_ListAllFiles_Fat16VsMdir(benchmark::State& state) {
   ReportPeer(state, "mdir", ours, mdir);
 }
 
+// The floor under any walk of a folder: every entry of the tree once
+// through fstatat relative to its open directory, directories entered by
+// openat, nothing else (no names kept, no sorting, no lines). Gives the
+// entries seen, -1 when a directory could not be opened.
+long BareStatWalk(int dirFd) {
+  DIR* dir = ::fdopendir(dirFd);
+  if (dir == nullptr) {
+    ::close(dirFd);
+    return -1;
+  }
+  long seen = 0;
+  while (const dirent* item = ::readdir(dir)) {
+    const char* name = item->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    struct stat info {};
+    if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    ++seen;
+    if (!S_ISDIR(info.st_mode)) continue;
+    const long below = BareStatWalk(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (below < 0) {
+      seen = -1;
+      break;
+    }
+    seen += below;
+  }
+  ::closedir(dir);
+  return seen;
+}
+
+long BareStatWalk(const std::string& root) {
+  const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? -1 : BareStatWalk(fd);
+}
+
+// The mean seconds of a few bare walks of the tree.
+double SecondsOfBareStatWalks(const std::string& root, int walks) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < walks; ++i) BareStatWalk(root);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / walks;
+}
+
+void BM_BareFstatat_Fat16Tree(benchmark::State& state) {
+  const Fat16Disk& disk = TheFat16Disk();
+  long seen = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(seen = BareStatWalk(disk.Tree()));
+  if (seen != Fat16Files + Fat16Directories)
+    state.SkipWithError(("the bare walk saw " + std::to_string(seen) + " entries").c_str());
+  state.SetItemsProcessed(state.iterations() * Fat16Files);
+}
+
 // The same tree as a folder drive, against it as the FAT16 image.
 void BM_ListAllFiles_FolderVsImage(benchmark::State& state) {
   const Fat16Disk& disk = TheFat16Disk();
@@ -166,6 +221,10 @@ void BM_ListAllFiles_FolderVsImage(benchmark::State& state) {
   DriveVariable drive('A', disk.Tree());
   const double folder = WalkDriveA(state, Fat16Files, Fat16Directories);
   ReportPeer(state, "image_walk", folder, image);
+  // How close the walk comes to the bare stat of every entry.
+  const double floor = SecondsOfBareStatWalks(disk.Tree(), 20);
+  state.counters["floor_ms"] = floor * 1000;
+  state.counters["ratio_floor"] = folder / floor;
   // The floor of any walk of a folder: one stat of every entry, as find
   // makes it.
   const double find =
@@ -239,6 +298,7 @@ BENCHMARK(BM_ListAllFiles_FloppyImage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ListAllFiles_FolderDrive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAllFiles_Fat16VsMdir)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAllFiles_FolderVsImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFstatat_Fat16Tree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAllFiles_Folder500SubDirs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetInfo_Folder500SubDirs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAllFiles_ManyLinkedDirectories)->Unit(benchmark::kMillisecond);

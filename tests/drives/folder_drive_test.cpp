@@ -5,6 +5,7 @@
 #include <ctime>
 #include <deque>
 #include <map>
+#include <optional>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -95,6 +96,54 @@ TEST_F(FolderDrive, SubDirectoriesThroughAliasesWithDotEntriesFirst) {
   EXPECT_EQ(Names(docs), (std::vector<std::string>{".", "..", "NOTE.TXT"}));
   EXPECT_EQ(docs[0].attributes, 0x10);
   EXPECT_EQ(docs[1].attributes, 0x10);
+}
+
+// "." carries the time of the directory listed and ".." that of the one it
+// was reached from (for a linked directory, the folder holding the link),
+// alone and in a walk that lists the parents first; files of another time
+// between them keep theirs.
+TEST(FolderDotEntries, CarryTheTimesOfTheDirectoryAndItsParent) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  TempDir scratch;
+  const std::string folder = scratch.Path();
+  for (const char* dir : {"/outer", "/outer/inner"}) ::mkdir((folder + dir).c_str(), 0755);
+  std::ofstream(folder + "/outer/inner/f.txt") << "f";
+  ::symlink("outer/inner", (folder + "/link").c_str());
+  // Times set last, deepest first: creating entries changes a directory's.
+  const std::time_t oneDay = 86400;
+  const std::pair<const char*, std::time_t> stamps[] = {
+      {"/outer/inner/f.txt", k2001_02_03_040506 + 3 * oneDay},
+      {"/outer/inner", k2001_02_03_040506 + oneDay},
+      {"/outer", k2001_02_03_040506 + 2 * oneDay},
+      {"", k2001_02_03_040506 + 4 * oneDay}};
+  for (const auto& [path, when] : stamps) {
+    const utimbuf stamp{when, when};
+    ::utime((folder + path).c_str(), &stamp);
+  }
+  const auto date = [](int day) { return static_cast<std::uint16_t>((21 << 9) | (2 << 5) | day); };
+  struct Case {
+    const char* path;
+    std::uint16_t dot, dotDot, third;  // the third entry: INNER or F.TXT
+  };
+  const Case cases[] = {{"OUTER", date(5), date(7), date(4)},
+                        {"OUTER\\INNER", date(4), date(5), date(6)},
+                        {"LINK", date(4), date(7), date(6)}};
+  DriveVariable drive('A', folder);
+  for (const bool inWalk : {false, true}) {
+    std::optional<DriveWalk> walk;
+    if (inWalk) walk.emplace('A');
+    std::vector<DosDirEntry> entries;
+    ASSERT_EQ(ListDriveDirectory('A', "", entries), DriveStatus::Ok);
+    for (const Case& c : cases) {
+      ASSERT_EQ(ListDriveDirectory('A', c.path, entries), DriveStatus::Ok) << c.path;
+      ASSERT_GE(entries.size(), 3u) << c.path;
+      EXPECT_EQ(entries[0].date, c.dot) << c.path << (inWalk ? " in a walk" : "");
+      EXPECT_EQ(entries[1].date, c.dotDot) << c.path << (inWalk ? " in a walk" : "");
+      EXPECT_EQ(entries[2].date, c.third) << c.path;
+      EXPECT_EQ(entries[0].time, (4 << 11) | (5 << 5) | 3) << c.path;
+    }
+  }
 }
 
 TEST_F(FolderDrive, MissingOrNonDirectoryComponentsAreNotFound) {

@@ -35,6 +35,9 @@ TEST(ShortNames, FitOrGetUniqueAliases) {
       {{"bad\xFF.txt", "cut\xC3"}, {"BAD_~1.TXT", "CUT_~1"}},
       {{"\xC3\xA9t\xC3\xA9 2024.txt"}, {"\x90T\x90" "202~1.TXT"}},
       {{"README.TXT", "Readme.txt"}, {"README.TXT", "README~1.TXT"}},
+      // Three that upper-case alike, apart and out of order: the first keeps it.
+      {{"b.txt", "A.TXT", "a.txt", "B.TXT", "A.txt"},
+       {"B.TXT", "A.TXT", "A~1.TXT", "B~1.TXT", "A~2.TXT"}},
       {{"README~1.TXT", "readme..txt"}, {"README~1.TXT", "README~2.TXT"}},
       {{"..."}, {"_~1"}},
   };

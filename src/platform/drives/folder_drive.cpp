@@ -38,70 +38,90 @@ bool ListedStat(int dirFd, const char* name, struct stat& info) {
   return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
 }
 
-DosDirEntry ToDosEntry(const std::string& name, const std::string& hostName,
-                       const struct stat& info) {
-  DosDirEntry entry;
-  entry.name = name;
-  const bool isDirectory = S_ISDIR(info.st_mode);
-  entry.attributes = isDirectory ? AttrDirectory : AttrArchive;
-  if ((info.st_mode & S_IWUSR) == 0) entry.attributes |= AttrReadOnly;
-  if (!hostName.empty() && hostName.front() == '.') entry.attributes |= AttrHidden;
-  if (!isDirectory) {
-    entry.size = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), 0xFFFFFFFFu));
-  }
-  const FatStamp stamp = FatStampFromTime(info.st_mtime);
-  entry.date = stamp.date;
-  entry.time = stamp.time;
-  return entry;
-}
-
 }  // namespace
 
 FolderTreeWalk::FolderTreeWalk(std::string root)
     : directories_(HostDirectory{std::move(root)}) {}
 
+DosDirEntry FolderTreeWalk::ToDosEntry(const std::string& name, const std::string& hostName,
+                                       const HostInfo& info) {
+  DosDirEntry entry;
+  entry.name = name;
+  const bool isDirectory = S_ISDIR(info.mode);
+  entry.attributes = isDirectory ? AttrDirectory : AttrArchive;
+  if ((info.mode & S_IWUSR) == 0) entry.attributes |= AttrReadOnly;
+  if (!hostName.empty() && hostName.front() == '.') entry.attributes |= AttrHidden;
+  if (!isDirectory) {
+    entry.size = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(info.size), 0xFFFFFFFFu));
+  }
+  if (!stamped_ || info.modified != stampedTime_) {
+    stamp_ = FatStampFromTime(info.modified);
+    stampedTime_ = info.modified;
+    stamped_ = true;
+  }
+  entry.date = stamp_.date;
+  entry.time = stamp_.time;
+  return entry;
+}
+
+FolderTreeWalk::HostInfo FolderTreeWalk::InfoOf(const struct stat& info) {
+  return {info.st_mode, info.st_size, info.st_mtime, info.st_dev, info.st_ino};
+}
+
 DriveStatus FolderTreeWalk::Read(std::size_t index) {
-  const std::string& hostPath = directories_[index].place.hostPath;
-  std::unique_ptr<DIR, DirCloser> dir(::opendir(hostPath.c_str()));
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(directories_[index].place.hostPath.c_str()));
   if (!dir) {
     return errno == ENOENT || errno == ENOTDIR ? DriveStatus::NotFound
                                                : DriveStatus::Unreadable;
   }
   const int dirFd = ::dirfd(dir.get());
-  if (::fstat(dirFd, &listedSelf_) != 0) return DriveStatus::Unreadable;
-  directories_[index].place.device = listedSelf_.st_dev;
-  directories_[index].place.inode = listedSelf_.st_ino;
-  listing_.clear();
+  struct stat info {};
+  if (::fstat(dirFd, &info) != 0) return DriveStatus::Unreadable;
+  directories_[index].place.self = InfoOf(info);
+  // Entries are read into unsorted_, whose strings keep their memory from
+  // one directory to the next.
+  std::size_t count = 0;
   while (const dirent* item = ::readdir(dir.get())) {
-    const std::string_view name = item->d_name;
-    if (name == "." || name == "..") continue;
-    HostEntry entry{std::string(name), "", {}};
-    if (ListedStat(dirFd, item->d_name, entry.info)) listing_.push_back(std::move(entry));
-  }
-  // A directory that is this one or one above it would repeat the tree
-  // without end.
-  std::erase_if(listing_, [&](const HostEntry& entry) {
-    if (!S_ISDIR(entry.info.st_mode)) return false;
-    for (std::size_t above = index;; above = directories_[above].parent) {
-      const HostDirectory& seen = directories_[above].place;
-      if (entry.info.st_dev == seen.device && entry.info.st_ino == seen.inode) return true;
-      if (above == 0) return false;
+    const char* name = item->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    if (!ListedStat(dirFd, name, info)) continue;
+    // A directory that is this one or one above it would repeat the tree
+    // without end.
+    if (S_ISDIR(info.st_mode)) {
+      bool above = false;
+      for (std::size_t up = index;; up = directories_[up].parent) {
+        const HostInfo& seen = directories_[up].place.self;
+        if (info.st_dev == seen.device && info.st_ino == seen.inode) above = true;
+        if (above || up == 0) break;
+      }
+      if (above) continue;
     }
+    if (count == unsorted_.size()) unsorted_.emplace_back();
+    HostEntry& entry = unsorted_[count++];
+    entry.hostName.assign(name);
+    entry.info = InfoOf(info);
+  }
+  order_.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) order_[i] = i;
+  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return unsorted_[a].hostName < unsorted_[b].hostName;
   });
-  std::sort(listing_.begin(), listing_.end(),
-            [](const HostEntry& a, const HostEntry& b) { return a.hostName < b.hostName; });
-  std::vector<std::string> hostNames;
-  hostNames.reserve(listing_.size());
-  for (const HostEntry& entry : listing_) hostNames.push_back(entry.hostName);
-  std::vector<std::string> shortNames = MakeShortNames(hostNames);
-  for (std::size_t i = 0; i < listing_.size(); ++i) listing_[i].shortName = std::move(shortNames[i]);
+  listing_.resize(count);
+  hostNames_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::swap(listing_[i], unsorted_[order_[i]]);
+    hostNames_[i] = listing_[i].hostName;
+  }
+  std::vector<std::string> shortNames = MakeShortNames(hostNames_);
+  for (std::size_t i = 0; i < count; ++i) listing_[i].shortName = std::move(shortNames[i]);
   return DriveStatus::Ok;
 }
+
 void FolderTreeWalk::NoteChildren(std::size_t index, std::string_view key) {
   directories_.MarkChildrenKnown(index);
   for (const HostEntry& entry : listing_) {
-    if (!S_ISDIR(entry.info.st_mode)) continue;
+    if (!S_ISDIR(entry.info.mode)) continue;
     directories_.NoteChild(index, key, entry.shortName, [&] {
       return HostDirectory{directories_[index].place.hostPath + "/" + entry.hostName};
     });
@@ -126,13 +146,10 @@ DriveStatus FolderTreeWalk::List(std::string_view dirPath, std::vector<DosDirEnt
   if (!directories_[index].childrenKnown) NoteChildren(index, key);
   entries.reserve(listing_.size() + 2);
   if (index != 0) {
-    // "." and ".." carry the times of the directory and of its parent.
-    struct stat parent {};
-    if (::stat(directories_[directories_[index].parent].place.hostPath.c_str(), &parent) != 0) {
-      return DriveStatus::Unreadable;
-    }
-    entries.push_back(ToDosEntry(".", "", listedSelf_));
-    entries.push_back(ToDosEntry("..", "", parent));
+    // "." and ".." carry the times of the directory and of its parent, as
+    // each was found when it was read (the parent is always read first).
+    entries.push_back(ToDosEntry(".", "", directories_[index].place.self));
+    entries.push_back(ToDosEntry("..", "", directories_[directories_[index].parent].place.self));
   }
   for (const HostEntry& entry : listing_) {
     entries.push_back(ToDosEntry(entry.shortName, entry.hostName, entry.info));

@@ -12,10 +12,12 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/drives/dos_time.h"
 #include "platform/drives/drives.h"
 #include "platform/drives/walked_directories.h"
 
@@ -35,25 +37,46 @@ class FolderTreeWalk {
   DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries);
 
  private:
+  // What a listing needs of a host entry's metadata (a link's is that of
+  // what it points at).
+  struct HostInfo {
+    mode_t mode = 0;
+    off_t size = 0;
+    std::time_t modified = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
+  };
+  static HostInfo InfoOf(const struct stat& info);
   struct HostEntry {
     std::string hostName;
     std::string shortName;
-    struct stat info {};
+    HostInfo info;
   };
+  // What the walk keeps of a host directory beside its place in the tree.
   struct HostDirectory {
     std::string hostPath;
-    dev_t device = 0;  // known once it has been read
-    ino_t inode = 0;
+    HostInfo self{};  // known once it has been read
   };
 
   DriveStatus Find(std::string_view key, std::size_t& found);
-  // Reads the host directory into listing_ and listedSelf_.
+  // Reads the host directory into listing_, sorted by host name, with its
+  // short names, and its own metadata into its HostDirectory.
   DriveStatus Read(std::size_t index);
   void NoteChildren(std::size_t index, std::string_view key);
+  DosDirEntry ToDosEntry(const std::string& name, const std::string& hostName,
+                         const HostInfo& info);
 
   WalkedDirectories<HostDirectory> directories_;
   std::vector<HostEntry> listing_;  // of the directory read last
-  struct stat listedSelf_ {};       // and that directory's own metadata
+  // Buffers of Read, kept to reuse their memory from one directory to the next.
+  std::vector<HostEntry> unsorted_;
+  std::vector<std::uint32_t> order_;
+  std::vector<std::string_view> hostNames_;
+  // The last time converted: files made together share their times, and
+  // the local-time conversion costs more than the rest of an entry.
+  std::time_t stampedTime_ = 0;
+  FatStamp stamp_;
+  bool stamped_ = false;
 };
 
 // statvfs of the folder, scaled into the DOS words.

@@ -1,6 +1,8 @@
 #include "platform/drives/short_names.h"
 
+#include <algorithm>
 #include <set>
+#include <span>
 
 #include "platform/drives/cp437.h"
 
@@ -61,8 +63,8 @@ long NextCodePoint(std::string_view text, std::size_t& at) {
   return point;
 }
 
-std::vector<DosChar> ToDosChars(std::string_view hostName) {
-  std::vector<DosChar> chars;
+// Appends the characters of 'hostName' to 'chars'.
+void AppendDosChars(std::string_view hostName, std::vector<DosChar>& chars) {
   for (std::size_t at = 0; at < hostName.size();) {
     const long point = NextCodePoint(hostName, at);
     if (point >= 0 && point < 0x80) {
@@ -76,7 +78,6 @@ std::vector<DosChar> ToDosChars(std::string_view hostName) {
       chars.push_back({'_', false});
     }
   }
-  return chars;
 }
 
 // Every code page 437 character above 127 may stand in a short name.
@@ -90,9 +91,10 @@ bool IsShortNameChar(DosChar c) {
 
 bool IsDot(DosChar c) { return c.mapped && c.code == '.'; }
 
-using DosChars = std::vector<DosChar>;
+// The characters of one name, a range of the buffer that holds them all.
+using DosChars = std::span<const DosChar>;
 
-bool IsValidPart(DosChars::const_iterator begin, DosChars::const_iterator end,
+bool IsValidPart(DosChars::iterator begin, DosChars::iterator end,
                  std::size_t maxLength) {
   if (static_cast<std::size_t>(end - begin) > maxLength) return false;
   for (auto c = begin; c != end; ++c) {
@@ -101,7 +103,7 @@ bool IsValidPart(DosChars::const_iterator begin, DosChars::const_iterator end,
   return true;
 }
 
-bool Fits(const DosChars& chars) {
+bool Fits(DosChars chars) {
   if (chars.empty() || IsDot(chars.front())) return false;
   auto dot = chars.begin();
   while (dot != chars.end() && !IsDot(*dot)) ++dot;
@@ -110,16 +112,16 @@ bool Fits(const DosChars& chars) {
          IsValidPart(dot + 1, chars.end(), ExtensionLength);
 }
 
-std::string Bytes(const DosChars& chars) {
-  std::string bytes;
-  for (DosChar c : chars) bytes += static_cast<char>(c.code);
+std::string Bytes(DosChars chars) {
+  std::string bytes(chars.size(), '\0');
+  for (std::size_t i = 0; i < chars.size(); ++i) bytes[i] = static_cast<char>(chars[i].code);
   return bytes;
 }
 
 // The characters of a long name that can stand in an alias: blanks and
 // dots are dropped, anything else that cannot stand in a short name
 // becomes '_'.
-std::string AliasPart(DosChars::const_iterator begin, DosChars::const_iterator end) {
+std::string AliasPart(DosChars::iterator begin, DosChars::iterator end) {
   std::string result;
   for (auto c = begin; c != end; ++c) {
     if (c->mapped && (c->code == ' ' || c->code == '.')) continue;
@@ -128,7 +130,18 @@ std::string AliasPart(DosChars::const_iterator begin, DosChars::const_iterator e
   return result;
 }
 
-std::string MakeAlias(const DosChars& chars, const std::set<std::string>& used) {
+// The short names taken so far: the names that fit 8.3 and kept theirs,
+// sorted, and the aliases given.
+struct UsedNames {
+  std::vector<std::string_view> fitting;
+  std::set<std::string> aliases;
+  bool Contains(const std::string& name) const {
+    return std::binary_search(fitting.begin(), fitting.end(), std::string_view(name)) ||
+           aliases.contains(name);
+  }
+};
+
+std::string MakeAlias(DosChars chars, const UsedNames& used) {
   auto begin = chars.begin();
   while (begin != chars.end() && IsDot(*begin)) ++begin;
   auto dot = chars.end();
@@ -143,31 +156,62 @@ std::string MakeAlias(const DosChars& chars, const std::set<std::string>& used) 
   for (unsigned number = 1;; ++number) {
     const std::string tail = "~" + std::to_string(number);
     std::string candidate = base.substr(0, BaseLength - tail.size()) + tail + suffix;
-    if (used.count(candidate) == 0) return candidate;
+    if (!used.Contains(candidate)) return candidate;
   }
 }
 
 }  // namespace
 
-bool FitsShortName(std::string_view name) { return Fits(ToDosChars(name)); }
+bool FitsShortName(std::string_view name) {
+  std::vector<DosChar> chars;
+  AppendDosChars(name, chars);
+  return Fits(chars);
+}
 
-std::vector<std::string> MakeShortNames(const std::vector<std::string>& hostNames) {
-  std::vector<DosChars> chars;
-  chars.reserve(hostNames.size());
-  for (const std::string& name : hostNames) chars.push_back(ToDosChars(name));
+std::vector<std::string> MakeShortNames(std::span<const std::string_view> hostNames) {
+  // The characters of all names in one buffer, 'starts' where each begins.
+  std::vector<DosChar> all;
+  std::vector<std::size_t> starts;
+  starts.reserve(hostNames.size() + 1);
+  for (std::string_view name : hostNames) {
+    starts.push_back(all.size());
+    AppendDosChars(name, all);
+  }
+  starts.push_back(all.size());
+  const auto charsOf = [&](std::size_t i) {
+    return DosChars(all).subspan(starts[i], starts[i + 1] - starts[i]);
+  };
   std::vector<std::string> shortNames(hostNames.size());
-  std::set<std::string> used;
   // Names that fit 8.3 keep their own name first, so that an alias can
-  // never take the name a real 8.3 file should have.
+  // never take the name a real 8.3 file should have; of two that upper-case
+  // alike, the first in 'hostNames' keeps it.
+  std::vector<std::size_t> fitting;
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (!Fits(chars[i])) continue;
-    std::string upper = Bytes(chars[i]);
-    if (used.insert(upper).second) shortNames[i] = std::move(upper);
+    if (!Fits(charsOf(i))) continue;
+    shortNames[i] = Bytes(charsOf(i));
+    fitting.push_back(i);
+  }
+  std::stable_sort(fitting.begin(), fitting.end(), [&](std::size_t a, std::size_t b) {
+    return shortNames[a] < shortNames[b];
+  });
+  UsedNames used;
+  used.fitting.reserve(fitting.size());
+  for (std::size_t i : fitting) {
+    if (!used.fitting.empty() && used.fitting.back() == shortNames[i]) {
+      shortNames[i].clear();  // taken by an earlier name: gets an alias
+    } else {
+      used.fitting.push_back(shortNames[i]);
+    }
   }
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     if (!shortNames[i].empty()) continue;
-    shortNames[i] = MakeAlias(chars[i], used);
-    used.insert(shortNames[i]);
+    shortNames[i] = MakeAlias(charsOf(i), used);
+    used.aliases.insert(shortNames[i]);
   }
   return shortNames;
+}
+
+std::vector<std::string> MakeShortNames(const std::vector<std::string>& hostNames) {
+  const std::vector<std::string_view> views(hostNames.begin(), hostNames.end());
+  return MakeShortNames(views);
 }

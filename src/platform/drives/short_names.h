@@ -6,6 +6,7 @@
 // gets an alias "BASE~N.EXT" unique in its directory.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,4 +18,5 @@ bool FitsShortName(std::string_view name);
 // One short name per host name, in the same order. The result does not
 // depend on the order of 'hostNames' beyond ties between aliases, which go
 // in that order; callers pass the names sorted for a stable mapping.
+std::vector<std::string> MakeShortNames(std::span<const std::string_view> hostNames);
 std::vector<std::string> MakeShortNames(const std::vector<std::string>& hostNames);

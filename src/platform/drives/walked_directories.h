@@ -2,7 +2,8 @@
 // (DosPathKey). A walk reaches each directory through its parent's listing,
 // never by reading the path again from the root, so a walk costs the
 // entries it lists, whatever the depth. The FAT and the folder walks keep
-// their own data of a directory in Place (a start cluster, a host path).
+// their own data of a directory in Place (a start cluster; a host path and
+// the metadata it was read with).
 #pragma once
 
 #include <cstddef>
