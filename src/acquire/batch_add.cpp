@@ -8,6 +8,7 @@
 #include "acquire/disk_number.h"
 #include "acquire/disk_save.h"
 #include "acquire/probe.h"
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
 #include "catalog/open_database.h"
 #include "platform/drives/drives.h"
@@ -193,8 +194,10 @@ int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
     if (!length.ok()) return Fail(length.error);
     nextDryDisk_ = NextRecordNumber(length.value, DiskRecordLength);
   } else if (CatalogWrite opened = RecountCatalogue(); !opened) {
-    // A catalogue that cannot be written is found before any image is read.
     return Fail(opened.error);
+  } else if (CatalogWrite writable = CatalogFilesWritable(arguments_.catalogue); !writable) {
+    // A catalogue that cannot be written is found before any image is read.
+    return Fail(writable.error);
   }
   ProgressBar bar(err_, progress, images.size());
   bool skipped = false;

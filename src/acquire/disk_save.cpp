@@ -45,8 +45,13 @@ CatalogWrite SaveCurrentDisk(bool withFiles) {
     return Failure("disk number " + CurrentDiskNo + " out of range");
   DiskRecord record = FormRecord();
   std::int32_t lines = withFiles ? LinesToSave() : 0;
+  // A file that refuses writes is found before anything is written, so a
+  // read-only disk file never leaves file records no disk points at.
+  if (CatalogWrite writable = CatalogFileWritable(DatabaseName, CatalogFile::Disks); !writable) return writable;
   if (lines > 0) {
     if (!FileLinesFit()) return Failure("too many file records");
+    if (CatalogWrite writable = CatalogFileWritable(DatabaseName, CatalogFile::Files); !writable)
+      return writable;
     std::span<const std::string> fileLines(TextArray.data() + 1, static_cast<std::size_t>(lines));
     CatalogWrite written = WriteFileRecords(DatabaseName, NextFileRecord, fileLines, diskNumber);
     if (!written) return written;

@@ -64,10 +64,22 @@ std::int32_t NextRecordNumber(std::int64_t lengthBytes, int recordLength) {
 }
 
 CatalogWrite CreateCatalogFile(std::string_view base, CatalogFile which) {
-  OpenFile file(CatalogFileName(base, which), true);
+  std::string name = CatalogFileName(base, which);
+  // An existing file is only looked at, so a catalogue the user may read
+  // but not write is still there to search and print.
+  OpenFile existing(name, false);
+  if (existing.IsOpen()) return existing.Close() ? CatalogWrite{} : Failure(existing.error());
+  if (!existing.Missing()) return Failure(existing.error());
+  OpenFile file(name, true);
   if (!file.IsOpen()) return Failure(file.error());
   // Only a file made here has anything to put on the disk.
   if ((file.Created() && !file.Sync()) || !file.Close()) return Failure(file.error());
+  return {};
+}
+
+CatalogWrite CatalogFileWritable(std::string_view base, CatalogFile which) {
+  OpenFile file(CatalogFileName(base, which), true, false);
+  if (!file.IsOpen() || !file.Close()) return Failure(file.error());
   return {};
 }
 
@@ -75,6 +87,14 @@ CatalogWrite CreateCatalogFiles(std::string_view base) {
   for (CatalogFile which : {CatalogFile::Disks, CatalogFile::Files}) {
     CatalogWrite made = CreateCatalogFile(base, which);
     if (!made) return made;
+  }
+  return {};
+}
+
+CatalogWrite CatalogFilesWritable(std::string_view base) {
+  for (CatalogFile which : {CatalogFile::Disks, CatalogFile::Files}) {
+    CatalogWrite writable = CatalogFileWritable(base, which);
+    if (!writable) return writable;
   }
   return {};
 }

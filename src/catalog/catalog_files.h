@@ -47,11 +47,18 @@ std::int32_t WholeRecordCount(std::int64_t lengthBytes, int recordLength);
 // 170 give 2, 427 give 4, 549 give 6.
 std::int32_t NextRecordNumber(std::int64_t lengthBytes, int recordLength);
 
-// Opens both files of the catalogue for reading and writing, creating a
-// missing one empty; an existing one is left as it is.
+// Makes a missing file of the catalogue, empty, and leaves an existing one
+// as it is: an existing one needs only to be an ordinary file that can be
+// opened for reading, so a read-only catalogue opens for search and print.
 CatalogWrite CreateCatalogFiles(std::string_view base);
 // The same for one of the two files.
 CatalogWrite CreateCatalogFile(std::string_view base, CatalogFile file);
+// Opens an existing file for writing and closes it again, writing nothing:
+// whether a write would be let in, asked before a change that must reach
+// both files. A missing file is a failure and is not created.
+CatalogWrite CatalogFileWritable(std::string_view base, CatalogFile file);
+// The same for both files, the disk file first.
+CatalogWrite CatalogFilesWritable(std::string_view base);
 
 CatalogRead<std::int64_t> CatalogFileLength(std::string_view base, CatalogFile file);
 CatalogRead<std::int32_t> NextRecordNumberOf(std::string_view base, CatalogFile file);

@@ -25,6 +25,7 @@ OpenFile::OpenFile(std::string name, bool writing, bool creating) : name_(std::m
     if (fd_ < 0 && errno == EEXIST) fd_ = OpenRetrying(flags);  // made meanwhile
   }
   if (fd_ < 0) {
+    missing_ = errno == ENOENT;
     error_ = Reason(name_, "cannot open");
   } else if (!IsOrdinaryFile()) {
     ::close(fd_);

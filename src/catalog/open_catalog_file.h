@@ -25,6 +25,8 @@ class OpenFile {
   bool IsOpen() const { return fd_ >= 0; }
   // True when this open made the file, so its directory entry is new.
   bool Created() const { return created_; }
+  // True when the open failed because no file of that name exists.
+  bool Missing() const { return missing_; }
   const std::string& error() const { return error_; }
 
   // Up to length bytes at offset; fewer only at the end of the file.
@@ -50,4 +52,5 @@ class OpenFile {
   std::string error_;
   int fd_ = -1;
   bool created_ = false;
+  bool missing_ = false;
 };

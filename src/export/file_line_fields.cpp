@@ -5,8 +5,8 @@
 namespace {
 
 // Columns of the file line, 0-based.
+constexpr std::size_t NameWidth = 12;      // the longest name a directory gives
 constexpr std::size_t SizeEnd = 25;        // one past the size's last digit
-constexpr std::size_t OverlayStart = 21;   // "Disk Label" / "     <DIR>"
 constexpr std::size_t DateStart = 34, DateWidth = 10;
 constexpr std::size_t TimeStart = 49, TimeWidth = 8;
 constexpr std::size_t LettersStart = 60, LettersWidth = 6;
@@ -33,17 +33,19 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 FileLineFields SplitFileLine(std::string_view line) {
   FileLineFields fields;
+  // The name is columns 1-12 in every kind of line; the size, when there
+  // is one, is the run of digits ending in column 25 after them. A label
+  // or directory line holds "Disk Label" / "     <DIR>" over columns
+  // 22-31, so no digits end there and it has no size.
+  fields.name = WithoutTrailingBlanks(Columns(line, 0, NameWidth));
   std::string_view head = Columns(line, 0, SizeEnd);
   std::size_t sizeStart = head.size();
   if (head.size() == SizeEnd)
-    while (sizeStart > 0 && IsDigit(head[sizeStart - 1])) --sizeStart;
+    while (sizeStart > NameWidth && IsDigit(head[sizeStart - 1])) --sizeStart;
   if (sizeStart < head.size()) {
     std::string_view digits = head.substr(sizeStart);
     while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
     fields.size = digits;
-    fields.name = WithoutTrailingBlanks(head.substr(0, sizeStart));
-  } else {
-    fields.name = WithoutTrailingBlanks(Columns(line, 0, OverlayStart));
   }
   fields.date = WithoutBlanks(Columns(line, DateStart, DateWidth));
   fields.time = WithoutBlanks(Columns(line, TimeStart, TimeWidth));

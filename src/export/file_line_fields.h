@@ -16,10 +16,11 @@ struct FileLineFields {
   bool directory = false;       // "D" in its column
 };
 
-// A line shorter than 67 characters reads as if blank-padded. The size is
-// the run of digits that ends in column 25 (it is written so that its last
-// digit lands there); the name is what stands before it. Where columns
-// 22-25 hold no digits ("Disk Label", "<DIR>"), the name is columns 1-21.
+// A line shorter than 67 characters reads as if blank-padded. The name is
+// columns 1-12 (no directory name is longer), blanks after it removed. The
+// size is the run of digits within columns 13-25 that ends in column 25
+// (it is written so that its last digit lands there); a label or
+// directory line has "Disk Label" / "<DIR>" there and so no size.
 FileLineFields SplitFileLine(std::string_view line);
 
 // The attribute letters present, without the blanks of absent ones

@@ -174,11 +174,28 @@ void ShowFiles(Browser& b) {
   ShowMatch(b);
 }
 
+// The name of the catalogue file that would refuse Delete's writes, empty
+// when both would take them. The file list is asked only for a disk with
+// file records to mark.
+std::string FileRefusingDelete(const Browser& b) {
+  if (!CatalogFileWritable(DatabaseName, CatalogFile::Disks)) return DiskFileName();
+  if (DiskHasFileRecords(b.firstFile, b.lastFile) && !CatalogFileWritable(DatabaseName, CatalogFile::Files))
+    return FileListName();
+  return {};
+}
+
 // The disk record is written first: a disk whose files could not all be
-// marked is still gone from every search, and the box says so.
+// marked is still gone from every search, and the box says so. Both files
+// are asked first whether they take writes at all, so a read-only one
+// leaves the disk as it was; only a failure midway (a full disk) leaves a
+// deleted disk with some files unmarked.
 void Delete(Browser& b) {
   ShowPress(ButtonOf('D'));
   DiskRecord removed = RemovedDiskRecord(CurrentDiskNo);
+  if (std::string refusing = FileRefusingDelete(b); !refusing.empty()) {
+    CatalogAlert(16, "CANNOT WRITE " + refusing + " - DISK NOT DELETED!!!");
+    return ShowMatch(b);
+  }
   if (!WriteShownDisk(removed)) {
     CatalogAlert(16, "CANNOT WRITE " + DiskFileName() + " - DISK NOT DELETED!!!");
     return ShowMatch(b);

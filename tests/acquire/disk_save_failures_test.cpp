@@ -134,6 +134,40 @@ TEST_F(DiskSaveFailureTest, FailedSaveStaysInTheFormWithItsValues) {
   EXPECT_TRUE(Seen("DISK NAME:FAILING"));
 }
 
+// A catalogue file that refuses writes (a real refusal: under root the
+// save runs as nobody) is found before the first write, so a read-only
+// disk file never leaves file records behind that no disk points at; a
+// save without files needs only the disk file.
+TEST_F(DiskSaveFailureTest, ReadOnlyFilesAreFoundBeforeAnythingIsWritten) {
+  struct Case {
+    const char* readOnly;
+    char how;
+    bool saved;
+  } cases[] = {
+      {"TEST.DSK", 'f', false},
+      {"TEST.DSK", 's', false},
+      {"TEST.FIL", 'f', false},
+      {"TEST.FIL", 's', true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.readOnly) + " " + c.how);
+    for (const char* name : {"TEST.DSK", "TEST.FIL"}) {
+      std::filesystem::resize_file(name, 0);
+      std::filesystem::permissions(name, std::filesystem::perms(0666));
+    }
+    std::filesystem::permissions(c.readOnly, std::filesystem::perms(0444));
+    watcher.frames.clear();
+    SaveDisk(c.how);
+    {
+      AsNobody nobody;
+      Run();
+    }
+    EXPECT_EQ(Seen(WriteFailed), !c.saved);
+    EXPECT_EQ(FileLength("TEST.DSK"), c.saved ? 122 : 0);
+    EXPECT_EQ(FileLength("TEST.FIL"), 0);
+  }
+}
+
 TEST_F(DiskSaveFailureTest, VanishedFileListIsMadeAgain) {
   // The file list went away while the form was open: saving opens the
   // catalogue, which makes a missing file again, empty.

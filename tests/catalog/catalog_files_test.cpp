@@ -416,4 +416,48 @@ TEST(CatalogWrites, MakeAMissingFile) {
   EXPECT_EQ(bytes.substr(122, 5), "00002");
 }
 
+// Permissions as the kernel checks them for a user other than root: an
+// existing catalogue file needs only to be readable to count as there,
+// while the check before a change needs it writable too. Neither call
+// changes a byte, and the check never makes a missing file.
+TEST(CatalogPermissions, ExistingFilesNeedReadingToOpenAndWritingToChange) {
+  TempDirectory directory;
+  struct Case {
+    const char* base;
+    mode_t mode;
+    bool opens;     // CreateCatalogFiles
+    bool writable;  // CatalogFileWritable, either file
+  } cases[] = {
+      {"RW", 0666, true, true},
+      {"RO", 0444, true, false},
+      {"WO", 0222, false, false},
+  };
+  for (const Case& c : cases) {
+    for (const char* extension : {".DSK", ".FIL"}) {
+      std::string name = std::string(c.base) + extension;
+      MakeFile(name, 122, '1');
+      ASSERT_EQ(::chmod(name.c_str(), c.mode), 0);
+    }
+  }
+  {
+    AsNobody nobody;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.base);
+      CatalogWrite opened = CreateCatalogFiles(c.base);
+      EXPECT_EQ(opened.ok, c.opens) << opened.error;
+      for (CatalogFile which : {CatalogFile::Disks, CatalogFile::Files}) {
+        CatalogWrite writable = CatalogFileWritable(c.base, which);
+        EXPECT_EQ(writable.ok, c.writable) << writable.error;
+        if (!writable.ok) {
+          EXPECT_NE(writable.error.find(CatalogFileName(c.base, which)), std::string::npos);
+        }
+      }
+    }
+    EXPECT_NE(CatalogFileWritable("RO", CatalogFile::Disks).error.find("Permission denied"), std::string::npos);
+  }
+  for (const char* name : {"RW.DSK", "RO.DSK", "RO.FIL"}) EXPECT_EQ(FileBytes(name), std::string(122, '1')) << name;
+  EXPECT_FALSE(CatalogFileWritable("NONE", CatalogFile::Disks).ok);
+  EXPECT_FALSE(fs::exists("NONE.DSK"));
+}
+
 }  // namespace

@@ -196,6 +196,25 @@ TEST_F(OpenDatabaseTest, ExistingDiskFileWithoutFileListCreatesIt) {
   EXPECT_EQ(fs::file_size("OLD.DSK"), 244u);
 }
 
+// Search and print only read, so a catalogue the user may read but not
+// write opens as any other; saves and edits report their own refusals.
+TEST_F(OpenDatabaseTest, ReadOnlyCatalogueOpens) {
+  MakeFile("RO.DSK", 244);
+  MakeFile("RO.FIL", 74);
+  fs::permissions("RO.DSK", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions("RO.FIL", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  platform.Keys("RO\r");
+  {
+    AsNobody nobody;
+    OpenDatabase();
+  }
+  EXPECT_EQ(DatabaseName, "RO");
+  EXPECT_EQ(NextDiskRecord, 3);
+  EXPECT_EQ(NextFileRecord, 2);
+  ExpectDialogGone();
+  EXPECT_EQ(fs::file_size("RO.DSK"), 244u);
+}
+
 TEST_F(OpenDatabaseTest, LowerCaseIsTypedAsUpperCase) {
   MakeFile("abc.DSK", 0);  // spelt otherwise, so not this catalogue
   platform.Keys("abc\r");

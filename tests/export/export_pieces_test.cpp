@@ -39,6 +39,15 @@ TEST(SplitFileLine, FieldsOfEveryKindOfLine) {
       {"volume label", FileLine("MY LABEL", 0, Date, Time, 0x08), "MY LABEL", "", "03-07-1993", "14:05:08", "V",
        true, false},
       {"directory", FileLine("DOS", 0, Date, Time, 0x10), "DOS", "", "03-07-1993", "14:05:08", "D", false, true},
+      // The name never reaches past column 12, whatever a label line holds
+      // before "Disk Label": here the digits a size would leave there.
+      {"12-character label", FileLine("VOLUMELA.BEL", 0, Date, Time, 0x08), "VOLUMELA.BEL", "", "03-07-1993",
+       "14:05:08", "V", true, false},
+      {"label over a size", FileLine("MY LABEL", 1234567, Date, Time, 0x08), "MY LABEL", "", "03-07-1993",
+       "14:05:08", "V", true, false},
+      {"12-character directory", FileLine("SUBDIRNA.MEX", 0, Date, Time, 0x10), "SUBDIRNA.MEX", "", "03-07-1993",
+       "14:05:08", "D", false, true},
+      {"digits from column 1", std::string(25, '9'), "999999999999", "9999999999999", "", "", "", false, false},
       {"leading zeros", damaged, "OLD.DAT", "42", "03-07-1993", "14:05:08", "A", false, false},
       {"short line", "SHORT", "SHORT", "", "", "", "", false, false},
       {"all blank", std::string(67, ' '), "", "", "", "", "", false, false},

@@ -110,6 +110,23 @@ TEST_F(PlainSearchTest, ExitStatusesAsGrepGivesThem) {
   EXPECT_FALSE(FileExists("NEW.FIL"));
 }
 
+// A search only reads: a catalogue the user may read but not write is
+// searched like any other, through either file.
+TEST_F(PlainSearchTest, AReadOnlyCatalogueIsSearched) {
+  WriteBytes("RO.DSK", DiskBytes(1, "GAMES"));
+  WriteBytes("RO.FIL", FileBytes(EntryFor("README.TXT"), 1));
+  ASSERT_EQ(::chmod("RO.DSK", 0444), 0);
+  ASSERT_EQ(::chmod("RO.FIL", 0444), 0);
+  AsNobody nobody;
+  for (const char* tail : {"RO D GAMES", "RO F README"}) {
+    SCOPED_TRACE(tail);
+    PlainRun run = RunPlain(tail);
+    EXPECT_EQ(run.status, SearchListedSomething);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out, "");
+  }
+}
+
 TEST_F(PlainSearchTest, AClosedOutputIsAnError) {
   WriteBytes("CAT.DSK", DiskBytes(1, "GAMES"));
   int pipeEnds[2];

@@ -117,19 +117,39 @@ TEST_F(BrowserFailureTest, DeleteWithAReadOnlyDiskFileDeletesNothing) {
   EXPECT_EQ(NameShown(), "ALPHA");
 }
 
-// The disk record is written first: the disk is gone, its files are not
-// all marked, and the box says so.
-TEST_F(BrowserFailureTest, DeleteWithAReadOnlyFileListSaysTheFilesWereNotMarked) {
-  Choose('d', 5);
+// A file list that refuses writes is found before anything is written:
+// the disk stays as it was, so its files can still be marked later, and a
+// disk without file records is deleted whatever the file list allows.
+TEST_F(BrowserFailureTest, DeleteWithAReadOnlyFileList) {
   {
-    ReadOnlyFiles readOnly({"TEST.FIL"});
-    Browse();
+    SCOPED_TRACE("disk with files: nothing changes");
+    Choose('d', 5);
+    {
+      ReadOnlyFiles readOnly({"TEST.FIL"});
+      Browse();
+    }
+    EXPECT_EQ(Bytes("TEST.DSK"), Joined(disks));
+    EXPECT_EQ(Bytes("TEST.FIL"), Joined(files));
+    EXPECT_TRUE(AlertShown("CANNOT WRITE TEST.FIL - DISK NOT DELETED!!!"));
+    EXPECT_FALSE(Seen("DELETING DISK AND FILES!!"));
+    EXPECT_FALSE(Seen("NOT ALL MARKED"));
+    EXPECT_EQ(NameShown(), "ALPHA");
   }
-  EXPECT_EQ(Bytes("TEST.DSK"), PackDiskRecord(RemovedDiskRecord("00001")) + disks[1]);
-  EXPECT_EQ(Bytes("TEST.FIL"), Joined(files));
-  EXPECT_TRUE(Seen("DELETING DISK AND FILES!!", 17));
-  EXPECT_TRUE(AlertShown("DISK DELETED - ITS FILES IN TEST.FIL NOT ALL MARKED!!!"));
-  EXPECT_EQ(NameShown(), "DELETED");
+  {
+    SCOPED_TRACE("disk without files: deleted");
+    platform.snapshots.clear();
+    Choose('f');
+    Choose('d', 5);
+    {
+      ReadOnlyFiles readOnly({"TEST.FIL"});
+      Browse();
+    }
+    EXPECT_EQ(Bytes("TEST.DSK"), disks[0] + PackDiskRecord(RemovedDiskRecord("00002")));
+    EXPECT_EQ(Bytes("TEST.FIL"), Joined(files));
+    EXPECT_TRUE(Seen("DELETING DISK AND FILES!!", 17));
+    EXPECT_FALSE(Seen("NOT DELETED"));
+    EXPECT_EQ(NameShown(), "DELETED");
+  }
 }
 
 TEST_F(BrowserFailureTest, EditAfterTheDiskFileWentDoesNotMakeANewOne) {

@@ -180,7 +180,12 @@ GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string
                                                       (1 + random.Below(28)));
       std::uint16_t time = static_cast<std::uint16_t>((random.Below(24) << 11) | (random.Below(60) << 5) |
                                                       random.Below(30));
-      std::string line = FileLine(name, random.Below(1457664), date, time, attributes);
+      std::uint32_t size = random.Below(1457664);
+      // A volume label's entry has no size: its line is the one the
+      // directory-entry reader makes of it, blanks up to "Disk Label".
+      // The draw above still happens, so every other byte stays as it was.
+      if (attributes == 0x08) size = 0;
+      std::string line = FileLine(name, size, date, time, attributes);
       if (shape.copyEvery > 0) lines.push_back(line);
       if (removed) {
         files.Put(removedFile);

@@ -1,5 +1,8 @@
 #include "fixtures.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -59,4 +62,16 @@ std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+}
+
+AsNobody::AsNobody() {
+  if (::geteuid() != 0) return;
+  constexpr uid_t Nobody = 65534;
+  if (::chmod(".", 0755) != 0 || ::seteuid(Nobody) != 0)
+    throw std::runtime_error("cannot act as nobody");
+  dropped_ = true;
+}
+
+AsNobody::~AsNobody() {
+  if (dropped_ && ::seteuid(0) != 0) std::abort();  // every later test would run as nobody
 }

@@ -44,6 +44,21 @@ class TempDirectory {
   InDirectory current_;
 };
 
+// File permissions never refuse root, so a test of a real refusal acts as
+// user "nobody" for the life of the object when it runs as root (the
+// current directory is opened to it first); under any other user nothing
+// changes. Throws when the user cannot be changed.
+class AsNobody {
+ public:
+  AsNobody();
+  ~AsNobody();
+  AsNobody(const AsNobody&) = delete;
+  AsNobody& operator=(const AsNobody&) = delete;
+
+ private:
+  bool dropped_ = false;
+};
+
 // CALVODIR_DRIVE_<drive>, the variable that names the disk in a drive.
 std::string DriveVariableName(char drive);
 
