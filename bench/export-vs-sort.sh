@@ -11,42 +11,24 @@
 #   bench/export-vs-sort.sh BUILD_DIR [RUNS]
 # Exit status 1 when a goal is missed.
 set -euo pipefail
-build=$(cd "${1:?usage: export-vs-sort.sh BUILD_DIR [RUNS]}" && pwd)
-runs=${2:-7}
-make_catalog="$build/bench/calvodir-make-catalog"
-calvodir="$build/calvodir"
-work=$(mktemp -d "${TMPDIR:-/tmp}/calvodir-export.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export LC_ALL=C
+. "$(dirname "$0")/lib.sh"
+bench_setup export-vs-sort.sh export 7 "$@"
 
 # 1000 disks of 1000 files, every 50th removed, every 25th a copy of the one before.
 "$make_catalog" . BIG 1000 1000 --seed 7 --removed-every 50 --copy-every 25 --lines >/dev/null
 cut -c1-25,35-44,50-57 BIG.FIL.lines >BIG.keys
 cat ./* >/dev/null  # into the page cache
 
-now() { echo "${EPOCHREALTIME/./}"; }
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-peak() { /usr/bin/time -v bash -c "$1" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'; }
-
-failed=0
 compare() {  # name "our command" "peer command" ourPeakGoalKiB
-  local name=$1 ours=$2 peer=$3 goal=$4 i t a b ourTimes=() peerTimes=() ratio verdict ourPeak peerPeak
-  for ((i = 0; i < runs; i++)); do
-    t=$(now); eval "$ours" >"$work/out"; ourTimes+=($(($(now) - t)))
-    t=$(now); eval "$peer" >"$work/out"; peerTimes+=($(($(now) - t)))
-  done
-  a=$(median "${ourTimes[@]}")
-  b=$(median "${peerTimes[@]}")
-  ratio=$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')
-  ourPeak=$(peak "$ours >$work/out")
-  peerPeak=$(peak "$peer >$work/out")
-  verdict=ok
-  awk -v r="$ratio" 'BEGIN {exit !(r > 2.0)}' && { verdict="MISSED (goal 2.0)"; failed=1; }
+  local name=$1 ours=$2 peer=$3 goal=$4 ourPeak peerPeak
+  time_pair "$ours" "$peer"
+  # Through bash -c: the peer is a pipeline; the peak is its largest process.
+  ourPeak=$(peak_kib bash -c "$ours")
+  peerPeak=$(peak_kib bash -c "$peer")
+  judge_ratio 2.0
   [ "$ourPeak" -lt "$goal" ] || { verdict="$verdict, MEMORY MISSED (goal under $goal KiB)"; failed=1; }
   printf '%-24s %8.1f ms  peer %8.1f ms  ratio %s   peak %6d KiB (peer %6d KiB)  %s\n' \
-    "$name" "$(awk -v a="$a" 'BEGIN {print a / 1000}')" "$(awk -v b="$b" 'BEGIN {print b / 1000}')" \
-    "$ratio" "$ourPeak" "$peerPeak" "$verdict"
+    "$name" "$(ms "$our_us")" "$(ms "$peer_us")" "$ratio" "$ourPeak" "$peerPeak" "$verdict"
 }
 
 echo "calvodir --export/--duplicates against $(sort --version | head -1), 1,000,000 file records, median of $runs"

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # Wake-ups and CPU of calvodir while it waits, screen by screen, measured
 # side by side with `top -d 1` (which wakes once a second) in the same run.
 # Usage: bench/idle-wakeups.sh [path/to/calvodir] [seconds per screen]
@@ -6,47 +6,25 @@
 # went to sleep and was woken again. Exits 1 when a waiting screen wakes
 # more than twice a second or uses 1% of a core or more.
 set -eu
-
-here=$(cd "$(dirname "$0")/.." && pwd)
-binary=${1:-$here/build/calvodir}
-seconds=${2:-5}
-[ -x "$binary" ] || { echo "idle-wakeups: no program at $binary (build it first)" >&2; exit 2; }
-command -v tmux >/dev/null || { echo "idle-wakeups: tmux is needed" >&2; exit 2; }
+. "$(dirname "$0")/lib.sh"
+idle_setup idle-wakeups "$@"
 command -v top >/dev/null || { echo "idle-wakeups: top (procps) is needed" >&2; exit 2; }
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-
-socket=calvodir-idle-$$
-folder=$(mktemp -d)
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$folder"; }
-trap cleanup EXIT INT TERM
 
 gzip -dc "$here/tools/samples/SAMPLE-A.IMG.gz" > "$folder/SAMPLE-A.IMG"
-tmux_ new-session -d -x 80 -y 25 -s bench -c "$folder" \
-  "exec env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 CALVODIR_DRIVE_A='$folder/SAMPLE-A.IMG' '$binary'"
+start_program "CALVODIR_DRIVE_A='$folder/SAMPLE-A.IMG'"
 tmux_ new-window -d -t bench:1 "exec env TERM=tmux-256color top -d 1"
 
-# Waits until the program's pane shows every text given (a hang guard).
 wait_for() {
-  tries=0
-  for text in "$@"; do
-    until tmux_ capture-pane -p -t bench:0 2>/dev/null | grep -qF -- "$text"; do
-      tries=$((tries + 1))
-      [ "$tries" -lt 400 ] || { echo "idle-wakeups: \"$text\" never appeared" >&2; exit 2; }
-      sleep 0.05
-    done
-  done
+  wait_for_pane "$@"
   sleep 2.5  # the press of the button that led here is over
 }
 keys() { tmux_ send-keys -t bench:0 "$@"; }
 
-pid=$(tmux_ display-message -p -t bench:0 '#{pane_pid}')
+pid=$(program_pid)
 toppid=$(tmux_ display-message -p -t bench:1 '#{pane_pid}')
-[ "$(cat "/proc/$pid/comm")" = calvodir ] || { echo "idle-wakeups: pane runs $(cat "/proc/$pid/comm")" >&2; exit 2; }
 hz=$(getconf CLK_TCK)
 
 switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
-ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
 
 failed=0
 printf '%-28s %12s %8s %12s %8s\n' "waiting screen" "wake-ups/s" "CPU %" "top wake/s" "ratio"

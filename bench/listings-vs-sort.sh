@@ -12,14 +12,9 @@
 #   bench/listings-vs-sort.sh BUILD_DIR [RUNS]
 # Exit status 1 when a goal is missed.
 set -euo pipefail
-build=$(cd "${1:?usage: listings-vs-sort.sh BUILD_DIR [RUNS]}" && pwd)
-runs=${2:-5}
-make_catalog="$build/bench/calvodir-make-catalog"
+. "$(dirname "$0")/lib.sh"
+bench_setup listings-vs-sort.sh list 5 "$@"
 list="$build/bench/calvodir-list"
-work=$(mktemp -d "${TMPDIR:-/tmp}/calvodir-list.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-export LC_ALL=C  # sort compares bytes, as the listings do
 export CALVODIR_PRINTER="$work/listing.prn"
 
 # 1000 disks of 1000 files, some removed.
@@ -31,27 +26,13 @@ export CALVODIR_PRINTER="$work/listing.prn"
 cut -c6-45 DISKS.DSK.lines >DISKS.names
 cat ./* >/dev/null  # into the page cache
 
-now() { echo "${EPOCHREALTIME/./}"; }
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-
-failed=0
 compare() {  # name "our command" "peer command"
-  local name=$1 ours=$2 peer=$3 i t a b ourTimes=() peerTimes=()
-  for ((i = 0; i < runs; i++)); do
-    rm -f "$CALVODIR_PRINTER"
-    t=$(now); eval "$ours"; ourTimes+=($(($(now) - t)))
-    t=$(now); eval "$peer" >"$work/sorted"; peerTimes+=($(($(now) - t)))
-  done
-  local printed
+  local name=$1 printed
+  time_pair "$2" "$3" 'rm -f "$CALVODIR_PRINTER"'
   printed=$(wc -c <"$CALVODIR_PRINTER")
-  a=$(median "${ourTimes[@]}")
-  b=$(median "${peerTimes[@]}")
-  ratio=$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')
-  verdict=ok
-  awk -v r="$ratio" 'BEGIN {exit !(r > 1.5)}' && { verdict="MISSED (goal 1.5)"; failed=1; }
+  judge_ratio 1.5
   printf '%-40s %9.1f ms  sort %9.1f ms  ratio %s  %s   [%s bytes printed]\n' \
-    "$name" "$(awk -v a="$a" 'BEGIN {print a / 1000}')" "$(awk -v b="$b" 'BEGIN {print b / 1000}')" \
-    "$ratio" "$verdict" "$printed"
+    "$name" "$(ms "$our_us")" "$(ms "$peer_us")" "$ratio" "$verdict" "$printed"
 }
 
 echo "calvodir listings against $(sort --version | head -1), median of $runs runs each"
@@ -59,10 +40,9 @@ compare "by file name, 1,000,000 file records" "$list file-name BIG" "sort BIG.F
 compare "by disk number with files, same" "$list disk-number BIG" "sort BIG.FIL.lines"
 compare "by disk name, 99,999 disks" "$list disk-name DISKS" "sort DISKS.names"
 
-peak() { /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'; }
 rm -f "$CALVODIR_PRINTER"
-listing=$(peak "$list" file-name BIG)
-sortPeak=$(peak sort BIG.FIL.lines)
+listing=$(peak_kib "$list" file-name BIG)
+sortPeak=$(peak_kib sort BIG.FIL.lines)
 verdict=ok
 [ "$listing" -lt 65536 ] || { verdict="MISSED (goal under 65536 KiB)"; failed=1; }
 printf 'peak resident memory, listing by file name: %d KiB  %s   [sort %d KiB]\n' "$listing" "$verdict" "$sortPeak"

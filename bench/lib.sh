@@ -1,0 +1,132 @@
+# Shell functions the benchmark scripts share; sourced (bash), never run.
+#
+# Two families use it: the catalogue benchmarks, which time one of our
+# programs and a text tool turn about over a generated catalogue, and the
+# idle benchmarks, which watch the program waiting in a tmux pane.
+
+# ---- timing against a peer ------------------------------------------------
+
+# The wall clock in microseconds.
+now() { echo "${EPOCHREALTIME/./}"; }
+
+# The median of the whole numbers given.
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# Microseconds as milliseconds, for printing.
+ms() { awk -v u="$1" 'BEGIN {print u / 1000}'; }
+
+# bench_setup SCRIPT TAG DEFAULT_RUNS [BUILD_DIR [RUNS]]: the catalogue
+# benchmarks' preamble. Sets build, runs, calvodir and make_catalog, makes
+# the scratch folder $work (gone on exit) and works in it, bytes compared
+# as bytes (LC_ALL=C), as the program compares them. failed starts at 0.
+bench_setup() {
+  local script=$1 tag=$2 default_runs=$3
+  build=$(cd "${4:?usage: $script BUILD_DIR [RUNS]}" && pwd)
+  runs=${5:-$default_runs}
+  calvodir="$build/calvodir"
+  make_catalog="$build/bench/calvodir-make-catalog"
+  work=$(mktemp -d "${TMPDIR:-/tmp}/calvodir-$tag.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  cd "$work"
+  export LC_ALL=C
+  failed=0
+}
+
+# The two catalogues the searches look through: BIG, 1000 disks of 1000
+# files with one file in 10,000 named NEEDLE.TXT, and DISKS, 99,999 disks
+# without files, one in 1001 with NEEDLE in its description; some removed,
+# some gaps; each with its records written one a line beside it. Read once
+# into the page cache.
+make_needle_catalogues() {
+  "$make_catalog" . BIG 1000 1000 --seed 7 --removed-every 50 --plant-file NEEDLE.TXT --plant-file-every 10000 --lines >/dev/null
+  "$make_catalog" . DISKS 99999 0 --seed 9 --removed-every 40 --gap-every 97 --plant-disk "HAYSTACK NEEDLE" --plant-disk-every 1001 --lines >/dev/null
+  cat ./* >/dev/null
+}
+
+# time_pair "our command" "peer command" ["untimed step"]: runs ours and the
+# peer $runs times, turn about, the untimed step (when given) before each of
+# ours. Output goes to $work/out, not to /dev/null: grep notices that and
+# stops at the first match. A command whose failure is expected says so
+# itself (`... || true`). Sets our_us and peer_us, the median microseconds,
+# and ratio, ours over the peer's to two places.
+time_pair() {
+  local ours=$1 peer=$2 before=${3:-} i t ourTimes=() peerTimes=()
+  for ((i = 0; i < runs; i++)); do
+    [ -z "$before" ] || eval "$before"
+    t=$(now); eval "$ours" >"$work/out"; ourTimes+=($(($(now) - t)))
+    t=$(now); eval "$peer" >"$work/out"; peerTimes+=($(($(now) - t)))
+  done
+  our_us=$(median "${ourTimes[@]}")
+  peer_us=$(median "${peerTimes[@]}")
+  ratio=$(awk -v a="$our_us" -v b="$peer_us" 'BEGIN {printf "%.2f", a / b}')
+}
+
+# judge_ratio GOAL: verdict becomes "ok", or a miss (and failed=1) when
+# ratio is above GOAL.
+judge_ratio() {
+  verdict=ok
+  if awk -v r="$ratio" -v g="$1" 'BEGIN {exit !(r > g)}'; then
+    verdict="MISSED (goal $1)"
+    failed=1
+  fi
+}
+
+# peak_kib COMMAND ARGS...: the peak resident memory of the command in KiB
+# (/usr/bin/time -v), its output to $work/out for the reason time_pair gives.
+peak_kib() {
+  /usr/bin/time -v "$@" 2>&1 >"$work/out" | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'
+}
+
+# ---- the program waiting in a tmux pane -----------------------------------
+
+# idle_setup SCRIPT [BINARY [SECONDS]]: the idle benchmarks' preamble. Sets
+# here (the source tree), binary (absolute), seconds, socket and folder (a
+# scratch folder), checks that the program and tmux are there (exit 2
+# otherwise), and kills the tmux server and removes the folder on exit.
+idle_setup() {
+  idle_script=$1
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  binary=${2:-$here/build/calvodir}
+  seconds=${3:-5}
+  [ -x "$binary" ] || { echo "$idle_script: no program at $binary (build it first)" >&2; exit 2; }
+  command -v tmux >/dev/null || { echo "$idle_script: tmux is needed" >&2; exit 2; }
+  binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+  socket=calvodir-$idle_script-$$
+  folder=$(mktemp -d)
+  trap idle_cleanup EXIT INT TERM
+}
+
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+idle_cleanup() { tmux_ kill-server 2>/dev/null || true; rm -rf "$folder"; }
+
+# start_program [ENV=VALUE...]: the program in window 0 of an 80x25 session
+# "bench", in the scratch folder, with the environment given.
+start_program() {
+  tmux_ new-session -d -x 80 -y 25 -s bench -c "$folder" \
+    "exec env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 $* '$binary'"
+}
+
+# wait_for_pane TEXT...: waits until the program's pane shows every text
+# given; a hang guard, not a timing (exit 2 after 20 s).
+wait_for_pane() {
+  local tries=0 text
+  for text in "$@"; do
+    until tmux_ capture-pane -p -t bench:0 2>/dev/null | grep -qF -- "$text"; do
+      tries=$((tries + 1))
+      [ "$tries" -lt 400 ] || { echo "$idle_script: \"$text\" never appeared" >&2; exit 2; }
+      sleep 0.05
+    done
+  done
+}
+
+# program_pid: the pid of the program in window 0, checked to be calvodir.
+program_pid() {
+  local pid
+  pid=$(tmux_ display-message -p -t bench:0 '#{pane_pid}')
+  [ "$(cat "/proc/$pid/comm")" = calvodir ] || { echo "$idle_script: pane runs $(cat "/proc/$pid/comm"), not calvodir" >&2; exit 2; }
+  echo "$pid"
+}
+
+# ticks PID: the CPU ticks the process has used, utime + stime (fields 14
+# and 15, counted after the command name, which may hold spaces).
+ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
