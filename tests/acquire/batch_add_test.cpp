@@ -21,15 +21,9 @@
 #include "catalog/shared_state.h"
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
+#include "support/fixtures.h"
 
 namespace {
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct BatchResult {
   int status = -1;
@@ -89,7 +83,7 @@ TEST_F(BatchAddTest, FolderAddsTheGoodImagesAndReportsTheDamagedOne) {
                        "skipped " + shelf + "/3-broken.img: no readable disk\n");
   EXPECT_EQ(FileLength("SHELF.DSK"), 2 * DiskRecordLength);
   EXPECT_EQ(FileLength("SHELF.FIL"), 8 * FileRecordLength);
-  const DiskRecord work = UnpackDiskRecord(Contents("SHELF.DSK").substr(DiskRecordLength));
+  const DiskRecord work = UnpackDiskRecord(ReadWholeFile("SHELF.DSK").substr(DiskRecordLength));
   EXPECT_EQ(work.DiskName, FitField("2-WORK", 40));
   EXPECT_EQ(work.Description, FitField("2-WORK.IMG", 40));
   EXPECT_EQ(work.DiskType, FitField("3 1/2 DD", 9));
@@ -98,16 +92,16 @@ TEST_F(BatchAddTest, FolderAddsTheGoodImagesAndReportsTheDamagedOne) {
   EXPECT_EQ(work.SetPart + work.SetTotal, "      ");
 
   // The same images again: each is found in the catalogue, nothing is added.
-  const std::string disks = Contents("SHELF.DSK");
-  const std::string files = Contents("SHELF.FIL");
+  const std::string disks = ReadWholeFile("SHELF.DSK");
+  const std::string files = ReadWholeFile("SHELF.FIL");
   const BatchResult second = RunBatch({"--add", "SHELF", shelf});
   EXPECT_EQ(second.status, BatchSomeSkipped);
   EXPECT_EQ(second.out,
             "skipped " + shelf + "/1-games.imd: already in the catalogue as disk 00001\n"
             "skipped " + shelf + "/2-work.img: already in the catalogue as disk 00002\n"
             "skipped " + shelf + "/3-broken.img: no readable disk\n");
-  EXPECT_EQ(Contents("SHELF.DSK"), disks);
-  EXPECT_EQ(Contents("SHELF.FIL"), files);
+  EXPECT_EQ(ReadWholeFile("SHELF.DSK"), disks);
+  EXPECT_EQ(ReadWholeFile("SHELF.FIL"), files);
 }
 
 TEST_F(BatchAddTest, SameNameTypeAndSpaceButOtherFilesIsAdded) {
@@ -145,8 +139,8 @@ TEST_F(BatchAddTest, BytesEqualThoseOfTheInteractiveAdd) {
     Choose('f');
     ASSERT_NO_THROW(DiskEditor()) << DumpScreen();
   }
-  EXPECT_EQ(Contents("SHELF.DSK"), Contents("TEST.DSK"));
-  EXPECT_EQ(Contents("SHELF.FIL"), Contents("TEST.FIL"));
+  EXPECT_EQ(ReadWholeFile("SHELF.DSK"), ReadWholeFile("TEST.DSK"));
+  EXPECT_EQ(ReadWholeFile("SHELF.FIL"), ReadWholeFile("TEST.FIL"));
   EXPECT_EQ(FileLength("TEST.DSK"), 2 * DiskRecordLength);
   EXPECT_EQ(FileLength("TEST.FIL"), 8 * FileRecordLength);
 }
@@ -179,21 +173,21 @@ TEST_F(BatchAddTest, DryRunSaysWhatWouldBeAddedAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists("SHELF.FIL"));
 
   ASSERT_EQ(RunBatch({"--add", "SHELF", shelf + "/2-work.img"}).status, BatchAllAdded);
-  const std::string disks = Contents("SHELF.DSK");
+  const std::string disks = ReadWholeFile("SHELF.DSK");
   // The same image twice in one dry run: the second is a duplicate of the
   // first even though neither is written.
   const BatchResult dry = RunBatch(
       {"--add", "--dry-run", "SHELF", shelf + "/1-games.imd", shelf + "/1-games.imd"});
   EXPECT_EQ(dry.out, "would add 00002 GAMES, 6 files: " + shelf + "/1-games.imd\n"
                      "skipped " + shelf + "/1-games.imd: already in the catalogue as disk 00002\n");
-  EXPECT_EQ(Contents("SHELF.DSK"), disks);
+  EXPECT_EQ(ReadWholeFile("SHELF.DSK"), disks);
   EXPECT_EQ(FileLength("SHELF.FIL"), 2 * FileRecordLength);
 }
 
 TEST_F(BatchAddTest, DamagedContainersAreSkippedAndNothingIsSaved) {
   const std::string damaged = directory.path() + "/damaged";
   std::filesystem::create_directory(damaged);
-  const std::string imd = Contents(shelf + "/1-games.imd");
+  const std::string imd = ReadWholeFile(shelf + "/1-games.imd");
   auto write = [&](const std::string& name, const std::string& bytes) {
     FatImage::WriteFile(damaged + "/" + name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   };
@@ -244,8 +238,8 @@ class Unwritable {
 
 TEST_F(BatchAddTest, ReadOnlyCatalogueIsAnErrorAndStaysUnchanged) {
   ASSERT_EQ(RunBatch({"--add", "SHELF", shelf + "/2-work.img"}).status, BatchAllAdded);
-  const std::string disks = Contents("SHELF.DSK");
-  const std::string files = Contents("SHELF.FIL");
+  const std::string disks = ReadWholeFile("SHELF.DSK");
+  const std::string files = ReadWholeFile("SHELF.FIL");
   Unwritable lockedDisks("SHELF.DSK");
   Unwritable lockedFiles("SHELF.FIL");
   if (!lockedDisks.Holds() || !lockedFiles.Holds()) {
@@ -255,8 +249,8 @@ TEST_F(BatchAddTest, ReadOnlyCatalogueIsAnErrorAndStaysUnchanged) {
   EXPECT_EQ(result.status, BatchError);
   EXPECT_EQ(result.out, "");
   EXPECT_NE(result.err, "");
-  EXPECT_EQ(Contents("SHELF.DSK"), disks);
-  EXPECT_EQ(Contents("SHELF.FIL"), files);
+  EXPECT_EQ(ReadWholeFile("SHELF.DSK"), disks);
+  EXPECT_EQ(ReadWholeFile("SHELF.FIL"), files);
 }
 
 TEST_F(BatchAddTest, BadArgumentsAreErrorsThatWriteNothing) {

@@ -15,16 +15,10 @@
 #include "catalog/shared_state.h"
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
+#include "support/fixtures.h"
 #include "watched_screen.h"
 
 namespace {
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ContainerDiskTest : public AcquireTest {
  protected:
@@ -47,7 +41,7 @@ class ContainerDiskTest : public AcquireTest {
     const int status = RunBatchAdd({"--add", "CAT", work.Path() + "/DISK.IMG"}, out, stderr, false);
     std::fclose(out);
     EXPECT_EQ(status, BatchAllAdded) << image;
-    return Contents("CAT.DSK") + "|" + Contents("CAT.FIL");
+    return ReadWholeFile("CAT.DSK") + "|" + ReadWholeFile("CAT.FIL");
   }
 };
 
@@ -94,7 +88,7 @@ TEST_F(ContainerDiskTest, Dos1DiskShowsItsZerosAndListsItsFiles) {
                             " " + ShellQuoted(dir.Path() + "/f");
   RunCommand("printf 'abc' > " + ShellQuoted(dir.Path() + "/f") + " && " + mcopy +
              " ::/ONE.TXT && " + mcopy + " ::/TWO.TXT");
-  const std::string text = Contents(path);
+  const std::string text = ReadWholeFile(path);
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   // DOS 1.x wrote neither the name of the system nor a parameter block.
   std::fill(bytes.begin() + 3, bytes.begin() + 36, std::uint8_t{0});

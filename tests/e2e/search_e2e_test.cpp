@@ -13,10 +13,6 @@
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -31,8 +27,8 @@ void WriteGames(const std::string& folder) {
                     "1457664", "", "", "", ""};
     disks += PackDiskRecord(disk);
   }
-  WriteFile(folder + "/GAMES.DSK", disks);
-  WriteFile(folder + "/GAMES.FIL",
+  WriteWholeFile(folder + "/GAMES.DSK", disks);
+  WriteWholeFile(folder + "/GAMES.FIL",
             PackFileRecord({FileLine("README.TXT", 1234, 0x1A67, 0x70A4, 0x20), NumberText(1)}) +
                 PackFileRecord({FileLine("GAME.EXE", 99, 0x1A67, 0x70A4, 0x20), NumberText(1)}) +
                 PackFileRecord({FileLine("\x81" "README", 5, 0x1A67, 0x70A4, 0x21), NumberText(2)}));

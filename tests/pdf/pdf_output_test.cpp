@@ -14,10 +14,6 @@
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 bool Exists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
@@ -120,7 +116,7 @@ TEST(PdfOutput, ListingPagesTextCountAndFonts) {
   TempDir dir;
   std::string prn = dir.Path() + "/PRINTER.PRN", pdf = dir.Path() + "/listing.pdf";
   std::string stream = ListingStream(3);
-  WriteFile(prn, stream);
+  WriteWholeFile(prn, stream);
   RunCommand(Calvodir("--pdf " + ShellQuoted(prn) + " " + ShellQuoted(pdf) + " --paper a4"));
 
   // One page per form feed, and each page's text as between the form feeds.
@@ -165,7 +161,7 @@ TEST(PdfOutput, LabelsBoldAndEveryCp437GlyphFromStandardInput) {
     for (int c = row * 32; c < row * 32 + 32; ++c) stream += static_cast<char>(c == 0x7f ? ' ' : c);
     stream += "\r\n";
   }
-  WriteFile(prn, stream);
+  WriteWholeFile(prn, stream);
   RunCommand("PAPERSIZE=letter " + Calvodir("--pdf - " + ShellQuoted(pdf) + " < " + ShellQuoted(prn)));
   EXPECT_EQ(PageSize(pdf), "612 x 792");
   // Short bold lines give pdftotext no pitch of its own: it is told it.
@@ -183,7 +179,7 @@ TEST(PdfOutput, FontHasEveryCp437Glyph) {
 TEST(PdfOutput, BadRequestsFailWithStatus2AndLeaveNoPdf) {
   TempDir dir;
   std::string prn = dir.Path() + "/in.prn", pdf = dir.Path() + "/out.pdf";
-  WriteFile(prn, "A\r\n\f\r\n");
+  WriteWholeFile(prn, "A\r\n\f\r\n");
   const std::string cases[] = {
       "--pdf " + prn,                                   // no output named
       "--pdf " + prn + " " + pdf + " --paper legal",    // unknown paper
@@ -218,7 +214,7 @@ TEST(PdfOutput, DefaultPaperFromVariableThenSystemFileThenA4) {
   };
   for (const Case& c : cases) {
     std::remove(file.c_str());
-    if (c.fileText) WriteFile(file, c.fileText);
+    if (c.fileText) WriteWholeFile(file, c.fileText);
     EXPECT_EQ(DefaultPaper(c.variable, file).name, c.paper)
         << (c.variable ? c.variable : "unset") << " / " << (c.fileText ? c.fileText : "no file");
   }

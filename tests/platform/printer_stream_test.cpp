@@ -19,17 +19,6 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Every byte value, a form feed and ESC pairs among them: what a listing sends.
 std::string JobBytes(std::size_t size) {
   std::string bytes;
@@ -55,11 +44,11 @@ std::optional<std::string> RunJob(const std::string& destination, const std::str
 TEST(PrinterStream, FileJobsAppendAndKeepEveryByte) {
   TempDir dir;
   std::string path = dir.Path() + "/listing.prn";
-  WriteFile(path, "earlier job\r\n");
+  WriteWholeFile(path, "earlier job\r\n");
   std::string job = JobBytes(300000);
   EXPECT_EQ(RunJob(path, job), std::nullopt);
   EXPECT_EQ(RunJob(path, "\x0c\r\n"), std::nullopt);
-  EXPECT_EQ(ReadAll(path), "earlier job\r\n" + job + "\x0c\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "earlier job\r\n" + job + "\x0c\r\n");
 }
 
 TEST(PrinterStream, UnsetVariableAppendsToPrinterPrnInTheCurrentFolder) {
@@ -70,13 +59,13 @@ TEST(PrinterStream, UnsetVariableAppendsToPrinterPrnInTheCurrentFolder) {
     printer->Write(line);
     printer->Finish();
   }
-  EXPECT_EQ(ReadAll(here.path() + "/PRINTER.PRN"), "first\r\nsecond\r\n");
+  EXPECT_EQ(ReadWholeFile(here.path() + "/PRINTER.PRN"), "first\r\nsecond\r\n");
 
   // An empty value is the same as unset.
   setenv("CALVODIR_PRINTER", "", 1);
   OpenPrinter()->Finish();
   unsetenv("CALVODIR_PRINTER");
-  EXPECT_EQ(ReadAll(here.path() + "/PRINTER.PRN"), "first\r\nsecond\r\n");
+  EXPECT_EQ(ReadWholeFile(here.path() + "/PRINTER.PRN"), "first\r\nsecond\r\n");
 }
 
 TEST(PrinterStream, VariableNamesTheDestination) {
@@ -87,7 +76,7 @@ TEST(PrinterStream, VariableNamesTheDestination) {
   unsetenv("CALVODIR_PRINTER");
   printer->Write("X\r\n");
   printer->Finish();
-  EXPECT_EQ(ReadAll(path), "X\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "X\r\n");
 }
 
 TEST(PrinterStream, CommandReceivesTheExactJobAndItsOutputIsThrownAway) {
@@ -111,8 +100,8 @@ TEST(PrinterStream, CommandReceivesTheExactJobAndItsOutputIsThrownAway) {
   close(savedOut);
   close(savedErr);
   EXPECT_EQ(fault, std::nullopt);
-  EXPECT_EQ(ReadAll(out), job);
-  EXPECT_EQ(ReadAll(saidPath), "");
+  EXPECT_EQ(ReadWholeFile(out), job);
+  EXPECT_EQ(ReadWholeFile(saidPath), "");
 }
 
 // Every way a destination fails is a PrinterFault, and none of them hangs
@@ -154,7 +143,7 @@ TEST(PrinterStream, ReadOnlyFileIsAFault) {
   TempDir dir;
   chmod(dir.Path().c_str(), 0755);
   std::string path = dir.Path() + "/readonly.prn";
-  WriteFile(path, "kept\r\n");
+  WriteWholeFile(path, "kept\r\n");
   chmod(path.c_str(), 0444);
   // Permissions do not hold root back, so the job runs as nobody then.
   pid_t child = fork();
@@ -167,7 +156,7 @@ TEST(PrinterStream, ReadOnlyFileIsAFault) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the job was taken; 3: could not drop root";
-  EXPECT_EQ(ReadAll(path), "kept\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "kept\r\n");
 }
 
 // A device or pipe that takes nothing is off line after the stall limit,
@@ -257,7 +246,7 @@ TEST(PrinterStream, AbandonedCommandJobIsReapedWithoutFinish) {
     std::unique_ptr<PrinterStream> printer = OpenPrinterAt("|cat > " + ShellQuoted(out));
     printer->Write("half a listing\r\n");
   }  // dropped after an error: input closed, command waited for
-  EXPECT_EQ(ReadAll(out), "half a listing\r\n");
+  EXPECT_EQ(ReadWholeFile(out), "half a listing\r\n");
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child was left behind";
 }
 

@@ -49,6 +49,15 @@ class CommandLineScreenTest : public ScreenTest {
     for (int r = first; r <= last; ++r) rows.push_back(Trimmed(RowText(screen, r)));
     return rows;
   }
+  // The search ended with the cursor at (row, column), the colours as the
+  // shell had them (white on black) and every scripted key used.
+  void ExpectEndedAt(int row, int column) const {
+    EXPECT_EQ(Screen.cursorRow, row);
+    EXPECT_EQ(Screen.cursorColumn, column);
+    EXPECT_EQ(Screen.foreground, 7);
+    EXPECT_EQ(Screen.background, 0);
+    EXPECT_TRUE(platform.ScriptDone());
+  }
 
   TempDirectory folder;
 };
@@ -98,13 +107,9 @@ TEST_F(CommandLineScreenTest, DisksShowTwoLinesEachThenTheEndAndTheBanner) {
     EXPECT_EQ(Trimmed(ScreenRowText(row)), "") << row;
     EXPECT_TRUE(ColorsAt(row, 1, 80, 14, 1)) << row;
   }
-  EXPECT_EQ(Screen.cursorRow, 24);
-  EXPECT_EQ(Screen.cursorColumn, 1);
   EXPECT_EQ(Screen.regionTop, 1);
   EXPECT_EQ(Screen.regionBottom, 25);
-  EXPECT_EQ(Screen.foreground, 7);
-  EXPECT_EQ(Screen.background, 0);
-  EXPECT_TRUE(platform.ScriptDone());
+  ExpectEndedAt(24, 1);
 }
 
 TEST_F(CommandLineScreenTest, NineDisksMakeAPageOfEightAndOneMore) {
@@ -164,11 +169,7 @@ TEST_F(CommandLineScreenTest, EscapeOrCtrlCAtThePromptEndsAtOnce) {
     EXPECT_EQ(Waits().size(), 1u) << "no second page, no end bar";
     EXPECT_TRUE(TextAt(25, 18, "Press any key to continue or ,<ESC> to quit!"));
     EXPECT_TRUE(TextAt(24, 4, "F16.TXT"));
-    EXPECT_EQ(Screen.cursorRow, 25);
-    EXPECT_EQ(Screen.cursorColumn, 1);
-    EXPECT_EQ(Screen.foreground, 7);
-    EXPECT_EQ(Screen.background, 0);
-    EXPECT_TRUE(platform.ScriptDone());
+    ExpectEndedAt(25, 1);
   }
 }
 

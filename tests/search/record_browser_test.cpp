@@ -19,7 +19,7 @@ namespace {
 constexpr const char* NoMore = "NO MORE!!";
 constexpr const char* NoFiles = "NO FILES SAVED FOR THIS DISK!!";
 
-class RecordBrowserTest : public SearchTest {
+class RecordBrowserTest : public BrowserTest {
  protected:
   void SetUp() override {
     TestDisk alpha{1, "ALPHA", "FIRST DISK", "3 1/2 HD", "1457664", "1", "2", 1, 3};
@@ -30,31 +30,6 @@ class RecordBrowserTest : public SearchTest {
     WriteDisks(disks);
     WriteFiles(files);
   }
-  // The browser on all three, as a disk search leaves them; ESC is added.
-  void Browse() {
-    for (std::size_t i = 0; i < disks.size(); ++i) TextArray[i + 1] = disks[i];
-    platform.Key(KeyEscape);
-    ASSERT_NO_THROW(RecordBrowser(static_cast<std::int32_t>(disks.size()))) << Dump();
-    lastScreen = Screen;
-  }
-  std::string Joined(const std::vector<std::string>& records) const {
-    std::string bytes;
-    for (const std::string& r : records) bytes += r;
-    return bytes;
-  }
-  void ExpectFilesUnchanged() const {
-    EXPECT_EQ(Bytes("TEST.DSK"), Joined(disks));
-    EXPECT_EQ(Bytes("TEST.FIL"), Joined(files));
-  }
-  // The name in the form of the last frame before the browser ended.
-  std::string NameShown() const {
-    const ScreenCells& last = platform.snapshots.back().screen;
-    std::string name;
-    for (int c = 15; c < 55; ++c) name += static_cast<char>(last.cells[19][c - 1].ch);
-    return name.substr(0, name.find_last_not_of(' ') + 1);
-  }
-
-  std::vector<std::string> disks, files;
 };
 
 TEST_F(RecordBrowserTest, ShowsTheFirstMatchInTheForm) {

@@ -50,7 +50,7 @@ class ReadOnlyFiles {
   bool dropped_ = false;
 };
 
-class BrowserFailureTest : public SearchTest {
+class BrowserFailureTest : public BrowserTest {
  protected:
   void SetUp() override {
     TestDisk alpha{1, "ALPHA", "FIRST DISK", "3 1/2 HD", "1457664", "1", "2", 1, 3};
@@ -60,30 +60,12 @@ class BrowserFailureTest : public SearchTest {
     WriteDisks(disks);
     WriteFiles(files);
   }
-  void Browse() {
-    for (std::size_t i = 0; i < disks.size(); ++i) TextArray[i + 1] = disks[i];
-    platform.Key(KeyEscape);
-    ASSERT_NO_THROW(RecordBrowser(static_cast<std::int32_t>(disks.size()))) << Dump();
-  }
-  std::string Joined(const std::vector<std::string>& records) const {
-    std::string bytes;
-    for (const std::string& r : records) bytes += r;
-    return bytes;
-  }
-  std::string NameShown() const {
-    const ScreenCells& last = platform.snapshots.back().screen;
-    std::string name;
-    for (int c = 15; c < 55; ++c) name += static_cast<char>(last.cells[19][c - 1].ch);
-    return name.substr(0, name.find_last_not_of(' ') + 1);
-  }
   // An error box with its text centred on the row, white on red.
   bool AlertShown(const std::string& text, int row = 17) {
     int column = CenterColumnOf(text);
     return ShowFrameWith(row, column, text) && ForegroundAt(row, column) == 15 && BackgroundAt(row, column) == 4;
   }
   static int CenterColumnOf(const std::string& text) { return CenterColumn(static_cast<int>(text.size())); }
-
-  std::vector<std::string> disks, files;
 };
 
 TEST_F(BrowserFailureTest, EditOfAReadOnlyDiskFileSavesNothingAndSaysSo) {
@@ -96,8 +78,7 @@ TEST_F(BrowserFailureTest, EditOfAReadOnlyDiskFileSavesNothingAndSaysSo) {
     ReadOnlyFiles readOnly({"TEST.DSK"});
     Browse();
   }
-  EXPECT_EQ(Bytes("TEST.DSK"), Joined(disks));
-  EXPECT_EQ(Bytes("TEST.FIL"), Joined(files));
+  ExpectFilesUnchanged();
   EXPECT_TRUE(AlertShown("CANNOT WRITE TEST.DSK - CHANGES NOT SAVED!!!"));
   EXPECT_FALSE(Seen("SAVING CHANGES!!"));
   EXPECT_EQ(platform.bells, 1);
@@ -110,8 +91,7 @@ TEST_F(BrowserFailureTest, DeleteWithAReadOnlyDiskFileDeletesNothing) {
     ReadOnlyFiles readOnly({"TEST.DSK"});
     Browse();
   }
-  EXPECT_EQ(Bytes("TEST.DSK"), Joined(disks));
-  EXPECT_EQ(Bytes("TEST.FIL"), Joined(files));
+  ExpectFilesUnchanged();
   EXPECT_TRUE(AlertShown("CANNOT WRITE TEST.DSK - DISK NOT DELETED!!!"));
   EXPECT_FALSE(Seen("DELETING DISK AND FILES!!"));
   EXPECT_EQ(NameShown(), "ALPHA");
@@ -128,8 +108,7 @@ TEST_F(BrowserFailureTest, DeleteWithAReadOnlyFileList) {
       ReadOnlyFiles readOnly({"TEST.FIL"});
       Browse();
     }
-    EXPECT_EQ(Bytes("TEST.DSK"), Joined(disks));
-    EXPECT_EQ(Bytes("TEST.FIL"), Joined(files));
+    ExpectFilesUnchanged();
     EXPECT_TRUE(AlertShown("CANNOT WRITE TEST.FIL - DISK NOT DELETED!!!"));
     EXPECT_FALSE(Seen("DELETING DISK AND FILES!!"));
     EXPECT_FALSE(Seen("NOT ALL MARKED"));

@@ -5,6 +5,8 @@
 
 #include "catalog/records.h"
 #include "screen/screen.h"
+#include "screen/keyboard.h"
+#include "search/record_browser.h"
 #include "search/search_screen.h"
 #include "catalog/shared_state.h"
 
@@ -70,14 +72,11 @@ void SearchTest::WriteFiles(const std::vector<std::string>& records) const {
 }
 
 void SearchTest::WriteBytes(const std::string& name, const std::string& bytes) const {
-  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+  WriteWholeFile(name, bytes);
 }
 
 std::string SearchTest::Bytes(const std::string& name) const {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  return ReadWholeFile(name);
 }
 
 void SearchTest::Choose(char key, int seconds) {
@@ -106,6 +105,31 @@ void SearchTest::Search(std::string_view text, char how) {
   Type(text);
   if (text.size() < 34) Type("\r");  // a full field ends by itself
   Choose(how);
+}
+
+std::string Joined(const std::vector<std::string>& records) {
+  std::string bytes;
+  for (const std::string& r : records) bytes += r;
+  return bytes;
+}
+
+void BrowserTest::Browse() {
+  for (std::size_t i = 0; i < disks.size(); ++i) TextArray[i + 1] = disks[i];
+  platform.Key(KeyEscape);
+  ASSERT_NO_THROW(RecordBrowser(static_cast<std::int32_t>(disks.size()))) << Dump();
+  lastScreen = Screen;
+}
+
+void BrowserTest::ExpectFilesUnchanged() const {
+  EXPECT_EQ(Bytes("TEST.DSK"), Joined(disks));
+  EXPECT_EQ(Bytes("TEST.FIL"), Joined(files));
+}
+
+std::string BrowserTest::NameShown() const {
+  const ScreenCells& last = platform.snapshots.back().screen;
+  std::string name;
+  for (int c = 15; c < 55; ++c) name += static_cast<char>(last.cells[19][c - 1].ch);
+  return name.substr(0, name.find_last_not_of(' ') + 1);
 }
 
 void SearchTest::RunSearch() {

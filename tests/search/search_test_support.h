@@ -65,5 +65,22 @@ class SearchTest : public ScreenTest {
   ScreenState lastScreen;
 };
 
+// The records of both catalogue files, one after the other.
+std::string Joined(const std::vector<std::string>& records);
+
+// The record browser over the disks a search found: the tests fill disks
+// and files and write them as the catalogue.
+class BrowserTest : public SearchTest {
+ public:
+  // The browser on every disk, as a disk search leaves them; ESC is added.
+  void Browse();
+  // Both catalogue files still hold exactly disks and files.
+  void ExpectFilesUnchanged() const;
+  // The name in the form of the last frame before the browser ended.
+  std::string NameShown() const;
+
+  std::vector<std::string> disks, files;
+};
+
 // The screen as it is now, row by row (for failure messages).
 std::string Dump();

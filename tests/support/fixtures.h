@@ -75,6 +75,11 @@ class DriveVariable {
   std::string name_;
 };
 
+// The bytes of a file, empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+// Replaces a file with these bytes.
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
 // Runs a shell command and returns its output; throws when it fails,
 // naming the command and showing what it printed.
 std::string RunCommand(const std::string& command);
