@@ -267,10 +267,8 @@ void BM_GetInfo_Folder500SubDirs(benchmark::State& state) {
   HeadlessSession session;
   for (std::string& text : TextArray) std::string().swap(text);  // buffers given back
   for (auto _ : state) {
-    try {
-      DiskInfoScreen("A");
-    } catch (const ScriptExhausted&) {
-    }
+    session.platform().Key(27);  // the key that ends the panel's wait
+    DiskInfoScreen("A");
   }
   if (FileLineCount != 500 || session.platform().bells != 0)
     state.SkipWithError(("GET INFO found " + std::to_string(FileLineCount) + " files").c_str());
