@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/end_request.h"
 #include "platform/printer_stream.h"
 #include "print/label_run.h"
 #include "screen/button.h"
@@ -59,6 +60,7 @@ bool PrintJob(Job&& job) {
     printer = OpenPrinter();
     // A printer that keeps the job waiting must not stop the clock.
     printer->SetWaitHook([] {
+      HonourEndRequest();
       ShowClock();
       Refresh();
     });

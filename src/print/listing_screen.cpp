@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "platform/end_request.h"
 #include "screen/keyboard.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
@@ -31,6 +32,8 @@ void ProgressBox::Tick() {
   if (shown_ && now - lastShown_ < ClockInterval) return;
   shown_ = true;
   lastShown_ = now;
+  // A long listing reads no keys: a request to end the program is asked for here.
+  HonourEndRequest();
   ShowClock();
   Refresh();
 }
@@ -56,6 +59,7 @@ void RunListing(ListingBytes listing) {
       std::unique_ptr<PrinterStream> printer = OpenPrinter();
       // A printer that keeps the job waiting must not stop the clock.
       printer->SetWaitHook([] {
+        HonourEndRequest();
         ShowClock();
         Refresh();
       });

@@ -1,0 +1,45 @@
+// A request to end the program while a listing waits on its printer: the
+// listing reads no keys, so it must notice the request by itself instead
+// of holding on until the printer gives up.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tmux_session.h"
+
+namespace {
+
+TEST(PrintInTerminal, SigtermWhileTheListingWaitsOnThePrinterEndsAtOnce) {
+  if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  TmuxSession tmux;
+  // A spooler that never ends: the job's end waits for it up to the
+  // printer's stall limit of 5 seconds.
+  tmux.StartProgram("", "CALVODIR_PRINTER='|exec sleep 300'");
+  ASSERT_TRUE(tmux.WaitForText("<O>PEN FILE"));
+  tmux.SendKeys({"p"});
+  ASSERT_TRUE(tmux.WaitForText("Enter Database Name To Open"));
+  tmux.SendKeys({"stall", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("File Does Not Exist! Open It?"));
+  tmux.SendKeys({"y"});
+  ASSERT_TRUE(tmux.WaitForText("<D>atabase"));
+  tmux.SendKeys({"d"});
+  ASSERT_TRUE(tmux.WaitForText("<W>"));
+  const int pid = tmux.ProgramPid();
+  ASSERT_GT(pid, 0);
+  tmux.SendKeys({"w"});
+  ASSERT_TRUE(tmux.WaitForText("PRINTING FILES!"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  ASSERT_EQ(tmux.Screen().find("Make sure your Printer"), std::string::npos)
+      << "the printer gave up before the test could interrupt it";
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  // Well before the 5-second limit would have ended the wait.
+  ASSERT_TRUE(tmux.WaitForText("EXITED 143", 2500));
+  EXPECT_EQ(tmux.PaneValue("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux.PaneValue("#{cursor_flag}"), "1") << "the cursor is shown again";
+}
+
+}  // namespace
