@@ -1,9 +1,5 @@
 #include "print/record_rules.h"
 
-namespace {
-constexpr std::string_view RemovalMark = "DELETED";
-}
-
 std::string_view RecordField(std::string_view record, FieldSpan span) {
   auto offset = static_cast<std::size_t>(span.offset);
   if (offset >= record.size()) return {};
@@ -21,9 +17,9 @@ bool HoldsOwnNumber(std::string_view diskRecord, std::int32_t recordNumber) {
 }
 
 bool DiskNameIsDeleted(std::string_view diskRecord) {
-  return TrimmedBlanks(RecordField(diskRecord, DiskRecordOffset::DiskName)) == RemovalMark;
+  return TrimmedEqualsDeleted(RecordField(diskRecord, DiskRecordOffset::DiskName));
 }
 
 bool FileEntryIsDeleted(std::string_view fileRecord) {
-  return TrimmedBlanks(RecordField(fileRecord, FileRecordOffset::FileEntry)) == RemovalMark;
+  return TrimmedEqualsDeleted(RecordField(fileRecord, FileRecordOffset::FileEntry));
 }
