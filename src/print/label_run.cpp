@@ -10,8 +10,7 @@
 namespace {
 
 bool GetsLabel(std::string_view record, std::int32_t r) {
-  return HoldsOwnNumber(record, r) &&
-         RecordField(record, DiskRecordOffset::DiskName).find("DELETED") == std::string_view::npos;
+  return HoldsOwnNumber(record, r) && !ContainsDeleted(RecordField(record, DiskRecordOffset::DiskName));
 }
 
 }  // namespace
