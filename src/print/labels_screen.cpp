@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/end_request.h"
 #include "platform/printer_stream.h"
 #include "print/label_run.h"
+#include "print/listing_screen.h"
 #include "screen/button.h"
 #include "screen/choice.h"
 #include "screen/field_editor.h"
@@ -59,11 +59,7 @@ bool PrintJob(Job&& job) {
   try {
     printer = OpenPrinter();
     // A printer that keeps the job waiting must not stop the clock.
-    printer->SetWaitHook([] {
-      HonourEndRequest();
-      ShowClock();
-      Refresh();
-    });
+    KeepScreenAliveWhilePrinterWaits(*printer);
     job(*printer);
     printer->Finish();
     return true;

@@ -50,6 +50,14 @@ void PrinterErrorBox() {
   WaitKey();
 }
 
+void KeepScreenAliveWhilePrinterWaits(PrinterStream& printer) {
+  printer.SetWaitHook([] {
+    HonourEndRequest();
+    ShowClock();
+    Refresh();
+  });
+}
+
 void RunListing(ListingBytes listing) {
   BlankRows(8, 25, 14, 1);
   bool failed = false;
@@ -57,12 +65,7 @@ void RunListing(ListingBytes listing) {
     ProgressBox progress;
     try {
       std::unique_ptr<PrinterStream> printer = OpenPrinter();
-      // A printer that keeps the job waiting must not stop the clock.
-      printer->SetWaitHook([] {
-        HonourEndRequest();
-        ShowClock();
-        Refresh();
-      });
+      KeepScreenAliveWhilePrinterWaits(*printer);
       listing(DatabaseName, *printer, progress);
       printer->Finish();
     } catch (const std::exception&) {

@@ -25,6 +25,10 @@ class ProgressBox : public ListingProgress {
 // key (the clock running) puts it away.
 void PrinterErrorBox();
 
+// While the printer keeps a job waiting: the clock keeps moving and a
+// request to end the program is honoured, for listings and labels alike.
+void KeepScreenAliveWhilePrinterWaits(PrinterStream& printer);
+
 using ListingBytes = void (*)(std::string_view, PrinterStream&, ListingProgress&);
 
 // Runs one listing of the open catalogue to the printer: the work area
