@@ -200,17 +200,19 @@ CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, 
   if (!file.IsOpen() || !file.Length(lengthBytes)) return Failure(file.error());
   std::int32_t end = std::min(last, RoundedRecordCount(lengthBytes, FileRecordLength));
   if (end >= first) {
-    // About 256 KB of removed records, written again and again.
-    constexpr std::int32_t RecordsPerWrite = 3500;
+    // At most about 256 KB of removed records, written again and again; a
+    // disk with a few files needs a block of only those few.
+    constexpr std::int32_t MostRecordsPerWrite = 3500;
+    const std::int32_t recordsPerWrite = std::min(MostRecordsPerWrite, end - first + 1);
     const std::string removed = PackFileRecord(RemovedFileRecord());
     std::string block;
-    block.reserve(static_cast<std::size_t>(RecordsPerWrite) * FileRecordLength);
-    for (std::int32_t i = 0; i < RecordsPerWrite; ++i) block += removed;
-    for (std::int32_t n = first; n <= end; n += RecordsPerWrite) {
-      std::int32_t records = std::min<std::int32_t>(RecordsPerWrite, end - n + 1);
+    block.reserve(static_cast<std::size_t>(recordsPerWrite) * FileRecordLength);
+    for (std::int32_t i = 0; i < recordsPerWrite; ++i) block += removed;
+    for (std::int32_t n = first; n <= end; n += recordsPerWrite) {
+      std::int32_t records = std::min<std::int32_t>(recordsPerWrite, end - n + 1);
       std::string_view part(block.data(), static_cast<std::size_t>(records) * FileRecordLength);
       if (!file.WriteAt(RecordOffset(n, FileRecordLength), part)) return Failure(file.error());
-      if (n > end - RecordsPerWrite) break;  // no overflow past the last record number
+      if (n > end - recordsPerWrite) break;  // no overflow past the last record number
     }
     if (!file.Sync()) return Failure(file.error());
   }
