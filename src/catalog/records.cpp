@@ -10,14 +10,14 @@ void PutField(std::string& record, FieldSpan span, std::string_view value) {
                  FitField(value, span.width));
 }
 
-std::string_view Trimmed(std::string_view text) {
+}  // namespace
+
+std::string_view TrimmedBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   std::size_t last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
 }
-
-}  // namespace
 
 std::string FitField(std::string_view text, int width) {
   std::string field(text.substr(0, static_cast<std::size_t>(width)));
@@ -69,7 +69,7 @@ std::string NumberText(std::int64_t n) {
 }
 
 std::string DiskNumberText(std::int64_t n) {
-  std::string digits(Trimmed(NumberText(n)));
+  std::string digits(TrimmedBlanks(NumberText(n)));
   if (digits.size() >= 5) return digits;
   std::string text = "00000";
   text.replace(5 - digits.size(), digits.size(), digits);
@@ -181,7 +181,7 @@ constexpr std::string_view RemovedMark = "DELETED";
 
 bool ContainsDeleted(std::string_view text) { return text.find(RemovedMark) != std::string_view::npos; }
 
-bool TrimmedEqualsDeleted(std::string_view text) { return Trimmed(text) == RemovedMark; }
+bool TrimmedEqualsDeleted(std::string_view text) { return TrimmedBlanks(text) == RemovedMark; }
 
 bool FirstSevenAreDeleted(std::string_view text) { return text.starts_with(RemovedMark); }
 

@@ -65,6 +65,8 @@ struct FileRecord {
 
 // The text blank-padded on the right, or cut, to exactly width bytes.
 std::string FitField(std::string_view text, int width);
+// The text without the blanks at either end.
+std::string_view TrimmedBlanks(std::string_view text);
 // The field at span of a whole record; blanks where the record is short.
 std::string FieldOf(std::string_view record, FieldSpan span);
 

@@ -6,12 +6,6 @@ std::string_view RecordField(std::string_view record, FieldSpan span) {
   return record.substr(offset, static_cast<std::size_t>(span.width));
 }
 
-std::string_view TrimmedBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool HoldsOwnNumber(std::string_view diskRecord, std::int32_t recordNumber) {
   return LeadingNumber(RecordField(diskRecord, DiskRecordOffset::DiskNo)) == recordNumber;
 }

@@ -8,7 +8,6 @@
 
 // The field at span of a whole record (empty where the record is short).
 std::string_view RecordField(std::string_view record, FieldSpan span);
-std::string_view TrimmedBlanks(std::string_view text);
 
 // The record's DiskNo reads as its own record number.
 bool HoldsOwnNumber(std::string_view diskRecord, std::int32_t recordNumber);
