@@ -9,6 +9,7 @@
 // The library's header uses size_t without including its definition.
 #include <libdsk.h>
 
+#include "platform/drives/byte_order.h"
 #include "platform/drives/fat_layout.h"
 #include "platform/drives/fd_write.h"
 
@@ -75,9 +76,8 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   const std::uint64_t total = std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads *
                               geometry.dg_sectors * geometry.dg_secsize;
   std::array<std::uint8_t, 8> length{};
-  for (std::size_t i = 0; i < length.size(); ++i) {
-    length[i] = static_cast<std::uint8_t>((total >> (8 * i)) & 0xFF);
-  }
+  WriteLe32(length, 0, static_cast<std::uint32_t>(total & 0xFFFFFFFFu));
+  WriteLe32(length, 4, static_cast<std::uint32_t>(total >> 32));
   if (!WriteAllToFd(outFd, length)) return false;
   std::vector<std::uint8_t> sector(geometry.dg_secsize);
   for (dsk_pcyl_t cylinder = 0; cylinder < geometry.dg_cylinders; ++cylinder) {
