@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/drives/byte_order.h"
+#include "platform/drives/fd_write.h"
 #include "platform/drives/libdsk_decoder.h"
 
 namespace {
@@ -36,16 +37,6 @@ class Fd {
  private:
   int fd_;
 };
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(done));
-  }
-  return true;
-}
 
 // The child: no terminal, no core file, bounded CPU and file writes (the
 // library may unpack a compressed container into a temporary file), then
@@ -157,7 +148,7 @@ std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
   // execs nothing, so the descriptor's close-on-exec does not stop the
   // library's open of /proc/self/fd.
   Fd image(::memfd_create("calvodir-container", MFD_CLOEXEC));
-  if (image.Get() < 0 || !WriteAll(image.Get(), container)) return std::nullopt;
+  if (image.Get() < 0 || !WriteAllToFd(image.Get(), container)) return std::nullopt;
   const std::string path = "/proc/self/fd/" + std::to_string(image.Get());
   return RunInChild(
       [&](int outFd) { return WriteDecodedDisk(path.c_str(), outFd, limits.maxDecodedBytes); },

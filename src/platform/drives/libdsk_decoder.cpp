@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
-#include <unistd.h>
-
 // The library's header uses size_t without including its definition.
 #include <libdsk.h>
 
+#include "platform/drives/byte_order.h"
 #include "platform/drives/fat_layout.h"
+#include "platform/drives/fd_write.h"
 
 namespace {
 
@@ -21,17 +20,6 @@ namespace {
 constexpr unsigned MaxCylinders = 255;
 constexpr unsigned MaxHeads = 2;
 constexpr unsigned MaxSectorsPerTrack = 255;
-
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t done = ::write(fd, bytes, length);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    bytes += done;
-    length -= static_cast<std::size_t>(done);
-  }
-  return true;
-}
 
 void Quiet(const char*) {}
 void QuietEnd() {}
@@ -88,10 +76,9 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   const std::uint64_t total = std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads *
                               geometry.dg_sectors * geometry.dg_secsize;
   std::array<std::uint8_t, 8> length{};
-  for (std::size_t i = 0; i < length.size(); ++i) {
-    length[i] = static_cast<std::uint8_t>((total >> (8 * i)) & 0xFF);
-  }
-  if (!WriteAll(outFd, length.data(), length.size())) return false;
+  WriteLe32(length, 0, static_cast<std::uint32_t>(total & 0xFFFFFFFFu));
+  WriteLe32(length, 4, static_cast<std::uint32_t>(total >> 32));
+  if (!WriteAllToFd(outFd, length)) return false;
   std::vector<std::uint8_t> sector(geometry.dg_secsize);
   for (dsk_pcyl_t cylinder = 0; cylinder < geometry.dg_cylinders; ++cylinder) {
     for (dsk_phead_t head = 0; head < geometry.dg_heads; ++head) {
@@ -100,7 +87,7 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
                       s + geometry.dg_secbase) != DSK_ERR_OK) {
           std::fill(sector.begin(), sector.end(), std::uint8_t{0});
         }
-        if (!WriteAll(outFd, sector.data(), sector.size())) return false;
+        if (!WriteAllToFd(outFd, sector)) return false;
       }
     }
   }
