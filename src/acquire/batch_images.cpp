@@ -63,12 +63,6 @@ std::string FileNameOf(const std::string& path) {
   return Cp437FromUtf8(fs::path(path).filename().string());
 }
 
-bool EndsWithNoCase(const std::string& text, const std::string& tail) {
-  if (text.size() < tail.size()) return false;
-  return std::equal(tail.begin(), tail.end(), text.end() - static_cast<long>(tail.size()),
-                    [](char a, char b) { return std::tolower(a) == std::tolower(b); });
-}
-
 }  // namespace
 
 BatchImages CollectImages(const std::vector<std::string>& arguments) {
@@ -93,7 +87,7 @@ BatchImages CollectImages(const std::vector<std::string>& arguments) {
 
 std::string DiskNameFromPath(const std::string& path) {
   std::string name = FileNameOf(path);
-  if (EndsWithNoCase(name, ".gz")) name.resize(name.size() - 3);
+  if (UpperAscii(name).ends_with(".GZ")) name.resize(name.size() - 3);
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) {
     name.resize(dot);
   }

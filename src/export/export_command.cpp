@@ -11,6 +11,7 @@
 #include "export/duplicates.h"
 #include "export/export_catalog.h"
 #include "export/output_buffer.h"
+#include "platform/drives/ascii_case.h"
 
 namespace {
 
@@ -23,23 +24,11 @@ int Fail(const std::string& message, const char* usage = nullptr) {
   return 2;
 }
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
-  if (text.size() < end.size()) return false;
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    char c = text[text.size() - end.size() + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != end[i]) return false;
-  }
-  return true;
-}
-
 // The catalogue's base name as the Open dialog would have it, or the
 // message saying why there is none.
 std::optional<std::string> CatalogueName(std::string_view given, std::string& message) {
-  std::string base(given);
-  for (char& c : base)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (EndsWithIgnoringCase(base, ".DSK") || EndsWithIgnoringCase(base, ".FIL")) base.resize(base.size() - 4);
+  std::string base = UpperAscii(given);
+  if (base.ends_with(".DSK") || base.ends_with(".FIL")) base.resize(base.size() - 4);
   if (!ValidCatalogName(base)) {
     message = "\"" + std::string(given) +
               "\" is not a catalogue name: 1 to 8 characters of a DOS name, in the current directory";

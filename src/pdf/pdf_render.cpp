@@ -60,16 +60,6 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
                                                       : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// UTF-8 of every CP437 code, made once.
-const std::string& GlyphUtf8(unsigned char code) {
-  static const auto table = [] {
-    auto glyphs = std::make_unique<std::string[]>(256);
-    for (int c = 0; c < 256; ++c) glyphs[c] = Cp437Glyph(static_cast<unsigned char>(c), true);
-    return glyphs;
-  }();
-  return table[code];
-}
-
 void DrawLabelOutlines(cairo_t* cr, double left, double top, std::size_t lines) {
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
@@ -142,7 +132,7 @@ void WritePrintoutPdf(const Printout& printout, const PaperSize& paper, std::FIL
         std::size_t start = column;
         run.clear();
         while (column < line.size() && (line[column].bold == isBold || line[column].code == ' ')) {
-          run += GlyphUtf8(line[column].code);
+          run += Cp437Utf8(line[column].code).View();
           ++column;
         }
         cairo_set_font_face(cr, isBold ? bold->Cairo() : regular->Cairo());
