@@ -12,6 +12,12 @@ void PutField(std::string& record, FieldSpan span, std::string_view value) {
 
 }  // namespace
 
+std::string_view RecordField(std::string_view record, FieldSpan span) {
+  auto offset = static_cast<std::size_t>(span.offset);
+  if (offset >= record.size()) return {};
+  return record.substr(offset, static_cast<std::size_t>(span.width));
+}
+
 std::string_view TrimmedBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};

@@ -65,6 +65,8 @@ struct FileRecord {
 
 // The text blank-padded on the right, or cut, to exactly width bytes.
 std::string FitField(std::string_view text, int width);
+// The field at span of a record, as a view (empty where the record is short).
+std::string_view RecordField(std::string_view record, FieldSpan span);
 // The text without the blanks at either end.
 std::string_view TrimmedBlanks(std::string_view text);
 // The field at span of a whole record; blanks where the record is short.

@@ -8,10 +8,6 @@
 
 namespace {
 
-std::string_view Field(std::string_view record, FieldSpan span) {
-  return record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
-}
-
 struct DiskRange {
   std::int32_t number;
   std::int64_t first, last;  // file record numbers; empty when last < first
@@ -21,12 +17,12 @@ struct DiskRange {
 }  // namespace
 
 bool IsCataloguedDisk(std::int32_t recordNumber, std::string_view diskRecord) {
-  return LeadingNumber(Field(diskRecord, DiskRecordOffset::DiskNo)) == recordNumber &&
-         !TrimmedEqualsDeleted(Field(diskRecord, DiskRecordOffset::DiskName));
+  return LeadingNumber(RecordField(diskRecord, DiskRecordOffset::DiskNo)) == recordNumber &&
+         !TrimmedEqualsDeleted(RecordField(diskRecord, DiskRecordOffset::DiskName));
 }
 
 bool IsRemovedFileEntry(std::string_view fileEntry) {
-  return TrimmedEqualsDeleted(Field(fileEntry, FileRecordOffset::FileEntry));
+  return TrimmedEqualsDeleted(RecordField(fileEntry, FileRecordOffset::FileEntry));
 }
 
 WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
@@ -35,8 +31,8 @@ WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
   std::vector<DiskRange> disks;
   ScanResult diskScan = ScanRecords(base, CatalogFile::Disks, [&](std::int32_t n, std::string_view record) {
     if (!IsCataloguedDisk(n, record)) return true;
-    std::int64_t first = LeadingNumber(Field(record, DiskRecordOffset::FirstFile));
-    std::int64_t last = LeadingNumber(Field(record, DiskRecordOffset::LastFile));
+    std::int64_t first = LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile));
+    std::int64_t last = LeadingNumber(RecordField(record, DiskRecordOffset::LastFile));
     if (first < 1) last = 0;  // saved without files
     disks.push_back({n, first, last, store.size()});
     store.append(record);
@@ -63,7 +59,7 @@ WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
       std::string_view record;
       while (files.Next(number, record) && number <= last) {
         if (IsRemovedFileEntry(record)) continue;
-        visitor.FileLine(Field(record, FileRecordOffset::FileEntry));
+        visitor.FileLine(RecordField(record, FileRecordOffset::FileEntry));
         ++result.fileLines;
         if (number == last) break;
       }

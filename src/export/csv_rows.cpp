@@ -21,15 +21,6 @@ void AppendCsvField(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-namespace {
-
-std::string_view Field(std::string_view record, FieldSpan span) {
-  return record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
-}
-
-
-}  // namespace
-
 CsvRows::CsvRows(OutputBuffer& out) : out_(out) {
   out_.text() += CsvHeader;
   out_.Written();
@@ -41,7 +32,7 @@ void CsvRows::BeginDisk(std::int32_t number, std::string_view diskRecord) {
   for (FieldSpan span : {DiskRecordOffset::DiskName, DiskRecordOffset::Description, DiskRecordOffset::DiskType,
                          DiskRecordOffset::FreeSpace, DiskRecordOffset::SetPart, DiskRecordOffset::SetTotal}) {
     scratch_.clear();
-    AppendUtf8Trimmed(scratch_, Field(diskRecord, span));
+    AppendUtf8Trimmed(scratch_, RecordField(diskRecord, span));
     AppendCsvField(diskFields_, scratch_);
     diskFields_ += ',';
   }

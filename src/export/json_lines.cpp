@@ -8,13 +8,9 @@
 
 namespace {
 
-std::string_view Field(std::string_view record, FieldSpan span) {
-  return record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
-}
-
 std::string Text(std::string_view record, FieldSpan span) {
   std::string text;
-  AppendUtf8Trimmed(text, Field(record, span));
+  AppendUtf8Trimmed(text, RecordField(record, span));
   return text;
 }
 

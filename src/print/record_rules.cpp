@@ -1,11 +1,5 @@
 #include "print/record_rules.h"
 
-std::string_view RecordField(std::string_view record, FieldSpan span) {
-  auto offset = static_cast<std::size_t>(span.offset);
-  if (offset >= record.size()) return {};
-  return record.substr(offset, static_cast<std::size_t>(span.width));
-}
-
 bool HoldsOwnNumber(std::string_view diskRecord, std::int32_t recordNumber) {
   return LeadingNumber(RecordField(diskRecord, DiskRecordOffset::DiskNo)) == recordNumber;
 }

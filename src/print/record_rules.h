@@ -6,8 +6,6 @@
 
 #include "catalog/records.h"
 
-// The field at span of a whole record (empty where the record is short).
-std::string_view RecordField(std::string_view record, FieldSpan span);
 
 // The record's DiskNo reads as its own record number.
 bool HoldsOwnNumber(std::string_view diskRecord, std::int32_t recordNumber);
