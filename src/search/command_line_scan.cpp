@@ -1,7 +1,5 @@
 #include "search/command_line_scan.h"
 
-#include <limits>
-
 #include "catalog/catalog_files.h"
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
@@ -21,14 +19,12 @@ std::string MadeIfMissing(const CommandLineQuery& query) {
 CommandLineScan::CommandLineScan(const CommandLineQuery& query)
     : query_(query), error_(MadeIfMissing(query)) {
   if (!error_.empty()) return;
-  scanner_ = std::make_unique<RecordScanner>(query.DatabaseName, query.Kind);
-  if (!scanner_->IsOpen()) return;
   // Disk records are counted whole, a partial last one ignored; file
-  // records by the rounded count the scanner gives, so a partial last one
-  // of more than half a record is one more record.
-  lastRecord_ = query.Kind == CatalogFile::Disks
-                    ? WholeRecordCount(scanner_->LengthBytes(), DiskRecordLength)
-                    : std::numeric_limits<std::int32_t>::max();
+  // records by the rounded count, so a partial last one of more than half
+  // a record is one more record.
+  scanner_ = std::make_unique<RecordScanner>(
+      query.DatabaseName, query.Kind,
+      query.Kind == CatalogFile::Disks ? RecordsToScan::WholeRecords : RecordsToScan::RoundedCount);
 }
 
 CommandLineScan::~CommandLineScan() = default;
@@ -63,7 +59,6 @@ bool CommandLineScan::ForEachListed(const std::function<bool(std::string_view)>&
       }
       from = start + length;
       std::int32_t number = block.firstRecordNumber + static_cast<std::int32_t>(index);
-      if (number > lastRecord_) return true;
       std::string_view record = block.bytes.substr(start, length);
       bool shown = disks ? CommandLineListsDisk(record, number, query_) : CommandLineListsFile(record, query_);
       if (shown && !listed(record)) return true;
