@@ -1,12 +1,10 @@
 #include "search/command_line_scan.h"
 
-#include <limits>
-
 #include "catalog/catalog_files.h"
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
 #include "search/command_line_matches.h"
-#include "search/find_text.h"
+#include "search/record_hits.h"
 
 namespace {
 
@@ -21,14 +19,12 @@ std::string MadeIfMissing(const CommandLineQuery& query) {
 CommandLineScan::CommandLineScan(const CommandLineQuery& query)
     : query_(query), error_(MadeIfMissing(query)) {
   if (!error_.empty()) return;
-  scanner_ = std::make_unique<RecordScanner>(query.DatabaseName, query.Kind);
-  if (!scanner_->IsOpen()) return;
   // Disk records are counted whole, a partial last one ignored; file
-  // records by the rounded count the scanner gives, so a partial last one
-  // of more than half a record is one more record.
-  lastRecord_ = query.Kind == CatalogFile::Disks
-                    ? WholeRecordCount(scanner_->LengthBytes(), DiskRecordLength)
-                    : std::numeric_limits<std::int32_t>::max();
+  // records by the rounded count, so a partial last one of more than half
+  // a record is one more record.
+  scanner_ = std::make_unique<RecordScanner>(
+      query.DatabaseName, query.Kind,
+      query.Kind == CatalogFile::Disks ? RecordsToScan::WholeRecords : RecordsToScan::RoundedCount);
 }
 
 CommandLineScan::~CommandLineScan() = default;
@@ -43,31 +39,17 @@ bool CommandLineScan::ForEachListed(const std::function<bool(std::string_view)>&
   if (!IsOpen()) return false;
   bool disks = query_.Kind == CatalogFile::Disks;
   const std::string& word = query_.SearchWord;
-  // The word is looked for over the whole block at once; only a record
-  // holding it within the searched columns is tested by the full rules.
+  // Only a record holding the word within the searched columns is tested
+  // by the full rules.
   const std::size_t searched = disks ? static_cast<std::size_t>(DiskRecordOffset::DiskType.offset + DiskRecordOffset::DiskType.width)
                                      : static_cast<std::size_t>(FileRecordOffset::FileEntry.width);
   RecordBlock block;
   while (scanner_->NextBlock(block)) {
-    const std::size_t length = static_cast<std::size_t>(block.recordLength);
-    std::size_t size = block.bytes.size();
-    std::size_t from = 0;
-    while (from < size) {
-      std::size_t hit = FindText(block.bytes, from, word);
-      if (hit == std::string_view::npos) break;
-      std::size_t index = hit / length;
-      std::size_t start = index * length;
-      if (hit - start + word.size() > searched) {  // runs past the searched columns
-        from = hit + 1;
-        continue;
-      }
-      from = start + length;
-      std::int32_t number = block.firstRecordNumber + static_cast<std::int32_t>(index);
-      if (number > lastRecord_) return true;
-      std::string_view record = block.bytes.substr(start, length);
+    bool more = ForEachRecordHolding(block, word, searched, [&](std::int32_t number, std::string_view record) {
       bool shown = disks ? CommandLineListsDisk(record, number, query_) : CommandLineListsFile(record, query_);
-      if (shown && !listed(record)) return true;
-    }
+      return !shown || listed(record);
+    });
+    if (!more) return true;
   }
   return !scanner_->Failed();
 }

@@ -3,7 +3,6 @@
 // handed on as their bytes.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,5 +33,4 @@ class CommandLineScan {
   const CommandLineQuery& query_;
   std::string error_;
   std::unique_ptr<RecordScanner> scanner_;
-  std::int32_t lastRecord_ = 0;  // the records the search looks at
 };

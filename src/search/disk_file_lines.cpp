@@ -2,16 +2,9 @@
 
 #include <algorithm>
 
-#include "catalog/catalog_files.h"
+#include "catalog/record_scanner.h"
 #include "catalog/records.h"
 #include "search/search_scan.h"
-
-namespace {
-
-// Records read in one call: a few hundred kilobytes at a time.
-constexpr std::int32_t RecordsPerRead = 4096;
-
-}  // namespace
 
 bool DiskHasFileRecords(std::string_view firstFile, std::string_view lastFile) {
   std::int64_t first = LeadingNumber(firstFile);
@@ -29,25 +22,21 @@ DiskFileLines ReadDiskFileLines(std::string_view base, std::int64_t first, std::
     result.cut = true;
     last = first + DiskFileLinesLimit - 1;
   }
-  CatalogRead<std::int64_t> length = CatalogFileLength(base, CatalogFile::Files);
-  if (!length.ok()) {
-    result.error = length.error.empty() ? CatalogFileName(base, CatalogFile::Files) + ": missing" : length.error;
+  // One open and reads of whole blocks from the first record on; the
+  // scan ends at the records the file holds.
+  RecordScanner scanner(base, CatalogFile::Files);
+  if (!scanner.IsOpen()) {
+    result.error = scanner.error();
     return result;
   }
-  const std::int64_t held = RoundedRecordCount(length.value, FileRecordLength);
-  const std::int64_t end = std::min(last, held);
-  for (std::int64_t n = first; n <= end; n += RecordsPerRead) {
-    const std::int64_t to = std::min(end, n + RecordsPerRead - 1);
-    CatalogRead<std::vector<std::string>> records = ReadRecordTexts(
-        base, CatalogFile::Files, static_cast<std::int32_t>(n), static_cast<std::int32_t>(to));
-    if (records.outcome == ReadOutcome::NoRecord) break;  // the file got shorter
-    if (!records.ok()) {
-      result.error = records.error;
-      result.lines.resize(1);
-      return result;
-    }
-    for (const std::string& record : records.value) result.lines.push_back(FileMatchText(record));
-    if (static_cast<std::int64_t>(records.value.size()) < to - n + 1) break;
+  scanner.SeekRecord(static_cast<std::int32_t>(std::min<std::int64_t>(first, scanner.RecordTotal() + 1)));
+  std::int32_t number = 0;
+  std::string_view record;
+  while (number < last && scanner.Next(number, record)) result.lines.push_back(FileMatchText(record));
+  if (scanner.Failed()) {
+    result.error = scanner.error();
+    result.lines.resize(1);
+    return result;
   }
   result.ok = true;
   return result;

@@ -4,15 +4,12 @@
 
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
-#include "search/find_text.h"
+#include "search/record_hits.h"
 
 namespace {
 
-// The one loop both searches share. The text is looked for over the whole
-// block at once; a hit that lies inside the searched columns of one record
-// makes that record a candidate for accept(). A hit that runs past them
-// (into the next field or record) is not one, but a later hit in the same
-// record may be. searchedWidth: the leading columns of a record searched.
+// The one loop both searches share: a record holding the text within its
+// leading searchedWidth columns is a candidate for accept().
 template <typename Accept>
 SearchResult Search(std::string_view base, CatalogFile which, std::string_view searchText, int searchedWidth,
                     const SearchProgress& progress, Accept&& accept) {
@@ -22,32 +19,21 @@ SearchResult Search(std::string_view base, CatalogFile which, std::string_view s
     result.error = scanner.error();
     return result;
   }
-  const std::size_t length = static_cast<std::size_t>(scanner.RecordLength());
   const std::size_t width = static_cast<std::size_t>(searchedWidth);
   // A text longer than the searched columns can match nothing.
   if (searchText.size() <= width) {
     RecordBlock block;
     while (scanner.NextBlock(block)) {
-      std::size_t from = 0;
-      while (true) {
-        std::size_t hit = FindText(block.bytes, from, searchText);
-        if (hit == std::string_view::npos) break;
-        std::size_t index = hit / length;
-        std::size_t recordStart = index * length;
-        if (hit - recordStart + searchText.size() > width) {
-          from = hit + 1;
-          continue;
-        }
-        from = recordStart + length;
-        std::string_view record = block.bytes.substr(recordStart, length);
-        if (!accept(record, block.firstRecordNumber + static_cast<std::int32_t>(index), result.matches)) continue;
+      bool more = ForEachRecordHolding(block, searchText, width, [&](std::int32_t number, std::string_view record) {
+        if (!accept(record, number, result.matches)) return true;
         int count = static_cast<int>(result.matches.size());
         if (progress) progress(count);
-        if (count >= MatchLimit) {
-          result.end = SearchEnd::LimitReached;
-          result.matches.clear();
-          return result;
-        }
+        return count < MatchLimit;
+      });
+      if (!more) {
+        result.end = SearchEnd::LimitReached;
+        result.matches.clear();
+        return result;
       }
     }
     if (scanner.Failed()) {
