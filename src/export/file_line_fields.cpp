@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "catalog/records.h"
+
 namespace {
 
 // Columns of the file line, 0-based.
@@ -14,12 +16,6 @@ constexpr std::size_t DirectoryColumn = 61, VolumeColumn = 62;
 
 std::string_view Columns(std::string_view line, std::size_t start, std::size_t width) {
   return start < line.size() ? line.substr(start, width) : std::string_view{};
-}
-
-std::string_view WithoutBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::string_view WithoutTrailingBlanks(std::string_view text) {
@@ -47,8 +43,8 @@ FileLineFields SplitFileLine(std::string_view line) {
     while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
     fields.size = digits;
   }
-  fields.date = WithoutBlanks(Columns(line, DateStart, DateWidth));
-  fields.time = WithoutBlanks(Columns(line, TimeStart, TimeWidth));
+  fields.date = TrimmedBlanks(Columns(line, DateStart, DateWidth));
+  fields.time = TrimmedBlanks(Columns(line, TimeStart, TimeWidth));
   fields.attributes = Columns(line, LettersStart, LettersWidth);
   fields.directory = DirectoryColumn < line.size() && line[DirectoryColumn] == 'D';
   fields.volumeLabel = VolumeColumn < line.size() && line[VolumeColumn] == 'V';

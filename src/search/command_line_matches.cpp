@@ -8,17 +8,6 @@
 namespace {
 
 // The field's bytes; a record cut short gives fewer (the rest are blanks).
-std::string_view Field(std::string_view record, FieldSpan span) {
-  if (static_cast<std::size_t>(span.offset) >= record.size()) return {};
-  return record.substr(static_cast<std::size_t>(span.offset), static_cast<std::size_t>(span.width));
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // DiskNo to DiskType: the fields follow each other, so this is one span.
 constexpr FieldSpan JoinedDiskText{DiskRecordOffset::DiskNo.offset,
                                    DiskRecordOffset::DiskType.offset + DiskRecordOffset::DiskType.width};
@@ -43,46 +32,46 @@ int Put(MatchLine& line, int column, std::string_view text, int width = 0) {
 
 bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber,
                        const CommandLineQuery& query) {
-  if (LeadingNumber(Field(record, DiskRecordOffset::DiskNo)) != recordNumber) return false;
+  if (LeadingNumber(RecordField(record, DiskRecordOffset::DiskNo)) != recordNumber) return false;
   // A removed disk keeps its number, so the number test alone lets it by.
-  if (TrimmedEqualsDeleted(Field(record, DiskRecordOffset::DiskName))) return false;
-  std::string_view joined = Field(record, JoinedDiskText);
+  if (TrimmedEqualsDeleted(RecordField(record, DiskRecordOffset::DiskName))) return false;
+  std::string_view joined = RecordField(record, JoinedDiskText);
   // The word holds no blank, so the padding of a short record never matters.
   if (joined.find(query.SearchWord) == std::string_view::npos) return false;
   return !(query.LeavesOutStars() && joined.find('*') != std::string_view::npos);
 }
 
 bool CommandLineListsFile(std::string_view record, const CommandLineQuery& query) {
-  std::string_view entry = Field(record, FileRecordOffset::FileEntry);
+  std::string_view entry = RecordField(record, FileRecordOffset::FileEntry);
   return entry.find(query.SearchWord) != std::string_view::npos &&
          !ContainsDeleted(entry);
 }
 
 void DiskNameLine(std::string_view record, MatchLine& line) {
   Blank(line);
-  Put(line, DiskNoColumn, Field(record, DiskRecordOffset::DiskNo), DiskRecordOffset::DiskNo.width);
+  Put(line, DiskNoColumn, RecordField(record, DiskRecordOffset::DiskNo), DiskRecordOffset::DiskNo.width);
   int column = Put(line, DiskLineColumn, "DISK NAME  : ");
-  column = Put(line, column, Field(record, DiskRecordOffset::DiskName), DiskRecordOffset::DiskName.width);
+  column = Put(line, column, RecordField(record, DiskRecordOffset::DiskName), DiskRecordOffset::DiskName.width);
   column = Put(line, column, " ");
-  Put(line, column, Field(record, DiskRecordOffset::DiskType), DiskRecordOffset::DiskType.width);
+  Put(line, column, RecordField(record, DiskRecordOffset::DiskType), DiskRecordOffset::DiskType.width);
 }
 
 void DiskDescriptionLine(std::string_view record, MatchLine& line) {
-  std::string_view part = Field(record, DiskRecordOffset::SetPart);
-  std::string_view total = Field(record, DiskRecordOffset::SetTotal);
+  std::string_view part = RecordField(record, DiskRecordOffset::SetPart);
+  std::string_view total = RecordField(record, DiskRecordOffset::SetTotal);
   if (LeadingNumber(part) < 1) part = total = "1";
   Blank(line);
   int column = Put(line, DiskLineColumn, "DESCRIPTION: ");
-  column = Put(line, column, Field(record, DiskRecordOffset::Description), DiskRecordOffset::Description.width);
+  column = Put(line, column, RecordField(record, DiskRecordOffset::Description), DiskRecordOffset::Description.width);
   column = Put(line, column, " DISK# ");
-  column = Put(line, column, TrimBlanks(part));
+  column = Put(line, column, TrimmedBlanks(part));
   column = Put(line, column, " OF ");
-  Put(line, column, TrimBlanks(total));
+  Put(line, column, TrimmedBlanks(total));
 }
 
 void FileMatchLine(std::string_view record, MatchLine& line) {
   Blank(line);
-  int column = Put(line, FileLineColumn, Field(record, FileRecordOffset::FileEntry), FileRecordOffset::FileEntry.width);
+  int column = Put(line, FileLineColumn, RecordField(record, FileRecordOffset::FileEntry), FileRecordOffset::FileEntry.width);
   column = Put(line, column, "  ");
-  Put(line, column, Field(record, FileRecordOffset::FileDiskNo), FileRecordOffset::FileDiskNo.width);
+  Put(line, column, RecordField(record, FileRecordOffset::FileDiskNo), FileRecordOffset::FileDiskNo.width);
 }

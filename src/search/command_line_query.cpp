@@ -1,13 +1,8 @@
 #include "search/command_line_query.h"
 
-namespace {
+#include "catalog/records.h"
 
-std::string_view TrimBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
+namespace {
 
 std::string_view SkipBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
@@ -17,7 +12,7 @@ std::string_view SkipBlanks(std::string_view text) {
 }  // namespace
 
 std::optional<CommandLineQuery> ParseCommandTail(std::string_view tail) {
-  std::string_view rest = TrimBlanks(tail);
+  std::string_view rest = TrimmedBlanks(tail);
 
   std::size_t blank = rest.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
@@ -35,7 +30,7 @@ std::optional<CommandLineQuery> ParseCommandTail(std::string_view tail) {
   blank = rest.find(' ');
   std::string_view word = rest.substr(0, blank);
   std::string_view option =
-      blank == std::string_view::npos ? std::string_view{} : TrimBlanks(rest.substr(blank));
+      blank == std::string_view::npos ? std::string_view{} : TrimmedBlanks(rest.substr(blank));
   if (word.empty()) return std::nullopt;
 
   CommandLineQuery query;
