@@ -11,7 +11,7 @@
 #include "export/duplicates.h"
 #include "export/export_catalog.h"
 #include "export/output_buffer.h"
-#include "platform/drives/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace {
 
