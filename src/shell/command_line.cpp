@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_probe.h"
 #include "screen/screen.h"
+#include "search/command_line_query.h"
 #include "search/command_line_search.h"
 #include "shell/program.h"
 
@@ -162,10 +164,24 @@ std::string UsageText() {
 
 std::string VersionText() { return "calvodir " CALVODIR_VERSION "\n"; }
 
+// Words after the search word other than a lone * change nothing: the user
+// is told, so that "cat f read me" does not pass for a search of both.
+void NoteIgnoredWords(const std::string& tail) {
+  std::optional<CommandLineQuery> query = ParseCommandTail(tail);
+  if (!query || query->Option.empty() || query->LeavesOutStars()) return;
+  std::string ignored = Cp437ToUtf8(query->Option);
+  std::fprintf(stderr, "calvodir: only one word is searched (and an optional *); \"%s\" ignored\n",
+               ignored.c_str());
+}
+
 int RunCommandLineSearch(const std::string& tail) {
-  if (!TerminalShowsWholeScreen())
+  if (!TerminalShowsWholeScreen()) {
+    NoteIgnoredWords(tail);
     return PlainCommandLineSearch(tail, STDOUT_FILENO, stderr);
-  return OnTerminal(SearchFailed, [&] { return CommandLineSearch(tail); });
+  }
+  int status = OnTerminal(SearchFailed, [&] { return CommandLineSearch(tail); });
+  NoteIgnoredWords(tail);
+  return status;
 }
 
 int RunCommandLine(int argc, char** argv) {
