@@ -1,7 +1,7 @@
 // The disk form where the catalogue cannot take the disk: numbers used up,
 // a file list at its limit, and files that refuse to be written. No save
-// reports success unless it is on the disk, and a disk record is never
-// written after its file records failed.
+// reports success unless it is on the disk, and a save that fails leaves
+// both files as they were.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -102,15 +102,15 @@ TEST_F(DiskSaveFailureTest, FullFileListWritesNoDiskRecord) {
   EXPECT_EQ(FileLength("TEST.FIL"), 20000ll * 74);
 }
 
-TEST_F(DiskSaveFailureTest, FailedDiskRecordLeavesTheFileRecordsReadable) {
+TEST_F(DiskSaveFailureTest, FailedDiskRecordTakesBackItsFileRecords) {
   Resize("TEST.DSK", 99998ull * 122);  // disk 99999 lies past the limit
   FileSizeLimit limit(1 << 20);
   SaveDisk('f');
   Run();
   EXPECT_TRUE(Seen(WriteFailed));
-  // The file records went first and are whole; no disk points at them.
-  EXPECT_EQ(FileLength("TEST.FIL"), 3 * 74);
-  EXPECT_EQ(File(3).FileDiskNo, " 99999 ");
+  // The file records went first and were cut away again: nothing is left
+  // that no disk points at.
+  EXPECT_EQ(FileLength("TEST.FIL"), 0);
   EXPECT_EQ(FileLength("TEST.DSK"), 99998ll * 122);
 }
 
