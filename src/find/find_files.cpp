@@ -11,18 +11,12 @@
 
 namespace {
 
-// Columns of the file line, 0-based: the name, mm-dd-yyyy, the mark of an
-// archive member (in the blank before "["), and the letters ADVSHP.
+// Columns of the file line, 0-based: the name, mm-dd-yyyy and the letters
+// ADVSHP.
 constexpr std::size_t NameWidth = 12;
 constexpr std::size_t MonthAt = 34, DayAt = 37, YearAt = 40;
-constexpr std::size_t MemberMarkAt = 58;
-constexpr char MemberMark = '+';
 constexpr std::size_t LettersAt = 60;
 constexpr std::string_view Letters = "ADVSHP";
-
-bool IsArchiveMemberLine(std::string_view line) {
-  return line.size() > MemberMarkAt && line[MemberMarkAt] == MemberMark;
-}
 
 std::string_view NameOf(std::string_view line) {
   std::size_t end = std::min(line.size(), NameWidth);

@@ -21,10 +21,10 @@ using namespace export_fixture;
 constexpr std::uint16_t Dec1994 = (14 << 9) | (12 << 5) | 10;
 constexpr std::uint16_t Jan1995 = (15 << 9) | (1 << 5) | 20;
 
-// A line the walk made for a member of an archive: '+' before "[".
+// A line the walk made for a member of an archive.
 std::string Member(int disk, const std::string& name, std::uint32_t size, std::uint16_t date) {
   std::string record = File(disk, name, size, date);
-  record[58] = '+';
+  record[static_cast<std::size_t>(ArchiveMemberColumn.offset)] = ArchiveMemberMark;
   return record;
 }
 
