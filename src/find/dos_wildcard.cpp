@@ -1,6 +1,6 @@
 #include "find/dos_wildcard.h"
 
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

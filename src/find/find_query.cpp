@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/drives/ascii_case.h"
-#include "platform/drives/cp437.h"
+#include "text/ascii_case.h"
+#include "text/cp437.h"
 
 namespace {
 
