@@ -11,7 +11,7 @@
 #include "acquire/probe.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
-#include "catalog/open_database.h"
+#include "catalog/screens/open_database.h"
 #include "platform/drives/drives.h"
 #include "platform/platform.h"
 #include "platform/silent_platform.h"
@@ -235,7 +235,9 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
     std::fputs(AddUsage, err);
     return BatchError;
   }
-  if (!ValidCatalogName(parsed->catalogue)) {
+  Arguments named = *parsed;
+  named.catalogue = CatalogueBaseName(parsed->catalogue);
+  if (!ValidCatalogName(named.catalogue)) {
     std::fprintf(err, "calvodir: %s is not a valid catalogue name\n", parsed->catalogue.c_str());
     return BatchError;
   }
@@ -248,9 +250,9 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
   Platform* const previous = ThePlatform;
   ThePlatform = &silent;
   ResetSharedState();
-  DatabaseName = parsed->catalogue;
-  SetWalkListsArchives(parsed->archives);
-  BatchRun run(*parsed, out, err);
+  DatabaseName = named.catalogue;
+  SetWalkListsArchives(named.archives);
+  BatchRun run(named, out, err);
   const int status = run.Run(images.paths, progress);
   SetWalkListsArchives(false);
   ThePlatform = previous;
