@@ -76,7 +76,8 @@ std::vector<ListedEntry> ArjListing(const std::string& archive) {
   std::vector<ListedEntry> listed;
   for (std::string line; std::getline(lines, line);) {
     if (line.size() < 6 || line[3] != ')' || line[4] != ' ') continue;
-    ListedEntry entry{line.substr(5)};
+    ListedEntry entry;
+    entry.path = line.substr(5);
     std::string details;
     std::getline(lines, details);
     std::istringstream fields(details);
@@ -98,7 +99,7 @@ std::vector<ListedEntry> SevenZipListing(const std::string& archive) {
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with("----------")) inEntries = true;
     if (!inEntries) continue;
-    if (line.starts_with("Path = ")) listed.push_back({line.substr(7)});
+    if (line.starts_with("Path = ")) listed.emplace_back().path = line.substr(7);
     if (listed.empty()) continue;
     if (line.starts_with("Size = ")) listed.back().size = std::stoull("0" + line.substr(7));
     if (line.starts_with("Modified = ")) listed.back().stamp = line.substr(11, 19);
