@@ -219,3 +219,32 @@ CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, 
   if (!file.Close()) return Failure(file.error());
   return {};
 }
+
+CatalogWrite CopyCatalogFile(std::string_view base, CatalogFile which, const std::string& copyName) {
+  OpenFile source(CatalogFileName(base, which), false);
+  if (!source.IsOpen()) return Failure(source.error());
+  OpenFile copy = OpenFile::NewFile(copyName);
+  if (!copy.IsOpen()) return Failure(copy.error());
+  constexpr std::size_t BlockBytes = 256 * 1024;
+  std::string block;
+  for (std::int64_t offset = 0;; offset += static_cast<std::int64_t>(block.size())) {
+    if (!source.ReadAt(offset, BlockBytes, block)) return Failure(source.error());
+    if (block.empty()) break;
+    if (!copy.WriteAt(offset, block)) return Failure(copy.error());
+  }
+  if (!copy.Sync() || !copy.Close()) return Failure(copy.error());
+  if (!source.Close()) return Failure(source.error());
+  return {};
+}
+
+CatalogWrite CutCatalogFile(std::string_view base, CatalogFile which, std::int64_t lengthBytes) {
+  std::string name = CatalogFileName(base, which);
+  OpenFile file(name, true, false);
+  std::int64_t length = 0;
+  if (!file.IsOpen() || !file.Length(length)) return Failure(file.error());
+  if (lengthBytes > length || lengthBytes < 0)
+    return Failure(name + ": is " + std::to_string(length) + " bytes, cannot be cut to " + std::to_string(lengthBytes));
+  if (lengthBytes == length) return file.Close() ? CatalogWrite{} : Failure(file.error());
+  if (!file.Truncate(lengthBytes) || !file.Sync() || !file.Close()) return Failure(file.error());
+  return {};
+}

@@ -99,3 +99,11 @@ CatalogWrite WriteRecordRange(std::string_view base, CatalogFile file, std::int3
 // that reads as 0) or last below first: nothing is touched. A missing
 // file is a failure and is not created.
 CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, std::int32_t last);
+
+// Copies one file of the catalogue to a new file of the current directory
+// named copyName, synced; an existing file of that name is a failure and
+// stays as it is.
+CatalogWrite CopyCatalogFile(std::string_view base, CatalogFile file, const std::string& copyName);
+// Cuts one file of the catalogue to lengthBytes, synced. Refused when the
+// file is shorter: a cut never makes a file grow.
+CatalogWrite CutCatalogFile(std::string_view base, CatalogFile file, std::int64_t lengthBytes);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "catalog/records.h"
+#include "platform/drives/ascii_case.h"
 
 std::string CatalogFileName(std::string_view base, CatalogFile file) {
   return std::string(base) + (file == CatalogFile::Disks ? ".DSK" : ".FIL");
@@ -35,4 +36,20 @@ bool DatabaseExists(std::string_view base) {
     return entry->symlink_status(typeError).type() == std::filesystem::file_type::regular;
   }
   return false;
+}
+
+std::optional<std::string> CatalogueNameArgument(std::string_view given, std::string& message) {
+  std::string base = UpperAscii(given);
+  if (base.ends_with(".DSK") || base.ends_with(".FIL")) base.resize(base.size() - 4);
+  if (!ValidCatalogName(base)) {
+    message = "\"" + std::string(given) +
+              "\" is not a catalogue name: 1 to 8 characters of a DOS name, in the current directory";
+    return std::nullopt;
+  }
+  if (!DatabaseExists(base)) {
+    message = "no catalogue " + base + " here (" + CatalogFileName(base, CatalogFile::Disks) +
+              " is not a file of the current directory)";
+    return std::nullopt;
+  }
+  return base;
 }

@@ -34,6 +34,22 @@ OpenFile::OpenFile(std::string name, bool writing, bool creating) : name_(std::m
   }
 }
 
+OpenFile OpenFile::NewFile(std::string name) {
+  OpenFile file;
+  file.name_ = std::move(name);
+  file.fd_ = file.OpenRetrying(O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  file.created_ = file.fd_ >= 0;
+  if (file.fd_ < 0) file.Fail("cannot make");
+  return file;
+}
+
+OpenFile::OpenFile(OpenFile&& other) noexcept
+    : name_(std::move(other.name_)),
+      error_(std::move(other.error_)),
+      fd_(std::exchange(other.fd_, -1)),
+      created_(other.created_),
+      missing_(other.missing_) {}
+
 OpenFile::~OpenFile() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -75,6 +91,13 @@ bool OpenFile::Length(std::int64_t& length) {
   if (::fstat(fd_, &info) != 0) return Fail("cannot take the length");
   length = static_cast<std::int64_t>(info.st_size);
   return true;
+}
+
+bool OpenFile::Truncate(std::int64_t length) {
+  int result;
+  do result = ::ftruncate(fd_, static_cast<off_t>(length));
+  while (result != 0 && errno == EINTR);
+  return result == 0 || Fail("cannot cut");
 }
 
 void OpenFile::AdviseSequential() { (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL); }

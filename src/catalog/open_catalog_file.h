@@ -18,9 +18,12 @@ class OpenFile {
   // Reading opens an existing file only; writing creates a missing one
   // unless creating is false.
   OpenFile(std::string name, bool writing, bool creating = true);
+  // A new file for writing; an existing one of that name is a failure.
+  static OpenFile NewFile(std::string name);
   ~OpenFile();
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
+  OpenFile(OpenFile&& other) noexcept;
 
   bool IsOpen() const { return fd_ >= 0; }
   // True when this open made the file, so its directory entry is new.
@@ -35,6 +38,8 @@ class OpenFile {
   bool ReadInto(std::int64_t offset, char* buffer, std::size_t length, std::size_t& got);
   bool WriteAt(std::int64_t offset, std::string_view bytes);
   bool Length(std::int64_t& length);
+  // Cuts the file to length bytes.
+  bool Truncate(std::int64_t length);
   // Tells the kernel the file is read from start to end, so it reads ahead.
   void AdviseSequential();
   // The data, and for a file this open made, the directory entry that
@@ -43,6 +48,7 @@ class OpenFile {
   bool Close();
 
  private:
+  OpenFile() = default;
   bool IsOrdinaryFile() const;
   int OpenRetrying(int flags);
   bool SyncDirectory();

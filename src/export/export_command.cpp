@@ -11,7 +11,6 @@
 #include "export/duplicates.h"
 #include "export/export_catalog.h"
 #include "export/output_buffer.h"
-#include "platform/drives/ascii_case.h"
 
 namespace {
 
@@ -22,24 +21,6 @@ int Fail(const std::string& message, const char* usage = nullptr) {
   std::fprintf(stderr, "calvodir: %s\n", message.c_str());
   if (usage) std::fprintf(stderr, "%s\n", usage);
   return 2;
-}
-
-// The catalogue's base name as the Open dialog would have it, or the
-// message saying why there is none.
-std::optional<std::string> CatalogueName(std::string_view given, std::string& message) {
-  std::string base = UpperAscii(given);
-  if (base.ends_with(".DSK") || base.ends_with(".FIL")) base.resize(base.size() - 4);
-  if (!ValidCatalogName(base)) {
-    message = "\"" + std::string(given) +
-              "\" is not a catalogue name: 1 to 8 characters of a DOS name, in the current directory";
-    return std::nullopt;
-  }
-  if (!DatabaseExists(base)) {
-    message = "no catalogue " + base + " here (" + CatalogFileName(base, CatalogFile::Disks) +
-              " is not a file of the current directory)";
-    return std::nullopt;
-  }
-  return base;
 }
 
 }  // namespace
@@ -59,7 +40,7 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
     return Fail("--export takes a catalogue name and optionally --format csv|json", ExportUsage);
   }
   std::string message;
-  std::optional<std::string> base = CatalogueName(arguments[0], message);
+  std::optional<std::string> base = CatalogueNameArgument(arguments[0], message);
   if (!base) return Fail(message);
   OutputBuffer out(STDOUT_FILENO);
   std::string error = ExportCatalog(*base, format, out);
@@ -70,7 +51,7 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
 int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
   if (arguments.size() != 1) return Fail("--duplicates takes a catalogue name", DuplicatesUsage);
   std::string message;
-  std::optional<std::string> base = CatalogueName(arguments[0], message);
+  std::optional<std::string> base = CatalogueNameArgument(arguments[0], message);
   if (!base) return Fail(message);
   OutputBuffer out(STDOUT_FILENO);
   std::string error = ListDuplicates(*base, out);

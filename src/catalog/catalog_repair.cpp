@@ -1,0 +1,96 @@
+#include "catalog/catalog_repair.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "catalog/catalog_files.h"
+#include "catalog/records.h"
+
+namespace {
+
+bool Exists(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
+}
+
+std::string Runs(const std::vector<CatalogFinding>& runs) {
+  std::string text;
+  for (const CatalogFinding& run : runs) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(run.first);
+    if (run.last != run.first) text += "-" + std::to_string(run.last);
+  }
+  return text;
+}
+
+// The lengths the check read, still the files' lengths.
+std::string Unchanged(std::string_view base, const CatalogCheck& check) {
+  for (CatalogFile file : {CatalogFile::Disks, CatalogFile::Files}) {
+    if (file == CatalogFile::Files && check.fileListMissing) {
+      if (Exists(CatalogFileName(base, file))) return CatalogFileName(base, file) + " appeared since the check";
+      continue;
+    }
+    const CatalogRead<std::int64_t> length = CatalogFileLength(base, file);
+    if (!length.ok()) return length.error;
+    if (length.value != (file == CatalogFile::Disks ? check.diskBytes : check.fileBytes))
+      return CatalogFileName(base, file) + " changed since the check";
+  }
+  return {};
+}
+
+bool BackUp(std::string_view base, const CatalogCheck& check, CatalogRepair& repair) {
+  for (CatalogFile file : {CatalogFile::Disks, CatalogFile::Files}) {
+    if (Exists(BackupFileName(base, file))) {
+      repair = {false, BackupFileName(base, file) + " exists already: nothing was changed", {}};
+      return false;
+    }
+  }
+  for (CatalogFile file : {CatalogFile::Disks, CatalogFile::Files}) {
+    if (file == CatalogFile::Files && check.fileListMissing) continue;
+    if (CatalogWrite copied = CopyCatalogFile(base, file, BackupFileName(base, file)); !copied) {
+      repair.ok = false;
+      repair.error = copied.error;
+      return false;
+    }
+    repair.done.push_back("copied " + CatalogFileName(base, file) + " to " + BackupFileName(base, file));
+  }
+  return true;
+}
+
+bool Cut(std::string_view base, CatalogFile file, std::int64_t from, std::int64_t to, CatalogRepair& repair) {
+  if (to >= from) return true;
+  if (CatalogWrite cut = CutCatalogFile(base, file, to); !cut) {
+    repair.ok = false;
+    repair.error = cut.error;
+    return false;
+  }
+  repair.done.push_back("cut " + CatalogFileName(base, file) + " from " + std::to_string(from) + " to " +
+                        std::to_string(to) + " bytes (" + std::to_string(to / RecordLengthOf(file)) +
+                        " whole records)");
+  return true;
+}
+
+}  // namespace
+
+std::string BackupFileName(std::string_view base, CatalogFile file) { return CatalogFileName(base, file) + ".bak"; }
+
+CatalogRepair RepairCatalog(std::string_view base, const CatalogCheck& check) {
+  CatalogRepair repair;
+  if (!check.MendsSomething()) return repair;
+  if (std::string changed = Unchanged(base, check); !changed.empty())
+    return CatalogRepair{false, changed + ": nothing was changed", {}};
+  if (!BackUp(base, check, repair)) return repair;
+  if (!Cut(base, CatalogFile::Disks, check.diskBytes, check.diskBytesKept, repair)) return repair;
+  if (!Cut(base, CatalogFile::Files, check.fileBytes, check.fileBytesKept, repair)) return repair;
+  for (const CatalogFinding& run : check.toMarkRemoved) {
+    if (CatalogWrite marked = WriteRemovedFileRecords(base, run.first, run.last); !marked) {
+      repair.ok = false;
+      repair.error = marked.error;
+      return repair;
+    }
+  }
+  if (!check.toMarkRemoved.empty())
+    repair.done.push_back("marked " + CatalogFileName(base, CatalogFile::Files) + " records " +
+                          Runs(check.toMarkRemoved) + " removed");
+  return repair;
+}
