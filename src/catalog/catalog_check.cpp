@@ -88,8 +88,6 @@ enum class DiskState : std::uint8_t { Absent, Gap, Removed, Damaged, Catalogued 
 struct DiskPass {
   std::vector<Claim> claims;  // catalogued disks' ranges
   std::vector<DiskState> states = std::vector<DiskState>(HighestDiskNumber + 1, DiskState::Absent);
-  std::int64_t highestKept = 0;  // the last file record any disk record may own
-  std::string unreadableRange;   // a disk record whose range cannot be read
 };
 
 // A disk record's FirstFile/LastFile: true and first..last (0..0 for no
@@ -141,12 +139,7 @@ void CheckDiskRecord(std::int32_t n, std::string_view bytes, DiskPass& pass, Fin
   state = holdsNumber ? DiskState::Catalogued : DiskState::Damaged;
   if (IsRemovedDiskRecord(record)) return;  // a removed disk claims nothing
   Claim claim;
-  if (!ReadRange(record, n, claim, findings)) {
-    if (pass.unreadableRange.empty()) pass.unreadableRange = "disk record " + std::to_string(n);
-    return;
-  }
-  pass.highestKept = std::max(pass.highestKept, claim.last);
-  if (holdsNumber && claim.disk != 0) pass.claims.push_back(claim);
+  if (ReadRange(record, n, claim, findings) && holdsNumber && claim.disk != 0) pass.claims.push_back(claim);
 }
 
 // Which disk claims each file record, built from the ranges in one pass:
@@ -322,22 +315,18 @@ std::string ScanFiles(std::string_view base, FilePass& pass, std::int64_t from, 
   return scanner.Failed() ? scanner.error() : std::string{};
 }
 
-// The orphans past every claim and the last removal mark, the torn tail,
-// and the lengths the mend keeps.
-void CheckEnd(CatalogCheck& check, const DiskPass& disks, std::int32_t lastRemoved, Findings& findings) {
-  const std::int64_t kept = std::max<std::int64_t>(disks.highestKept, lastRemoved);
-  check.orphansKept = disks.unreadableRange.empty() ? "" : disks.unreadableRange + " has no readable range";
-  if (kept < check.fileRecords) {
-    CatalogFinding orphans = Finding(FindingKind::OrphanRecords, CatalogFile::Files,
-                                     static_cast<std::int32_t>(kept + 1), check.fileRecords);
-    orphans.mended = check.orphansKept.empty();
+// The orphans and the torn tail of the file records, as the mend before
+// every save finds and cuts them.
+void CheckEnd(CatalogCheck& check, Findings& findings) {
+  const CatalogTail& tail = check.tail;
+  if (tail.orphanFileRecords > 0) {
+    CatalogFinding orphans =
+        Finding(FindingKind::OrphanRecords, CatalogFile::Files, tail.firstOrphanFile,
+                tail.firstOrphanFile + tail.orphanFileRecords - 1, 0, tail.orphanRuns);
+    orphans.mended = tail.CutsOrphans();
     findings.Add(orphans);
   }
-  // A torn last record that a disk may claim stays: cutting it would not
-  // give that disk its file back.
-  const bool tailFree = kept <= check.fileRecords && check.orphansKept.empty();
-  CheckTail(CatalogFile::Files, check.fileBytes, tailFree, findings);
-  if (tailFree) check.fileBytesKept = kept * FileRecordLength;
+  CheckTail(CatalogFile::Files, tail.fileBytes, !tail.FileTornClaimed(), findings);
 }
 
 }  // namespace
@@ -345,11 +334,14 @@ void CheckEnd(CatalogCheck& check, const DiskPass& disks, std::int32_t lastRemov
 CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
   CatalogRead<CatalogCheck> result;
   CatalogCheck& check = result.value;
+  CatalogRead<CatalogTail> tail = ReadCatalogTail(base);
+  if (!tail.ok()) return Failed<CatalogCheck>(tail.error);
+  check.tail = tail.value;
+  const std::int64_t claimedUpTo = check.tail.highestClaimedFile;
   Findings findings(check.findings);
   DiskPass disks;
   if (std::string error = ScanDisks(base, check, disks, findings); !error.empty()) return Failed<CatalogCheck>(error);
   CheckTail(CatalogFile::Disks, check.diskBytes, true, findings);
-  check.diskBytesKept = static_cast<std::int64_t>(WholeRecordCount(check.diskBytes, DiskRecordLength)) * DiskRecordLength;
   check.fileListMissing = FileListMissing(base);
   std::int64_t fileBytes = 0;
   if (!check.fileListMissing) {
@@ -364,16 +356,15 @@ CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
   const ClaimMap owners(disks.claims, check.fileRecords);
   FilePass pass(disks, owners, findings);
   if (!check.fileListMissing) {
-    std::string error = ScanFiles(base, pass, 1, disks.highestKept, true, check.fileBytes);
+    std::string error = ScanFiles(base, pass, 1, claimedUpTo, true, check.fileBytes);
     // Unclaimed records between the claims and a later removal mark stay
     // in the file, so they are judged too, in a second scan.
-    if (error.empty() && pass.lastRemoved() > disks.highestKept)
-      error = ScanFiles(base, pass, disks.highestKept + 1, pass.lastRemoved(), false, check.fileBytes);
+    if (error.empty() && pass.lastRemoved() > claimedUpTo)
+      error = ScanFiles(base, pass, claimedUpTo + 1, pass.lastRemoved(), false, check.fileBytes);
     if (!error.empty()) return Failed<CatalogCheck>(error);
   }
   check.fileRecords = WholeRecordCount(check.fileBytes, FileRecordLength);
-  check.fileBytesKept = check.fileBytes;
-  CheckEnd(check, disks, pass.lastRemoved(), findings);
+  CheckEnd(check, findings);
   check.toMarkRemoved = std::move(pass.toMark);
   result.outcome = ReadOutcome::Read;
   return result;
@@ -406,7 +397,9 @@ std::string What(std::string_view base, const CatalogFinding& f) {
       return "torn: only " + std::to_string(f.other) + " of " + std::to_string(RecordLengthOf(f.file)) +
              " bytes at the end of the file";
     case FindingKind::OrphanRecords:
-      return "claimed by no disk, past every disk's range (left by a save that never wrote its disk record)";
+      return "claimed by no disk, past every disk's range (left by a save that never wrote its disk record)" +
+             (f.mended ? std::string{}
+                       : "; in " + std::to_string(f.other) + " runs of disk numbers, more than one save leaves");
     case FindingKind::RangePastEnd:
       return "claimed by " + Disk(f.disk) + ", but past the end of " + CatalogFileName(base, CatalogFile::Files);
     case FindingKind::OverlappingRanges:

@@ -15,14 +15,13 @@
 //   a removal mark).
 // - A file record no disk claims is one of three things. Past every claim
 //   and past the last removal mark it is an orphan, the remains of a save
-//   that never wrote its disk record: the next save cuts it away. Inside
-//   the file, naming a catalogued disk, it is left over from an earlier
-//   save of that disk, as a re-save leaves it: a note, not a problem.
-//   Naming a disk the catalogue does not hold, it is a problem; the mend
-//   marks it removed when that disk's record is a gap, removed, or past
-//   the end of .DSK (a damaged disk record may still be its owner).
-// - Orphans are cut only while every disk record that is not a gap reads
-//   a range: the range of a damaged one might reach them.
+//   that never wrote its disk record (catalog/catalog_tail.h: the mend
+//   before every save finds and cuts the same ones). Inside the file,
+//   naming a catalogued disk, it is left over from an earlier save of that
+//   disk, as a re-save leaves it: a note, not a problem. Naming a disk the
+//   catalogue does not hold, it is a problem; the mend marks it removed
+//   when that disk's record is a gap, removed, or past the end of .DSK (a
+//   damaged disk record may still be its owner).
 // - Numbers are numbers: DiskNo five digits, FirstFile/LastFile and
 //   FileDiskNo digits with blanks around them only.
 #pragma once
@@ -34,6 +33,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
+#include "catalog/catalog_tail.h"
 
 enum class FindingKind {
   TornRecord,         // a partial record at the end of a file
@@ -55,7 +55,7 @@ struct CatalogFinding {
   std::int32_t first = 0;  // the run of records, first..last (1-based)
   std::int32_t last = 0;
   std::int64_t disk = 0;    // the disk the finding is about, where there is one
-  std::int64_t other = 0;   // the other disk: carried, named or overlapped
+  std::int64_t other = 0;   // the other disk (carried, named, overlapped); bytes, runs
   std::string field;        // NotANumber, NoRange: the field and what it holds
   bool mended = false;      // --repair mends it
 };
@@ -72,18 +72,14 @@ struct CatalogCheck {
   std::int32_t disks = 0;        // catalogued disks
   std::int32_t fileRecords = 0;  // whole file records
   std::vector<CatalogFinding> findings;
-  // The unambiguous mend: the lengths to cut the files to (their own
-  // length when nothing is cut) and the runs of records to mark removed.
-  std::int64_t diskBytesKept = 0;
-  std::int64_t fileBytesKept = 0;
+  // The unambiguous mend: the ends of the files cut as before a save
+  // (tail), and the runs of records to mark removed.
+  CatalogTail tail;
   std::vector<CatalogFinding> toMarkRemoved;  // UnclaimedRecords runs
-  std::string orphansKept;  // why orphans are not cut, empty when they are
 
   int Problems() const;
   int Notes() const;
-  bool MendsSomething() const {
-    return diskBytesKept < diskBytes || fileBytesKept < fileBytes || !toMarkRemoved.empty();
-  }
+  bool MendsSomething() const { return tail.NeedsMend() || !toMarkRemoved.empty(); }
 };
 
 // Reads "<base>.DSK" (which must exist) and "<base>.FIL" (missing reads as

@@ -236,15 +236,3 @@ CatalogWrite CopyCatalogFile(std::string_view base, CatalogFile which, const std
   if (!source.Close()) return Failure(source.error());
   return {};
 }
-
-CatalogWrite CutCatalogFile(std::string_view base, CatalogFile which, std::int64_t lengthBytes) {
-  std::string name = CatalogFileName(base, which);
-  OpenFile file(name, true, false);
-  std::int64_t length = 0;
-  if (!file.IsOpen() || !file.Length(length)) return Failure(file.error());
-  if (lengthBytes > length || lengthBytes < 0)
-    return Failure(name + ": is " + std::to_string(length) + " bytes, cannot be cut to " + std::to_string(lengthBytes));
-  if (lengthBytes == length) return file.Close() ? CatalogWrite{} : Failure(file.error());
-  if (!file.Truncate(lengthBytes) || !file.Sync() || !file.Close()) return Failure(file.error());
-  return {};
-}

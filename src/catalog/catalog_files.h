@@ -104,6 +104,3 @@ CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, 
 // named copyName, synced; an existing file of that name is a failure and
 // stays as it is.
 CatalogWrite CopyCatalogFile(std::string_view base, CatalogFile file, const std::string& copyName);
-// Cuts one file of the catalogue to lengthBytes, synced. Refused when the
-// file is shorter: a cut never makes a file grow.
-CatalogWrite CutCatalogFile(std::string_view base, CatalogFile file, std::int64_t lengthBytes);

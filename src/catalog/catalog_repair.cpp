@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "catalog/catalog_files.h"
+#include "catalog/catalog_tail.h"
 #include "catalog/records.h"
 
 namespace {
@@ -57,17 +58,11 @@ bool BackUp(std::string_view base, const CatalogCheck& check, CatalogRepair& rep
   return true;
 }
 
-bool Cut(std::string_view base, CatalogFile file, std::int64_t from, std::int64_t to, CatalogRepair& repair) {
-  if (to >= from) return true;
-  if (CatalogWrite cut = CutCatalogFile(base, file, to); !cut) {
-    repair.ok = false;
-    repair.error = cut.error;
-    return false;
-  }
+void SayCut(std::string_view base, CatalogFile file, std::int64_t from, std::int64_t to, CatalogRepair& repair) {
+  if (to == from) return;
   repair.done.push_back("cut " + CatalogFileName(base, file) + " from " + std::to_string(from) + " to " +
                         std::to_string(to) + " bytes (" + std::to_string(to / RecordLengthOf(file)) +
                         " whole records)");
-  return true;
 }
 
 }  // namespace
@@ -80,8 +75,13 @@ CatalogRepair RepairCatalog(std::string_view base, const CatalogCheck& check) {
   if (std::string changed = Unchanged(base, check); !changed.empty())
     return CatalogRepair{false, changed + ": nothing was changed", {}};
   if (!BackUp(base, check, repair)) return repair;
-  if (!Cut(base, CatalogFile::Disks, check.diskBytes, check.diskBytesKept, repair)) return repair;
-  if (!Cut(base, CatalogFile::Files, check.fileBytes, check.fileBytesKept, repair)) return repair;
+  if (CatalogWrite mended = MendCatalogTail(base, check.tail); !mended) {
+    repair.ok = false;
+    repair.error = mended.error;
+    return repair;
+  }
+  SayCut(base, CatalogFile::Disks, check.tail.diskBytes, check.tail.DiskKeptBytes(), repair);
+  SayCut(base, CatalogFile::Files, check.tail.fileBytes, check.tail.FileKeptBytes(), repair);
   for (const CatalogFinding& run : check.toMarkRemoved) {
     if (CatalogWrite marked = WriteRemovedFileRecords(base, run.first, run.last); !marked) {
       repair.ok = false;

@@ -47,6 +47,13 @@ std::string FileCarrying(const std::string& diskNo) {
 }
 std::string RemovedFile() { return PackFileRecord(RemovedFileRecord()); }
 
+// Records of disks 2 and 3 in turn: as many runs as records.
+std::string ManyRuns(int runs) {
+  std::string bytes;
+  for (int i = 0; i < runs; ++i) bytes += File("R.TXT", 2 + i % 2);
+  return bytes;
+}
+
 std::string Join(const std::vector<std::string>& records) {
   std::string bytes;
   for (const std::string& record : records) bytes += record;
@@ -114,13 +121,13 @@ std::vector<CheckCase> Cases() {
         {FindingKind::NoRange, D, 4, 4, false},
         {FindingKind::NotANumber, F, 1, 1, false}},
        Whole, Whole, {}},
-      {"records a damaged disk record may own are neither cut nor marked",
-       Join({Disk(1, 1, 1), DiskWith(2, DiskRecordOffset::DiskNo, "00009", 2, 3)}), Join({a, b, b}),
+      {"records a damaged disk record may own are not marked",
+       Join({Disk(1, 1, 1), DiskWith(2, DiskRecordOffset::DiskNo, "00009", 2, 3), Disk(3, 4, 4)}),
+       Join({a, b, b, c}),
        {{FindingKind::WrongDiskNumber, D, 2, 2, false}, {FindingKind::UnclaimedRecords, F, 2, 3, false}}, Whole,
        Whole, {}},
-      {"a disk record without a readable range keeps the orphans",
-       Join({Disk(1, 1, 1), DiskWith(2, DiskRecordOffset::LastFile, "?", 2, 2)}), Join({a, b, b}),
-       {{FindingKind::NotANumber, D, 2, 2, false}, {FindingKind::OrphanRecords, F, 2, 3, false}}, Whole, Whole, {}},
+      {"orphans in more runs than one save writes stay", Join({Disk(1, 1, 1)}), Join({a}) + ManyRuns(MostDisksPerSave + 1),
+       {{FindingKind::OrphanRecords, F, 2, MostDisksPerSave + 2, false}}, Whole, Whole, {}},
       {"a missing file list", Join({Disk(1, 1, 2)}), "",
        {{FindingKind::MissingFileList, F, 0, 0, false}, {FindingKind::RangePastEnd, F, 1, 2, false}}, Whole, Whole,
        {}},
@@ -153,8 +160,10 @@ TEST_P(CatalogCheckTest, FindsEachKindAsOneRunAndKeepsOnlyWhatIsUnambiguous) {
     EXPECT_EQ(got.last, want.last) << i << ": " << all;
     EXPECT_EQ(got.mended, want.mended) << i << ": " << all;
   }
-  EXPECT_EQ(check.value.diskBytesKept, c.diskBytesKept == Whole ? std::int64_t(c.disks.size()) : c.diskBytesKept);
-  EXPECT_EQ(check.value.fileBytesKept, c.fileBytesKept == Whole ? std::int64_t(c.files.size()) : c.fileBytesKept);
+  EXPECT_EQ(check.value.tail.DiskKeptBytes(),
+            c.diskBytesKept == Whole ? std::int64_t(c.disks.size()) : c.diskBytesKept);
+  EXPECT_EQ(check.value.tail.FileKeptBytes(),
+            c.fileBytesKept == Whole ? std::int64_t(c.files.size()) : c.fileBytesKept);
   std::vector<std::pair<std::int32_t, std::int32_t>> marked;
   for (const CatalogFinding& run : check.value.toMarkRemoved) marked.emplace_back(run.first, run.last);
   EXPECT_EQ(marked, c.marked);
@@ -177,12 +186,12 @@ TEST_P(CatalogCheckTest, RepairKeepsBackupsAndLeavesNothingItCouldMend) {
   }
   EXPECT_EQ(ReadWholeFile("CAT.DSK.bak"), c.disks);
   EXPECT_EQ(ReadWholeFile("CAT.FIL.bak"), c.files);
-  std::string files = c.files.substr(0, static_cast<std::size_t>(check.value.fileBytesKept));
+  std::string files = c.files.substr(0, static_cast<std::size_t>(check.value.tail.FileKeptBytes()));
   for (const CatalogFinding& run : check.value.toMarkRemoved)
     for (std::int32_t r = run.first; r <= run.last; ++r)
       files.replace(static_cast<std::size_t>(r - 1) * FileRecordLength, FileRecordLength, RemovedFile());
   EXPECT_EQ(ReadWholeFile("CAT.FIL"), files);
-  EXPECT_EQ(ReadWholeFile("CAT.DSK"), c.disks.substr(0, static_cast<std::size_t>(check.value.diskBytesKept)));
+  EXPECT_EQ(ReadWholeFile("CAT.DSK"), c.disks.substr(0, static_cast<std::size_t>(check.value.tail.DiskKeptBytes())));
   const CatalogRead<CatalogCheck> after = CheckCatalog("CAT");
   ASSERT_TRUE(after.ok());
   for (const CatalogFinding& f : after.value.findings) EXPECT_FALSE(f.mended) << FindingText("CAT", f);
