@@ -22,6 +22,12 @@ bool ValidCatalogName(std::string_view base) {
   return true;
 }
 
+std::string CatalogueBaseName(std::string_view given) {
+  std::string base = UpperAscii(given);
+  if (base.ends_with(".DSK") || base.ends_with(".FIL")) base.resize(base.size() - 4);
+  return base;
+}
+
 bool DatabaseExists(std::string_view base) {
   // Walk the directory instead of asking for the name: on a file system
   // that folds case, asking would also find "name.dsk".
@@ -39,8 +45,7 @@ bool DatabaseExists(std::string_view base) {
 }
 
 std::optional<std::string> CatalogueNameArgument(std::string_view given, std::string& message) {
-  std::string base = UpperAscii(given);
-  if (base.ends_with(".DSK") || base.ends_with(".FIL")) base.resize(base.size() - 4);
+  std::string base = CatalogueBaseName(given);
   if (!ValidCatalogName(base)) {
     message = "\"" + std::string(given) +
               "\" is not a catalogue name: 1 to 8 characters of a DOS name, in the current directory";
