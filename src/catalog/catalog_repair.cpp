@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "catalog/catalog_change.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/records.h"
@@ -65,6 +66,15 @@ void SayCut(std::string_view base, CatalogFile file, std::int64_t from, std::int
                         " whole records)");
 }
 
+// Every run marked in one change: all of them, or none.
+CatalogWrite MarkRemoved(std::string_view base, const std::vector<CatalogFinding>& runs) {
+  if (runs.empty()) return {};
+  CatalogChange change(base);
+  bool done = change.Open(CatalogFile::Files);
+  for (const CatalogFinding& run : runs) done = done && WriteRemovedFileRecords(change, run.first, run.last);
+  return done ? change.Finish() : change.Undo();
+}
+
 }  // namespace
 
 std::string BackupFileName(std::string_view base, CatalogFile file) { return CatalogFileName(base, file) + ".bak"; }
@@ -82,12 +92,10 @@ CatalogRepair RepairCatalog(std::string_view base, const CatalogCheck& check) {
   }
   SayCut(base, CatalogFile::Disks, check.tail.diskBytes, check.tail.DiskKeptBytes(), repair);
   SayCut(base, CatalogFile::Files, check.tail.fileBytes, check.tail.FileKeptBytes(), repair);
-  for (const CatalogFinding& run : check.toMarkRemoved) {
-    if (CatalogWrite marked = WriteRemovedFileRecords(base, run.first, run.last); !marked) {
-      repair.ok = false;
-      repair.error = marked.error;
-      return repair;
-    }
+  if (CatalogWrite marked = MarkRemoved(base, check.toMarkRemoved); !marked) {
+    repair.ok = false;
+    repair.error = marked.error;
+    return repair;
   }
   if (!check.toMarkRemoved.empty())
     repair.done.push_back("marked " + CatalogFileName(base, CatalogFile::Files) + " records " +
