@@ -44,7 +44,7 @@ bool DatabaseExists(std::string_view base) {
   return false;
 }
 
-std::optional<std::string> CatalogueNameArgument(std::string_view given, std::string& message) {
+std::optional<std::string> ExistingCatalogueName(std::string_view given, std::string& message) {
   std::string base = CatalogueBaseName(given);
   if (!ValidCatalogName(base)) {
     message = "\"" + std::string(given) +

@@ -32,4 +32,4 @@ bool DatabaseExists(std::string_view base);
 // A catalogue named on the command line, as the Open dialog would have it:
 // letters upper-cased, a ".DSK" or ".FIL" after the name allowed. The base
 // name of an existing catalogue, or nothing with message saying why not.
-std::optional<std::string> CatalogueNameArgument(std::string_view given, std::string& message);
+std::optional<std::string> ExistingCatalogueName(std::string_view given, std::string& message);

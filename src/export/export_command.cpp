@@ -40,7 +40,7 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
     return Fail("--export takes a catalogue name and optionally --format csv|json", ExportUsage);
   }
   std::string message;
-  std::optional<std::string> base = CatalogueNameArgument(arguments[0], message);
+  std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
   OutputBuffer out(STDOUT_FILENO);
   std::string error = ExportCatalog(*base, format, out);
@@ -51,7 +51,7 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
 int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
   if (arguments.size() != 1) return Fail("--duplicates takes a catalogue name", DuplicatesUsage);
   std::string message;
-  std::optional<std::string> base = CatalogueNameArgument(arguments[0], message);
+  std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
   OutputBuffer out(STDOUT_FILENO);
   std::string error = ListDuplicates(*base, out);

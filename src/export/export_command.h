@@ -6,7 +6,9 @@
 // is allowed). Neither command creates or changes a file.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 // Each takes the arguments after its option, writes to standard output and

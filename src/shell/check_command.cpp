@@ -80,7 +80,7 @@ int RunCheckCommand(std::span<const std::string_view> arguments) {
   }
   if (!name) return Fail("--check takes a catalogue name and optionally --repair", true);
   std::string message;
-  const std::optional<std::string> base = CatalogueNameArgument(*name, message);
+  const std::optional<std::string> base = ExistingCatalogueName(*name, message);
   if (!base) return Fail(message);
   const CatalogRead<CatalogCheck> check = CheckCatalog(*base);
   if (!check.ok()) return Fail(check.error);
