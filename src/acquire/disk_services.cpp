@@ -19,29 +19,13 @@ struct DirectorySearch {
 };
 DirectorySearch TheSearch;
 
-DirEntryRecord PackDirEntry(const DosDirEntry& entry) {
-  DirEntryRecord record{};
-  record[DirEntryOffset::Attributes] = entry.attributes;
-  WriteLe16(record, DirEntryOffset::Time, entry.time);
-  WriteLe16(record, DirEntryOffset::Date, entry.date);
-  WriteLe32(record, DirEntryOffset::Size, entry.size);
-  // At most 12 characters, so that the zero byte always fits.
-  std::size_t length = entry.name.size() < DirEntryOffset::NameWidth - 1
-                           ? entry.name.size()
-                           : DirEntryOffset::NameWidth - 1;
-  for (std::size_t i = 0; i < length; ++i)
-    record[DirEntryOffset::Name + i] = static_cast<std::uint8_t>(entry.name[i]);
-  return record;
-}
-
 // The next entry of the search that matches its name pattern.
-SearchResult NextMatch() {
+DirSearchStep NextMatch() {
   while (TheSearch.next < TheSearch.entries.size()) {
     const DosDirEntry& entry = TheSearch.entries[TheSearch.next++];
-    if (MatchesNamePattern(entry.name, TheSearch.namePattern))
-      return SearchResult{SearchStatus::Found, PackDirEntry(entry)};
+    if (MatchesNamePattern(entry.name, TheSearch.namePattern)) return DirSearchStep{SearchStatus::Found, entry};
   }
-  return SearchResult{SearchStatus::NoEntry, {}};
+  return DirSearchStep{SearchStatus::NoEntry, {}};
 }
 
 char DriveOfBiosNumber(std::uint8_t number) {
@@ -52,20 +36,20 @@ char DriveOfBiosNumber(std::uint8_t number) {
 
 }  // namespace
 
-SearchResult FindFirst(std::string_view pattern) {
+DirSearchStep FindFirst(std::string_view pattern) {
   TheSearch = DirectorySearch{};
   SearchPattern parsed;
-  if (!ParseSearchPattern(pattern, parsed)) return SearchResult{SearchStatus::Failed, {}};
-  if (parsed.name.empty()) return SearchResult{SearchStatus::NoEntry, {}};
+  if (!ParseSearchPattern(pattern, parsed)) return DirSearchStep{SearchStatus::Failed, {}};
+  if (parsed.name.empty()) return DirSearchStep{SearchStatus::NoEntry, {}};
   std::vector<DosDirEntry> entries;
   if (ListDriveDirectory(parsed.drive, parsed.dirPath, entries) != DriveStatus::Ok)
-    return SearchResult{SearchStatus::Failed, {}};
+    return DirSearchStep{SearchStatus::Failed, {}};
   TheSearch.entries = std::move(entries);
   TheSearch.namePattern = parsed.name;
   return NextMatch();
 }
 
-SearchResult FindNext() { return NextMatch(); }
+DirSearchStep FindNext() { return NextMatch(); }
 
 namespace {
 SectorReadObserver* TheSectorReadObserver = nullptr;
