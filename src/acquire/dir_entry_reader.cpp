@@ -6,11 +6,13 @@
 #include "acquire/disk_messages.h"
 #include "acquire/disk_services.h"
 #include "catalog/records.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
 // The name of the entry given last; "**" is a name no entry can have.
 std::string RememberedName = "**";
+const ResetWithSharedState ResetsTheName([] { RememberedName = "**"; });
 
 // At most 12 characters of a name, as the search's 13 bytes hold it with
 // its ending zero byte.

@@ -7,6 +7,7 @@
 #include "acquire/search_pattern.h"
 #include "platform/drives/byte_order.h"
 #include "platform/drives/drives.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct DirectorySearch {
   std::size_t next = 0;
 };
 DirectorySearch TheSearch;
+const ResetWithSharedState ResetsTheSearch([] { TheSearch = DirectorySearch{}; });
 
 // The next entry of the search that matches its name pattern.
 DirSearchStep NextMatch() {
