@@ -10,7 +10,7 @@
 #include "catalog/catalog_names.h"
 #include "export/duplicates.h"
 #include "export/export_catalog.h"
-#include "export/output_buffer.h"
+#include "catalog/text_output.h"
 #include "platform/drives/ascii_case.h"
 
 namespace {
@@ -61,7 +61,7 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
   std::string message;
   std::optional<std::string> base = CatalogueName(arguments[0], message);
   if (!base) return Fail(message);
-  OutputBuffer out(STDOUT_FILENO);
+  TextOutput out(STDOUT_FILENO);
   std::string error = ExportCatalog(*base, format, out);
   if (!error.empty()) return Fail(error);
   return 0;
@@ -72,7 +72,7 @@ int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
   std::string message;
   std::optional<std::string> base = CatalogueName(arguments[0], message);
   if (!base) return Fail(message);
-  OutputBuffer out(STDOUT_FILENO);
+  TextOutput out(STDOUT_FILENO);
   std::string error = ListDuplicates(*base, out);
   if (!error.empty()) return Fail(error);
   return 0;
