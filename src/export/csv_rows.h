@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "export/catalog_walk.h"
-#include "catalog/text_output.h"
+#include "text/text_output.h"
 
 // One field: as it is, or in double quotes with its quotes doubled when it
 // holds a comma, a double quote, a CR or an LF.

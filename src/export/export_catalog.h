@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/text_output.h"
+#include "text/text_output.h"
 
 enum class ExportFormat { Csv, Json };
 

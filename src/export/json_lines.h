@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "export/catalog_walk.h"
-#include "catalog/text_output.h"
+#include "text/text_output.h"
 
 // A JSON string of UTF-8 text, quotes included: '"', '\' and the control
 // characters escaped, everything else as it is.

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "catalog/records.h"
-#include "catalog/text_output.h"
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
+#include "text/text_output.h"
 #include "search/command_line_bars.h"
 #include "search/command_line_matches.h"
 #include "search/command_line_query.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 #include "search/command_line_matches.h"
 #include "search/command_line_search.h"
 #include "search_fixtures.h"

@@ -1,4 +1,4 @@
-#include "catalog/text_output.h"
+#include "text/text_output.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <csignal>
 #include <string>
 
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

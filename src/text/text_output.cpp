@@ -1,4 +1,4 @@
-#include "catalog/text_output.h"
+#include "text/text_output.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -8,8 +8,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/drives/cp437.h"
-#include "platform/drives/fd_write.h"
+#include "text/cp437.h"
+#include "text/fd_write.h"
 
 namespace {
 
