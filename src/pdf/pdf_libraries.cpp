@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/drives/optional_library.h"
+#include "loader/optional_library.h"
 
 namespace {
 

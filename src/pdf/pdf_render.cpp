@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "pdf/pdf_libraries.h"
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

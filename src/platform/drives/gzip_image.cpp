@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-#include "platform/drives/optional_library.h"
+#include "loader/optional_library.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/drives/byte_order.h"
 #include "platform/drives/fat_layout.h"
 #include "platform/drives/fd_write.h"
-#include "platform/drives/optional_library.h"
+#include "loader/optional_library.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/drives/optional_library.h"
+#include "loader/optional_library.h"
 
 #include <dlfcn.h>
 
