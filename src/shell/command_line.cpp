@@ -11,6 +11,7 @@
 #include "acquire/batch_add.h"
 #include "acquire/disk_services.h"
 #include "export/export_command.h"
+#include "find/find_command.h"
 #include "pdf/pdf_command.h"
 #include "text/cp437.h"
 #include "platform/terminal.h"
@@ -74,6 +75,17 @@ constexpr CommandLineOption Options[] = {
      "write every disk and its files to standard output\n"
      "(UTF-8; CSV by default)",
      RunExportCommand},
+    {"--find", "--find CAT PATTERN [FILTER...] [--format text|csv|json]",
+     "list the files of catalogue CAT whose name matches PATTERN,\n"
+     "with DOS wildcards * and ? (case-blind; a pattern without a\n"
+     "dot takes any extension: READ* finds README.TXT and READ.ME),\n"
+     "each with its disk's number, name and description. FILTERs:\n"
+     "--size MIN[-MAX] in bytes, K or M (100K-2M; MIN: at least);\n"
+     "--date FROM[-TO], each YYYY[-MM[-DD]] (1993-1994-06);\n"
+     "--attr LETTERS of ADVSHP, all required; --disk N[-M];\n"
+     "--in-archives only members of archives, --no-archives none.\n"
+     "Exit status 0: found; 1: nothing found; 2: error",
+     RunFindCommand},
     {"--duplicates", "--duplicates CATALOGUE",
      "list the files found on more than one disk, largest first", RunDuplicatesCommand},
 };
