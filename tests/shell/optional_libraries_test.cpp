@@ -1,5 +1,5 @@
-// cairo (with FreeType), libdsk and zlib are opened by the command that
-// needs them, never by the loader at start-up: the program does not link
+// cairo (with FreeType), libdsk, zlib and libarchive are opened by the
+// command that needs them, never by the loader at start-up: the program does not link
 // them, each is loaded only when a PDF, a container or a gzip is met, and a
 // missing one is named, with its package, where it is needed.
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@
 namespace {
 
 // The optional libraries by the start of their file names.
-constexpr const char* Optional[] = {"libcairo", "libfreetype", "libdsk", "libz."};
+constexpr const char* Optional[] = {"libcairo", "libfreetype", "libdsk", "libz.", "libarchive"};
 
 struct Ran {
   int status = -1;
@@ -94,7 +94,8 @@ TEST(OptionalLibraries, TheProgramDoesNotLinkThem) {
   // Nor through another library: everything the loader maps at start-up.
   const Ran startup = RunShell("ldd " + Program());
   ASSERT_EQ(startup.status, 0) << startup.output;
-  for (const char* library : {"libcairo", "libfreetype", "libdsk", "libz.", "libX11", "libfontconfig"}) {
+  for (const char* library :
+       {"libcairo", "libfreetype", "libdsk", "libz.", "libarchive", "libX11", "libfontconfig"}) {
     for (const std::string& name : needed) EXPECT_NE(name.rfind(library, 0), 0u) << name;
     EXPECT_EQ(startup.output.find(std::string("\t") + library), std::string::npos)
         << library << " is loaded at start-up:\n" << startup.output;

@@ -8,12 +8,13 @@
 
 namespace {
 
-// zlib, opened the first time a gzip is met.
+// zlib, opened the first time a gzip (or a CRC-32) is needed.
 struct Zlib {
   decltype(&::inflateInit2_) inflateInit2_ = nullptr;
   decltype(&::inflate) inflate = nullptr;
   decltype(&::inflateReset) inflateReset = nullptr;
   decltype(&::inflateEnd) inflateEnd = nullptr;
+  decltype(&::crc32) crc32 = nullptr;
 };
 
 OptionalLibrary& ZlibLibrary() {
@@ -29,7 +30,7 @@ const Zlib* LoadZlib() {
     return library.Find("inflateInit2_", zlib.inflateInit2_) &&
            library.Find("inflate", zlib.inflate) &&
            library.Find("inflateReset", zlib.inflateReset) &&
-           library.Find("inflateEnd", zlib.inflateEnd);
+           library.Find("inflateEnd", zlib.inflateEnd) && library.Find("crc32", zlib.crc32);
   }();
   return loaded ? &zlib : nullptr;
 }
@@ -61,6 +62,19 @@ class Inflater {
 }  // namespace
 
 std::string GzipProblem() { return ZlibLibrary().Problem(); }
+
+std::optional<std::uint32_t> ZlibCrc32(std::span<const std::uint8_t> bytes) {
+  const Zlib* zlib = LoadZlib();
+  if (zlib == nullptr) return std::nullopt;
+  uLong crc = zlib->crc32(0L, Z_NULL, 0);
+  // zlib counts in 32 bits; the bytes go in pieces it can count.
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t piece = std::min<std::size_t>(bytes.size() - at, 1u << 30);
+    crc = zlib->crc32(crc, bytes.data() + at, static_cast<uInt>(piece));
+    at += piece;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
 
 bool IsGzip(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;

@@ -20,3 +20,6 @@ std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> by
 // Why zlib could not be loaded, for the user; empty when it was, or when no
 // gzip has been met yet.
 std::string GzipProblem();
+
+// zlib's CRC-32 of the bytes; null when zlib cannot be loaded.
+std::optional<std::uint32_t> ZlibCrc32(std::span<const std::uint8_t> bytes);

@@ -1,6 +1,7 @@
 #include "platform/drives/short_names.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <span>
 
@@ -117,13 +118,18 @@ std::string AliasPart(DosChars::iterator begin, DosChars::iterator end) {
 struct UsedNames {
   std::vector<std::string_view> fitting;
   std::set<std::string> aliases;
+  // For the first six characters of an alias base and its extension (all
+  // that its candidates "BASE~N.EXT" take of them), the number to try
+  // first: every number below it is taken already, and names are only
+  // ever added, so many names alike cost no search from ~1 each time.
+  std::map<std::string, unsigned> nextNumber;
   bool Contains(const std::string& name) const {
     return std::binary_search(fitting.begin(), fitting.end(), std::string_view(name)) ||
            aliases.contains(name);
   }
 };
 
-std::string MakeAlias(DosChars chars, const UsedNames& used) {
+std::string MakeAlias(DosChars chars, UsedNames& used) {
   auto begin = chars.begin();
   while (begin != chars.end() && IsDot(*begin)) ++begin;
   auto dot = chars.end();
@@ -135,7 +141,8 @@ std::string MakeAlias(DosChars chars, const UsedNames& used) {
   if (base.empty()) base = "_";
   if (extension.size() > ExtensionLength) extension.resize(ExtensionLength);
   const std::string suffix = extension.empty() ? "" : "." + extension;
-  for (unsigned number = 1;; ++number) {
+  unsigned& number = used.nextNumber.try_emplace(base.substr(0, BaseLength - 2) + suffix, 1).first->second;
+  for (;; ++number) {
     const std::string tail = "~" + std::to_string(number);
     std::string candidate = base.substr(0, BaseLength - tail.size()) + tail + suffix;
     if (!used.Contains(candidate)) return candidate;
