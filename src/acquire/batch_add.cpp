@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char* DriveVariable = "CALVODIR_DRIVE_A";
 constexpr const char* AddUsage =
     "usage: calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives]\n";
 
@@ -127,17 +126,18 @@ class BatchRun {
 };
 
 BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
-  ::setenv(DriveVariable, path.c_str(), 1);
+  InsertedDisk disk('A', path);
   FileLineCount = 0;
   SubDirCount = 0;
-  ProbeDrive("A");
-  if (CurrentDiskType == "ERROR") {
+  const DriveProbe probe = ProbeDrive("A");
+  if (!probe.ok()) {
     // A disk that needed a library that is missing says which.
     const std::string missing = MissingDecoderLibrary(path);
     std::fprintf(out_, "skipped %s: no readable disk%s%s%s\n", path.c_str(),
                  missing.empty() ? "" : " (", missing.c_str(), missing.empty() ? "" : ")");
     return Outcome::Skipped;
   }
+  ShowProbe(probe);
   const std::string label = VolumeLabel();
   CurrentDiskName = label.empty() ? DiskNameFromPath(path) : label.substr(0, 40);
   CurrentDescription = DescriptionFromPath(path);
