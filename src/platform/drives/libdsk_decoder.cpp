@@ -11,8 +11,8 @@
 
 #include "platform/drives/byte_order.h"
 #include "platform/drives/fat_layout.h"
-#include "platform/drives/fd_write.h"
 #include "loader/optional_library.h"
+#include "text/fd_write.h"
 
 namespace {
 
