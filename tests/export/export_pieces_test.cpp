@@ -78,7 +78,7 @@ TEST(ArchiveMembers, MarkedInEachFormOnlyOnMemberRows) {
   EXPECT_TRUE(SplitFileLine(member).member);
   const std::string disk = FitField("00001DISK", DiskRecordLength);
 
-  OutputBuffer csv(-1);
+  TextOutput csv(-1);
   CsvRows rows(csv);
   rows.BeginDisk(1, disk);
   rows.FileLine(plain);
@@ -88,7 +88,7 @@ TEST(ArchiveMembers, MarkedInEachFormOnlyOnMemberRows) {
   EXPECT_EQ(csv.text(), std::string(CsvHeader) + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A\r\n" +
                             diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+\r\n");
 
-  OutputBuffer json(-1);
+  TextOutput json(-1);
   JsonLines lines(json);
   lines.BeginDisk(1, disk);
   lines.FileLine(plain);
