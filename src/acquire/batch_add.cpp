@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr const char* DriveVariable = "CALVODIR_DRIVE_A";
 constexpr const char* AddUsage =
     "usage: calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives]\n";
 
@@ -164,14 +163,15 @@ class BatchRun {
 };
 
 BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
-  ::setenv(DriveVariable, path.c_str(), 1);
+  InsertedDisk disk('A', path);
   FileLineCount = 0;
   SubDirCount = 0;
-  ProbeDrive("A");
-  if (CurrentDiskType == "ERROR") {
+  const DriveProbe probe = ProbeDrive("A");
+  if (!probe.ok()) {
     Say("skipped " + path + ": no readable disk\n");
     return Outcome::Skipped;
   }
+  ShowProbe(probe);
   // Names are upper case, as searches take them; the label's own file
   // line keeps its bytes.
   const std::string label = VolumeLabel();
