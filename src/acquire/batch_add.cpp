@@ -15,6 +15,7 @@
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/screens/open_database.h"
+#include "platform/drives/disk_image.h"
 #include "platform/drives/drives.h"
 #include "platform/platform.h"
 #include "platform/program_interrupt.h"
@@ -168,7 +169,9 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   SubDirCount = 0;
   const DriveProbe probe = ProbeDrive("A");
   if (!probe.ok()) {
-    Say("skipped " + path + ": no readable disk\n");
+    // A disk that needed a library that is missing says which.
+    const std::string missing = MissingDecoderLibrary(path);
+    Say("skipped " + path + ": no readable disk" + (missing.empty() ? "" : " (" + missing + ")") + "\n");
     return Outcome::Skipped;
   }
   ShowProbe(probe);

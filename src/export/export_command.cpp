@@ -10,8 +10,8 @@
 #include "catalog/catalog_names.h"
 #include "export/duplicates.h"
 #include "export/export_catalog.h"
-#include "export/output_buffer.h"
 #include "export/sqlite_export.h"
+#include "text/text_output.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
     std::string error = ExportSqlite(*base, std::string(arguments[3]));
     return error.empty() ? 0 : Fail(error);
   }
-  OutputBuffer out(STDOUT_FILENO);
+  TextOutput out(STDOUT_FILENO);
   std::string error = ExportCatalog(*base, format, out);
   if (!error.empty()) return Fail(error);
   return 0;
@@ -64,7 +64,7 @@ int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
   std::string message;
   std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
-  OutputBuffer out(STDOUT_FILENO);
+  TextOutput out(STDOUT_FILENO);
   std::string error = ListDuplicates(*base, out);
   if (!error.empty()) return Fail(error);
   return 0;

@@ -6,7 +6,7 @@
 #include "platform/drives/arj_headers.h"
 #include "platform/drives/byte_order.h"
 #include "platform/drives/container_child.h"
-#include "platform/drives/fd_write.h"
+#include "text/fd_write.h"
 #include "platform/drives/libarchive_entries.h"
 #include "platform/drives/short_names.h"
 #include "text/cp437.h"
@@ -91,6 +91,8 @@ bool DecodeEntries(std::span<const std::uint8_t> answer, std::vector<ArchiveEntr
 bool ReadEntriesInChild(std::span<const std::uint8_t> bytes, ArchiveFormat format,
                         std::vector<ArchiveEntry>& entries) {
   entries.clear();
+  // The library is opened here, before the fork: the child only calls it.
+  if (!LibarchiveLoaded()) return false;
   const std::optional<std::vector<std::uint8_t>> answer = RunInChild(
       [&](int outFd) {
         std::vector<ArchiveEntry> read;
