@@ -1,5 +1,5 @@
-// cairo (with FreeType), libdsk, zlib and libarchive are opened by the
-// command that needs them, never by the loader at start-up: the program does not link
+// cairo (with FreeType), libdsk, zlib, libarchive and SQLite are opened by
+// the command that needs them, never by the loader at start-up: the program does not link
 // them, each is loaded only when a PDF, a container or a gzip is met, and a
 // missing one is named, with its package, where it is needed.
 #include <gtest/gtest.h>
@@ -20,7 +20,8 @@
 namespace {
 
 // The optional libraries by the start of their file names.
-constexpr const char* Optional[] = {"libcairo", "libfreetype", "libdsk", "libz.", "libarchive"};
+constexpr const char* Optional[] = {"libcairo", "libfreetype", "libdsk", "libz.", "libarchive",
+                                   "libsqlite3"};
 
 struct Ran {
   int status = -1;
@@ -95,7 +96,8 @@ TEST(OptionalLibraries, TheProgramDoesNotLinkThem) {
   const Ran startup = RunShell("ldd " + Program());
   ASSERT_EQ(startup.status, 0) << startup.output;
   for (const char* library :
-       {"libcairo", "libfreetype", "libdsk", "libz.", "libarchive", "libX11", "libfontconfig"}) {
+       {"libcairo", "libfreetype", "libdsk", "libz.", "libarchive", "libsqlite3", "libX11",
+        "libfontconfig"}) {
     for (const std::string& name : needed) EXPECT_NE(name.rfind(library, 0), 0u) << name;
     EXPECT_EQ(startup.output.find(std::string("\t") + library), std::string::npos)
         << library << " is loaded at start-up:\n" << startup.output;
@@ -116,6 +118,7 @@ TEST(OptionalLibraries, EachIsLoadedOnlyByTheCommandThatNeedsIt) {
       {"CAT D SAMPLE", {}},
       {"--export CAT", {}},
       {"--duplicates CAT", {}},
+      {"--export CAT --format sqlite CAT.db", {"libsqlite3"}},
       // cairo brings zlib along itself, for PNG.
       {"--pdf PRINTER.PRN out.pdf", {"libcairo", "libfreetype", "libz."}},
       {"--add CAT " + ShellQuoted(SampleGzip()) + " --dry-run", {"libz."}},
@@ -127,6 +130,7 @@ TEST(OptionalLibraries, EachIsLoadedOnlyByTheCommandThatNeedsIt) {
 
 TEST(OptionalLibraries, AMissingOneIsNamedWithItsPackageWhereItIsNeeded) {
   TempDir dir;
+  MakeCatalogue(dir.Path());
   WriteWholeFile(dir.Path() + "/PRINTER.PRN", "A LISTING\r\n\f");
   WriteWholeFile(dir.Path() + "/NOT.IMD", "IMD 1.18: 01/01/2000 00:00:00\r\nno tracks\x1a");
   const std::string absent = "libcalvodir-absent.so.9";
@@ -137,6 +141,10 @@ TEST(OptionalLibraries, AMissingOneIsNamedWithItsPackageWhereItIsNeeded) {
     int status;
     std::string said;
   } cases[] = {
+      {"CALVODIR_SONAME_SQLITE", "--export CAT --format sqlite CAT.db", 2,
+       "calvodir: an SQLite database needs SQLite: " + absent +
+           ": cannot open shared object file: No such file or directory; install the Debian "
+           "package libsqlite3-0\n"},
       {"CALVODIR_SONAME_CAIRO", "--pdf PRINTER.PRN out.pdf", 2,
        "calvodir: --pdf needs cairo and FreeType: " + absent +
            ": cannot open shared object file: No such file or directory; install the Debian "
@@ -155,12 +163,14 @@ TEST(OptionalLibraries, AMissingOneIsNamedWithItsPackageWhereItIsNeeded) {
            "package libdsk4)\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
     const Ran ran = RunShell("cd " + ShellQuoted(dir.Path()) + " && " + c.variable + "=" + absent + " " +
                         Program() + " " + c.arguments);
     EXPECT_EQ(ran.status, c.status) << c.variable;
     EXPECT_EQ(ran.output, c.said) << c.variable;
   }
   EXPECT_FALSE(Exists(dir.Path() + "/out.pdf"));
+  EXPECT_FALSE(Exists(dir.Path() + "/CAT.db"));
   // The libraries there, the same commands work or say no more than before.
   EXPECT_EQ(RunShell("cd " + ShellQuoted(dir.Path()) + " && " + Program() + " --pdf PRINTER.PRN out.pdf").status, 0);
   EXPECT_EQ(RunShell("cd " + ShellQuoted(dir.Path()) + " && " + Program() + " --add CAT NOT.IMD --dry-run").output,
