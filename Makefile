@@ -56,6 +56,7 @@ bench: deps
 	-bench/idle-wakeups.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	-bench/containers-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	-bench/add-vs-mdir.sh $(BENCH_BUILD)
+	-bench/archives-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	-bench/listings-vs-sort.sh $(BENCH_BUILD)
 
 clean:
