@@ -49,6 +49,9 @@ bench: deps
 	bench/idle-wakeups.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	bench/containers-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	bench/listings-vs-sort.sh $(BENCH_BUILD)
+	bench/startup-vs-grep.sh $(BENCH_BUILD)
+	bench/pdf-memory.sh $(BENCH_BUILD)
+	bench/memory-after-listing.sh $(BENCH_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
