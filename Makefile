@@ -2,6 +2,7 @@
 #            in drives A: and B:, catalogues kept in demo/.
 # make test  builds everything with the sanitizers and runs every test.
 # make bench measures the program (see bench/).
+# make package builds the Debian package (calvodir_*.deb in build/).
 
 BUILD      ?= build
 TEST_BUILD ?= build-test
@@ -9,7 +10,7 @@ BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO       := $(CURDIR)/demo
 
-.PHONY: all deps build run demo test bench clean
+.PHONY: all deps build run demo test bench package clean
 
 all: build
 
@@ -34,6 +35,11 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVODIR_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
+
+# The Debian package of the release build: calvodir_VERSION_ARCH.deb in
+# $(BUILD)/, with the binary, the manual page and the bash completion.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # A release tree of its own, so that the numbers are of optimised code.
 bench: deps
