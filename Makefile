@@ -1,7 +1,8 @@
 # make run   builds calvodir and starts it on the demo: sample floppy images
 #            in drives A: and B:, catalogues kept in demo/.
 # make test  builds everything with the sanitizers and runs every test.
-# make bench measures the program (see bench/).
+# make bench measures the program (see bench/): every script runs, and each
+#            prints its goals met or MISSED (make notes a miss as an ignored error).
 # make package builds the Debian package (calvodir_*.deb in build/).
 
 BUILD      ?= build
@@ -46,18 +47,18 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCALVODIR_TESTS=OFF -DCALVODIR_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/calvodir-bench
-	bench/scan-vs-grep.sh $(BENCH_BUILD)
-	bench/command-line-search-vs-grep.sh $(BENCH_BUILD)
-	bench/find-vs-grep.sh $(BENCH_BUILD)
-	bench/export-vs-sort.sh $(BENCH_BUILD)
-	bench/menu-idle-cpu.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
-	bench/pdf-vs-enscript.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
-	bench/idle-wakeups.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
-	bench/containers-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
-	bench/listings-vs-sort.sh $(BENCH_BUILD)
-	bench/startup-vs-grep.sh $(BENCH_BUILD)
-	bench/pdf-memory.sh $(BENCH_BUILD)
-	bench/memory-after-listing.sh $(BENCH_BUILD)
+	-bench/scan-vs-grep.sh $(BENCH_BUILD)
+	-bench/command-line-search-vs-grep.sh $(BENCH_BUILD)
+	-bench/find-vs-grep.sh $(BENCH_BUILD)
+	-bench/export-vs-peers.sh $(BENCH_BUILD)
+	-bench/menu-idle-cpu.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	-bench/pdf-vs-enscript.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	-bench/idle-wakeups.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	-bench/containers-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	-bench/listings-vs-sort.sh $(BENCH_BUILD)
+	-bench/startup-vs-grep.sh $(BENCH_BUILD)
+	-bench/pdf-memory.sh $(BENCH_BUILD)
+	-bench/memory-after-listing.sh $(BENCH_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
