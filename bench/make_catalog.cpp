@@ -4,8 +4,13 @@
 //   calvodir-make-catalog DIR BASE DISKS FILES_PER_DISK [option VALUE]... [--lines]
 //     --seed N  --removed-every K  --gap-every K  --copy-every K
 //     --plant-file NAME  --plant-file-every K  --plant-disk WORD  --plant-disk-every K
+//     --typical-names
 //
 // Prints what it wrote and what a search for the planted texts must find.
+// Refuses a catalogue beyond the record format: more than 99,999 disks or
+// 999,999 file records.
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,11 +24,14 @@ int Usage() {
   std::fprintf(stderr,
                "usage: calvodir-make-catalog DIR BASE DISKS FILES_PER_DISK [--seed N] [--removed-every K]\n"
                "       [--gap-every K] [--copy-every K] [--plant-file NAME] [--plant-file-every K] [--plant-disk WORD]\n"
-               "       [--plant-disk-every K] [--lines]\n");
+               "       [--plant-disk-every K] [--typical-names] [--lines]\n");
   return 2;
 }
 
-std::int32_t Number(const char* text) { return static_cast<std::int32_t>(std::strtol(text, nullptr, 10)); }
+// Beyond the 32-bit range reads as its end, which the format check refuses.
+std::int32_t Number(const char* text) {
+  return static_cast<std::int32_t>(std::clamp<long long>(std::strtoll(text, nullptr, 10), INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -35,8 +43,8 @@ int main(int argc, char** argv) {
   bool lines = false;
   for (int i = 5; i < argc; ++i) {
     std::string option = argv[i];
-    if (option == "--lines") {
-      lines = true;
+    if (option == "--lines" || option == "--typical-names") {
+      (option == "--lines" ? lines : shape.typicalNames) = true;
       continue;
     }
     if (i + 1 >= argc) return Usage();
@@ -50,6 +58,10 @@ int main(int argc, char** argv) {
     else if (option == "--plant-disk") shape.plantedDiskWord = value;
     else if (option == "--plant-disk-every") shape.plantDiskEvery = Number(value);
     else return Usage();
+  }
+  if (!WithinFormat(shape)) {
+    std::fprintf(stderr, "calvodir-make-catalog: at most 99999 disks and 999999 file records in all\n");
+    return 2;
   }
   try {
     GeneratedCatalog made = GenerateCatalog(argv[1], argv[2], shape, lines);

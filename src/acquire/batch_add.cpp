@@ -230,7 +230,9 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
     std::fputs(AddUsage, err);
     return BatchError;
   }
-  if (!ValidCatalogName(parsed->catalogue)) {
+  Arguments named = *parsed;
+  named.catalogue = CatalogueBaseName(parsed->catalogue);
+  if (!ValidCatalogName(named.catalogue)) {
     std::fprintf(err, "calvodir: %s is not a valid catalogue name\n", parsed->catalogue.c_str());
     return BatchError;
   }
@@ -243,8 +245,8 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
   Platform* const previous = ThePlatform;
   ThePlatform = &silent;
   ResetSharedState();
-  DatabaseName = parsed->catalogue;
-  BatchRun run(*parsed, out, err);
+  DatabaseName = named.catalogue;
+  BatchRun run(named, out, err);
   const int status = run.Run(images.paths, progress);
   ThePlatform = previous;
   return status;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "catalog/records.h"
+#include "platform/drives/ascii_case.h"
 
 std::string CatalogFileName(std::string_view base, CatalogFile file) {
   return std::string(base) + (file == CatalogFile::Disks ? ".DSK" : ".FIL");
@@ -19,6 +20,12 @@ bool ValidCatalogName(std::string_view base) {
     if (code <= 32 || code >= 127 || Refused.find(c) != std::string_view::npos) return false;
   }
   return true;
+}
+
+std::string CatalogueBaseName(std::string_view given) {
+  std::string base = UpperAscii(given);
+  if (base.ends_with(".DSK") || base.ends_with(".FIL")) base.resize(base.size() - 4);
+  return base;
 }
 
 bool DatabaseExists(std::string_view base) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "catalog/catalog_faults.h"
+
 namespace {
 
 std::string Reason(const std::string& name, const char* what) {
@@ -59,6 +61,17 @@ bool OpenFile::ReadInto(std::int64_t offset, char* buffer, std::size_t length, s
 }
 
 bool OpenFile::WriteAt(std::int64_t offset, std::string_view bytes) {
+  std::size_t torn = 0;
+  if (CatalogCallFails(bytes.size(), torn)) {
+    // What a full disk does: part of the bytes, then the error.
+    if (torn > 0) (void)WriteAll(offset, bytes.substr(0, torn));
+    errno = CatalogFaultError();
+    return Fail("cannot write");
+  }
+  return WriteAll(offset, bytes);
+}
+
+bool OpenFile::WriteAll(std::int64_t offset, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
@@ -79,7 +92,24 @@ bool OpenFile::Length(std::int64_t& length) {
 
 void OpenFile::AdviseSequential() { (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL); }
 
+bool OpenFile::Truncate(std::int64_t length) {
+  std::size_t torn = 0;
+  if (CatalogCallFails(0, torn)) {
+    errno = CatalogFaultError();
+    return Fail("cannot cut");
+  }
+  int result;
+  do result = ::ftruncate(fd_, static_cast<off_t>(length));
+  while (result != 0 && errno == EINTR);
+  return result == 0 || Fail("cannot cut");
+}
+
 bool OpenFile::Sync() {
+  std::size_t torn = 0;
+  if (CatalogCallFails(0, torn)) {
+    errno = CatalogFaultError();
+    return Fail("cannot sync");
+  }
   if (::fsync(fd_) != 0) return Fail("cannot sync");
   return !created_ || SyncDirectory();
 }

@@ -28,12 +28,16 @@ class OpenFile {
   // True when the open failed because no file of that name exists.
   bool Missing() const { return missing_; }
   const std::string& error() const { return error_; }
+  const std::string& Name() const { return name_; }
 
   // Up to length bytes at offset; fewer only at the end of the file.
   bool ReadAt(std::int64_t offset, std::size_t length, std::string& bytes);
   // The same into a buffer of at least length bytes; got says how many.
   bool ReadInto(std::int64_t offset, char* buffer, std::size_t length, std::size_t& got);
+  // Writes, syncs and cuts pass the test seam of catalog/catalog_faults.h.
   bool WriteAt(std::int64_t offset, std::string_view bytes);
+  // Cuts (or extends with zero bytes) the file to length.
+  bool Truncate(std::int64_t length);
   bool Length(std::int64_t& length);
   // Tells the kernel the file is read from start to end, so it reads ahead.
   void AdviseSequential();
@@ -44,6 +48,7 @@ class OpenFile {
 
  private:
   bool IsOrdinaryFile() const;
+  bool WriteAll(std::int64_t offset, std::string_view bytes);
   int OpenRetrying(int flags);
   bool SyncDirectory();
   bool Fail(const char* what);

@@ -172,6 +172,14 @@ std::string FileLine(std::string_view name, std::uint32_t size, std::uint16_t fa
   return std::string(line.data(), line.size());
 }
 
+bool IsArchiveMemberLine(std::string_view line) {
+  return RecordField(line, ArchiveMemberColumn) == std::string_view(&ArchiveMemberMark, 1);
+}
+
+void MarkArchiveMember(FileLineBuffer& line) {
+  line[static_cast<std::size_t>(ArchiveMemberColumn.offset)] = ArchiveMemberMark;
+}
+
 DiskRecord RemovedDiskRecord(std::string_view diskNo) {
   DiskRecord removed;
   removed.DiskNo = FitField(diskNo, DiskRecordOffset::DiskNo.width);

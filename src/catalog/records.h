@@ -103,6 +103,17 @@ std::string FileLine(std::string_view name, std::uint32_t size, std::uint16_t fa
 using FileLineBuffer = std::array<char, FileLineLength>;
 void WriteFileLine(FileLineBuffer& line, std::string_view name, std::uint32_t size,
                    std::uint16_t fatDate, std::uint16_t fatTime, std::uint8_t attributes);
+// Column 59 of a file line is blank in the line of a file on the disk; the
+// line of a file found inside an archive on the disk holds the mark there.
+// Such a line is a file line in every other column and follows the line of
+// its archive. A character no DOS name can hold, and no other column of a
+// file line holds, so a search for it finds exactly the members.
+constexpr FieldSpan ArchiveMemberColumn{58, 1};
+constexpr char ArchiveMemberMark = '+';
+// Whether the line (a file line, or a whole file record) carries the mark.
+bool IsArchiveMemberLine(std::string_view line);
+// Puts the mark into a line made by WriteFileLine.
+void MarkArchiveMember(FileLineBuffer& line);
 // The six letters "ADVSHP" for an attribute byte, blanks where absent.
 std::string AttributeLetters(std::uint8_t attributes);
 

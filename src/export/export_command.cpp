@@ -11,7 +11,6 @@
 #include "export/duplicates.h"
 #include "export/export_catalog.h"
 #include "export/output_buffer.h"
-#include "platform/drives/ascii_case.h"
 
 namespace {
 
@@ -27,8 +26,7 @@ int Fail(const std::string& message, const char* usage = nullptr) {
 // The catalogue's base name as the Open dialog would have it, or the
 // message saying why there is none.
 std::optional<std::string> CatalogueName(std::string_view given, std::string& message) {
-  std::string base = UpperAscii(given);
-  if (base.ends_with(".DSK") || base.ends_with(".FIL")) base.resize(base.size() - 4);
+  std::string base = CatalogueBaseName(given);
   if (!ValidCatalogName(base)) {
     message = "\"" + std::string(given) +
               "\" is not a catalogue name: 1 to 8 characters of a DOS name, in the current directory";

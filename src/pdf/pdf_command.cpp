@@ -49,7 +49,11 @@ PdfRequest ParseRequest(int argc, const char* const* argv) {
     if (!paper) throw std::invalid_argument("unknown paper " + value + " (a4 or letter)");
   }
   if (names.size() != 2) throw std::invalid_argument("--pdf needs a printout and a PDF name");
-  return {names[0], names[1], paper ? *paper : DefaultPaper(std::getenv("PAPERSIZE"))};
+  const char* variable = std::getenv("PAPERSIZE");
+  if (!paper && variable != nullptr && *variable != '\0' && !PaperNamed(variable))
+    std::fprintf(stderr, "calvodir: PAPERSIZE=%s is neither a4 nor letter; passed over\n",
+                 variable);
+  return {names[0], names[1], paper ? *paper : DefaultPaper(variable)};
 }
 
 std::string ReadStream(const std::string& name) {

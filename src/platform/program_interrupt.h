@@ -12,11 +12,14 @@ class ProgramInterrupt {
   virtual const char* what() const noexcept = 0;
 };
 
-// Thrown out of the platform's input calls when the program must end.
+// Thrown out of the platform's input calls when the program must end: on a
+// signal (status 128 + its number), or when the user quits from where no
+// screen can be shown (UserQuit, status 0).
 class ProgramEndRequested : public ProgramInterrupt {
  public:
+  static constexpr int UserQuit = 0;
   explicit ProgramEndRequested(int sig) : signal(sig) {}
   const char* what() const noexcept override { return "the program was asked to end"; }
-  int ExitCode() const { return 128 + signal; }
+  int ExitCode() const { return signal == UserQuit ? 0 : 128 + signal; }
   int signal;
 };

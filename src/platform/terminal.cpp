@@ -80,8 +80,16 @@ TerminalPlatform::TerminalPlatform() {
   std::setlocale(LC_ALL, "");
   tcgetattr(STDIN_FILENO, &savedModes_);
   RememberSignalDispositions();
-  if (newterm(nullptr, stdout, stdin) == nullptr)
-    Fail("cannot drive this terminal (is TERM set to a known terminal type?)");
+  constexpr const char* UnknownTerminal =
+      "cannot drive this terminal (is TERM set to a known terminal type?)";
+  if (newterm(nullptr, stdout, stdin) == nullptr) Fail(UnknownTerminal);
+  // A terminal that cannot place the cursor (TERM=dumb) would show only
+  // its last row: refuse it as an unknown one.
+  if (!TerminfoHas("cup")) {
+    endwin();
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes_);
+    Fail(UnknownTerminal);
+  }
   active_ = true;
   unicode_ = LocaleShowsCp437();
   input_ = TerminalInput(LocaleIsUtf8());
@@ -178,15 +186,12 @@ void TerminalPlatform::Present(const ScreenCells& screen, bool pointerShown) {
 }
 
 void TerminalPlatform::ShowTooSmall() {
-  char message[160];
-  std::snprintf(message, sizeof message,
-                unicode_ ? "calvodir needs a terminal of at least 80x25 \u2014 this one is %dx%d"
-                         : "calvodir needs a terminal of at least 80x25 - this one is %dx%d",
-                COLS, LINES);
   CellStyle grey = StyleForAttr(0x07, scheme_, false);
   attr_set(A_NORMAL, grey.pair, nullptr);
   erase();
-  mvaddstr(0, 0, message);
+  int row = 0;
+  for (const std::string& line : TooSmallMessage(COLS, LINES, unicode_))
+    if (row < LINES) mvaddstr(row++, 0, line.c_str());
   refresh();
 }
 
@@ -236,7 +241,11 @@ void TerminalPlatform::Pump(int timeoutMs) {
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadTerminal();
   if (ready > 0 && (fds[0].revents & POLLNVAL)) throw ProgramEndRequested(SIGHUP);
   input_.Decode(MonotonicMs());
-  if (tooSmall_) input_.DropKeys();  // nobody can see what they would choose
+  // Nobody can see what the keys would choose; Escape or q leaves. A
+  // sequence still arriving is kept until it is whole or has timed out, so
+  // that a lone Escape is seen as the key.
+  if (tooSmall_ && input_.MillisecondsToEscapeTimeout(MonotonicMs()) < 0 && input_.DropKeys())
+    throw ProgramEndRequested(ProgramEndRequested::UserQuit);
 }
 
 void TerminalPlatform::WaitForInput(int timeoutMs) {

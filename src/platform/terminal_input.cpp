@@ -1,5 +1,7 @@
 #include "platform/terminal_input.h"
 
+#include "platform/pc_keys.h"
+
 void TerminalInput::AddBytes(std::string_view bytes, long long nowMs) {
   if (bytes.empty()) return;
   pending_.append(bytes);
@@ -59,9 +61,44 @@ MouseReading TerminalInput::ReadMouse() {
   return MouseReading{row_, column_, (down & 1) != 0, (down & 2) != 0};
 }
 
-void TerminalInput::DropKeys() {
+bool TerminalInput::DropKeys() {
+  bool quit = false;
+  for (const KeyEvent& key : keys_)
+    quit = quit || (key.scan == 0 && (key.code == KeyEscape || key.code == 'q' || key.code == 'Q'));
   keys_.clear();
   pending_.clear();
+  return quit;
+}
+
+std::vector<std::string> TooSmallMessage(int columns, int rows, bool unicode) {
+  std::string text = std::string("calvodir needs a terminal of at least 80x25 ") +
+                     (unicode ? "\u2014" : "-") + " this one is " + std::to_string(columns) +
+                     "x" + std::to_string(rows) +
+                     ". Make it larger, or press q or Escape to quit.";
+  const std::size_t width = columns > 1 ? static_cast<std::size_t>(columns) : 1;
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t lineWidth = 0;  // in columns: the dash is one column of three bytes
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    std::size_t wordWidth = word == "\u2014" ? 1 : word.size();
+    if (lineWidth > 0 && lineWidth + 1 + wordWidth > width) {
+      lines.push_back(line);
+      line.clear();
+      lineWidth = 0;
+    }
+    if (lineWidth > 0) {
+      line += ' ';
+      ++lineWidth;
+    }
+    line += word;
+    lineWidth += wordWidth;
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 bool TerminalReportsMouse(std::string_view term, bool terminfoHasMouseKey,

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
@@ -35,8 +36,9 @@ class TerminalInput {
   int PointerRow() const { return row_; }
   int PointerColumn() const { return column_; }
   // Forgets keys and bytes not yet taken (input that came while the screen
-  // could not be shown).
-  void DropKeys();
+  // could not be shown); true when one of them was Escape or q, the keys
+  // that leave the program from the terminal-too-small message.
+  bool DropKeys();
 
  private:
   void Apply(const MouseReport& report);
@@ -49,6 +51,10 @@ class TerminalInput {
   int row_ = 1, column_ = 1;
   unsigned held_ = 0, latched_ = 0;  // bit 0 left, bit 1 right
 };
+
+// The message shown instead of the screen in a terminal smaller than 80x25,
+// wrapped between words to the terminal's width.
+std::vector<std::string> TooSmallMessage(int columns, int rows, bool unicode);
 
 // Whether a terminal of this TERM reports the mouse: one of the families
 // known to, or one whose terminfo has a mouse key; CALVODIR_NO_MOUSE=1

@@ -43,9 +43,10 @@ bool CommandLineScan::ForEachListed(const std::function<bool(std::string_view)>&
   // by the full rules.
   const std::size_t searched = disks ? static_cast<std::size_t>(DiskRecordOffset::DiskType.offset + DiskRecordOffset::DiskType.width)
                                      : static_cast<std::size_t>(FileRecordOffset::FileEntry.width);
+  const TextFinder finder(word);
   RecordBlock block;
   while (scanner_->NextBlock(block)) {
-    bool more = ForEachRecordHolding(block, word, searched, [&](std::int32_t number, std::string_view record) {
+    bool more = ForEachRecordHolding(block, finder, searched, [&](std::int32_t number, std::string_view record) {
       bool shown = disks ? CommandLineListsDisk(record, number, query_) : CommandLineListsFile(record, query_);
       return !shown || listed(record);
     });

@@ -16,16 +16,16 @@
 // columns (into the next field or record) does not count, but a later hit
 // in the same record may. False when candidate stopped it.
 template <typename Candidate>
-bool ForEachRecordHolding(const RecordBlock& block, std::string_view text, std::size_t searchedWidth,
+bool ForEachRecordHolding(const RecordBlock& block, const TextFinder& text, std::size_t searchedWidth,
                           Candidate&& candidate) {
   const std::size_t length = static_cast<std::size_t>(block.recordLength);
   std::size_t from = 0;
   while (true) {
-    const std::size_t hit = FindText(block.bytes, from, text);
+    const std::size_t hit = text.Find(block.bytes, from);
     if (hit == std::string_view::npos) return true;
     const std::size_t index = hit / length;
     const std::size_t start = index * length;
-    if (hit - start + text.size() > searchedWidth) {
+    if (hit - start + text.text().size() > searchedWidth) {
       from = hit + 1;
       continue;
     }

@@ -9,10 +9,12 @@
 namespace {
 
 // The one loop both searches share: a record holding the text within its
-// leading searchedWidth columns is a candidate for accept().
-template <typename Accept>
+// leading searchedWidth columns is found over the whole block at once and
+// handed to take(), which applies the search's record filter and keeps the
+// match; it returns whether the record was taken.
+template <typename Take>
 SearchResult Search(std::string_view base, CatalogFile which, std::string_view searchText, int searchedWidth,
-                    const SearchProgress& progress, Accept&& accept) {
+                    const SearchProgress& progress, Take&& take) {
   SearchResult result;
   RecordScanner scanner(base, which);
   if (!scanner.IsOpen()) {
@@ -20,12 +22,13 @@ SearchResult Search(std::string_view base, CatalogFile which, std::string_view s
     return result;
   }
   const std::size_t width = static_cast<std::size_t>(searchedWidth);
+  const TextFinder finder(searchText);
   // A text longer than the searched columns can match nothing.
   if (searchText.size() <= width) {
     RecordBlock block;
     while (scanner.NextBlock(block)) {
-      bool more = ForEachRecordHolding(block, searchText, width, [&](std::int32_t number, std::string_view record) {
-        if (!accept(record, number, result.matches)) return true;
+      bool more = ForEachRecordHolding(block, finder, width, [&](std::int32_t number, std::string_view record) {
+        if (!take(record, number, result.matches)) return true;
         int count = static_cast<int>(result.matches.size());
         if (progress) progress(count);
         return count < MatchLimit;
@@ -68,8 +71,8 @@ std::string FileMatchText(std::string_view record) {
 
 SearchResult DiskSearch(std::string_view base, std::string_view searchText, const SearchProgress& progress) {
   return Search(base, CatalogFile::Disks, searchText, DiskRecordLength, progress,
-                [](std::string_view record, std::int32_t number, std::vector<std::string>& matches) {
-                  if (ContainsDeleted(record) || !IsOwnRecord(record, number)) return false;
+                [searchText](std::string_view record, std::int32_t number, std::vector<std::string>& matches) {
+                  if (!DiskRecordMatches(record, number, searchText)) return false;
                   matches.emplace_back(record);
                   return true;
                 });
@@ -77,7 +80,8 @@ SearchResult DiskSearch(std::string_view base, std::string_view searchText, cons
 
 SearchResult FileSearch(std::string_view base, std::string_view searchText, const SearchProgress& progress) {
   return Search(base, CatalogFile::Files, searchText, FileRecordOffset::FileEntry.width, progress,
-                [](std::string_view record, std::int32_t, std::vector<std::string>& matches) {
+                [searchText](std::string_view record, std::int32_t, std::vector<std::string>& matches) {
+                  if (!FileRecordMatches(record, searchText)) return false;
                   matches.push_back(FileMatchText(record));
                   return true;
                 });

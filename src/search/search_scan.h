@@ -29,6 +29,10 @@ struct SearchResult {
 // that reaches MatchLimit.
 using SearchProgress = std::function<void(int count)>;
 
+// The record filter of each search: the searches find the records that
+// hold the text over whole blocks and keep those these accept, so a test
+// of a record by these is a test of what the search keeps.
+//
 // A disk record matches when the text occurs anywhere in its 122 bytes
 // (exact bytes, across neighbouring fields too), "DELETED" occurs nowhere
 // in it, and its first five characters read as its own record number (gap

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/terminal.h"
 #include "platform/terminal_probe.h"
 #include "screen/screen.h"
+#include "search/command_line_query.h"
 #include "search/command_line_search.h"
 #include "shell/program.h"
 
@@ -56,11 +58,12 @@ constexpr CommandLineOption Options[] = {
     {"--version", "--version", "show the version and exit", ShowVersion},
     {"--add", "--add CAT IMAGE_OR_FOLDER... [--dry-run]",
      "add each floppy image (raw, in a floppy container or\n"
-     "gzip-compressed; a folder is searched for images, in name\n"
-     "order) as the next disk of catalogue CAT with all its files;\n"
-     "images already in CAT are skipped. --dry-run says what would\n"
-     "be added and writes nothing. Exit status 0: all added;\n"
-     "1: some skipped; 2: error",
+     "gzip-compressed; a folder is searched recursively and every\n"
+     "file in it tried, in name order) as the next disk of\n"
+     "catalogue CAT with all its files; images already in CAT and\n"
+     "files with no readable disk are skipped. --dry-run says what\n"
+     "would be added and writes nothing. Exit status 0: all added;\n"
+     "1: some skipped; 2: error (a missing path: nothing written)",
      AddImages},
     {"--pdf", "--pdf PRINTOUT OUT.pdf [--paper a4|letter]",
      "render a printer stream (PRINTER.PRN, or - for standard\n"
@@ -127,11 +130,12 @@ std::string UsageText() {
       "Search: D looks for WORD in each disk's number, name, description and type,\n"
       "F in each file line (name, size, date, time, attributes). Letters are taken\n"
       "in upper case, so 'calvodir cat f readme' searches CAT.FIL for README.\n"
-      "With a last word of *, disks whose text holds a * are left out. A missing\n"
+      "One word is searched for; with a last word of *, disks whose text holds a *\n"
+      "are left out, and other words after WORD are ignored (with a note). A missing\n"
       "file is created empty. In a terminal of at least 80x25 the matches are shown\n"
       "a page at a time (Escape or Ctrl-C ends, any other key goes on); otherwise\n"
       "they are printed as plain lines in UTF-8. Exit status: 0 something\n"
-      "matched, 1 nothing matched, 2 an error.\n"
+      "matched, 1 nothing matched, 2 an error (141: the reader closed the pipe).\n"
       "\n"
       "Options (only as the first argument; -- before NAME ends the options):\n";
   for (const CommandLineOption& option : Options) {
@@ -150,8 +154,9 @@ std::string UsageText() {
       "\n"
       "Environment:\n"
       "  CALVODIR_DRIVE_A, CALVODIR_DRIVE_B\n"
-      "                the disk in drive A: or B:: a floppy image file, a block\n"
-      "                device or a folder; unset means no disk in the drive\n"
+      "                the disk in drive A: or B:: a floppy image file (raw, in a\n"
+      "                floppy container or gzip-compressed), a block device or a\n"
+      "                folder; unset means no disk in the drive\n"
       "  CALVODIR_PRINTER\n"
       "                where printing goes: unset, PRINTER.PRN in the current\n"
       "                folder; a file or device path; or |command\n"
@@ -162,10 +167,24 @@ std::string UsageText() {
 
 std::string VersionText() { return "calvodir " CALVODIR_VERSION "\n"; }
 
+// Words after the search word other than a lone * change nothing: the user
+// is told, so that "cat f read me" does not pass for a search of both.
+void NoteIgnoredWords(const std::string& tail) {
+  std::optional<CommandLineQuery> query = ParseCommandTail(tail);
+  if (!query || query->Option.empty() || query->LeavesOutStars()) return;
+  std::string ignored = Cp437ToUtf8(query->Option);
+  std::fprintf(stderr, "calvodir: only one word is searched (and an optional *); \"%s\" ignored\n",
+               ignored.c_str());
+}
+
 int RunCommandLineSearch(const std::string& tail) {
-  if (!TerminalShowsWholeScreen())
+  if (!TerminalShowsWholeScreen()) {
+    NoteIgnoredWords(tail);
     return PlainCommandLineSearch(tail, STDOUT_FILENO, stderr);
-  return OnTerminal(SearchFailed, [&] { return CommandLineSearch(tail); });
+  }
+  int status = OnTerminal(SearchFailed, [&] { return CommandLineSearch(tail); });
+  NoteIgnoredWords(tail);
+  return status;
 }
 
 int RunCommandLine(int argc, char** argv) {

@@ -270,6 +270,19 @@ TEST_F(BatchAddTest, BadArgumentsAreErrorsThatWriteNothing) {
   }
 }
 
+// The catalogue is named as the search and the export name it: its
+// letters in upper case, a .DSK or .FIL ending dropped.
+TEST_F(BatchAddTest, TheCatalogueNameMayCarryItsEndingAndLowerCase) {
+  for (const char* given : {"SHELF.DSK", "shelf", "Shelf.fil"}) {
+    SCOPED_TRACE(given);
+    const BatchResult result = RunBatch({"--add", given, shelf + "/2-work.img"});
+    EXPECT_NE(result.status, BatchError) << result.err;
+    EXPECT_EQ(FileLength("SHELF.DSK"), DiskRecordLength);
+    EXPECT_FALSE(std::filesystem::exists("SHELF.DSK.DSK"));
+    EXPECT_FALSE(std::filesystem::exists("shelf.DSK"));
+  }
+}
+
 TEST_F(BatchAddTest, TheProgramRunsItFromTheCommandLine) {
   const std::string command = std::string(CALVODIR_BINARY) + " --add SHELF " + ShellQuoted(shelf) +
                               " 2>&1; echo \"status $?\"";

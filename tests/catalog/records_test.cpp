@@ -102,6 +102,30 @@ TEST(FileLineLayout, EarliestDateAndTime) {
   EXPECT_EQ(Columns(line, 58, 67), "  [      ]");
 }
 
+// The member mark takes column 59 and nothing else; a line of a file on the
+// disk, a short line, a whole record or a "+" elsewhere is no member.
+TEST(FileLineLayout, ArchiveMemberMarkInColumn59Only) {
+  FileLineBuffer buffer;
+  WriteFileLine(buffer, "DOOM.WAD", 4196020, FatDate(1993, 12, 10), FatTime(1, 0, 0), 0x20);
+  const std::string plain(buffer.data(), buffer.size());
+  MarkArchiveMember(buffer);
+  const std::string member(buffer.data(), buffer.size());
+  EXPECT_EQ(member, "DOOM.WAD          4196020 Bytes   12-10-1993     01:00:00 +[A     ]");
+  struct Case {
+    std::string text;
+    bool member;
+  };
+  const Case cases[] = {
+      {plain, false},
+      {member, true},
+      {member + " 42    ", true},  // the whole file record
+      {member.substr(0, 58), false},
+      {"C++.TXT" + plain.substr(7), false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsArchiveMemberLine(c.text), c.member) << c.text;
+}
+
 // The extremes of every field the entry's bytes can hold: the largest size
 // over a long name, month 15, hour 31, minute 63, 62 seconds, the last
 // year, names longer than the name field, and the label's text laid over

@@ -115,6 +115,29 @@ TEST_F(MenuInTerminal, TooSmallATerminalShowsWhyAndComesBack) {
   ASSERT_TRUE(tmux.WaitForText("EXITED 0"));
 }
 
+TEST_F(MenuInTerminal, EscapeOrQLeavesTheTooSmallMessage) {
+  for (const char* key : {"Escape", "q"}) {
+    SCOPED_TRACE(key);
+    TmuxSession small;
+    small.StartProgram();
+    ASSERT_TRUE(small.WaitForText(MenuLabels));
+    small.Resize(60, 20);
+    ASSERT_TRUE(small.WaitForText("press q or Escape to quit"));
+    EXPECT_NE(small.Screen().find("60x20."), std::string::npos) << small.Screen();
+    for (const std::string& row : small.ScreenRows())  // wrapped between words
+      EXPECT_TRUE(row.empty() || (row.front() != ' ' && row.back() != ' ')) << row;
+    small.SendKeys({key});
+    ASSERT_TRUE(small.WaitForText("EXITED 0"));
+    EXPECT_EQ(small.PaneValue("#{alternate_on}"), "0");
+    EXPECT_EQ(small.PaneValue("#{mouse_any_flag}"), "0");
+  }
+}
+
+TEST_F(MenuInTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  tmux.StartProgram("", "TERM=dumb");
+  ASSERT_TRUE(tmux.WaitForText(std::vector<std::string>{"is TERM set to a known terminal type?", "EXITED 2"}));
+}
+
 TEST_F(MenuInTerminal, ClosedTerminalEndsTheProgram) {
   StartAtMenu();
   int pid = tmux.ProgramPid();

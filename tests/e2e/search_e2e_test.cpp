@@ -110,9 +110,15 @@ TEST(SearchFromTheShell, OptionsAndStatuses) {
   EXPECT_EQ(run("games x disk"), "Error in COMMAND$ > GAMES X DISK\nstatus 2\n");
   EXPECT_EQ(run("games.dsk d 9").substr(0, 5), "00009");
   EXPECT_EQ(run("-- games d 9").substr(0, 5), "00009");
-  // One argument with a blank is two words: DISK, and 9 as the ignored option.
+  // One argument with a blank is two words: DISK, and 9 as the ignored
+  // option, which the user is told of (19 lines and the note).
   std::string joined = run("games d 'disk 9'");
-  EXPECT_EQ(std::count(joined.begin(), joined.end(), '\n'), 19) << joined;
+  EXPECT_EQ(std::count(joined.begin(), joined.end(), '\n'), 20) << joined;
+  const std::string note = "calvodir: only one word is searched (and an optional *); ";
+  EXPECT_NE(joined.find(note + "\"9\" ignored\n"), std::string::npos) << joined;
+  EXPECT_NE(run("games f readme xyz abc").find(note + "\"XYZ ABC\" ignored"), std::string::npos);
+  EXPECT_EQ(run("games d disk '*'").find(note), std::string::npos);
+  EXPECT_EQ(run("games f readme").find(note), std::string::npos);
 }
 
 }  // namespace

@@ -196,6 +196,35 @@ TEST(PdfOutput, BadRequestsFailWithStatus2AndLeaveNoPdf) {
   }
 }
 
+TEST(PdfOutput, AnUnknownPapersizeIsReportedAndPassedOver) {
+  TempDir dir;
+  std::string prn = dir.Path() + "/in.prn", pdf = dir.Path() + "/out.pdf";
+  std::string err = dir.Path() + "/err.txt";
+  WriteWholeFile(prn, "A\r\n\f\r\n");
+  struct Case {
+    const char* settings;
+    bool warned;
+  } cases[] = {
+      {"PAPERSIZE=bogus", true},
+      {"PAPERSIZE=letter", false},
+      {"PAPERSIZE=bogus --paper a4", false},  // asked for: the variable is not read
+  };
+  for (const Case& c : cases) {
+    std::string settings = c.settings;
+    std::string variable = settings.substr(0, settings.find(' '));
+    std::string paper = settings.find(' ') == std::string::npos ? "" : settings.substr(settings.find(' '));
+    std::remove(pdf.c_str());
+    int status = std::system((variable + " " + Calvodir("--pdf " + prn + " " + pdf + paper) +
+                              " 2>" + err).c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.settings;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.settings;
+    EXPECT_TRUE(Exists(pdf)) << c.settings;
+    std::string said = ReadWholeFile(err);
+    EXPECT_EQ(said.find("PAPERSIZE=bogus is neither a4 nor letter") != std::string::npos, c.warned)
+        << c.settings << ": " << said;
+  }
+}
+
 TEST(PdfOutput, DefaultPaperFromVariableThenSystemFileThenA4) {
   TempDir dir;
   std::string file = dir.Path() + "/papersize";

@@ -96,6 +96,41 @@ TEST(DropKeys, ForgetsKeysAndHalfSequences) {
   EXPECT_EQ(input.MillisecondsToEscapeTimeout(0), -1);
 }
 
+TEST(DropKeys, SaysWhetherEscapeOrQWasAmongThem) {
+  const std::pair<std::string, bool> table[] = {
+      {"q", true},  {"Q", true},     {E, true},         {"xq", true},
+      {"a", false}, {E + "[A", false}, {E + "OP", false}, {"", false},
+  };
+  for (const auto& [bytes, quits] : table) {
+    TerminalInput input;
+    input.AddBytes(bytes, 0);
+    input.Decode(1000);
+    EXPECT_EQ(input.DropKeys(), quits) << bytes;
+  }
+}
+
+TEST(TooSmallMessage, WrapsBetweenWordsAndSaysHowToLeave) {
+  struct Case {
+    int columns, rows;
+    bool unicode;
+  };
+  for (const Case& c : {Case{60, 20, true}, Case{79, 25, false}, Case{20, 5, true}}) {
+    std::vector<std::string> lines = TooSmallMessage(c.columns, c.rows, c.unicode);
+    std::string joined;
+    for (const std::string& line : lines) {
+      std::size_t width = 0;
+      for (unsigned char ch : line) width += (ch & 0xC0) != 0x80;  // one column a character
+      EXPECT_LE(width, static_cast<std::size_t>(c.columns)) << line;
+      EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << line;
+      joined += (joined.empty() ? "" : " ") + line;
+    }
+    std::string size = std::to_string(c.columns) + "x" + std::to_string(c.rows) + ".";
+    EXPECT_NE(joined.find("this one is " + size), std::string::npos) << joined;
+    EXPECT_NE(joined.find("press q or Escape to quit."), std::string::npos) << joined;
+    EXPECT_NE(joined.find(c.unicode ? "80x25 \u2014 this" : "80x25 - this"), std::string::npos);
+  }
+}
+
 struct MouseTermCase {
   const char* term;
   bool kmous;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,32 @@ TEST(SearchOverGeneratedCatalogue, AgreesWithTheRecordRules) {
     else
       EXPECT_EQ(fileResult.matches, expectedFiles) << text;
   }
+}
+
+// The generator, like the format, stops at 99,999 disks and 999,999 file
+// records, so no benchmark times a catalogue that cannot exist.
+TEST(CatalogGenerator, RefusesMoreThanTheFormatHolds) {
+  struct Case {
+    std::int32_t disks, filesPerDisk;
+    bool within;
+  };
+  for (const Case& c : std::vector<Case>{{99999, 0, true},
+                                         {99999, 10, true},
+                                         {9999, 100, true},
+                                         {100000, 0, false},
+                                         {1000, 1000, false},
+                                         {99999, 11, false},
+                                         {-1, 0, false}}) {
+    CatalogShape shape;
+    shape.disks = c.disks;
+    shape.filesPerDisk = c.filesPerDisk;
+    EXPECT_EQ(WithinFormat(shape), c.within) << c.disks << " x " << c.filesPerDisk;
+  }
+  TempDirectory directory;
+  CatalogShape tooMany;
+  tooMany.disks = 100000;
+  EXPECT_THROW(GenerateCatalog(directory.path(), "HUGE", tooMany), std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(directory.path() + "/HUGE.DSK"));
 }
 
 struct DamageCase {

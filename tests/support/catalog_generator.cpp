@@ -52,6 +52,25 @@ std::string RandomName(Random& random) {
   return name;
 }
 
+// A stem, sometimes numbered, and an extension, as DOS disks hold them;
+// a few names always come with their own extension.
+std::string TypicalName(Random& random) {
+  constexpr std::array<std::string_view, 40> Stems = {
+      "README", "SETUP",   "INSTALL", "AUTOEXEC", "CONFIG",  "COMMAND", "GAME",    "PLAY",    "DATA",   "MAIN",
+      "HELP",   "LETTER",  "REPORT",  "INVOICE",  "BUDGET",  "CHAPTER", "NOTES",   "FONT",    "DRIVER", "MOUSE",
+      "PRINT",  "SOUND",   "MUSIC",   "PICTURE",  "SCREEN",  "MENU",    "START",   "LOAD",    "SAVE",   "BACKUP",
+      "TEMP",   "WORK",    "PROJECT", "TAXES",    "LIST",    "INDEX",   "FILE",    "DOC",     "TEST",   "UTIL"};
+  constexpr std::array<std::string_view, 24> Extensions = {
+      "TXT", "EXE", "EXE", "EXE", "COM", "DOC", "DOC", "BAT", "SYS", "DAT", "BAK", "BAS",
+      "PAS", "C",   "H",   "OBJ", "ZIP", "GIF", "PCX", "WK1", "DBF", "HLP", "INI", "TXT"};
+  std::string name(Stems[random.Below(Stems.size())]);
+  if (name == "AUTOEXEC") return name + ".BAT";
+  if (name == "CONFIG") return name + ".SYS";
+  if (name == "COMMAND") return name + ".COM";
+  if (random.Below(3) == 0) name = (name + std::to_string(random.Below(100))).substr(0, 8);
+  return name + "." + std::string(Extensions[random.Below(Extensions.size())]);
+}
+
 std::string RandomWords(Random& random, std::size_t width) {
   std::string text(Words[random.Below(Words.size())]);
   while (random.Below(3) != 0) {
@@ -123,8 +142,16 @@ bool Every(std::int64_t n, std::int32_t every) { return every > 0 && n % every =
 
 }  // namespace
 
+bool WithinFormat(const CatalogShape& shape) {
+  return shape.disks >= 0 && shape.disks <= HighestDiskNumber && shape.filesPerDisk >= 0 &&
+         static_cast<std::int64_t>(shape.disks) * shape.filesPerDisk <= HighestFileRecordNumber;
+}
+
 GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string& base,
                                  const CatalogShape& shape, bool oneALine) {
+  if (!WithinFormat(shape))
+    throw std::runtime_error("more than " + std::to_string(HighestDiskNumber) + " disks or " +
+                             std::to_string(HighestFileRecordNumber) + " file records: beyond the record format");
   GeneratedCatalog made;
   made.diskPath = directory + "/" + base + ".DSK";
   made.filePath = directory + "/" + base + ".FIL";
@@ -172,7 +199,7 @@ GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string
         continue;
       }
       const bool plantedFile = Every(made.fileRecords, shape.plantFileEvery);
-      std::string name = plantedFile ? shape.plantedFileName : RandomName(random);
+      std::string name = plantedFile ? shape.plantedFileName : shape.typicalNames ? TypicalName(random) : RandomName(random);
       std::uint8_t attributes = static_cast<std::uint8_t>(
           std::array<int, 5>{0x20, 0x20, 0x21, 0x00, 0x27}[random.Below(5)]);
       if (f == 0 && random.Below(4) == 0) attributes = 0x08;  // a volume label

@@ -28,7 +28,16 @@ struct CatalogShape {
   // description.
   std::string plantedDiskWord;
   std::int32_t plantDiskEvery = 0;
+  // File names as users' disks hold them (README.TXT, SETUP.EXE,
+  // AUTOEXEC.BAT, LETTER12.DOC) instead of random characters, so that a
+  // search for a common extension or name finds what it would find there.
+  bool typicalNames = false;
 };
+
+// The most a catalogue holds: disk numbers have five digits and FirstFile
+// and LastFile six (HighestDiskNumber, HighestFileRecordNumber).
+// GenerateCatalog refuses a shape of more.
+bool WithinFormat(const CatalogShape& shape);
 
 // What was written, and what a search for the planted texts must find.
 struct GeneratedCatalog {
@@ -46,6 +55,6 @@ struct GeneratedCatalog {
 // by a line feed, for line-based programs. Names are drawn from digits,
 // letters, some punctuation and code page 437 letters above 127; no record
 // holds a line feed. Throws std::runtime_error when a file cannot be
-// written.
+// written or the shape is beyond the format (WithinFormat).
 GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string& base,
                                  const CatalogShape& shape, bool oneALine = false);

@@ -1,0 +1,134 @@
+#include "catalog/catalog_tail.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_names.h"
+#include "catalog/records.h"
+#include "fixtures.h"
+
+namespace {
+
+// A disk record: number, and the range it claims ("" for none).
+std::string Disk(int number, int first = 0, int last = 0, const std::string& name = "A DISK") {
+  DiskRecord record{DiskNumberText(number), name, "", "3 1/2 HD", "1457664", "", "", "", ""};
+  if (first > 0) record.FirstFile = NumberText(first);
+  if (last > 0) record.LastFile = NumberText(last);
+  return PackDiskRecord(record);
+}
+
+// count file records of one disk.
+std::string Files(int count, int diskNumber) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i)
+    bytes += PackFileRecord(FileRecord{"FILE" + std::to_string(i) + ".TXT", NumberText(diskNumber)});
+  return bytes;
+}
+
+std::string Removed(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += PackFileRecord(RemovedFileRecord());
+  return bytes;
+}
+
+std::string Runs(int runs) {
+  std::string bytes;
+  for (int i = 1; i <= runs; ++i) bytes += Files(1, i);
+  return bytes;
+}
+
+struct TailCase {
+  const char* what;
+  std::string disks;
+  std::string files;
+  bool filesMissing;
+  // Expected: bytes kept of each file, orphans found, next file record.
+  std::int64_t diskKept;
+  std::int64_t fileKept;
+  std::int32_t orphans;
+  std::int32_t next;
+};
+
+void PrintTo(const TailCase& c, std::ostream* out) { *out << c.what; }
+
+const std::string TwoDisks = Disk(1, 1, 3) + Disk(2, 4, 5);
+constexpr int F = FileRecordLength;
+constexpr int D = DiskRecordLength;
+
+std::vector<TailCase> Cases() {
+  return {
+      {"a sound catalogue", TwoDisks, Files(3, 1) + Files(2, 2), false, 2 * D, 5 * F, 0, 6},
+      {"an empty catalogue", "", "", false, 0, 0, 0, 1},
+      {"the files of an unfinished save", TwoDisks, Files(3, 1) + Files(2, 2) + Files(4, 3), false, 2 * D, 5 * F, 4, 6},
+      {"an unfinished save into an empty catalogue", "", Files(4, 1), false, 0, 0, 4, 1},
+      {"a torn file record after them", TwoDisks, Files(5, 1) + Files(2, 3) + std::string(30, 'X'), false, 2 * D,
+       5 * F, 2, 6},
+      {"a torn disk record and its files", TwoDisks + Disk(3, 6, 7).substr(0, 70),
+       Files(3, 1) + Files(2, 2) + Files(2, 3), false, 2 * D, 5 * F, 2, 6},
+      {"a batch of disks cut short", TwoDisks, Files(5, 1) + Runs(MostDisksPerSave), false, 2 * D, 5 * F,
+       MostDisksPerSave, 6},
+      {"more runs than a save writes: a lost disk file", "", Runs(MostDisksPerSave + 1), false, 0,
+       (MostDisksPerSave + 1) * F, MostDisksPerSave + 1, MostDisksPerSave + 2},
+      {"a removed disk's records stay", Disk(1, 1, 3) + Disk(2, 0, 0, "DELETED"), Files(3, 1) + Removed(2), false,
+       2 * D, 5 * F, 0, 6},
+      {"orphans after removed records", Disk(1, 1, 3), Files(3, 1) + Removed(2) + Files(2, 4), false, D, 5 * F, 2,
+       6},
+      {"a file list cut short: nothing cut, numbers past the claims", TwoDisks, Files(3, 1), false, 2 * D, 3 * F, 0,
+       6},
+      {"a missing file list", TwoDisks, "", true, 2 * D, 0, 0, 6},
+      {"a claimed torn record stays", TwoDisks, Files(3, 1) + Files(1, 2) + std::string(50, 'X'), false, 2 * D,
+       4 * F + 50, 0, 6},
+      {"gap and removed disk records claim nothing", Disk(1, 1, 2) + Disk(7, 3, 9) + Disk(3, 3, 9, "DELETED"),
+       Files(2, 1) + Files(3, 7), false, 3 * D, 2 * F, 3, 3},
+      {"a claim no record number reaches is no claim", Disk(1, 1, 2) + Disk(2, 3, 0).replace(115, 7, "9999999"),
+       Files(2, 1) + Files(1, 2), false, 2 * D, 3 * F, 0, 4},
+  };
+}
+
+class CatalogTailTest : public ::testing::TestWithParam<TailCase> {};
+
+TEST_P(CatalogTailTest, FindsAndCutsWhatAnUnfinishedSaveLeft) {
+  const TailCase& c = GetParam();
+  TempDirectory dir;
+  WriteWholeFile("CAT.DSK", c.disks);
+  if (!c.filesMissing) WriteWholeFile("CAT.FIL", c.files);
+  CatalogRead<CatalogTail> tail = ReadCatalogTail("CAT");
+  ASSERT_TRUE(tail.ok()) << tail.error;
+  EXPECT_EQ(tail.value.DiskKeptBytes(), c.diskKept);
+  EXPECT_EQ(tail.value.FileKeptBytes(), c.fileKept);
+  EXPECT_EQ(tail.value.orphanFileRecords, c.orphans);
+  EXPECT_EQ(tail.value.NextFileRecord(), c.next);
+
+  ASSERT_TRUE(MendCatalogTail("CAT", tail.value).ok);
+  EXPECT_EQ(ReadWholeFile("CAT.DSK"), c.disks.substr(0, static_cast<std::size_t>(c.diskKept)));
+  EXPECT_EQ(ReadWholeFile("CAT.FIL"), c.files.substr(0, static_cast<std::size_t>(c.fileKept)));
+  EXPECT_EQ(std::filesystem::exists("CAT.FIL"), !c.filesMissing) << "the mend makes no file";
+  // Once mended there is nothing more to cut, and the numbering holds.
+  CatalogRead<CatalogTail> again = ReadCatalogTail("CAT");
+  ASSERT_TRUE(again.ok()) << again.error;
+  EXPECT_FALSE(again.value.NeedsMend());
+  EXPECT_EQ(again.value.NextFileRecord(), c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tails, CatalogTailTest, ::testing::ValuesIn(Cases()));
+
+TEST(CatalogTail, MendRefusesAFileThatChangedSinceItWasRead) {
+  TempDirectory dir;
+  WriteWholeFile("CAT.DSK", Disk(1, 1, 1));
+  WriteWholeFile("CAT.FIL", Files(1, 1) + Files(2, 2));
+  CatalogRead<CatalogTail> tail = ReadCatalogTail("CAT");
+  ASSERT_TRUE(tail.ok()) << tail.error;
+  ASSERT_TRUE(tail.value.CutsOrphans());
+  // Another writer appended meanwhile: its records are not judged unread.
+  WriteWholeFile("CAT.FIL", Files(1, 1) + Files(2, 2) + Files(1, 3));
+  CatalogWrite mended = MendCatalogTail("CAT", tail.value);
+  EXPECT_FALSE(mended.ok);
+  EXPECT_NE(mended.error.find("changed"), std::string::npos) << mended.error;
+  EXPECT_EQ(ReadWholeFile("CAT.FIL").size(), 4u * F);
+}
+
+}  // namespace
