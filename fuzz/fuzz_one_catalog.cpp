@@ -36,15 +36,16 @@ namespace fs = std::filesystem;
 
 constexpr const char* Base = "FUZZ";
 constexpr std::uint8_t StarOptionFlag = 1;
-// Blowing the files up costs a hundred ordinary inputs, so it takes a whole
+// Blowing a file up costs a hundred ordinary inputs, so it takes a whole
 // value of the top bits rather than one bit.
 constexpr std::uint8_t InflateMask = 0xF0;
-constexpr std::uint8_t InflateValue = 0xA0;
+constexpr std::uint8_t InflateFiles = 0xA0;
+constexpr std::uint8_t InflateDisks = 0xB0;
 constexpr std::size_t MaxWordLength = 8;
 // Past LetterPassThreshold records, so that the sorted listings read in
 // passes; a small budget makes them read in several groups.
 constexpr std::size_t InflatedRecords = LetterPassThreshold + 16;
-constexpr std::int64_t SmallPassBudget = 64 * 1024;
+constexpr std::int64_t SmallPassBudget = 384 * 1024;
 constexpr std::size_t CsvColumns = 12;
 
 struct CatalogueInput {
@@ -258,19 +259,21 @@ class CollectingPrinter : public PrinterStream {
   std::string bytes_;
 };
 
-void CheckListings() {
-  using Listing = void (*)(std::string_view, PrinterStream&, ListingProgress&);
-  for (Listing listing : {PrintListingByDiskNumber, PrintListingByDiskNumberWithFiles,
-                          PrintListingByFileName, PrintListingByDiskName}) {
-    CollectingPrinter printer;
-    SilentProgress progress;
-    try {
-      listing(Base, printer, progress);
-    } catch (...) {
-      Require(false);
-    }
-    Require(!printer.bytes().empty());
+void CheckListing(void (*listing)(std::string_view, PrinterStream&, ListingProgress&)) {
+  CollectingPrinter printer;
+  SilentProgress progress;
+  try {
+    listing(Base, printer, progress);
+  } catch (...) {
+    Require(false);
   }
+  Require(!printer.bytes().empty());
+}
+
+void CheckListings() {
+  for (auto listing : {PrintListingByDiskNumber, PrintListingByDiskNumberWithFiles, PrintListingByFileName,
+                       PrintListingByDiskName})
+    CheckListing(listing);
 }
 
 // ---- the export and the duplicates ----------------------------------------
@@ -361,27 +364,27 @@ void ReadCatalogueBytes(const std::uint8_t* data, std::size_t size) {
   static const Workspace workspace;
   LetterPassBudget() = SmallPassBudget;
   CatalogueInput input = SplitInput(std::string_view(reinterpret_cast<const char*>(data), size));
-  const bool inflated = (input.flags & InflateMask) == InflateValue;
-  if (inflated) {
-    input.disks = Inflated(input.disks, DiskRecordLength);
-    input.files = Inflated(input.files, FileRecordLength);
-  }
+  const std::uint8_t inflate = input.flags & InflateMask;
+  if (inflate == InflateFiles) input.files = Inflated(input.files, FileRecordLength);
+  if (inflate == InflateDisks) input.disks = Inflated(input.disks, DiskRecordLength);
   InsideFolder inside(workspace.path());
   const std::string diskFile = CatalogFileName(Base, CatalogFile::Disks);
   const std::string fileFile = CatalogFileName(Base, CatalogFile::Files);
   WriteWhole(diskFile, input.disks);
   WriteWhole(fileFile, input.files);
 
-  // Repeated bytes hold nothing new for the readers that do not sort.
-  if (!inflated) {
+  // A file blown up holds nothing new but for the listing sorted from it.
+  if (inflate == InflateFiles) {
+    CheckListing(PrintListingByFileName);
+  } else if (inflate == InflateDisks) {
+    CheckListing(PrintListingByDiskName);
+  } else {
     CheckScanner(CatalogFile::Disks, input.disks);
     CheckScanner(CatalogFile::Files, input.files);
     CheckScreenSearches(input.word);
     CheckCommandLineSearch('D', input.word, input.flags & StarOptionFlag);
     CheckCommandLineSearch('F', input.word, input.flags & StarOptionFlag);
-  }
-  CheckListings();
-  if (!inflated) {
+    CheckListings();
     const std::vector<WalkedDisk> disks = WalkedDisks();
     CheckCsv(disks);
     CheckJson(disks);

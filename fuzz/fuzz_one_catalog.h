@@ -6,8 +6,10 @@
 // The input is laid out as
 //   byte 0        flags: bit 0 asks the command-line search to leave out
 //                 disks holding "*"; 0xA in the top four bits blows the
-//                 files up past the size at which the sorted listings read
-//                 in letter passes (the bytes are repeated)
+//                 .FIL up past the size at which the listing by file name
+//                 reads in letter passes (its bytes are repeated), and only
+//                 that listing runs; 0xB the same for the .DSK and the
+//                 listing by disk name
 //   byte 1        n, the length of the search word (taken modulo 9)
 //   n bytes       the search word
 //   3 bytes       the length of the .DSK bytes, little-endian (cut to what

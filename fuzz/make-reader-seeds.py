@@ -70,7 +70,8 @@ def seeds():
                    b"\0" * 122, disk(7, b"GAP BEFORE", first=999990, last=999999)]
     yield "ranges", seed(0, b"O", b"".join(overlapping), good_fil)
     yield "torn", seed(0, b"\x8E", good_dsk[:-50], good_fil[:-30])
-    yield "letter-passes", seed(0xA0, b"Z", good_dsk, good_fil)
+    yield "file-name-passes", seed(0xA0, b"Z", good_dsk, good_fil)
+    yield "disk-name-passes", seed(0xB0, b"Z", good_dsk, good_fil)
     yield "empty", seed(0, b"", b"", b"")
 
 
