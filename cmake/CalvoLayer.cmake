@@ -3,11 +3,15 @@
 #
 # One library per folder of src/. DEPENDS are the libraries of the layers
 # below, linked PUBLIC. Each library has an include root of its own in the
-# build tree that holds only its folder (a symbolic link to it), so a file
-# sees the headers of its own folder and of the libraries it links, and an
-# include against the layer direction is "file not found". A folder whose
-# sources are still to come gets an interface library, so the next layer can
-# already link it.
+# build tree that holds only the headers of its folder (a symbolic link to
+# each), so a file sees the headers of its own folder and of the libraries
+# it links, and an include against the layer direction is "file not found".
+# A sub-folder is a layer of its own, above or below its parent
+# (platform/drives below platform, catalog/screens above catalog), so its
+# headers are never in the parent's root. The headers are listed again
+# whenever the folder changes, so a new header is seen at the next build. A
+# folder whose sources are still to come gets an interface library, so the
+# next layer can already link it.
 function(calvo_layer name)
   cmake_parse_arguments(LAYER "" "FOLDER" "DEPENDS;SOURCES" ${ARGN})
   if(NOT LAYER_FOLDER)
@@ -15,9 +19,12 @@ function(calvo_layer name)
   endif()
   set(root ${CMAKE_BINARY_DIR}/include-roots/${name})
   get_filename_component(folder ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src/${LAYER_FOLDER} ABSOLUTE)
-  get_filename_component(parent ${root}/${LAYER_FOLDER} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${folder} ${root}/${LAYER_FOLDER} SYMBOLIC)
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${LAYER_FOLDER})
+  file(GLOB headers CONFIGURE_DEPENDS LIST_DIRECTORIES false RELATIVE ${folder} ${folder}/*.h)
+  foreach(header IN LISTS headers)
+    file(CREATE_LINK ${folder}/${header} ${root}/${LAYER_FOLDER}/${header} SYMBOLIC)
+  endforeach()
   if(LAYER_SOURCES)
     add_library(${name} STATIC ${LAYER_SOURCES})
     set(scope PUBLIC)

@@ -10,7 +10,7 @@
 #include "acquire/probe.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
-#include "catalog/open_database.h"
+#include "catalog/screens/open_database.h"
 #include "platform/drives/drives.h"
 #include "platform/platform.h"
 #include "platform/silent_platform.h"

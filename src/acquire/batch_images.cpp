@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/drives/ascii_case.h"
-#include "platform/drives/cp437.h"
+#include "text/ascii_case.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "acquire/disk_number.h"
 #include "acquire/disk_save.h"
 #include "acquire/probe.h"
-#include "catalog/open_database.h"
+#include "catalog/screens/open_database.h"
 #include "screen/button.h"
 #include "screen/choice.h"
 #include "screen/keyboard.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalog/disk_record_form.h"
+#include "catalog/screens/disk_record_form.h"
 #include "acquire/panel_button.h"
 #include "screen/kit.h"
 #include "screen/screen.h"

@@ -7,7 +7,7 @@
 #include "acquire/boot_sector.h"
 #include "acquire/disk_messages.h"
 #include "acquire/tree_scan.h"
-#include "platform/drives/ascii_case.h"
+#include "text/ascii_case.h"
 #include "platform/drives/byte_order.h"
 #include "platform/end_request.h"
 #include "catalog/shared_state.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/drives/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "catalog/records.h"
-#include "platform/drives/ascii_case.h"
+#include "text/ascii_case.h"
 
 std::string CatalogFileName(std::string_view base, CatalogFile file) {
   return std::string(base) + (file == CatalogFile::Disks ? ".DSK" : ".FIL");

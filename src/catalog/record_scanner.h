@@ -16,6 +16,7 @@
 // it needs.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -82,6 +83,24 @@ class RecordScanner {
   // comes from it without a new read; a number past the end ends the
   // records. Views handed out earlier stay valid until the next read.
   void SeekRecord(std::int32_t recordNumber);
+  // visit(recordNumber, record) for records first..last in order, cut to
+  // the records the file holds (so to 1..RecordTotal(), by the rules above
+  // for a partial last record and for a file that shrinks meanwhile). The
+  // one way to read a run of records, such as a disk's file records: a run
+  // that starts in the block already read costs no read. False on a read
+  // failure (error() says why); the records before it stay visited.
+  template <typename Visit>
+  bool ReadRange(std::int64_t first, std::int64_t last, Visit&& visit) {
+    if (!opened_ || failed_) return false;
+    first = std::max<std::int64_t>(first, 1);
+    last = std::min<std::int64_t>(last, recordTotal_);
+    if (first > last) return true;
+    SeekRecord(static_cast<std::int32_t>(first));
+    std::int32_t number = 0;
+    std::string_view record;
+    while (number < last && Next(number, record)) visit(number, record);
+    return !failed_;
+  }
 
  private:
   std::int32_t Count(std::int64_t lengthBytes) const;

@@ -1,6 +1,5 @@
 #include "export/catalog_walk.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "catalog/record_scanner.h"
@@ -52,20 +51,13 @@ WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
   for (const DiskRange& disk : disks) {
     visitor.BeginDisk(disk.number, std::string_view(store).substr(disk.offset, DiskRecordLength));
     ++result.disks;
-    const std::int64_t last = std::min<std::int64_t>(disk.last, files.RecordTotal());
-    if (disk.first <= last) {
-      files.SeekRecord(static_cast<std::int32_t>(disk.first));
-      std::int32_t number = 0;
-      std::string_view record;
-      while (files.Next(number, record) && number <= last) {
-        if (IsRemovedFileEntry(record)) continue;
-        visitor.FileLine(RecordField(record, FileRecordOffset::FileEntry));
-        ++result.fileLines;
-        if (number == last) break;
-      }
-    }
+    bool read = files.ReadRange(disk.first, disk.last, [&](std::int32_t, std::string_view record) {
+      if (IsRemovedFileEntry(record)) return;
+      visitor.FileLine(RecordField(record, FileRecordOffset::FileEntry));
+      ++result.fileLines;
+    });
     visitor.EndDisk();
-    if (files.Failed()) {
+    if (!read) {
       result.error = files.error();
       return result;
     }

@@ -1,6 +1,6 @@
 #include "export/utf8_text.h"
 
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 
 void AppendUtf8(std::string& out, std::string_view cp437) {
   for (char c : cp437) {

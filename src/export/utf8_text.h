@@ -1,5 +1,5 @@
 // Code page 437 text as UTF-8, through the one table of the program's
-// glyphs (platform/cp437): every code becomes the character the PC shows
+// glyphs (text/cp437): every code becomes the character the PC shows
 // for it, so the control codes become their glyphs and never a line break
 // or a control character in what other programs read.
 #pragma once

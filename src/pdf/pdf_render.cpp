@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 #include "platform/pc_keys.h"
 
 namespace {

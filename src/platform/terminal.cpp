@@ -18,7 +18,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 #include "platform/terminal_ansi.h"
 #include "platform/terminal_signals.h"
 

@@ -1,6 +1,6 @@
 #include "platform/terminal_ansi.h"
 
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 #include "platform/terminal_cells.h"
 
 std::string AnsiAttr(unsigned char attr, bool sixteenColors) {

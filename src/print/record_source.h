@@ -4,14 +4,12 @@
 // printer fault.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "catalog/catalog_names.h"
-#include "catalog/record_range.h"
 #include "catalog/record_scanner.h"
 
 struct ListingReadFault : std::runtime_error {
@@ -34,28 +32,17 @@ void EachRecord(std::string_view base, CatalogFile file, Visit&& visit) {
 // An open file that runs of records are read from by number.
 class RecordRuns {
  public:
-  RecordRuns(std::string_view base, CatalogFile file) : reader_(base, file) {
-    if (!reader_.IsOpen()) throw ListingReadFault(reader_.error());
+  RecordRuns(std::string_view base, CatalogFile file) : scanner_(base, file) {
+    if (!scanner_.IsOpen()) throw ListingReadFault(scanner_.error());
   }
-  std::int32_t RecordTotal() const { return reader_.RecordTotal(); }
+  std::int32_t RecordTotal() const { return scanner_.RecordTotal(); }
 
   // visit(recordNumber, record) for records first..last that the file holds.
   template <typename Visit>
   void Each(std::int64_t first, std::int64_t last, Visit&& visit) {
-    // In bounded reads, so that a damaged range costs no more memory than a
-    // good one.
-    constexpr std::int64_t RecordsPerRead = 4096;
-    first = std::max<std::int64_t>(first, 1);
-    last = std::min<std::int64_t>(last, reader_.RecordTotal());
-    for (std::int64_t from = first; from <= last; from += RecordsPerRead) {
-      RecordBlock block;
-      if (!reader_.Read(from, std::min(last, from + RecordsPerRead - 1), block))
-        throw ListingReadFault(reader_.error());
-      for (std::int32_t i = 0; i < block.recordCount; ++i) visit(block.firstRecordNumber + i, block.Record(i));
-      if (block.recordCount == 0) return;
-    }
+    if (!scanner_.ReadRange(first, last, visit)) throw ListingReadFault(scanner_.error());
   }
 
  private:
-  RecordRangeReader reader_;
+  RecordScanner scanner_;
 };

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <deque>
 
-#include "platform/drives/ascii_case.h"
+#include "text/ascii_case.h"
 #include "platform/platform.h"
 #include "screen/mouse.h"
 #include "screen/screen.h"

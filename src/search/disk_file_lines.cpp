@@ -1,7 +1,5 @@
 #include "search/disk_file_lines.h"
 
-#include <algorithm>
-
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
 #include "search/search_scan.h"
@@ -22,18 +20,11 @@ DiskFileLines ReadDiskFileLines(std::string_view base, std::int64_t first, std::
     result.cut = true;
     last = first + DiskFileLinesLimit - 1;
   }
-  // One open and reads of whole blocks from the first record on; the
-  // scan ends at the records the file holds.
   RecordScanner scanner(base, CatalogFile::Files);
-  if (!scanner.IsOpen()) {
-    result.error = scanner.error();
-    return result;
-  }
-  scanner.SeekRecord(static_cast<std::int32_t>(std::min<std::int64_t>(first, scanner.RecordTotal() + 1)));
-  std::int32_t number = 0;
-  std::string_view record;
-  while (number < last && scanner.Next(number, record)) result.lines.push_back(FileMatchText(record));
-  if (scanner.Failed()) {
+  bool read = scanner.IsOpen() && scanner.ReadRange(first, last, [&](std::int32_t, std::string_view record) {
+    result.lines.push_back(FileMatchText(record));
+  });
+  if (!read) {
     result.error = scanner.error();
     result.lines.resize(1);
     return result;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 #include "search/command_line_bars.h"
 #include "search/command_line_matches.h"
 #include "search/command_line_query.h"

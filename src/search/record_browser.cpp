@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "catalog/disk_record_form.h"
+#include "catalog/screens/disk_record_form.h"
 #include "catalog/catalog_files.h"
 #include "catalog/records.h"
 #include "screen/button.h"

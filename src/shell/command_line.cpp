@@ -12,7 +12,7 @@
 #include "acquire/disk_services.h"
 #include "export/export_command.h"
 #include "pdf/pdf_command.h"
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 #include "platform/terminal.h"
 #include "platform/terminal_probe.h"
 #include "screen/screen.h"

@@ -1,7 +1,7 @@
 #include "shell/menu_actions.h"
 
 #include "acquire/add_disks.h"
-#include "catalog/open_database.h"
+#include "catalog/screens/open_database.h"
 #include "print/print_menu.h"
 #include "search/search_screen.h"
 

@@ -1,4 +1,4 @@
-#include "catalog/open_database.h"
+#include "catalog/screens/open_database.h"
 
 #include <gtest/gtest.h>
 

@@ -186,6 +186,62 @@ TEST_F(ScannerTest, SeekGivesRunsInAnyOrder) {
   EXPECT_FALSE(scanner.Failed());
 }
 
+// The range read every reader of a disk's file records uses: each range
+// gives exactly its records that the file holds, in order, whatever was
+// read before; a partial last record comes blank-padded.
+TEST_F(ScannerTest, RangesGiveTheRecordsTheFileHolds) {
+  constexpr int Count = 9000;  // three blocks, then a partial record
+  const std::string bytes = NumberedRecords(1, Count) + std::string(50, 'P');
+  WriteBytes("BIG.FIL", bytes);
+  auto recordAt = [&](std::int64_t n) {
+    std::string record = bytes.substr(static_cast<std::size_t>(n - 1) * 74, 74);
+    record.resize(74, ' ');
+    return record;
+  };
+  struct Range {
+    std::int64_t first, last;
+    std::int64_t expectedFirst, expectedLast;  // expectedLast < expectedFirst: none
+  };
+  const Range ranges[] = {
+      {5, 9, 5, 9},                                // inside the first block
+      {3, 4, 3, 4},                                // behind it, in the block read
+      {3540, 3545, 3540, 3545},                    // across a block's edge
+      {8999, 9005, 8999, 9001},                    // past the end: the padded partial record last
+      {-7, 2, 1, 2},                               // below 1 starts at the first
+      {7, 6, 1, 0},                                // an empty range
+      {9002, 9100, 1, 0},                          // wholly past the end
+      {std::int64_t{1} << 40, std::int64_t{1} << 41, 1, 0},  // beyond any record number
+  };
+  RecordScanner scanner("BIG", CatalogFile::Files);
+  ASSERT_TRUE(scanner.IsOpen());
+  for (const Range& range : ranges) {
+    SCOPED_TRACE(testing::Message() << range.first << ".." << range.last);
+    std::int64_t expected = range.expectedFirst;
+    ASSERT_TRUE(scanner.ReadRange(range.first, range.last, [&](std::int32_t number, std::string_view record) {
+      EXPECT_EQ(number, expected);
+      EXPECT_EQ(record, recordAt(expected));
+      ++expected;
+    }));
+    EXPECT_EQ(expected, range.expectedLast + 1);
+  }
+
+  // Cut short: the next read finds the new end, and from then on every
+  // range ends there, the piece of a record left padded as at the open.
+  fs::resize_file("BIG.FIL", 100 * 74 + 40);
+  std::vector<std::int32_t> numbers;
+  auto collect = [&](std::int32_t number, std::string_view record) {
+    numbers.push_back(number);
+    if (number == 101) {
+      EXPECT_EQ(record, bytes.substr(100 * 74, 40) + std::string(34, ' '));
+    }
+  };
+  ASSERT_TRUE(scanner.ReadRange(5000, 5010, collect));
+  EXPECT_TRUE(numbers.empty());
+  ASSERT_TRUE(scanner.ReadRange(98, 200, collect));
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{98, 99, 100, 101}));
+  EXPECT_FALSE(scanner.Failed());
+}
+
 TEST_F(ScannerTest, DiskRecordsAre122Bytes) {
   std::string disk1 = FitField("00001DISK ONE", 122), disk2 = FitField("00002DISK TWO", 122);
   WriteBytes("CAT.DSK", disk1 + std::string(122, '\0') + disk2);

@@ -1,6 +1,6 @@
 #include "platform/drives/dos_path.h"
 
-#include "platform/drives/ascii_case.h"
+#include "text/ascii_case.h"
 
 std::vector<std::string_view> SplitDosPath(std::string_view path) {
   std::vector<std::string_view> components;

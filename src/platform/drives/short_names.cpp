@@ -4,7 +4,7 @@
 #include <set>
 #include <span>
 
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

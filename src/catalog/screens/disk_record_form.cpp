@@ -1,4 +1,4 @@
-#include "catalog/disk_record_form.h"
+#include "catalog/screens/disk_record_form.h"
 
 #include "catalog/records.h"
 #include "screen/field_editor.h"

@@ -1,4 +1,4 @@
-#include "platform/drives/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 

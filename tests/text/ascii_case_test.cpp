@@ -1,7 +1,7 @@
 // The one ASCII upper-casing of names and keys.
 #include <gtest/gtest.h>
 
-#include "platform/drives/ascii_case.h"
+#include "text/ascii_case.h"
 
 namespace {
 
