@@ -42,6 +42,7 @@ bench: deps
 	$(BENCH_BUILD)/bench/calvodir-bench
 	bench/scan-vs-grep.sh $(BENCH_BUILD)
 	bench/command-line-search-vs-grep.sh $(BENCH_BUILD)
+	bench/find-vs-grep.sh $(BENCH_BUILD)
 	bench/export-vs-sort.sh $(BENCH_BUILD)
 	bench/menu-idle-cpu.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	bench/pdf-vs-enscript.sh $(CURDIR)/$(BENCH_BUILD)/calvodir

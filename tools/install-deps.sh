@@ -10,7 +10,10 @@ set -eu
 # cairo and the DejaVu fonts draw --pdf; poppler-utils checks its PDFs in the
 # tests; enscript and ghostscript are the peers of its benchmark. bc and time
 # (/usr/bin/time -v, for peak memory) serve the benchmark scripts.
-packages="g++ cmake make pkg-config libncurses-dev libdsk4-dev libdsk-utils zlib1g-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev tmux mtools dosfstools gzip python3 poppler-utils enscript ghostscript bc time"
+# libarchive-dev lists the files inside archives on a disk; zip, unzip,
+# jlha-utils (lha), arj, gcab and p7zip-full make and list the archive
+# fixtures of the tests.
+packages="g++ cmake make pkg-config libncurses-dev libdsk4-dev libdsk-utils zlib1g-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev tmux mtools dosfstools gzip python3 poppler-utils enscript ghostscript bc time libarchive-dev zip unzip jlha-utils arj gcab p7zip-full"
 installed() {
   # "dpkg -s" also succeeds for a removed package whose config files remain.
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

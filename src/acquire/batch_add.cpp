@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "acquire/archive_walk.h"
 #include "acquire/batch_duplicates.h"
 #include "acquire/batch_images.h"
 #include "acquire/disk_number.h"
@@ -19,12 +20,14 @@
 namespace {
 
 constexpr const char* DriveVariable = "CALVODIR_DRIVE_A";
-constexpr const char* AddUsage = "usage: calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run]\n";
+constexpr const char* AddUsage =
+    "usage: calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives]\n";
 
 struct Arguments {
   std::string catalogue;
   std::vector<std::string> paths;
   bool dryRun = false;
+  bool archives = false;  // the files inside archives too
 };
 
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& arguments) {
@@ -34,6 +37,8 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& argument
     const std::string& argument = arguments[i];
     if (argument == "--dry-run") {
       parsed.dryRun = true;
+    } else if (argument == "--archives") {
+      parsed.archives = true;
     } else if (!catalogueSeen) {
       parsed.catalogue = argument;
       catalogueSeen = true;
@@ -246,8 +251,10 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
   ThePlatform = &silent;
   ResetSharedState();
   DatabaseName = named.catalogue;
+  SetWalkListsArchives(named.archives);
   BatchRun run(named, out, err);
   const int status = run.Run(images.paths, progress);
+  SetWalkListsArchives(false);
   ThePlatform = previous;
   return status;
 }

@@ -1,4 +1,4 @@
-// calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run]: catalogues many disk
+// calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives]: catalogues many disk
 // images without the screens. Each image becomes the next disk of catalogue
 // CAT (made when missing, in the current folder), saved with all its file
 // lines through the same save as ADD TO FILE with all files: type and free
@@ -6,7 +6,8 @@
 // name, the file name as its description, no set. An image already in the
 // catalogue is skipped. Images are saved one at a time, each complete and
 // synced before the next is read, so a run stopped half way leaves a
-// sound catalogue.
+// sound catalogue. With --archives the files inside the archives on each
+// disk are saved too, each after its archive (see archive_walk.h).
 #pragma once
 
 #include <cstdio>

@@ -22,6 +22,8 @@ constexpr const char* MissingDisk = "CHECK DISK DRIVE FOR POSSIBLE MISSING DISK!
 constexpr const char* NoDrive = "YOU MUST CHOOSE A DISK DRIVE TO SAVE BEFORE USING SAVE!!!";
 constexpr const char* OpenFailed = "ERROR OPENING CATALOGUE FILES!!!";
 constexpr const char* WriteFailed = "ERROR WRITING CATALOGUE - DISK NOT SAVED!!!";
+// A failed save whose undo failed too: the files may hold part of it.
+constexpr const char* WriteNotUndone = "ERROR WRITING CATALOGUE - IT MAY HOLD PART OF THE DISK!!!";
 constexpr const char* FileListFull = "FILE LIST FULL - DISK NOT SAVED!!!";
 constexpr const char* NumbersUsedUp = "CATALOGUE FULL - NO DISK NUMBER LEFT!!!";
 
@@ -79,7 +81,7 @@ bool SaveWithAllFiles() {
   // The file list saved is that of the disk in the drive now.
   ProbeDrive(CurrentDrive);
   if (!FileLinesFit()) return Refuse(FileListFull);
-  if (!SaveCurrentDisk(true)) return Refuse(WriteFailed);
+  if (CatalogWrite saved = SaveCurrentDisk(true); !saved) return Refuse(saved.restored ? WriteFailed : WriteNotUndone);
   return true;
 }
 
@@ -89,7 +91,7 @@ bool SaveWithoutFiles() {
   if (!counted) return Refuse(WriteFailed);
   if (CurrentDiskType == "ERROR") return Refuse(MissingDisk);
   if (CurrentDrive.empty()) return Refuse(NoDrive);
-  if (!SaveCurrentDisk(false)) return Refuse(WriteFailed);
+  if (CatalogWrite saved = SaveCurrentDisk(false); !saved) return Refuse(saved.restored ? WriteFailed : WriteNotUndone);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/end_request.h"
 #include "catalog/records.h"
+#include "catalog/save_disks.h"
 #include "catalog/shared_state.h"
 
 namespace {
@@ -43,20 +44,15 @@ CatalogWrite SaveCurrentDisk(bool withFiles) {
   std::int64_t diskNumber = LeadingNumber(CurrentDiskNo);
   if (diskNumber < 1 || diskNumber > HighestDiskNumber)
     return Failure("disk number " + CurrentDiskNo + " out of range");
-  DiskRecord record = FormRecord();
   std::int32_t lines = withFiles ? LinesToSave() : 0;
-  // A file that refuses writes is found before anything is written, so a
-  // read-only disk file never leaves file records no disk points at.
+  // A file that refuses writes is found before anything is written.
   if (CatalogWrite writable = CatalogFileWritable(DatabaseName, CatalogFile::Disks); !writable) return writable;
   if (lines > 0) {
     if (!FileLinesFit()) return Failure("too many file records");
     if (CatalogWrite writable = CatalogFileWritable(DatabaseName, CatalogFile::Files); !writable)
       return writable;
-    std::span<const std::string> fileLines(TextArray.data() + 1, static_cast<std::size_t>(lines));
-    CatalogWrite written = WriteFileRecords(DatabaseName, NextFileRecord, fileLines, diskNumber);
-    if (!written) return written;
-    record.FirstFile = NumberText(NextFileRecord);
-    record.LastFile = NumberText(NextFileRecord + lines - 1);
   }
-  return WriteDiskRecord(DatabaseName, static_cast<std::int32_t>(diskNumber), record);
+  NewDisk disk{static_cast<std::int32_t>(diskNumber), FormRecord(),
+               std::span<const std::string>(TextArray.data() + 1, static_cast<std::size_t>(lines))};
+  return SaveNewDisks(DatabaseName, std::span<NewDisk>(&disk, 1));
 }

@@ -1,7 +1,8 @@
-// Writing the disk of the form into the open catalogue: its file lines
-// first, from NextFileRecord on, then its disk record at the record number
-// equal to its disk number. So a save that fails half-way never leaves a
-// disk record pointing at file records that are not on the disk.
+// Writing the disk of the form into the open catalogue through
+// SaveNewDisks (catalog/save_disks.h): what an unfinished save left is cut
+// first, then its file lines go after the last file record and the last
+// claimed one, then its disk record at the record number equal to its disk
+// number. A save that fails leaves both files as they were.
 #pragma once
 
 #include "catalog/catalog_files.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 
+#include "acquire/archive_walk.h"
 #include "acquire/dir_entry_reader.h"
 #include "acquire/line_fields.h"
 #include "platform/drives/drives.h"
@@ -44,14 +45,24 @@ void QueueSubDir(TreeWalk& walk, const std::string& pattern, const std::string& 
   SubDirCount = static_cast<std::int32_t>(walk.queue.size());
 }
 
+bool StoreLine(TreeWalk& walk, const std::string& line) {
+  if (walk.stored == TextArrayLimit) {
+    walk.linesDropped = true;  // TextArray is full; the walk goes on counting directories
+    return false;
+  }
+  TextArray[static_cast<std::size_t>(++walk.stored)] = line;
+  return true;
+}
+
 void TreatEntry(TreeWalk& walk, const std::string& pattern, const std::string& line) {
   if (IsDotLine(line)) return;
   if (IsDirectoryLine(line)) {
     QueueSubDir(walk, pattern, line);
-  } else if (walk.stored < TextArrayLimit) {
-    TextArray[static_cast<std::size_t>(++walk.stored)] = line;
-  } else {
-    walk.linesDropped = true;  // TextArray is full; the walk goes on counting directories
+  } else if (StoreLine(walk, line) && WalkListsArchives()) {
+    // The files inside an archive follow its own line.
+    for (const std::string& member : ArchiveMemberLines(pattern, line)) {
+      if (!StoreLine(walk, member)) break;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "catalog/catalog_change.h"
 #include "catalog/open_catalog_file.h"
 
 namespace {
@@ -13,14 +14,6 @@ CatalogWrite Failure(std::string error) { return CatalogWrite{false, std::move(e
 
 std::int64_t RecordOffset(std::int32_t n, int recordLength) {
   return (static_cast<std::int64_t>(n) - 1) * recordLength;
-}
-
-// Writes bytes at offset of the named file and puts them on the disk.
-CatalogWrite WriteBytes(const std::string& name, std::int64_t offset, std::string_view bytes) {
-  OpenFile file(name, true);
-  if (!file.IsOpen()) return Failure(file.error());
-  if (!file.WriteAt(offset, bytes) || !file.Sync() || !file.Close()) return Failure(file.error());
-  return {};
 }
 
 template <typename T>
@@ -152,70 +145,91 @@ CatalogRead<FileRecord> ReadFileRecord(std::string_view base, std::int32_t n) {
   return ReadValue(UnpackFileRecord(text.value));
 }
 
+namespace {
+
+// Records written in one change of one file: all of them, synced, or none.
+// A missing file is made first, as every writer of old did.
+CatalogWrite WriteRecordsWhole(std::string_view base, CatalogFile which, std::int32_t first, std::string_view packed) {
+  if (CatalogWrite made = CreateCatalogFile(base, which); !made) return made;
+  CatalogChange change(base);
+  if (!change.WriteRecords(which, first, packed) || !change.Sync(which)) return change.Undo();
+  return change.Finish();
+}
+
+}  // namespace
+
 CatalogWrite WriteDiskRecord(std::string_view base, std::int32_t n, const DiskRecord& record) {
-  std::string name = CatalogFileName(base, CatalogFile::Disks);
-  if (n < 1 || n > HighestDiskNumber) return Failure(name + ": no disk record " + std::to_string(n));
-  return WriteBytes(name, RecordOffset(n, DiskRecordLength), PackDiskRecord(record));
+  return WriteRecordsWhole(base, CatalogFile::Disks, n, PackDiskRecord(record));
 }
 
 CatalogWrite WriteFileRecord(std::string_view base, std::int32_t n, const FileRecord& record) {
-  std::string name = CatalogFileName(base, CatalogFile::Files);
-  if (n < 1 || n > HighestFileRecordNumber) return Failure(name + ": no file record " + std::to_string(n));
-  return WriteBytes(name, RecordOffset(n, FileRecordLength), PackFileRecord(record));
+  return WriteRecordsWhole(base, CatalogFile::Files, n, PackFileRecord(record));
 }
 
 CatalogWrite WriteRecordRange(std::string_view base, CatalogFile which, std::int32_t firstRecordNumber,
                               std::string_view packedRecords) {
   if (packedRecords.empty()) return {};
-  std::string name = CatalogFileName(base, which);
-  const int length = RecordLengthOf(which);
-  if (packedRecords.size() % static_cast<std::size_t>(length) != 0)
-    return Failure(name + ": " + std::to_string(packedRecords.size()) + " bytes are not whole records");
-  std::int64_t lastRecordNumber = static_cast<std::int64_t>(firstRecordNumber) +
-                                  static_cast<std::int64_t>(packedRecords.size() / static_cast<std::size_t>(length)) - 1;
-  std::int32_t highest = which == CatalogFile::Disks ? HighestDiskNumber : HighestFileRecordNumber;
-  if (firstRecordNumber < 1 || lastRecordNumber > highest)
-    return Failure(name + ": the file cannot hold record " +
-                   std::to_string(firstRecordNumber < 1 ? firstRecordNumber : lastRecordNumber));
-  return WriteBytes(name, RecordOffset(firstRecordNumber, length), packedRecords);
+  return WriteRecordsWhole(base, which, firstRecordNumber, packedRecords);
 }
 
 CatalogWrite WriteFileRecords(std::string_view base, std::int32_t firstRecordNumber,
                               std::span<const std::string> lines, std::int64_t diskNumberValue) {
   if (lines.empty()) return {};
-  std::string diskNo = NumberText(diskNumberValue);
+  return WriteRecordRange(base, CatalogFile::Files, firstRecordNumber, PackedFileRecords(lines, diskNumberValue));
+}
+
+std::string PackedFileRecords(std::span<const std::string> lines, std::int64_t diskNumberValue) {
+  const std::string diskNo = NumberText(diskNumberValue);
   std::string bytes;
   bytes.reserve(lines.size() * FileRecordLength);
   for (const std::string& line : lines) bytes += PackFileRecord(FileRecord{line, diskNo});
-  return WriteRecordRange(base, CatalogFile::Files, firstRecordNumber, bytes);
+  return bytes;
+}
+
+bool WriteRemovedFileRecords(CatalogChange& change, std::int32_t first, std::int32_t last) {
+  if (first < 1 || last < first) return true;
+  if (!change.Open(CatalogFile::Files)) return false;
+  // Only records the file holds (its rounded record count) are rewritten.
+  const std::int32_t end =
+      std::min(last, RoundedRecordCount(change.LengthAtOpen(CatalogFile::Files), FileRecordLength));
+  if (end < first) return true;
+  // At most about 256 KB of removed records, written again and again; a
+  // disk with a few files needs a block of only those few.
+  constexpr std::int32_t MostRecordsPerWrite = 3500;
+  const std::int32_t recordsPerWrite = std::min(MostRecordsPerWrite, end - first + 1);
+  const std::string removed = PackFileRecord(RemovedFileRecord());
+  std::string block;
+  block.reserve(static_cast<std::size_t>(recordsPerWrite) * FileRecordLength);
+  for (std::int32_t i = 0; i < recordsPerWrite; ++i) block += removed;
+  for (std::int32_t n = first; n <= end; n += recordsPerWrite) {
+    const std::int32_t records = std::min<std::int32_t>(recordsPerWrite, end - n + 1);
+    if (!change.WriteRecords(CatalogFile::Files, n,
+                             std::string_view(block.data(), static_cast<std::size_t>(records) * FileRecordLength)))
+      return false;
+    if (n > end - recordsPerWrite) break;  // no overflow past the last record number
+  }
+  return change.Sync(CatalogFile::Files);
 }
 
 CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, std::int32_t last) {
   if (first < 1 || last < first) return {};
-  std::string name = CatalogFileName(base, CatalogFile::Files);
   // The records are rewritten where they are: a missing file is a failure,
   // not a new empty file.
-  OpenFile file(name, true, false);
-  std::int64_t lengthBytes = 0;
-  if (!file.IsOpen() || !file.Length(lengthBytes)) return Failure(file.error());
-  std::int32_t end = std::min(last, RoundedRecordCount(lengthBytes, FileRecordLength));
-  if (end >= first) {
-    // At most about 256 KB of removed records, written again and again; a
-    // disk with a few files needs a block of only those few.
-    constexpr std::int32_t MostRecordsPerWrite = 3500;
-    const std::int32_t recordsPerWrite = std::min(MostRecordsPerWrite, end - first + 1);
-    const std::string removed = PackFileRecord(RemovedFileRecord());
-    std::string block;
-    block.reserve(static_cast<std::size_t>(recordsPerWrite) * FileRecordLength);
-    for (std::int32_t i = 0; i < recordsPerWrite; ++i) block += removed;
-    for (std::int32_t n = first; n <= end; n += recordsPerWrite) {
-      std::int32_t records = std::min<std::int32_t>(recordsPerWrite, end - n + 1);
-      std::string_view part(block.data(), static_cast<std::size_t>(records) * FileRecordLength);
-      if (!file.WriteAt(RecordOffset(n, FileRecordLength), part)) return Failure(file.error());
-      if (n > end - recordsPerWrite) break;  // no overflow past the last record number
-    }
-    if (!file.Sync()) return Failure(file.error());
-  }
-  if (!file.Close()) return Failure(file.error());
-  return {};
+  CatalogChange change(base);
+  if (!WriteRemovedFileRecords(change, first, last)) return change.Undo();
+  return change.Finish();
+}
+
+CatalogWrite RemoveDisk(std::string_view base, std::int32_t diskNumber, std::string_view diskNo,
+                        std::int32_t firstFile, std::int32_t lastFile) {
+  CatalogChange change(base);
+  // A missing file list is found before the disk record is touched.
+  if (firstFile >= 1 && lastFile >= firstFile && !change.Open(CatalogFile::Files)) return change.Undo();
+  if (!change.Open(CatalogFile::Disks)) return change.Undo();
+  // The disk record first: a reader never takes the disk for whole while
+  // its files are being marked.
+  if (!change.WriteRecords(CatalogFile::Disks, diskNumber, PackDiskRecord(RemovedDiskRecord(diskNo))) ||
+      !change.Sync(CatalogFile::Disks) || !WriteRemovedFileRecords(change, firstFile, lastFile))
+    return change.Undo();
+  return change.Finish();
 }

@@ -15,10 +15,13 @@
 #include "catalog/catalog_names.h"
 #include "catalog/records.h"
 
-// The outcome of a call that writes: ok, or what went wrong.
+// The outcome of a call that writes: ok, or what went wrong. A call that
+// fails leaves both files as they were before it (restored), unless even
+// putting them back failed: then restored is false and error says so.
 struct [[nodiscard]] CatalogWrite {
   bool ok = true;
   std::string error;  // file name and reason, empty when ok
+  bool restored = true;
   explicit operator bool() const { return ok; }
 };
 
@@ -72,6 +75,9 @@ CatalogRead<std::vector<std::string>> ReadRecordTexts(std::string_view base, Cat
 CatalogRead<DiskRecord> ReadDiskRecord(std::string_view base, std::int32_t n);
 CatalogRead<FileRecord> ReadFileRecord(std::string_view base, std::int32_t n);
 
+// Every write below is all or nothing (catalog/catalog_change.h): a failed
+// write or sync puts the file back as it was before the call.
+
 // Writes record n, each field padded or cut to its width. Writing past the
 // end extends the file; the gap between reads as zero bytes.
 CatalogWrite WriteDiskRecord(std::string_view base, std::int32_t n, const DiskRecord& record);
@@ -79,10 +85,11 @@ CatalogWrite WriteFileRecord(std::string_view base, std::int32_t n, const FileRe
 // The file records of one disk being saved, in one open: line i goes to
 // record firstRecordNumber + i with FileDiskNo = NumberText(diskNumberValue).
 // No lines: nothing is written. Refused past HighestFileRecordNumber, which
-// FirstFile/LastFile could not hold. The caller writes the disk record only
-// after this succeeded, so a disk never points at file records not on disk.
+// FirstFile/LastFile could not hold.
 CatalogWrite WriteFileRecords(std::string_view base, std::int32_t firstRecordNumber,
                               std::span<const std::string> lines, std::int64_t diskNumberValue);
+// The file records for those lines, packed one after the other.
+std::string PackedFileRecords(std::span<const std::string> lines, std::int64_t diskNumberValue);
 
 // Many records in one open, one write and one sync: packedRecords holds a
 // whole number of records of the file's length (PackDiskRecord /
@@ -99,3 +106,11 @@ CatalogWrite WriteRecordRange(std::string_view base, CatalogFile file, std::int3
 // that reads as 0) or last below first: nothing is touched. A missing
 // file is a failure and is not created.
 CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, std::int32_t last);
+// The same as one step of a larger change; false: change.error() says why.
+class CatalogChange;
+bool WriteRemovedFileRecords(CatalogChange& change, std::int32_t first, std::int32_t last);
+// Removes disk diskNumber in one change: its disk record rewritten as
+// RemovedDiskRecord(diskNo) and synced, then its file records firstFile..
+// lastFile marked as above. Any failure puts both files back as they were.
+CatalogWrite RemoveDisk(std::string_view base, std::int32_t diskNumber, std::string_view diskNo,
+                        std::int32_t firstFile, std::int32_t lastFile);

@@ -8,6 +8,7 @@
 #include "catalog/catalog_names.h"
 #include "catalog/open_catalog_file.h"
 #include "catalog/records.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ bool FindOrphans(OpenFile& files, CatalogTail& tail, std::string& error) {
   const std::int64_t perBlock = BlockBytes / FileRecordLength;
   std::int64_t first = whole + 1;  // the first orphan so far
   std::string runDiskNo;
+  std::int32_t run = 0;
   std::string block;
   for (std::int64_t end = whole; end > tail.highestClaimedFile;) {
     const std::int64_t begin = std::max<std::int64_t>(tail.highestClaimedFile + 1, end - perBlock + 1);
@@ -69,7 +71,11 @@ bool FindOrphans(OpenFile& files, CatalogTail& tail, std::string& error) {
         break;
       }
       std::string_view diskNo = RecordField(record, FileRecordOffset::FileDiskNo);
-      if (first == whole + 1 || diskNo != runDiskNo) ++tail.orphanRuns;
+      if (first == whole + 1 || diskNo != runDiskNo) {
+        ++tail.orphanRuns;
+        run = 0;
+      }
+      tail.longestOrphanRun = std::max(tail.longestOrphanRun, ++run);
       runDiskNo = diskNo;
       first = begin + i;
     }
@@ -120,7 +126,7 @@ bool CatalogTail::FileTornClaimed() const {
 }
 
 bool CatalogTail::CutsOrphans() const {
-  return orphanFileRecords > 0 && orphanRuns <= MostDisksPerSave;
+  return orphanFileRecords > 0 && orphanRuns <= MostDisksPerSave && longestOrphanRun <= TextArrayLimit;
 }
 
 std::int64_t CatalogTail::DiskKeptBytes() const { return diskBytes - DiskTornBytes(); }
@@ -150,9 +156,9 @@ bool FindCatalogTail(OpenFile& disks, OpenFile& files, CatalogTail& tail, std::s
   return !files.IsOpen() || FindOrphans(files, tail, error);
 }
 
-bool CutToTail(OpenFile& disks, OpenFile& files, const CatalogTail& tail, std::string& error) {
-  return CutFile(disks, tail.diskBytes, tail.DiskKeptBytes(), error) &&
-         CutFile(files, tail.fileBytes, tail.FileKeptBytes(), error);
+bool CutToTail(OpenFile* disks, OpenFile* files, const CatalogTail& tail, std::string& error) {
+  return (disks == nullptr || CutFile(*disks, tail.diskBytes, tail.DiskKeptBytes(), error)) &&
+         (files == nullptr || CutFile(*files, tail.fileBytes, tail.FileKeptBytes(), error));
 }
 
 CatalogRead<CatalogTail> ReadCatalogTail(std::string_view base) {
@@ -173,7 +179,7 @@ CatalogWrite MendCatalogTail(std::string_view base, const CatalogTail& tail) {
   std::unique_ptr<OpenFile> disks = open(CatalogFile::Disks, tail.DiskKeptBytes() != tail.diskBytes);
   std::unique_ptr<OpenFile> files = open(CatalogFile::Files, tail.FileKeptBytes() != tail.fileBytes);
   std::string error;
-  if (!CutToTail(*disks, *files, tail, error)) return CatalogWrite{false, error};
+  if (!CutToTail(disks.get(), files.get(), tail, error)) return CatalogWrite{false, error};
   for (OpenFile* file : {disks.get(), files.get()})
     if (file->IsOpen() && !file->Close()) return CatalogWrite{false, file->error()};
   return {};

@@ -17,8 +17,10 @@
 //    last record marked removed (a removed disk's records stay where they
 //    are). They are cut only when one save could have left them: at most
 //    MostDisksPerSave runs of records, a run being the records of one disk
-//    number in a row. More runs look like a disk file lost or cut short,
-//    not an unfinished save, and are left for a person to judge.
+//    number in a row, none longer than the TextArrayLimit lines a disk
+//    saves. More runs, or a longer one, look like a disk file lost or cut
+//    short (or never-written gap records), not an unfinished save, and are
+//    left for a person to judge.
 // Nothing inside either file is touched and no record is renumbered; a
 // record a disk claims is never cut.
 #pragma once
@@ -47,6 +49,7 @@ struct CatalogTail {
   std::int32_t firstOrphanFile = 0;
   std::int32_t orphanFileRecords = 0;
   std::int32_t orphanRuns = 0;
+  std::int32_t longestOrphanRun = 0;
 
   // Bytes of a partial record at the end of each file (0: whole records).
   std::int64_t DiskTornBytes() const;
@@ -54,7 +57,7 @@ struct CatalogTail {
   // The partial file record at the end lies inside a claimed range, so it
   // stays (a reader shows what is left of it).
   bool FileTornClaimed() const;
-  // The orphans are cut (there are some, in at most MostDisksPerSave runs).
+  // The orphans are cut: there are some, and one save could have left them.
   bool CutsOrphans() const;
   // The lengths after the mend, and whether it changes anything.
   std::int64_t DiskKeptBytes() const;
@@ -83,6 +86,7 @@ CatalogRead<CatalogTail> ReadCatalogTail(std::string_view base);
 CatalogWrite MendCatalogTail(std::string_view base, const CatalogTail& tail);
 
 // For the file layer: the same over files it holds open (read access is
-// enough), and the cut over files open for writing.
+// enough; a file that failed to open as missing counts as empty), and the
+// cut over files open for writing (a null file is not cut).
 bool FindCatalogTail(OpenFile& disks, OpenFile& files, CatalogTail& tail, std::string& error);
-bool CutToTail(OpenFile& disks, OpenFile& files, const CatalogTail& tail, std::string& error);
+bool CutToTail(OpenFile* disks, OpenFile* files, const CatalogTail& tail, std::string& error);

@@ -23,9 +23,9 @@ int Fail(const std::string& message, const char* usage = nullptr) {
   return 2;
 }
 
-// The catalogue's base name as the Open dialog would have it, or the
-// message saying why there is none.
-std::optional<std::string> CatalogueName(std::string_view given, std::string& message) {
+}  // namespace
+
+std::optional<std::string> ExistingCatalogueName(std::string_view given, std::string& message) {
   std::string base = CatalogueBaseName(given);
   if (!ValidCatalogName(base)) {
     message = "\"" + std::string(given) +
@@ -39,8 +39,6 @@ std::optional<std::string> CatalogueName(std::string_view given, std::string& me
   }
   return base;
 }
-
-}  // namespace
 
 int RunExportCommand(std::span<const std::string_view> arguments) {
   ExportFormat format = ExportFormat::Csv;
@@ -57,7 +55,7 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
     return Fail("--export takes a catalogue name and optionally --format csv|json", ExportUsage);
   }
   std::string message;
-  std::optional<std::string> base = CatalogueName(arguments[0], message);
+  std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
   OutputBuffer out(STDOUT_FILENO);
   std::string error = ExportCatalog(*base, format, out);
@@ -68,7 +66,7 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
 int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
   if (arguments.size() != 1) return Fail("--duplicates takes a catalogue name", DuplicatesUsage);
   std::string message;
-  std::optional<std::string> base = CatalogueName(arguments[0], message);
+  std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
   OutputBuffer out(STDOUT_FILENO);
   std::string error = ListDuplicates(*base, out);

@@ -130,9 +130,10 @@ void Edit(Browser& b) {
   EditSetPosition(CurrentSetPart, CurrentSetTotal);
   DiskRecord record{CurrentDiskNo, name, description, CurrentDiskType, CurrentFreeSpace,
                     CurrentSetPart, CurrentSetTotal, b.firstFile, b.lastFile};
-  if (!WriteShownDisk(record)) {
+  if (CatalogWrite written = WriteShownDisk(record); !written) {
     // The form goes back to what the catalogue still holds.
-    CatalogAlert(16, "CANNOT WRITE " + DiskFileName() + " - CHANGES NOT SAVED!!!");
+    CatalogAlert(16, "CANNOT WRITE " + DiskFileName() +
+                         (written.restored ? " - CHANGES NOT SAVED!!!" : " - DISK RECORD DAMAGED!!!"));
     TakeValues(b);
     return ShowMatch(b);
   }
@@ -184,27 +185,40 @@ std::string FileRefusingDelete(const Browser& b) {
   return {};
 }
 
-// The disk record is written first: a disk whose files could not all be
-// marked is still gone from every search, and the box says so. Both files
+// The catalogue file a failed write names first (errors start with it).
+std::string FailedFileName(std::string_view error) {
+  for (std::string name : {DiskFileName(), FileListName()})
+    if (error.starts_with(name + ":")) return name;
+  return DatabaseName;
+}
+
+// The disk record is written first, then its file records are marked, in
+// one change: a failure anywhere puts both files back as they were, so the
+// disk is either gone with all its files or still there whole. Both files
 // are asked first whether they take writes at all, so a read-only one
-// leaves the disk as it was; only a failure midway (a full disk) leaves a
-// deleted disk with some files unmarked.
+// changes nothing and shows no deleting box.
 void Delete(Browser& b) {
   ShowPress(ButtonOf('D'));
-  DiskRecord removed = RemovedDiskRecord(CurrentDiskNo);
   if (std::string refusing = FileRefusingDelete(b); !refusing.empty()) {
     CatalogAlert(16, "CANNOT WRITE " + refusing + " - DISK NOT DELETED!!!");
-    return ShowMatch(b);
-  }
-  if (!WriteShownDisk(removed)) {
-    CatalogAlert(16, "CANNOT WRITE " + DiskFileName() + " - DISK NOT DELETED!!!");
     return ShowMatch(b);
   }
   DrawBox(20, 16, 55, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   WriteAt(17, 25, "DELETING DISK AND FILES!!", 30, 7);
   Refresh();
-  CopyOf(b) = PackDiskRecord(removed);
-  CatalogWrite files = WriteRemovedFileRecords(DatabaseName, RecordNumberOf(b.firstFile), RecordNumberOf(b.lastFile));
+  const std::int64_t number = LeadingNumber(CurrentDiskNo);
+  CatalogWrite removed =
+      number < 1 || number > HighestDiskNumber
+          ? CatalogWrite{false, "no disk number"}
+          : RemoveDisk(DatabaseName, static_cast<std::int32_t>(number), CurrentDiskNo,
+                       RecordNumberOf(b.firstFile), RecordNumberOf(b.lastFile));
+  ClearFormTop(19, 37);
+  if (!removed) {
+    CatalogAlert(16, "CANNOT WRITE " + FailedFileName(removed.error) +
+                         (removed.restored ? " - DISK NOT DELETED!!!" : " - DISK PARTLY DELETED!!!"));
+    return ShowMatch(b);
+  }
+  CopyOf(b) = PackDiskRecord(RemovedDiskRecord(CurrentDiskNo));
   b.name = "DELETED";
   b.description.clear();
   CurrentDiskType.clear();
@@ -213,8 +227,6 @@ void Delete(Browser& b) {
   CurrentSetTotal.clear();
   b.firstFile.clear();
   b.lastFile.clear();
-  ClearFormTop(19, 37);
-  if (!files) CatalogAlert(16, "DISK DELETED - ITS FILES IN " + FileListName() + " NOT ALL MARKED!!!");
   ShowMatch(b);
 }
 

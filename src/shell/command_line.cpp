@@ -11,6 +11,7 @@
 #include "acquire/batch_add.h"
 #include "acquire/disk_services.h"
 #include "export/export_command.h"
+#include "find/find_command.h"
 #include "pdf/pdf_command.h"
 #include "text/cp437.h"
 #include "platform/terminal.h"
@@ -56,14 +57,17 @@ int ShowVersion(std::span<const std::string_view>) {
 constexpr CommandLineOption Options[] = {
     {"--help", "--help", "show this help and exit", ShowHelp},
     {"--version", "--version", "show the version and exit", ShowVersion},
-    {"--add", "--add CAT IMAGE_OR_FOLDER... [--dry-run]",
+    {"--add", "--add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives]",
      "add each floppy image (raw, in a floppy container or\n"
      "gzip-compressed; a folder is searched recursively and every\n"
      "file in it tried, in name order) as the next disk of\n"
      "catalogue CAT with all its files; images already in CAT and\n"
      "files with no readable disk are skipped. --dry-run says what\n"
-     "would be added and writes nothing. Exit status 0: all added;\n"
-     "1: some skipped; 2: error (a missing path: nothing written)",
+     "would be added and writes nothing. --archives adds the files\n"
+     "inside the ZIP, LZH, ARJ, CAB, RAR and 7z archives on each\n"
+     "disk too, as CALVODIR_ARCHIVES=1 does. Exit status 0: all\n"
+     "added; 1: some skipped; 2: error (a missing path: nothing\n"
+     "written)",
      AddImages},
     {"--pdf", "--pdf PRINTOUT OUT.pdf [--paper a4|letter]",
      "render a printer stream (PRINTER.PRN, or - for standard\n"
@@ -74,6 +78,17 @@ constexpr CommandLineOption Options[] = {
      "write every disk and its files to standard output\n"
      "(UTF-8; CSV by default)",
      RunExportCommand},
+    {"--find", "--find CAT PATTERN [FILTER...] [--format text|csv|json]",
+     "list the files of catalogue CAT whose name matches PATTERN,\n"
+     "with DOS wildcards * and ? (case-blind; a pattern without a\n"
+     "dot takes any extension: READ* finds README.TXT and READ.ME),\n"
+     "each with its disk's number, name and description. FILTERs:\n"
+     "--size MIN[-MAX] in bytes, K or M (100K-2M; MIN: at least);\n"
+     "--date FROM[-TO], each YYYY[-MM[-DD]] (1993-1994-06);\n"
+     "--attr LETTERS of ADVSHP, all required; --disk N[-M];\n"
+     "--in-archives only members of archives, --no-archives none.\n"
+     "Exit status 0: found; 1: nothing found; 2: error",
+     RunFindCommand},
     {"--duplicates", "--duplicates CATALOGUE",
      "list the files found on more than one disk, largest first", RunDuplicatesCommand},
 };
@@ -161,7 +176,11 @@ std::string UsageText() {
       "                where printing goes: unset, PRINTER.PRN in the current\n"
       "                folder; a file or device path; or |command\n"
       "  CALVODIR_NO_MOUSE=1\n"
-      "                do not use the terminal's mouse\n";
+      "                do not use the terminal's mouse\n"
+      "  CALVODIR_ARCHIVES=1\n"
+      "                reading a disk also lists the files inside its ZIP, LZH,\n"
+      "                ARJ, CAB, RAR and 7z archives (found by their content),\n"
+      "                each after its archive, with + in column 59 of its line\n";
   return text;
 }
 

@@ -9,6 +9,12 @@
 // The Unicode code point shown for a CP437 code (0x00 and 0xFF show blank).
 char32_t Cp437ToUnicode(unsigned char code);
 
+// Upper case through the code page: the 26 ASCII letters and the
+// lower-case letters of code page 437 that have an upper-case one there
+// (ç ü é ä å æ ö ñ); the others (â, à, ê...) stay as they are, as a FAT
+// driver with this code page leaves them.
+unsigned char UpperCp437(unsigned char code);
+
 // A printable ASCII stand-in (0x20-0x7E) of the same one-column width, for
 // terminals that cannot show the real glyphs.
 char Cp437ToAscii(unsigned char code);

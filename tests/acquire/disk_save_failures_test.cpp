@@ -1,7 +1,7 @@
 // The disk form where the catalogue cannot take the disk: numbers used up,
 // a file list at its limit, and files that refuse to be written. No save
-// reports success unless it is on the disk, and a disk record is never
-// written after its file records failed.
+// reports success unless it is on the disk, and a save that fails leaves
+// both files as they were.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "acquire/disk_editor.h"
+#include "catalog/catalog_faults.h"
 #include "catalog/catalog_files.h"
 #include "form_test_support.h"
 #include "screen/screen.h"
@@ -102,16 +103,53 @@ TEST_F(DiskSaveFailureTest, FullFileListWritesNoDiskRecord) {
   EXPECT_EQ(FileLength("TEST.FIL"), 20000ll * 74);
 }
 
-TEST_F(DiskSaveFailureTest, FailedDiskRecordLeavesTheFileRecordsReadable) {
+TEST_F(DiskSaveFailureTest, FailedDiskRecordTakesBackItsFileRecords) {
   Resize("TEST.DSK", 99998ull * 122);  // disk 99999 lies past the limit
   FileSizeLimit limit(1 << 20);
   SaveDisk('f');
   Run();
   EXPECT_TRUE(Seen(WriteFailed));
-  // The file records went first and are whole; no disk points at them.
-  EXPECT_EQ(FileLength("TEST.FIL"), 3 * 74);
-  EXPECT_EQ(File(3).FileDiskNo, " 99999 ");
+  // The file records went first and were cut away again: nothing is left
+  // that no disk points at.
+  EXPECT_EQ(FileLength("TEST.FIL"), 0);
   EXPECT_EQ(FileLength("TEST.DSK"), 99998ll * 122);
+}
+
+// A failure at each write and sync of the save in turn: the form says
+// "NOT SAVED" only when both files are as they were, and says the
+// catalogue may hold part of the disk when even putting back failed.
+TEST_F(DiskSaveFailureTest, EveryFailingCallOfASaveIsToldTruly) {
+  WriteWholeFile("TEST.DSK", PackDiskRecord(RemovedDiskRecord("00001")));
+  const std::string disks = ReadWholeFile("TEST.DSK");
+  // A save that went through leaves the form, and its ESC unread.
+  std::int64_t calls = 0;
+  auto saveUnder = [&](const CatalogFaultPlan& plan) {
+    SaveDisk('f');
+    SetCatalogFaultPlan(plan);
+    Run();
+    calls = CatalogCallsMade();
+    SetCatalogFaultPlan({});
+    if (!platform.InputDone()) Run();
+  };
+  saveUnder({});
+  ASSERT_EQ(FileLength("TEST.FIL"), 3 * 74);
+  const std::int64_t cleanCalls = calls;
+  ASSERT_GE(cleanCalls, 4) << "file records and disk record, each written and synced";
+  for (bool andAfter : {false, true}) {
+    for (std::int64_t n = 1; n <= cleanCalls; ++n) {
+      SCOPED_TRACE((andAfter ? "from call " : "at call ") + std::to_string(n));
+      WriteWholeFile("TEST.DSK", disks);
+      WriteWholeFile("TEST.FIL", "");
+      watcher.alerts.clear();
+      saveUnder({n, andAfter, true, ENOSPC});
+      const std::vector<std::string> notSaved{WriteFailed};
+      const std::vector<std::string> maybePart{"ERROR WRITING CATALOGUE - IT MAY HOLD PART OF THE DISK!!!"};
+      if (andAfter && watcher.alerts == maybePart) continue;
+      ASSERT_EQ(watcher.alerts, notSaved) << "only a failed undo leaves part of a disk";
+      EXPECT_EQ(ReadWholeFile("TEST.DSK"), disks);
+      EXPECT_EQ(FileLength("TEST.FIL"), 0);
+    }
+  }
 }
 
 TEST_F(DiskSaveFailureTest, FailedSaveWithoutFilesIsReported) {

@@ -5,6 +5,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
+#include "catalog/catalog_tail.h"
 #include "screen/button.h"
 #include "screen/choice.h"
 #include "screen/field_editor.h"
@@ -42,10 +43,13 @@ CatalogWrite RecountCatalogue() {
   if (CatalogWrite opened = CreateCatalogFiles(DatabaseName); !opened) return opened;
   CatalogRead<std::int32_t> disks = NextRecordNumberOf(DatabaseName, CatalogFile::Disks);
   if (!disks.ok()) return CatalogWrite{false, disks.error};
-  CatalogRead<std::int32_t> files = NextRecordNumberOf(DatabaseName, CatalogFile::Files);
-  if (!files.ok()) return CatalogWrite{false, files.error};
+  // File records are numbered past the end of the file list and past every
+  // range a disk claims, so a file list cut short or lost never gives a
+  // new disk the numbers of an old one.
+  CatalogRead<CatalogTail> tail = ReadCatalogTail(DatabaseName);
+  if (!tail.ok()) return CatalogWrite{false, tail.error};
   NextDiskRecord = disks.value;
-  NextFileRecord = files.value;
+  NextFileRecord = NextFileRecordNumber(tail.value.fileBytes, tail.value.highestClaimedFile);
   return {};
 }
 

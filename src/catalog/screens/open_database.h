@@ -13,6 +13,7 @@ void OpenDatabase();
 bool EnsureDatabaseOpen();
 
 // Opens both files of the open catalogue (a missing one is made empty) and
-// sets NextDiskRecord and NextFileRecord from their lengths; on failure the
-// counters are left as they were.
+// sets NextDiskRecord from the disk file's length and NextFileRecord past
+// both the file list's end and the highest file record a disk claims
+// (NextFileRecordNumber); on failure the counters are left as they were.
 CatalogWrite RecountCatalogue();

@@ -85,6 +85,8 @@ class WalkedDisk {
  public:
   virtual ~WalkedDisk() = default;
   virtual DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) = 0;
+  virtual DriveStatus ReadFile(std::string_view dirPath, std::string_view name,
+                               std::uint64_t maxBytes, std::vector<std::uint8_t>& data) = 0;
 };
 
 // Nothing usable in the drive: every listing fails the way it failed at the
@@ -93,6 +95,10 @@ class FailedWalk final : public WalkedDisk {
  public:
   explicit FailedWalk(DriveStatus status) : status_(status) {}
   DriveStatus List(std::string_view, std::vector<DosDirEntry>&) override { return status_; }
+  DriveStatus ReadFile(std::string_view, std::string_view, std::uint64_t,
+                       std::vector<std::uint8_t>&) override {
+    return status_;
+  }
 
  private:
   DriveStatus status_;
@@ -107,6 +113,10 @@ class ImageWalk final : public WalkedDisk {
   DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) override {
     return tree_.List(dirPath, entries);
   }
+  DriveStatus ReadFile(std::string_view dirPath, std::string_view name, std::uint64_t maxBytes,
+                       std::vector<std::uint8_t>& data) override {
+    return tree_.ReadFile(dirPath, name, maxBytes, data);
+  }
 
  private:
   std::shared_ptr<const ByteSource> source_;
@@ -119,6 +129,10 @@ class FolderWalk final : public WalkedDisk {
   explicit FolderWalk(std::string root) : tree_(std::move(root)) {}
   DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) override {
     return tree_.List(dirPath, entries);
+  }
+  DriveStatus ReadFile(std::string_view dirPath, std::string_view name, std::uint64_t maxBytes,
+                       std::vector<std::uint8_t>& data) override {
+    return tree_.ReadFile(dirPath, name, maxBytes, data);
   }
 
  private:
@@ -153,6 +167,20 @@ DriveStatus ListDriveDirectory(char drive, std::string_view dirPath,
   if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
   return OnImageVolume(disk.path, [&](const FatVolume& volume) {
     return volume.List(dirPath, entries);
+  });
+}
+
+DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view name,
+                          std::uint64_t maxBytes, std::vector<std::uint8_t>& data) {
+  data.clear();
+  if (const int index = DriveIndex(drive); index >= 0 && OpenWalks[index]) {
+    return OpenWalks[index]->ReadFile(dirPath, name, maxBytes, data);
+  }
+  const Disk disk = LookUpDisk(drive);
+  if (disk.kind == DiskKind::Folder) return ReadFolderFile(disk.path, dirPath, name, maxBytes, data);
+  if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
+  return OnImageVolume(disk.path, [&](const FatVolume& volume) {
+    return FatTreeWalk(volume).ReadFile(dirPath, name, maxBytes, data);
   });
 }
 

@@ -45,6 +45,18 @@ enum class DriveStatus {
 DriveStatus ListDriveDirectory(char drive, std::string_view dirPath,
                                std::vector<DosDirEntry>& entries);
 
+// Reads the data of the file 'name' (as ListDriveDirectory gives it) in the
+// directory dirPath: its first min(size, maxBytes) bytes, so that a caller
+// bounds what it reads whatever the file claims. An image's file is
+// followed along its cluster chain, with the rules of the directory walk:
+// a chain that loops, leaves the data clusters, runs past the end of the
+// image or ends before the file's size is reached gives Unreadable (a
+// chain longer than the size is read only up to the size, as DOS does). A
+// folder's file is the host file, read as it is now. NotFound when the
+// directory holds no file of that name; the first entry of a name counts.
+DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view name,
+                          std::uint64_t maxBytes, std::vector<std::uint8_t>& data);
+
 // Reads one 512-byte sector by BIOS address (cylinder, head, 1-based
 // sector). Cylinder 0, head 0, sector 1 is the boot sector. For a folder
 // this is the boot sector of the device mounted there when it can be read,

@@ -40,8 +40,7 @@ DriveStatus FatTreeWalk::Find(std::string_view key, std::size_t& found) {
   });
 }
 
-DriveStatus FatTreeWalk::List(std::string_view dirPath, std::vector<DosDirEntry>& entries) {
-  entries.clear();
+DriveStatus FatTreeWalk::Load(std::string_view dirPath) {
   const std::string key = DosPathKey(dirPath);
   std::size_t index = 0;
   DriveStatus status = Find(key, index);
@@ -49,7 +48,25 @@ DriveStatus FatTreeWalk::List(std::string_view dirPath, std::vector<DosDirEntry>
   if (status == DriveStatus::Ok) status = Read(index);
   if (status != DriveStatus::Ok) return status;
   if (!directories_[index].childrenKnown) NoteChildren(index, key);
+  return DriveStatus::Ok;
+}
+
+DriveStatus FatTreeWalk::List(std::string_view dirPath, std::vector<DosDirEntry>& entries) {
+  entries.clear();
+  if (DriveStatus status = Load(dirPath); status != DriveStatus::Ok) return status;
   entries.reserve(slots_.size());
   for (FatDirSlot& slot : slots_) entries.push_back(std::move(slot.entry));
   return DriveStatus::Ok;
+}
+
+DriveStatus FatTreeWalk::ReadFile(std::string_view dirPath, std::string_view name,
+                                  std::uint64_t maxBytes, std::vector<std::uint8_t>& data) {
+  data.clear();
+  if (DriveStatus status = Load(dirPath); status != DriveStatus::Ok) return status;
+  for (const FatDirSlot& slot : slots_) {
+    if (slot.entry.name != name) continue;
+    if ((slot.entry.attributes & (AttrDirectory | AttrVolumeLabel)) != 0) break;
+    return volume_.ReadFileData(slot.startCluster, slot.entry.size, maxBytes, data);
+  }
+  return DriveStatus::NotFound;
 }

@@ -21,8 +21,16 @@ class FatTreeWalk {
   explicit FatTreeWalk(const FatVolume& volume);
 
   DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries);
+  // The first maxBytes bytes of the file 'name' (as List gives it) in the
+  // directory; the first entry of that name counts. NotFound when the
+  // directory holds no file of that name (a sub-directory or the volume
+  // label is no file).
+  DriveStatus ReadFile(std::string_view dirPath, std::string_view name,
+                       std::uint64_t maxBytes, std::vector<std::uint8_t>& data);
 
  private:
+  // Finds and reads the directory into slots_.
+  DriveStatus Load(std::string_view dirPath);
   DriveStatus Find(std::string_view key, std::size_t& found);
   // Unreadable when the directory is no data cluster, or one of the
   // directories on its path: descending there would loop.

@@ -84,6 +84,31 @@ DriveStatus FatVolume::ReadDirectory(std::uint32_t startCluster,
   return startCluster == 0 ? ReadRoot(slots) : ReadChain(startCluster, slots);
 }
 
+DriveStatus FatVolume::ReadFileData(std::uint32_t startCluster, std::uint32_t size,
+                                    std::uint64_t maxBytes,
+                                    std::vector<std::uint8_t>& data) const {
+  data.clear();
+  const std::uint64_t wanted = std::min<std::uint64_t>(size, maxBytes);
+  if (wanted == 0) return DriveStatus::Ok;
+  if (!fat_.IsDataCluster(startCluster)) return DriveStatus::Unreadable;
+  // 'wanted' is at most the caller's bound, never the size a slot claims.
+  data.resize(static_cast<std::size_t>(wanted));
+  std::span<std::uint8_t> left(data);
+  ClusterChain chain(fat_, startCluster, marks_);
+  for (;;) {
+    const std::uint64_t offset =
+        layout_.dataOffset + std::uint64_t{chain.Current() - 2} * layout_.clusterBytes;
+    const std::size_t piece =
+        static_cast<std::size_t>(std::min<std::uint64_t>(left.size(), layout_.clusterBytes));
+    if (!source_->ReadAt(offset, left.first(piece))) break;
+    left = left.subspan(piece);
+    if (left.empty()) return DriveStatus::Ok;
+    if (chain.Advance() != ClusterChain::Step::Next) break;
+  }
+  data.clear();
+  return DriveStatus::Unreadable;
+}
+
 DriveStatus FatVolume::List(std::string_view dirPath,
                             std::vector<DosDirEntry>& entries) const {
   return FatTreeWalk(*this).List(dirPath, entries);

@@ -31,6 +31,13 @@ class FatVolume {
   // root. The caller checks that a sub-directory's cluster is a data cluster.
   DriveStatus ReadDirectory(std::uint32_t startCluster,
                             std::vector<FatDirSlot>& slots) const;
+  // The first min(size, maxBytes) bytes of the file whose slot gives
+  // 'startCluster' and 'size', followed along its cluster chain. Unreadable
+  // when the chain loops, leaves the data clusters or ends before the size
+  // is reached (a chain longer than the size is read only as far as the
+  // size, as DOS reads it), or a cluster lies past the end of the image.
+  DriveStatus ReadFileData(std::uint32_t startCluster, std::uint32_t size,
+                           std::uint64_t maxBytes, std::vector<std::uint8_t>& data) const;
   bool IsDataCluster(std::uint32_t value) const { return fat_.IsDataCluster(value); }
   DriveFreeSpace FreeSpace() const;
   const FatLayout& Layout() const { return layout_; }

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "platform/drives/dos_path.h"
 #include "platform/drives/dos_time.h"
@@ -36,6 +37,40 @@ bool ListedStat(int dirFd, const char* name, struct stat& info) {
   if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISLNK(info.st_mode) && ::fstatat(dirFd, name, &info, 0) != 0) return false;
   return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
+}
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() { ::close(fd); }
+};
+
+// The first maxBytes bytes of a regular host file. Opened without blocking
+// and checked after opening, so that a FIFO put in its place never stops
+// the read.
+DriveStatus ReadHostFile(const std::string& path, std::uint64_t maxBytes,
+                         std::vector<std::uint8_t>& data) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return DriveStatus::Unreadable;
+  const FdCloser closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return DriveStatus::Unreadable;
+  const std::uint64_t wanted =
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), maxBytes);
+  data.resize(static_cast<std::size_t>(wanted));
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t got = ::pread(fd, data.data() + done, data.size() - done,
+                                static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      data.clear();
+      return DriveStatus::Unreadable;
+    }
+    if (got == 0) break;  // the file shrank since it was listed: what it holds counts
+    done += static_cast<std::size_t>(got);
+  }
+  data.resize(done);
+  return DriveStatus::Ok;
 }
 
 }  // namespace
@@ -136,14 +171,20 @@ DriveStatus FolderTreeWalk::Find(std::string_view key, std::size_t& found) {
   });
 }
 
-DriveStatus FolderTreeWalk::List(std::string_view dirPath, std::vector<DosDirEntry>& entries) {
-  entries.clear();
+DriveStatus FolderTreeWalk::Load(std::string_view dirPath, std::size_t& index) {
   const std::string key = DosPathKey(dirPath);
-  std::size_t index = 0;
+  index = 0;
   DriveStatus status = Find(key, index);
   if (status == DriveStatus::Ok) status = Read(index);
   if (status != DriveStatus::Ok) return status;
   if (!directories_[index].childrenKnown) NoteChildren(index, key);
+  return DriveStatus::Ok;
+}
+
+DriveStatus FolderTreeWalk::List(std::string_view dirPath, std::vector<DosDirEntry>& entries) {
+  entries.clear();
+  std::size_t index = 0;
+  if (DriveStatus status = Load(dirPath, index); status != DriveStatus::Ok) return status;
   entries.reserve(listing_.size() + 2);
   if (index != 0) {
     // "." and ".." carry the times of the directory and of its parent, as
@@ -157,9 +198,28 @@ DriveStatus FolderTreeWalk::List(std::string_view dirPath, std::vector<DosDirEnt
   return DriveStatus::Ok;
 }
 
+DriveStatus FolderTreeWalk::ReadFile(std::string_view dirPath, std::string_view name,
+                                     std::uint64_t maxBytes, std::vector<std::uint8_t>& data) {
+  data.clear();
+  std::size_t index = 0;
+  if (DriveStatus status = Load(dirPath, index); status != DriveStatus::Ok) return status;
+  for (const HostEntry& entry : listing_) {
+    if (entry.shortName != name) continue;
+    if (!S_ISREG(entry.info.mode)) break;
+    return ReadHostFile(directories_[index].place.hostPath + "/" + entry.hostName, maxBytes, data);
+  }
+  return DriveStatus::NotFound;
+}
+
 DriveStatus ListFolder(const std::string& root, std::string_view dirPath,
                        std::vector<DosDirEntry>& entries) {
   return FolderTreeWalk(root).List(dirPath, entries);
+}
+
+DriveStatus ReadFolderFile(const std::string& root, std::string_view dirPath,
+                           std::string_view name, std::uint64_t maxBytes,
+                           std::vector<std::uint8_t>& data) {
+  return FolderTreeWalk(root).ReadFile(dirPath, name, maxBytes, data);
 }
 
 DriveStatus QueryFolderFreeSpace(const std::string& root, DriveFreeSpace& space) {

@@ -25,6 +25,10 @@
 
 DriveStatus ListFolder(const std::string& root, std::string_view dirPath,
                        std::vector<DosDirEntry>& entries);
+// FolderTreeWalk::ReadFile without a walk.
+DriveStatus ReadFolderFile(const std::string& root, std::string_view dirPath,
+                           std::string_view name, std::uint64_t maxBytes,
+                           std::vector<std::uint8_t>& data);
 
 // Listings of many directories under one folder, as a walk over its tree
 // makes them: each host directory is read, and its short names made, once
@@ -35,6 +39,11 @@ class FolderTreeWalk {
   explicit FolderTreeWalk(std::string root);
 
   DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries);
+  // The first maxBytes bytes of the host file listed as 'name' in the
+  // directory. NotFound when no regular file has that name; Unreadable
+  // when it cannot be opened or read, or is no longer a regular file.
+  DriveStatus ReadFile(std::string_view dirPath, std::string_view name,
+                       std::uint64_t maxBytes, std::vector<std::uint8_t>& data);
 
  private:
   // What a listing needs of a host entry's metadata (a link's is that of
@@ -59,6 +68,8 @@ class FolderTreeWalk {
   };
 
   DriveStatus Find(std::string_view key, std::size_t& found);
+  // Finds and reads the directory into listing_; its index in 'index'.
+  DriveStatus Load(std::string_view dirPath, std::size_t& index);
   // Reads the host directory into listing_, sorted by host name, with its
   // short names, and its own metadata into its HostDirectory.
   DriveStatus Read(std::size_t index);

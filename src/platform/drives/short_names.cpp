@@ -1,6 +1,7 @@
 #include "platform/drives/short_names.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <span>
 
@@ -18,24 +19,6 @@ struct DosChar {
   unsigned char code;
   bool mapped;
 };
-
-// The lower-case letters of code page 437 that have an upper-case one
-// there; the others (â, à, ê...) stay as they are, as a FAT driver with
-// this code page leaves them.
-unsigned char UpperCp437(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
-  switch (c) {
-    case 0x87: return 0x80;  // ç
-    case 0x81: return 0x9A;  // ü
-    case 0x82: return 0x90;  // é
-    case 0x84: return 0x8E;  // ä
-    case 0x86: return 0x8F;  // å
-    case 0x91: return 0x92;  // æ
-    case 0x94: return 0x99;  // ö
-    case 0xA4: return 0xA5;  // ñ
-    default: return c;
-  }
-}
 
 // The code point of the UTF-8 sequence at 'at', advancing past it; -1 for a
 // byte that starts no valid sequence (it alone is skipped).
@@ -135,13 +118,18 @@ std::string AliasPart(DosChars::iterator begin, DosChars::iterator end) {
 struct UsedNames {
   std::vector<std::string_view> fitting;
   std::set<std::string> aliases;
+  // For the first six characters of an alias base and its extension (all
+  // that its candidates "BASE~N.EXT" take of them), the number to try
+  // first: every number below it is taken already, and names are only
+  // ever added, so many names alike cost no search from ~1 each time.
+  std::map<std::string, unsigned> nextNumber;
   bool Contains(const std::string& name) const {
     return std::binary_search(fitting.begin(), fitting.end(), std::string_view(name)) ||
            aliases.contains(name);
   }
 };
 
-std::string MakeAlias(DosChars chars, const UsedNames& used) {
+std::string MakeAlias(DosChars chars, UsedNames& used) {
   auto begin = chars.begin();
   while (begin != chars.end() && IsDot(*begin)) ++begin;
   auto dot = chars.end();
@@ -153,7 +141,8 @@ std::string MakeAlias(DosChars chars, const UsedNames& used) {
   if (base.empty()) base = "_";
   if (extension.size() > ExtensionLength) extension.resize(ExtensionLength);
   const std::string suffix = extension.empty() ? "" : "." + extension;
-  for (unsigned number = 1;; ++number) {
+  unsigned& number = used.nextNumber.try_emplace(base.substr(0, BaseLength - 2) + suffix, 1).first->second;
+  for (;; ++number) {
     const std::string tail = "~" + std::to_string(number);
     std::string candidate = base.substr(0, BaseLength - tail.size()) + tail + suffix;
     if (!used.Contains(candidate)) return candidate;

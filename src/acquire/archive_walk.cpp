@@ -1,0 +1,40 @@
+#include "acquire/archive_walk.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "acquire/line_fields.h"
+#include "acquire/search_pattern.h"
+#include "catalog/records.h"
+#include "platform/drives/archive_members.h"
+
+namespace {
+
+bool ListsArchivesAlways = false;
+
+// Column 63 holds "V" in the line of the volume label, which has no data.
+bool IsVolumeLabelLine(std::string_view line) { return line.size() > 62 && line[62] == 'V'; }
+
+}  // namespace
+
+bool WalkListsArchives() {
+  if (ListsArchivesAlways) return true;
+  const char* value = std::getenv(ArchivesVariable);
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+void SetWalkListsArchives(bool on) { ListsArchivesAlways = on; }
+
+std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const std::string& line) {
+  SearchPattern parsed;
+  if (IsVolumeLabelLine(line) || !ParseSearchPattern(pattern, parsed)) return {};
+  std::vector<std::string> lines;
+  FileLineBuffer buffer;
+  for (const DosDirEntry& member :
+       ListDriveArchiveMembers(parsed.drive, parsed.dirPath, LineName(line))) {
+    WriteFileLine(buffer, member.name, member.size, member.date, member.time, member.attributes);
+    MarkArchiveMember(buffer);
+    lines.emplace_back(buffer.data(), buffer.size());
+  }
+  return lines;
+}

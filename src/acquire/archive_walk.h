@@ -1,0 +1,26 @@
+// The walk's look inside archives, which is off unless asked for: with
+// CALVODIR_ARCHIVES=1 in the environment (the walks of the screens) or
+// --archives on the batch add, every file whose content is an archive is
+// followed by one file line per file inside it, marked in column 59 (see
+// ArchiveMemberMark). Without it the walk and every byte it gives are what
+// they always were.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The environment variable that turns it on with the value "1".
+inline constexpr const char* ArchivesVariable = "CALVODIR_ARCHIVES";
+
+// True when the walk lists the files inside archives.
+bool WalkListsArchives();
+// Turns the look inside archives on for the rest of the run whatever the
+// environment says (--archives), or back to what the environment says.
+void SetWalkListsArchives(bool on);
+
+// The file lines of the files inside the archive whose own line is 'line',
+// found in the directory of the search pattern ("A:GAMES\*.*"), in the
+// order the archive stores them; none when the file is no archive, or one
+// that lists no member. Each is a file line in every column, with the mark
+// in column 59.
+std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const std::string& line);

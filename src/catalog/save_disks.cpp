@@ -1,0 +1,71 @@
+#include "catalog/save_disks.h"
+
+#include <string>
+
+#include "catalog/catalog_change.h"
+#include "catalog/catalog_names.h"
+
+namespace {
+
+CatalogWrite Refused(std::string error) { return CatalogWrite{false, std::move(error)}; }
+
+// Numbers the disks' file records from 'first' on; false past the last
+// number the format holds.
+bool NumberFileRecords(std::span<NewDisk> disks, std::int32_t first) {
+  std::int64_t next = first;
+  for (NewDisk& disk : disks) {
+    disk.record.FirstFile.clear();
+    disk.record.LastFile.clear();
+    if (disk.lines.empty()) continue;
+    const std::int64_t last = next + static_cast<std::int64_t>(disk.lines.size()) - 1;
+    if (last > HighestFileRecordNumber) return false;
+    disk.record.FirstFile = NumberText(next);
+    disk.record.LastFile = NumberText(last);
+    next = last + 1;
+  }
+  return true;
+}
+
+std::string PackedFiles(std::span<const NewDisk> disks) {
+  std::string bytes;
+  for (const NewDisk& disk : disks) bytes += PackedFileRecords(disk.lines, disk.diskNumber);
+  return bytes;
+}
+
+// The disk records, a run of consecutive numbers in one write.
+bool WriteDiskRecords(CatalogChange& change, std::span<const NewDisk> disks) {
+  for (std::size_t i = 0; i < disks.size();) {
+    std::string run = PackDiskRecord(disks[i].record);
+    std::size_t end = i + 1;
+    while (end < disks.size() && disks[end].diskNumber == disks[end - 1].diskNumber + 1)
+      run += PackDiskRecord(disks[end++].record);
+    if (!change.WriteRecords(CatalogFile::Disks, disks[i].diskNumber, run)) return false;
+    i = end;
+  }
+  return change.Sync(CatalogFile::Disks);
+}
+
+}  // namespace
+
+CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, CatalogTail* mended) {
+  for (const NewDisk& disk : disks)
+    if (disk.diskNumber < 1 || disk.diskNumber > HighestDiskNumber)
+      return Refused("disk number " + std::to_string(disk.diskNumber) + " out of range");
+  if (CatalogWrite made = CreateCatalogFiles(base); !made) return made;
+  bool withFiles = false;
+  for (const NewDisk& disk : disks) withFiles = withFiles || !disk.lines.empty();
+  CatalogChange change(base);
+  CatalogTail tail;
+  // A save without files leaves the file list alone, orphans and all: the
+  // next save with files cuts them.
+  if (!change.Mend(tail, withFiles)) return change.Undo();
+  if (mended != nullptr) *mended = tail;
+  if (!NumberFileRecords(disks, tail.NextFileRecord())) {
+    (void)change.Finish();
+    return Refused(CatalogFileName(base, CatalogFile::Files) + ": too many file records");
+  }
+  if (!change.WriteRecords(CatalogFile::Files, tail.NextFileRecord(), PackedFiles(disks)) ||
+      !change.Sync(CatalogFile::Files) || !WriteDiskRecords(change, disks))
+    return change.Undo();
+  return change.Finish();
+}

@@ -1,0 +1,38 @@
+// Saving new disks: the one way disks with their file records enter a
+// catalogue, for the disk editor's save and the batch add alike.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "catalog/catalog_files.h"
+#include "catalog/catalog_tail.h"
+#include "catalog/records.h"
+
+// One disk to save: its number, its disk record (FirstFile and LastFile
+// are set by the save) and the file lines saved with it (none: saved
+// without files, FirstFile and LastFile blank).
+struct NewDisk {
+  std::int32_t diskNumber = 0;
+  DiskRecord record;
+  std::span<const std::string> lines;
+};
+
+// Saves disks into catalogue 'base' in one change, all or nothing:
+//  1. makes a missing file of the catalogue, empty;
+//  2. mends what an unfinished save left at the ends of the files
+//     (catalog/catalog_tail.h), a finished step of its own; the file list
+//     only when some disk has file lines; 'mended', when given, is what
+//     was found;
+//  3. gives the file records numbers from the mended tail's
+//     NextFileRecord() on, disk after disk in order, writes them in one
+//     write and syncs the file list;
+//  4. writes the disk records, one write for each run of consecutive disk
+//     numbers, and syncs the disk file.
+// A failure in 3 or 4 puts both files back as they were after 2
+// (CatalogWrite::restored says whether that worked). Refused, with nothing
+// written, when a disk number is outside 1..HighestDiskNumber or the file
+// records would pass HighestFileRecordNumber.
+CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, CatalogTail* mended = nullptr);

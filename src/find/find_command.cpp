@@ -1,0 +1,43 @@
+#include "find/find_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "export/export_command.h"
+#include "export/output_buffer.h"
+#include "find/find_files.h"
+#include "find/find_output.h"
+#include "find/find_query.h"
+
+namespace {
+
+constexpr int Found = 0, FoundNothing = 1, Failed = 2;
+
+int Fail(const std::string& message, bool usage = false) {
+  std::fprintf(stderr, "calvodir: %s\n", message.c_str());
+  if (usage)
+    std::fprintf(stderr,
+                 "usage: calvodir --find CAT PATTERN [--size MIN[-MAX]] [--date FROM[-TO]] [--attr LETTERS]\n"
+                 "                [--disk N[-M]] [--in-archives|--no-archives] [--format text|csv|json]\n");
+  return Failed;
+}
+
+}  // namespace
+
+int RunFindCommand(std::span<const std::string_view> arguments) {
+  std::string message;
+  std::optional<FindQuery> query = ParseFindArguments(arguments, message);
+  if (!query) return Fail(message, true);
+  std::optional<std::string> base = ExistingCatalogueName(query->catalogue, message);
+  if (!base) return Fail(message);
+  OutputBuffer out(STDOUT_FILENO);
+  FindWriter writer(query->format, out);
+  FindResult result = FindFiles(*base, *query, [&](const FoundFile& file) { writer.Write(file); });
+  bool written = out.Finish();
+  if (!result.ok) return Fail(result.error);
+  if (!written) return Fail(out.error());
+  return result.found > 0 ? Found : FoundNothing;
+}

@@ -1,0 +1,151 @@
+#include "find/find_files.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "catalog/record_scanner.h"
+
+#include "catalog/records.h"
+#include "export/catalog_walk.h"
+#include "export/file_line_fields.h"
+
+namespace {
+
+// Columns of the file line, 0-based: the name, mm-dd-yyyy and the letters
+// ADVSHP.
+constexpr std::size_t NameWidth = 12;
+constexpr std::size_t MonthAt = 34, DayAt = 37, YearAt = 40;
+constexpr std::size_t LettersAt = 60;
+constexpr std::string_view Letters = "ADVSHP";
+
+std::string_view NameOf(std::string_view line) {
+  std::size_t end = std::min(line.size(), NameWidth);
+  while (end > 0 && line[end - 1] == ' ') --end;
+  return line.substr(0, end);
+}
+
+// The digits at line[at..at+width) as a number; false when one is not a digit.
+bool NumberAt(std::string_view line, std::size_t at, std::size_t width, std::uint64_t& n) {
+  if (at + width > line.size()) return false;
+  n = 0;
+  for (std::size_t i = at; i < at + width; ++i) {
+    if (line[i] < '0' || line[i] > '9') return false;
+    n = n * 10 + static_cast<std::uint64_t>(line[i] - '0');
+  }
+  return true;
+}
+
+bool DateIn(std::string_view line, const FindRange& range) {
+  std::uint64_t month = 0, day = 0, year = 0;
+  if (!NumberAt(line, MonthAt, 2, month) || !NumberAt(line, DayAt, 2, day) || !NumberAt(line, YearAt, 4, year))
+    return false;
+  return range.Holds(year * 10000 + month * 100 + day);
+}
+
+bool SizeIn(std::string_view line, const FindRange& range) {
+  std::string_view digits = SplitFileLine(line).size;
+  std::uint64_t size = 0;
+  return !digits.empty() && NumberAt(digits, 0, digits.size(), size) && range.Holds(size);
+}
+
+bool HasLetters(std::string_view line, std::string_view wanted) {
+  for (char letter : wanted) {
+    std::size_t at = LettersAt + Letters.find(letter);
+    if (at >= line.size() || line[at] != letter) return false;
+  }
+  return true;
+}
+
+// A catalogued disk: its file records and where its record is kept.
+struct CataloguedDisk {
+  std::int64_t first = 0, last = -1;
+  std::size_t offset = 0;
+};
+
+// The catalogued disks the query's disk range takes, by number
+// (HighestDiskNumber at most: DiskNo has five digits).
+class DiskTable {
+ public:
+  ScanResult Read(std::string_view base, const FindQuery& query) {
+    slots_.assign(static_cast<std::size_t>(HighestDiskNumber) + 1, -1);
+    return ScanRecords(base, CatalogFile::Disks, [&](std::int32_t n, std::string_view record) {
+      if (n > HighestDiskNumber) return false;
+      if (!IsCataloguedDisk(n, record) || (query.disk && !query.disk->Holds(static_cast<std::uint64_t>(n))))
+        return true;
+      CataloguedDisk disk{LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile)),
+                          LeadingNumber(RecordField(record, DiskRecordOffset::LastFile)), store_.size()};
+      if (disk.first < 1) disk.last = -1;  // saved without files
+      slots_[static_cast<std::size_t>(n)] = static_cast<std::int32_t>(disks_.size());
+      disks_.push_back(disk);
+      store_.append(record);
+      return true;
+    });
+  }
+  // The record of the disk whose file record recordNumber is, by its
+  // FileDiskNo; empty when that disk is not taken or the record is not
+  // in its range (left by an earlier save of the number).
+  std::string_view Owner(std::string_view fileDiskNo, std::int32_t recordNumber, std::int32_t& number) const {
+    std::int64_t n = LeadingNumber(fileDiskNo);
+    if (n < 1 || n > HighestDiskNumber || slots_[static_cast<std::size_t>(n)] < 0) return {};
+    const CataloguedDisk& disk = disks_[static_cast<std::size_t>(slots_[static_cast<std::size_t>(n)])];
+    if (recordNumber < disk.first || recordNumber > disk.last) return {};
+    number = static_cast<std::int32_t>(n);
+    return std::string_view(store_).substr(disk.offset, DiskRecordLength);
+  }
+
+ private:
+  std::vector<std::int32_t> slots_;
+  std::vector<CataloguedDisk> disks_;
+  std::string store_;
+};
+
+}  // namespace
+
+bool FindFilter::Takes(std::string_view line) const {
+  if (!pattern_.MayMatchLine(line, NameWidth) || !pattern_.Matches(NameOf(line))) return false;
+  bool label = line.size() > LettersAt + 2 && line[LettersAt + 2] == 'V';
+  if (label && query_.attributes.find('V') == std::string::npos) return false;
+  if (query_.members != ArchiveMembers::Both &&
+      IsArchiveMemberLine(line) != (query_.members == ArchiveMembers::Only))
+    return false;
+  if (!query_.attributes.empty() && !HasLetters(line, query_.attributes)) return false;
+  if (query_.date && !DateIn(line, *query_.date)) return false;
+  return !query_.size || SizeIn(line, *query_.size);
+}
+
+// The .FIL file is read once in record order, block by block; the
+// pattern, the cheapest test that rejects most lines, comes first.
+FindResult FindFiles(std::string_view base, const FindQuery& query,
+                     const std::function<void(const FoundFile&)>& found) {
+  FindResult result;
+  DiskTable disks;
+  ScanResult diskScan = disks.Read(base, query);
+  if (!diskScan.ok()) {
+    result.error = diskScan.error;
+    return result;
+  }
+  RecordScanner files(base, CatalogFile::Files);
+  if (!files.IsOpen()) {
+    result.error = files.error();
+    return result;
+  }
+  FindFilter filter(query);
+  FoundFile file;
+  RecordBlock block;
+  while (files.NextBlock(block)) {
+    for (std::int32_t i = 0; i < block.recordCount; ++i) {
+      std::string_view record = block.Record(i);
+      file.fileEntry = record.substr(0, FileLineLength);  // a block's records are whole
+      if (!filter.Takes(file.fileEntry) || IsRemovedFileEntry(file.fileEntry)) continue;
+      file.diskRecord = disks.Owner(RecordField(record, FileRecordOffset::FileDiskNo), block.firstRecordNumber + i,
+                                    file.diskNumber);
+      if (file.diskRecord.empty()) continue;
+      file.member = IsArchiveMemberLine(file.fileEntry);
+      found(file);
+      ++result.found;
+    }
+  }
+  result.ok = !files.Failed();
+  if (!result.ok) result.error = files.error();
+  return result;
+}

@@ -1,0 +1,34 @@
+// The lines --find writes, in UTF-8, one for each file found:
+//   text: the file line as stored, two blanks, the disk number, two
+//         blanks, the disk name and, when there is one, " - " and the
+//         description:
+//         README.TXT      1234 Bytes   03-07-1993     14:05:08  [A     ]  00012  GAMES - shareware
+//   csv:  a header row, then one row a file (RFC 4180, CR LF):
+//         disk_number,disk_name,description,file_name,size,date,time,attributes,member
+//   json: one object a line, the fields of the CSV row:
+//         {"disk_number":12,"disk_name":"GAMES","description":"shareware",
+//          "file_name":"README.TXT","size":1234,"date":"03-07-1993",
+//          "time":"14:05:08","attributes":"A","member":false}
+// Texts are trimmed of their padding; the size is a number, empty (CSV)
+// or null (JSON) for a line without one; the date and time as stored.
+#pragma once
+
+#include <string>
+
+#include "export/output_buffer.h"
+#include "find/find_files.h"
+#include "find/find_query.h"
+
+class FindWriter {
+ public:
+  FindWriter(FindFormat format, OutputBuffer& out);
+  void Write(const FoundFile& file);
+
+ private:
+  void Text(const FoundFile& file);
+  void Csv(const FoundFile& file);
+  void Json(const FoundFile& file);
+  FindFormat format_;
+  OutputBuffer& out_;
+  std::string scratch_;
+};

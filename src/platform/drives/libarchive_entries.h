@@ -1,0 +1,16 @@
+// The entry headers of the archives libarchive reads (ZIP, LZH/LHA, CAB,
+// RAR, 7z), taken from an archive in memory: only the reader of the one
+// format asked for is enabled, and no entry's data is ever unpacked to be
+// kept (libarchive may unpack some to skip over it in a solid archive).
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "platform/drives/archive_members.h"
+
+// False when libarchive fails on a header, an entry is encrypted, a path
+// is longer than MaxArchivePathBytes, or there are more than
+// MaxArchiveEntries entries.
+bool ReadLibarchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat format,
+                           std::vector<ArchiveEntry>& entries);

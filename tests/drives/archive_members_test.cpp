@@ -1,0 +1,293 @@
+// The files inside archives, listed from their headers: checked against
+// the archivers' own listings for archives they made, and refused whole
+// for damaged, truncated, encrypted and enormous ones.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include <zlib.h>
+
+#include "platform/drives/archive_members.h"
+#include "platform/drives/arj_headers.h"
+#include "platform/drives/byte_order.h"
+#include "support/archive_fixtures.h"
+#include "support/fixtures.h"
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string StampText(std::uint16_t date, std::uint16_t time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", 1980u + (date >> 9),
+                (date >> 5) & 15u, date & 31u, time >> 11u, (time >> 5) & 63u, (time & 31u) * 2u);
+  return text;
+}
+
+const std::vector<FixtureFile> Files = {
+    {"readme.txt", "hello\n"},
+    {"LongFileName.text", std::string(3000, 'x')},
+    {"sub/inner.dat", "deep"},
+    {"sub/Other Long Name.txt", "other"},
+    {"sub/Other Long Night.txt", "night"},
+};
+// The DOS name each file gets, by its path.
+const std::map<std::string, std::string> DosNames = {
+    {"readme.txt", "README.TXT"},
+    {"LongFileName.text", "LONGFI~1.TEX"},
+    {"sub/inner.dat", "INNER.DAT"},
+    {"sub/Other Long Name.txt", "OTHERL~1.TXT"},
+    {"sub/Other Long Night.txt", "OTHERL~2.TXT"},
+};
+constexpr const char* Stamp = "1993-03-07 14:05:08";
+
+struct Format {
+  FixtureArchive fixture;
+  ArchiveFormat format;
+  const char* extension;
+  const char* name;
+};
+const Format Formats[] = {
+    {FixtureArchive::Zip, ArchiveFormat::Zip, "zip", "Zip"},
+    {FixtureArchive::Lzh, ArchiveFormat::Lzh, "lzh", "Lzh"},
+    {FixtureArchive::Arj, ArchiveFormat::Arj, "arj", "Arj"},
+    {FixtureArchive::Cab, ArchiveFormat::Cab, "cab", "Cab"},
+    {FixtureArchive::SevenZip, ArchiveFormat::SevenZip, "7z", "SevenZip"},
+};
+
+class ArchiveFormats : public testing::TestWithParam<Format> {
+ protected:
+  void SetUp() override {
+    if (!ArchiverInstalled(GetParam().fixture)) {
+      GTEST_SKIP() << ArchiverOf(GetParam().fixture)
+                   << " (or its lister) is not installed: tools/install-deps.sh installs it";
+    }
+    archive_ = dir_.Path() + "/test." + GetParam().extension;
+    MakeArchive(GetParam().fixture, dir_.Path() + "/files", Files, Stamp, archive_);
+    bytes_ = Bytes(ReadWholeFile(archive_));
+  }
+
+  TempDir dir_;
+  std::string archive_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+TEST_P(ArchiveFormats, MembersAreWhatTheArchiverLists) {
+  EXPECT_EQ(ArchiveFormatOf(bytes_), GetParam().format);
+  std::vector<ListedEntry> files;
+  for (const ListedEntry& entry : ArchiverListing(GetParam().fixture, archive_)) {
+    if (!entry.directory) files.push_back(entry);
+  }
+  ASSERT_EQ(files.size(), Files.size());
+  for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
+    const std::vector<DosDirEntry> members = ListArchiveMembers(bytes_, reading);
+    ASSERT_EQ(members.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(files[i].path);
+      EXPECT_EQ(members[i].name, DosNames.at(files[i].path));
+      EXPECT_EQ(members[i].size, files[i].size);
+      EXPECT_EQ(StampText(members[i].date, members[i].time), files[i].stamp);
+      EXPECT_EQ(files[i].stamp, Stamp);
+      EXPECT_EQ(members[i].attributes & 0x18, 0);  // never a directory or a label
+    }
+  }
+}
+
+TEST_P(ArchiveFormats, CutOrEnormousArchivesListNothing) {
+  const std::size_t cuts[] = {bytes_.size() - 1, bytes_.size() / 2, 40, 9};
+  for (std::size_t cut : cuts) {
+    const std::vector<std::uint8_t> head(bytes_.begin(), bytes_.begin() + static_cast<long>(cut));
+    EXPECT_TRUE(ListArchiveMembers(head, ArchiveReading::InChild).empty()) << cut;
+    EXPECT_TRUE(ListArchiveMembers(head, ArchiveReading::InProcess).empty()) << cut;
+  }
+  std::vector<std::uint8_t> padded = bytes_;
+  padded.resize(MaxArchiveBytes + 1);
+  EXPECT_TRUE(ListArchiveMembers(padded, ArchiveReading::InChild).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Archivers, ArchiveFormats, testing::ValuesIn(Formats),
+                         [](const testing::TestParamInfo<Format>& made) {
+                           return std::string(made.param.name);
+                         });
+
+// Password-protected archives as the archivers make them: with the names
+// readable (zip, arj, 7z) or hidden (7z -mhe).
+TEST(ArchiveMembers, EncryptedArchivesListNothing) {
+  struct Case {
+    const char* tool;
+    const char* command;  // in the folder of the files; makes out.*
+    const char* archive;
+  };
+  const Case cases[] = {
+      {"zip", "zip -q -P secret out.zip a.txt b.txt", "out.zip"},
+      {"arj", "arj a -y -gsecret out.arj a.txt b.txt > /dev/null", "out.arj"},
+      {"7z", "7z a -psecret out.7z a.txt b.txt > /dev/null", "out.7z"},
+      {"7z", "7z a -psecret -mhe=on outh.7z a.txt b.txt > /dev/null", "outh.7z"},
+  };
+  TempDir dir;
+  WriteWholeFile(dir.Path() + "/a.txt", "alpha");
+  WriteWholeFile(dir.Path() + "/b.txt", "beta");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    try {
+      RunCommand(std::string("command -v ") + c.tool);
+    } catch (const std::exception&) {
+      std::printf("skipped: %s is not installed\n", c.tool);
+      continue;
+    }
+    RunCommand("cd " + ShellQuoted(dir.Path()) + " && timeout 60 " + c.command);
+    const auto bytes = Bytes(ReadWholeFile(dir.Path() + "/" + c.archive));
+    EXPECT_NE(ArchiveFormatOf(bytes), ArchiveFormat::None);
+    EXPECT_TRUE(ListArchiveMembers(bytes, ArchiveReading::InChild).empty());
+    EXPECT_TRUE(ListArchiveMembers(bytes, ArchiveReading::InProcess).empty());
+  }
+}
+
+TEST(ArchiveMembers, FormatFromTheFirstBytesOnly) {
+  struct Case {
+    std::string head;
+    ArchiveFormat format;
+  };
+  const Case cases[] = {
+      {std::string("PK\x03\x04\x14\0\0\0", 8), ArchiveFormat::Zip},
+      {std::string("PK\x05\x06\0\0\0\0", 8), ArchiveFormat::Zip},
+      {std::string("\x25\x2a-lh5-", 7), ArchiveFormat::Lzh},
+      {std::string("\x25\x2a-lz4-", 7), ArchiveFormat::Lzh},
+      {std::string("\x25\x2a-lh5", 6), ArchiveFormat::None},
+      {std::string("\x60\xEA\x29\0", 4), ArchiveFormat::Arj},
+      {std::string("MSCF\0\0\0\0", 8), ArchiveFormat::Cab},
+      {std::string("MSCF\0\0\0", 7), ArchiveFormat::None},
+      {std::string("Rar!\x1A\x07\x00", 7), ArchiveFormat::Rar},
+      {std::string("Rar!\x1A\x07\x01\x00", 8), ArchiveFormat::Rar},
+      {std::string("7z\xBC\xAF\x27\x1C", 6), ArchiveFormat::SevenZip},
+      {"MZ\x90\0PK\x03\x04", ArchiveFormat::None},  // a self-extracting program
+      {" PK\x03\x04", ArchiveFormat::None},
+      {"", ArchiveFormat::None},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ArchiveFormatOf(Bytes(c.head)), c.format) << c.head;
+}
+
+// ARJ archives as DOS made them (arj here always writes Unix ones): built
+// header by header, with DOS time stamps and attributes.
+class ArjWriter {
+ public:
+  ArjWriter() { Header(ArjFileType::MainHeader, 0, "ARCHIVE.ARJ", 0, 0, 0, 0); }
+
+  void File(const std::string& name, std::uint32_t size, std::uint32_t dosStamp,
+            std::uint16_t attributes, std::uint8_t type = ArjFileType::Binary,
+            std::uint8_t flags = 0) {
+    Header(type, flags, name, dosStamp, 3, size, attributes);
+    bytes_.insert(bytes_.end(), {'d', 'a', 't'});  // the packed data
+  }
+  std::vector<std::uint8_t> Finish() const {
+    std::vector<std::uint8_t> out = bytes_;
+    out.insert(out.end(), {0x60, 0xEA, 0, 0});
+    return out;
+  }
+  std::vector<std::uint8_t>& Raw() { return bytes_; }
+
+ private:
+  void Header(std::uint8_t type, std::uint8_t flags, const std::string& name,
+              std::uint32_t stamp, std::uint32_t packed, std::uint32_t size,
+              std::uint16_t mode) {
+    std::vector<std::uint8_t> basic(ArjFixedHeaderBytes, 0);
+    basic[ArjHeaderOffset::FirstHeaderSize] = ArjFixedHeaderBytes;
+    basic[ArjHeaderOffset::Flags] = flags;
+    basic[ArjHeaderOffset::FileType] = type;
+    WriteLe32(basic, ArjHeaderOffset::Modified, stamp);
+    WriteLe32(basic, ArjHeaderOffset::CompressedSize, packed);
+    WriteLe32(basic, ArjHeaderOffset::OriginalSize, size);
+    WriteLe16(basic, ArjHeaderOffset::AccessMode, mode);
+    basic.insert(basic.end(), name.begin(), name.end());
+    basic.insert(basic.end(), {0, 0});  // the name's end and an empty comment
+    std::uint8_t head[4] = {0x60, 0xEA};
+    WriteLe16(head, ArjBlockOffset::BasicSize, static_cast<std::uint16_t>(basic.size()));
+    bytes_.insert(bytes_.end(), head, head + 4);
+    bytes_.insert(bytes_.end(), basic.begin(), basic.end());
+    std::uint8_t crc[6] = {};
+    WriteLe32(crc, 0, static_cast<std::uint32_t>(
+                          ::crc32(0, basic.data(), static_cast<uInt>(basic.size()))));
+    bytes_.insert(bytes_.end(), crc, crc + 6);  // CRC and no extended header
+  }
+
+  std::vector<std::uint8_t> bytes_;
+};
+
+constexpr std::uint32_t DosStamp(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi,
+                                 unsigned s) {
+  return ((y - 1980) << 9 | mo << 5 | d) << 16 | (h << 11 | mi << 5 | s / 2);
+}
+
+TEST(ArjHeaders, DosArchivesKeepStampsAndAttributes) {
+  ArjWriter arj;
+  arj.File("GAMES\\DOOM.WAD", 4196020, DosStamp(1993, 12, 10, 1, 0, 0), 0x20);
+  arj.File("HIDDEN.SYS", 10, DosStamp(1980, 1, 1, 0, 0, 2), 0x3F);  // D and V bits dropped
+  arj.File("GAMES", 0, DosStamp(1993, 12, 10, 1, 0, 0), 0x10, ArjFileType::Directory);
+  arj.File("LABEL", 0, 0, 0x08, 4);
+  arj.File("readme.1st", 7, DosStamp(2107, 12, 31, 23, 59, 58), 0x01, ArjFileType::Text);
+  const std::vector<DosDirEntry> members = ListArchiveMembers(arj.Finish(), ArchiveReading::InChild);
+  ASSERT_EQ(members.size(), 3u);
+  struct Want {
+    const char* name;
+    std::uint32_t size;
+    const char* stamp;
+    std::uint8_t attributes;
+  };
+  const Want wants[] = {{"DOOM.WAD", 4196020, "1993-12-10 01:00:00", 0x20},
+                        {"HIDDEN.SYS", 10, "1980-01-01 00:00:02", 0x27},
+                        {"README.1ST", 7, "2107-12-31 23:59:58", 0x01}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(members[i].name, wants[i].name);
+    EXPECT_EQ(members[i].size, wants[i].size);
+    EXPECT_EQ(StampText(members[i].date, members[i].time), wants[i].stamp);
+    EXPECT_EQ(members[i].attributes, wants[i].attributes);
+  }
+}
+
+TEST(ArjHeaders, DamagedHeadersListNothing) {
+  ArjWriter good;
+  good.File("A.TXT", 1, 0, 0x20);
+  good.File("B.TXT", 1, 0, 0x20);
+  const std::vector<std::uint8_t> bytes = good.Finish();
+  ASSERT_EQ(ListArchiveMembers(bytes, ArchiveReading::InProcess).size(), 2u);
+  const std::size_t second = bytes.size() - 4 - (4 + 30 + 7 + 6 + 3);  // B.TXT's block
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+  };
+  const Case cases[] = {
+      {"no end header", [](auto& b) { b.resize(b.size() - 4); }},
+      {"a header's CRC", [&](auto& b) { b[second + 10] ^= 1; }},
+      {"a bad id", [&](auto& b) { b[second] = 0x61; }},
+      {"basic header too large", [&](auto& b) { WriteLe16(b, second + 2, 2601); }},
+      {"packed data past the end",
+       [&](auto& b) {
+         b.resize(second + 4 + 30 + 7 + 6 + 2);
+         b.insert(b.end(), {0x60, 0xEA, 0, 0});
+       }},
+      {"main header not first", [](auto& b) { b.erase(b.begin(), b.begin() + 4); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> damaged = bytes;
+    c.damage(damaged);
+    EXPECT_TRUE(ListArchiveMembers(damaged, ArchiveReading::InProcess).empty()) << c.what;
+  }
+  ArjWriter garbled;
+  garbled.File("A.TXT", 1, 0, 0x20);
+  garbled.File("SECRET.TXT", 1, 0, 0x20, ArjFileType::Binary, ArjGarbledFlag);
+  EXPECT_TRUE(ListArchiveMembers(garbled.Finish(), ArchiveReading::InProcess).empty());
+}
+
+TEST(ArjHeaders, MoreEntriesThanTheBoundListNothing) {
+  ArjWriter most;
+  for (std::size_t i = 0; i < MaxArchiveEntries; ++i) most.File("F.TXT", 1, 0, 0x20);
+  std::vector<std::uint8_t> bytes = most.Finish();
+  const std::vector<DosDirEntry> members = ListArchiveMembers(bytes, ArchiveReading::InProcess);
+  ASSERT_EQ(members.size(), MaxArchiveEntries);
+  EXPECT_EQ(members.back().name, "F.TXT");  // a name stored twice is one file
+  most.File("ONE.MOR", 1, 0, 0x20);
+  EXPECT_TRUE(ListArchiveMembers(most.Finish(), ArchiveReading::InProcess).empty());
+}
+
+}  // namespace
