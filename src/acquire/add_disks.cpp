@@ -4,7 +4,7 @@
 
 #include "acquire/disk_editor.h"
 #include "acquire/disk_info.h"
-#include "acquire/panel_button.h"
+#include "screen/panel_button.h"
 #include "acquire/tree_scan.h"
 #include "catalog/screens/open_database.h"
 #include "screen/choice.h"

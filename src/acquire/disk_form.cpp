@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalog/screens/disk_record_form.h"
-#include "acquire/panel_button.h"
+#include "screen/panel_button.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
 #include "catalog/shared_state.h"

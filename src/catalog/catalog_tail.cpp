@@ -37,8 +37,7 @@ bool HighestClaim(OpenFile& disks, std::int64_t diskBytes, std::int32_t& highest
     const std::int64_t got = static_cast<std::int64_t>(block.size()) / DiskRecordLength;
     for (std::int64_t i = 0; i < got; ++i) {
       std::string_view record(block.data() + i * DiskRecordLength, DiskRecordLength);
-      if (LeadingNumber(RecordField(record, DiskRecordOffset::DiskNo)) != first + i + 1) continue;
-      if (TrimmedEqualsDeleted(RecordField(record, DiskRecordOffset::DiskName))) continue;
+      if (!IsCataloguedDisk(record, first + i + 1)) continue;
       highest = std::max({highest, ClaimedNumber(RecordField(record, DiskRecordOffset::FirstFile)),
                           ClaimedNumber(RecordField(record, DiskRecordOffset::LastFile))});
     }

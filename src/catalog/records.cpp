@@ -203,6 +203,29 @@ bool IsRemovedDiskRecord(const DiskRecord& record) { return TrimmedEqualsDeleted
 
 bool IsRemovedFileRecord(const FileRecord& record) { return ContainsDeleted(record.FileEntry); }
 
+namespace {
+
+// The rule "a record holds its own number", on the DiskNo field.
+bool IsOwnNumber(std::string_view diskNo, std::int64_t recordNumber) { return LeadingNumber(diskNo) == recordNumber; }
+
+}  // namespace
+
 bool IsValidDiskRecord(const DiskRecord& record, std::int32_t recordNumber) {
-  return LeadingNumber(record.DiskNo) == recordNumber && !IsRemovedDiskRecord(record);
+  return IsOwnNumber(record.DiskNo, recordNumber) && !IsRemovedDiskRecord(record);
+}
+
+bool HoldsOwnNumber(std::string_view diskRecord, std::int64_t recordNumber) {
+  return IsOwnNumber(RecordField(diskRecord, DiskRecordOffset::DiskNo), recordNumber);
+}
+
+bool DiskNameIsDeleted(std::string_view diskRecord) {
+  return TrimmedEqualsDeleted(RecordField(diskRecord, DiskRecordOffset::DiskName));
+}
+
+bool FileEntryIsDeleted(std::string_view fileRecord) {
+  return TrimmedEqualsDeleted(RecordField(fileRecord, FileRecordOffset::FileEntry));
+}
+
+bool IsCataloguedDisk(std::string_view diskRecord, std::int64_t recordNumber) {
+  return HoldsOwnNumber(diskRecord, recordNumber) && !DiskNameIsDeleted(diskRecord);
 }

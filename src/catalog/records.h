@@ -141,3 +141,14 @@ bool IsRemovedFileRecord(const FileRecord& record);
 // A catalogued disk: DiskNo reads as its own record number, not removed.
 // Gap records (never written, or left over) fail the first test.
 bool IsValidDiskRecord(const DiskRecord& record, std::int32_t recordNumber);
+
+// The same rules on records read as whole texts, as the scans read them.
+// A record holds its own number: its DiskNo reads as the number of the
+// record it is stored in. A removed disk keeps its number and passes.
+bool HoldsOwnNumber(std::string_view diskRecord, std::int64_t recordNumber);
+// The removal mark as the trimmed DiskName / FileEntry.
+bool DiskNameIsDeleted(std::string_view diskRecord);
+bool FileEntryIsDeleted(std::string_view fileRecord);
+// A catalogued disk: it holds its own number and is not removed (trimmed
+// name), so a disk named "UNDELETED FILES" stays in.
+bool IsCataloguedDisk(std::string_view diskRecord, std::int64_t recordNumber);

@@ -15,21 +15,12 @@ struct DiskRange {
 
 }  // namespace
 
-bool IsCataloguedDisk(std::int32_t recordNumber, std::string_view diskRecord) {
-  return LeadingNumber(RecordField(diskRecord, DiskRecordOffset::DiskNo)) == recordNumber &&
-         !TrimmedEqualsDeleted(RecordField(diskRecord, DiskRecordOffset::DiskName));
-}
-
-bool IsRemovedFileEntry(std::string_view fileEntry) {
-  return TrimmedEqualsDeleted(RecordField(fileEntry, FileRecordOffset::FileEntry));
-}
-
 WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
   WalkResult result;
   std::string store;  // the catalogued disk records, one after the other
   std::vector<DiskRange> disks;
   ScanResult diskScan = ScanRecords(base, CatalogFile::Disks, [&](std::int32_t n, std::string_view record) {
-    if (!IsCataloguedDisk(n, record)) return true;
+    if (!IsCataloguedDisk(record, n)) return true;
     std::int64_t first = LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile));
     std::int64_t last = LeadingNumber(RecordField(record, DiskRecordOffset::LastFile));
     if (first < 1) last = 0;  // saved without files
@@ -52,7 +43,7 @@ WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
     visitor.BeginDisk(disk.number, std::string_view(store).substr(disk.offset, DiskRecordLength));
     ++result.disks;
     bool read = files.ReadRange(disk.first, disk.last, [&](std::int32_t, std::string_view record) {
-      if (IsRemovedFileEntry(record)) return;
+      if (FileEntryIsDeleted(record)) return;
       visitor.FileLine(RecordField(record, FileRecordOffset::FileEntry));
       ++result.fileLines;
     });

@@ -46,7 +46,3 @@ struct [[nodiscard]] WalkResult {
 // creates or writes a file. A failure after some disks were given ends
 // the walk there (the visitor has had EndDisk for every BeginDisk).
 WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor);
-
-// The removal and validity rules above, for one record.
-bool IsCataloguedDisk(std::int32_t recordNumber, std::string_view diskRecord);
-bool IsRemovedFileEntry(std::string_view fileEntry);

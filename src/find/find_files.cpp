@@ -70,7 +70,7 @@ class DiskTable {
     slots_.assign(static_cast<std::size_t>(HighestDiskNumber) + 1, -1);
     return ScanRecords(base, CatalogFile::Disks, [&](std::int32_t n, std::string_view record) {
       if (n > HighestDiskNumber) return false;
-      if (!IsCataloguedDisk(n, record) || (query.disk && !query.disk->Holds(static_cast<std::uint64_t>(n))))
+      if (!IsCataloguedDisk(record, n) || (query.disk && !query.disk->Holds(static_cast<std::uint64_t>(n))))
         return true;
       CataloguedDisk disk{LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile)),
                           LeadingNumber(RecordField(record, DiskRecordOffset::LastFile)), store_.size()};
@@ -136,7 +136,7 @@ FindResult FindFiles(std::string_view base, const FindQuery& query,
     for (std::int32_t i = 0; i < block.recordCount; ++i) {
       std::string_view record = block.Record(i);
       file.fileEntry = record.substr(0, FileLineLength);  // a block's records are whole
-      if (!filter.Takes(file.fileEntry) || IsRemovedFileEntry(file.fileEntry)) continue;
+      if (!filter.Takes(file.fileEntry) || FileEntryIsDeleted(file.fileEntry)) continue;
       file.diskRecord = disks.Owner(RecordField(record, FileRecordOffset::FileDiskNo), block.firstRecordNumber + i,
                                     file.diskNumber);
       if (file.diskRecord.empty()) continue;

@@ -7,7 +7,7 @@
 #include "print/letter_passes.h"
 #include "print/listing_state.h"
 #include "print/listings.h"
-#include "print/record_rules.h"
+#include "catalog/records.h"
 #include "print/record_source.h"
 #include "catalog/shared_state.h"
 
@@ -43,7 +43,7 @@ void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgres
   std::string text;
   progress.Open("READING IN FILES!");
   EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
-    if (!IsListedDisk(record, r)) return;
+    if (!IsCataloguedDisk(record, r)) return;
     ++FileLineCount;
     text.clear();
     CollectInto(record, text);
@@ -84,7 +84,7 @@ void LetterPassSort(std::string_view databaseName, std::int32_t recordCount, Pri
     // can start with any letter. The removal mark is the whole trimmed
     // name, as in the single sort: a disk whose name only starts with
     // DELETED is a real disk.
-    if (IsListedDisk(record, r)) disks.Add(record);
+    if (IsCataloguedDisk(record, r)) disks.Add(record);
   });
   // Where each pass's disks will lie once sorted: the passes follow the
   // order of the first character, so one sort of everything puts each

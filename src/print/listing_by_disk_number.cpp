@@ -4,7 +4,7 @@
 #include "catalog/shared_state.h"
 #include "print/listing_state.h"
 #include "print/listings.h"
-#include "print/record_rules.h"
+#include "catalog/records.h"
 #include "print/record_source.h"
 
 namespace {
@@ -20,7 +20,7 @@ void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& prin
   progress.Open("PRINTING FILES!");
   EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
     progress.Tick();
-    if (!IsListedDisk(record, r)) return;
+    if (!IsCataloguedDisk(record, r)) return;
     if (state.line == 1) {
       PrintPageHeader(out, databaseName, state.page, ColumnTitles::Disks);
       state.line = 6;
@@ -41,7 +41,7 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
   progress.Open("PRINTING FILES!");
   EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
     progress.Tick();
-    if (!IsListedDisk(record, r)) return;
+    if (!IsCataloguedDisk(record, r)) return;
     if (state.headerNeeded) {
       PrintPageHeader(out, databaseName, state.page, ColumnTitles::Disks);
       state.line = 6;

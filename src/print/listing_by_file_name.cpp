@@ -4,7 +4,7 @@
 #include "print/letter_passes.h"
 #include "print/listing_state.h"
 #include "print/listings.h"
-#include "print/record_rules.h"
+#include "catalog/records.h"
 #include "print/record_source.h"
 #include "catalog/shared_state.h"
 

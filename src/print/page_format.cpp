@@ -4,7 +4,6 @@
 #include <string>
 
 #include "catalog/records.h"
-#include "print/record_rules.h"
 
 namespace {
 

@@ -32,9 +32,7 @@ int Put(MatchLine& line, int column, std::string_view text, int width = 0) {
 
 bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber,
                        const CommandLineQuery& query) {
-  if (LeadingNumber(RecordField(record, DiskRecordOffset::DiskNo)) != recordNumber) return false;
-  // A removed disk keeps its number, so the number test alone lets it by.
-  if (TrimmedEqualsDeleted(RecordField(record, DiskRecordOffset::DiskName))) return false;
+  if (!IsCataloguedDisk(record, recordNumber)) return false;
   std::string_view joined = RecordField(record, JoinedDiskText);
   // The word holds no blank, so the padding of a short record never matters.
   if (joined.find(query.SearchWord) == std::string_view::npos) return false;

@@ -13,6 +13,7 @@
 #include "screen/keyboard.h"
 #include "screen/kit.h"
 #include "screen/mouse.h"
+#include "screen/panel_button.h"
 #include "screen/screen.h"
 #include "search/catalog_alert.h"
 #include "search/disk_file_lines.h"
@@ -22,18 +23,12 @@
 
 namespace {
 
-constexpr Button BrowserButton(char key, int left, int right, int column, const char* line11,
-                               const char* line12, int mouseLeft, int mouseRight) {
-  return Button{key, {left, 10, right, 13}, {11, mouseLeft, 12, mouseRight},
-                {{{11, column, line11}, {12, column, line12}}}};
-}
-
 constexpr Button Buttons[] = {
-    BrowserButton('F', 15, 27, 17, "<F>ORWARD", " SEARCH ", 16, 26),
-    BrowserButton('R', 29, 41, 31, "<R>EVERSE", " SEARCH ", 30, 40),
-    BrowserButton('E', 43, 52, 44, " <E>DIT", "  INFO", 44, 51),
-    BrowserButton('S', 54, 63, 56, "<S>HOW", " FILES", 55, 62),
-    BrowserButton('D', 65, 76, 66, " <D>ELETE", "  RECORD", 66, 75),
+    PanelButton('F', 15, 27, 17, "<F>ORWARD", 17, " SEARCH ", 16, 26),
+    PanelButton('R', 29, 41, 31, "<R>EVERSE", 31, " SEARCH ", 30, 40),
+    PanelButton('E', 43, 52, 44, " <E>DIT", 44, "  INFO", 44, 51),
+    PanelButton('S', 54, 63, 56, "<S>HOW", 56, " FILES", 55, 62),
+    PanelButton('D', 65, 76, 66, " <D>ELETE", 66, "  RECORD", 66, 75),
 };
 
 const Button& ButtonOf(char key) {

@@ -49,15 +49,11 @@ SearchResult Search(std::string_view base, CatalogFile which, std::string_view s
   return result;
 }
 
-bool IsOwnRecord(std::string_view record, std::int32_t recordNumber) {
-  return LeadingNumber(record.substr(0, static_cast<std::size_t>(DiskRecordOffset::DiskNo.width))) == recordNumber;
-}
-
 }  // namespace
 
 bool DiskRecordMatches(std::string_view record, std::int32_t recordNumber, std::string_view searchText) {
   return record.find(searchText) != std::string_view::npos && !ContainsDeleted(record) &&
-         IsOwnRecord(record, recordNumber);
+         HoldsOwnNumber(record, recordNumber);
 }
 
 bool FileRecordMatches(std::string_view record, std::string_view searchText) {

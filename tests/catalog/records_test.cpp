@@ -272,26 +272,34 @@ struct ValidityCase {
   std::string bytes;
   std::int32_t recordNumber;
   bool valid;
+  bool ownNumber;
 };
 
 void PrintTo(const ValidityCase& c, std::ostream* out) { *out << c.name; }
 
 class ValidDiskRecordTest : public ::testing::TestWithParam<ValidityCase> {};
 
+// The unpacked record and the whole text the scans read follow one rule.
 TEST_P(ValidDiskRecordTest, ByDiskNoAndRemovalMark) {
-  EXPECT_EQ(IsValidDiskRecord(UnpackDiskRecord(GetParam().bytes), GetParam().recordNumber),
-            GetParam().valid);
+  const ValidityCase& c = GetParam();
+  EXPECT_EQ(IsValidDiskRecord(UnpackDiskRecord(c.bytes), c.recordNumber), c.valid);
+  EXPECT_EQ(IsCataloguedDisk(c.bytes, c.recordNumber), c.valid);
+  EXPECT_EQ(HoldsOwnNumber(c.bytes, c.recordNumber), c.ownNumber);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, ValidDiskRecordTest,
-    ::testing::Values(ValidityCase{"OwnNumber", PackDiskRecord(Named("00003", "X")), 3, true},
-                      ValidityCase{"OtherNumber", PackDiskRecord(Named("00003", "X")), 4, false},
-                      ValidityCase{"GapOfZeros", std::string(122, '\0'), 5, false},
-                      ValidityCase{"AllBlank", std::string(122, ' '), 6, false},
-                      ValidityCase{"Removed", PackDiskRecord(RemovedDiskRecord("00007")), 7, false},
+    ::testing::Values(ValidityCase{"OwnNumber", PackDiskRecord(Named("00003", "X")), 3, true, true},
+                      ValidityCase{"OtherNumber", PackDiskRecord(Named("00003", "X")), 4, false, false},
+                      ValidityCase{"GapOfZeros", std::string(122, '\0'), 5, false, false},
+                      ValidityCase{"AllBlank", std::string(122, ' '), 6, false, false},
+                      ValidityCase{"Removed", PackDiskRecord(RemovedDiskRecord("00007")), 7, false, true},
                       ValidityCase{"NameStartingWithDeleted",
-                                   PackDiskRecord(Named("00008", "DELETED FILES")), 8, true}),
+                                   PackDiskRecord(Named("00008", "DELETED FILES")), 8, true, true},
+                      ValidityCase{"NameHoldingDeleted",
+                                   PackDiskRecord(Named("00009", "UNDELETED FILES")), 9, true, true},
+                      ValidityCase{"ShortRecord", "00010", 10, true, true},
+                      ValidityCase{"BlankInsideTheNumber", PackDiskRecord(Named("0 011", "X")), 11, true, true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The buttons of the add-disks panel and of the disk form: the kit's button
-// with its box on rows 10 to 13, a two-line label on rows 11 and 12, and a
-// held left button choosing it on rows 11 and 12 within its mouse columns.
+// The buttons of a panel across the work area (the add-disks panel, the
+// disk form, the record browser): the kit's button with its box on rows 10
+// to 13, a two-line label on rows 11 and 12, and a held left button choosing
+// it on rows 11 and 12 within its mouse columns.
 #pragma once
 
 #include "screen/button.h"
