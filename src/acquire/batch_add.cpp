@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* DriveVariable = "CALVODIR_DRIVE_A";
 constexpr const char* AddUsage =
     "usage: calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives]\n";
 
@@ -126,14 +125,15 @@ class BatchRun {
 };
 
 BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
-  ::setenv(DriveVariable, path.c_str(), 1);
+  InsertedDisk disk('A', path);
   FileLineCount = 0;
   SubDirCount = 0;
-  ProbeDrive("A");
-  if (CurrentDiskType == "ERROR") {
+  const DriveProbe probe = ProbeDrive("A");
+  if (!probe.ok()) {
     std::fprintf(out_, "skipped %s: no readable disk\n", path.c_str());
     return Outcome::Skipped;
   }
+  ShowProbe(probe);
   const std::string label = VolumeLabel();
   CurrentDiskName = label.empty() ? DiskNameFromPath(path) : label.substr(0, 40);
   CurrentDescription = DescriptionFromPath(path);

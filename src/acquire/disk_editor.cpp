@@ -47,6 +47,10 @@ bool ProposeDiskNumber() {
 
 void ShowPressOf(char key) { ShowPress(DiskFormButton(key)); }
 
+// The form's type is that of a disk the last probe could not read (or was
+// typed so over it): the save is refused for what the form shows.
+bool FormShowsUnreadDisk() { return CurrentDiskType == UnreadDiskText; }
+
 // Shows why the save did not happen and the form again; always false.
 bool Refuse(const char* message) {
   ShowFormMessage(message);
@@ -57,7 +61,7 @@ bool Refuse(const char* message) {
 void ProbeChosenDrive(char drive) {
   ShowPressOf(drive);
   CurrentDrive = std::string(1, drive);
-  ProbeDrive(CurrentDrive);
+  ShowProbe(ProbeDrive(CurrentDrive));
   DrawDiskForm();
 }
 
@@ -72,14 +76,15 @@ bool SaveWithAllFiles() {
   CatalogWrite counted = RecountCatalogue();
   ShowPressOf('F');
   if (!counted) return Refuse(WriteFailed);
-  if (CurrentDiskType == "ERROR") return Refuse(MissingDisk);
+  if (FormShowsUnreadDisk()) return Refuse(MissingDisk);
   if (CurrentDrive.empty() || ConfirmedDiskNo != CurrentDiskNo) {
     // Refused once: the next "F" saves the number now on show.
     ConfirmedDiskNo = CurrentDiskNo;
     return Refuse(NoDrive);
   }
-  // The file list saved is that of the disk in the drive now.
-  ProbeDrive(CurrentDrive);
+  // The file list saved is that of the disk in the drive now, whatever
+  // this probe finds.
+  ShowProbe(ProbeDrive(CurrentDrive));
   if (!FileLinesFit()) return Refuse(FileListFull);
   if (CatalogWrite saved = SaveCurrentDisk(true); !saved) return Refuse(saved.restored ? WriteFailed : WriteNotUndone);
   return true;
@@ -89,7 +94,7 @@ bool SaveWithoutFiles() {
   CatalogWrite counted = RecountCatalogue();
   ShowPressOf('S');
   if (!counted) return Refuse(WriteFailed);
-  if (CurrentDiskType == "ERROR") return Refuse(MissingDisk);
+  if (FormShowsUnreadDisk()) return Refuse(MissingDisk);
   if (CurrentDrive.empty()) return Refuse(NoDrive);
   if (CatalogWrite saved = SaveCurrentDisk(false); !saved) return Refuse(saved.restored ? WriteFailed : WriteNotUndone);
   return true;

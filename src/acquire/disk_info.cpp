@@ -83,12 +83,14 @@ void BlankInfoArea() {
 }  // namespace
 
 void DiskInfoScreen(const std::string& drive) {
-  BootSectorFields boot;
   // A boot sector that reads as zeros sends the whole probe round again.
-  if (!ReadBootSectorRetrying(drive, boot, [&drive] { ProbeDrive(drive); })) {
+  BootSectorRead read = ReadBootSectorRetrying(drive, [&drive] { ShowProbe(ProbeDrive(drive)); });
+  CurrentFreeSpace = read.freeSpace.value_or(UnreadDiskText);
+  if (!read.freeSpace) {
     BlankInfoArea();
     return;
   }
+  const BootSectorFields& boot = read.boot;
   bool possibleBootDisk = boot.bytesPerSector != 512;
   if (possibleBootDisk) CurrentDiskType = "INVALID";
 

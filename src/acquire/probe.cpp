@@ -27,14 +27,16 @@ SectorAddress BootSectorAddress(const std::string& drive) {
   return SectorAddress{0, 1, 0, biosDrive};
 }
 
-std::string FreeSpaceText(const std::string& drive) {
+std::optional<std::string> ReadFreeSpace(const std::string& drive) {
   FreeSpaceResult space = GetFreeSpace(DosDriveCode(drive));
   if (!space.ok) {
     DiskErrorBox("ERROR READING FREE SPACE!!!", 2);
-    return "ERROR";
+    return std::nullopt;
   }
   return std::to_string(FreeBytesOf(space.record));
 }
+
+std::string FreeSpaceText(const std::string& drive) { return ReadFreeSpace(drive).value_or(UnreadDiskText); }
 
 std::uint64_t FreeBytesOf(const FreeSpaceRecord& record) {
   std::span<const std::uint8_t> words(record);
@@ -42,28 +44,52 @@ std::uint64_t FreeBytesOf(const FreeSpaceRecord& record) {
   return std::min(bytes, MostFreeBytesShown);
 }
 
-bool ReadBootSectorRetrying(const std::string& drive, BootSectorFields& boot,
-                            const std::function<void()>& eachTry) {
+BootSectorRead ReadBootSectorRetrying(const std::string& drive, const std::function<void()>& eachTry) {
+  BootSectorRead read;
   for (int attempt = 0;; ++attempt) {
     HonourEndRequest();
     DiskNotice("READING DISK BOOT SECTOR!");
     if (eachTry) eachTry();
-    boot = ParseBootSector(ReadSector(BootSectorAddress(drive)));
-    CurrentFreeSpace = FreeSpaceText(drive);
-    if (CurrentFreeSpace == "ERROR") return false;
-    if (boot.bytesPerSector != 0 || attempt >= BootSectorRetries) return true;
+    read.boot = ParseBootSector(ReadSector(BootSectorAddress(drive)));
+    read.freeSpace = ReadFreeSpace(drive);
+    if (!read.freeSpace) return read;
+    if (read.boot.bytesPerSector != 0 || attempt >= BootSectorRetries) return read;
   }
 }
 
-void ProbeDrive(const std::string& drive) {
-  if (!ListAllFiles(drive)) {
-    CurrentDiskType = "ERROR";
-    return;
+DriveProbe ProbeDrive(const std::string& drive) {
+  DriveProbe probe;
+  const bool walked = ListAllFiles(drive);
+  probe.fileLines = FileLineCount;
+  probe.subDirectories = SubDirCount;
+  if (!walked) {
+    probe.failure = ProbeFailure::DirectoryUnreadable;
+    return probe;
   }
-  BootSectorFields boot;
-  if (!ReadBootSectorRetrying(drive, boot)) {
-    CurrentDiskType = "ERROR";
-    return;
+  BootSectorRead read = ReadBootSectorRetrying(drive);
+  if (!read.freeSpace) {
+    probe.failure = ProbeFailure::FreeSpaceUnreadable;
+    return probe;
   }
-  CurrentDiskType = DiskTypeText(ClassOfTotalBytes(TotalBytes(boot)));
+  probe.freeSpace = *read.freeSpace;
+  probe.diskType = DiskTypeText(ClassOfTotalBytes(TotalBytes(read.boot)));
+  return probe;
+}
+
+void ShowProbe(const DriveProbe& probe) {
+  FileLineCount = probe.fileLines;
+  SubDirCount = probe.subDirectories;
+  switch (probe.failure) {
+    case ProbeFailure::None:
+      CurrentFreeSpace = probe.freeSpace;
+      CurrentDiskType = probe.diskType;
+      break;
+    case ProbeFailure::DirectoryUnreadable:
+      CurrentDiskType = UnreadDiskText;
+      break;
+    case ProbeFailure::FreeSpaceUnreadable:
+      CurrentFreeSpace = UnreadDiskText;
+      CurrentDiskType = UnreadDiskText;
+      break;
+  }
 }

@@ -43,3 +43,18 @@ bool DatabaseExists(std::string_view base) {
   }
   return false;
 }
+
+std::optional<std::string> ExistingCatalogueName(std::string_view given, std::string& message) {
+  std::string base = CatalogueBaseName(given);
+  if (!ValidCatalogName(base)) {
+    message = "\"" + std::string(given) +
+              "\" is not a catalogue name: 1 to 8 characters of a DOS name, in the current directory";
+    return std::nullopt;
+  }
+  if (!DatabaseExists(base)) {
+    message = "no catalogue " + base + " here (" + CatalogFileName(base, CatalogFile::Disks) +
+              " is not a file of the current directory)";
+    return std::nullopt;
+  }
+  return base;
+}

@@ -1,6 +1,7 @@
 // Names of catalogue files, and which names a catalogue may have.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,3 +28,8 @@ std::string CatalogueBaseName(std::string_view given);
 // is an ordinary file of the current directory (not a directory, not a
 // symbolic link).
 bool DatabaseExists(std::string_view base);
+
+// A catalogue named on the command line, as the Open dialog would have it:
+// letters upper-cased, a ".DSK" or ".FIL" after the name allowed. The base
+// name of an existing catalogue, or nothing with message saying why not.
+std::optional<std::string> ExistingCatalogueName(std::string_view given, std::string& message);

@@ -36,6 +36,22 @@ OpenFile::OpenFile(std::string name, bool writing, bool creating) : name_(std::m
   }
 }
 
+OpenFile OpenFile::NewFile(std::string name) {
+  OpenFile file;
+  file.name_ = std::move(name);
+  file.fd_ = file.OpenRetrying(O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  file.created_ = file.fd_ >= 0;
+  if (file.fd_ < 0) file.Fail("cannot make");
+  return file;
+}
+
+OpenFile::OpenFile(OpenFile&& other) noexcept
+    : name_(std::move(other.name_)),
+      error_(std::move(other.error_)),
+      fd_(std::exchange(other.fd_, -1)),
+      created_(other.created_),
+      missing_(other.missing_) {}
+
 OpenFile::~OpenFile() {
   if (fd_ >= 0) ::close(fd_);
 }

@@ -18,9 +18,12 @@ class OpenFile {
   // Reading opens an existing file only; writing creates a missing one
   // unless creating is false.
   OpenFile(std::string name, bool writing, bool creating = true);
+  // A new file for writing; an existing one of that name is a failure.
+  static OpenFile NewFile(std::string name);
   ~OpenFile();
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
+  OpenFile(OpenFile&& other) noexcept;
 
   bool IsOpen() const { return fd_ >= 0; }
   // True when this open made the file, so its directory entry is new.
@@ -47,6 +50,7 @@ class OpenFile {
   bool Close();
 
  private:
+  OpenFile() = default;
   bool IsOrdinaryFile() const;
   bool WriteAll(std::int64_t offset, std::string_view bytes);
   int OpenRetrying(int flags);

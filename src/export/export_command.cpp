@@ -25,21 +25,6 @@ int Fail(const std::string& message, const char* usage = nullptr) {
 
 }  // namespace
 
-std::optional<std::string> ExistingCatalogueName(std::string_view given, std::string& message) {
-  std::string base = CatalogueBaseName(given);
-  if (!ValidCatalogName(base)) {
-    message = "\"" + std::string(given) +
-              "\" is not a catalogue name: 1 to 8 characters of a DOS name, in the current directory";
-    return std::nullopt;
-  }
-  if (!DatabaseExists(base)) {
-    message = "no catalogue " + base + " here (" + CatalogFileName(base, CatalogFile::Disks) +
-              " is not a file of the current directory)";
-    return std::nullopt;
-  }
-  return base;
-}
-
 int RunExportCommand(std::span<const std::string_view> arguments) {
   ExportFormat format = ExportFormat::Csv;
   if (arguments.size() == 3 && arguments[1] == "--format") {

@@ -15,8 +15,3 @@
 // returns the exit status: 0 done, 2 with a message on standard error.
 int RunExportCommand(std::span<const std::string_view> arguments);
 int RunDuplicatesCommand(std::span<const std::string_view> arguments);
-
-// The base name of the catalogue named on the command line (upper-cased, a
-// ".DSK" or ".FIL" dropped) when it is a valid name and its .DSK file is
-// here; otherwise nothing, and message says why.
-std::optional<std::string> ExistingCatalogueName(std::string_view given, std::string& message);

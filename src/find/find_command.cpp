@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "export/export_command.h"
+#include "catalog/catalog_names.h"
 #include "export/output_buffer.h"
 #include "find/find_files.h"
 #include "find/find_output.h"

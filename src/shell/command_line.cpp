@@ -19,6 +19,7 @@
 #include "screen/screen.h"
 #include "search/command_line_query.h"
 #include "search/command_line_search.h"
+#include "shell/check_command.h"
 #include "shell/program.h"
 
 #ifndef CALVODIR_VERSION
@@ -91,6 +92,18 @@ constexpr CommandLineOption Options[] = {
      RunFindCommand},
     {"--duplicates", "--duplicates CATALOGUE",
      "list the files found on more than one disk, largest first", RunDuplicatesCommand},
+    {"--check", "--check CATALOGUE [--repair]",
+     "report what in the catalogue would mislead a reader: torn\n"
+     "records, file records no disk claims, ranges past the end of\n"
+     "NAME.FIL or overlapping, records with another disk's number,\n"
+     "disk records without their own number, fields that are not\n"
+     "numbers. --repair first copies both files to NAME.DSK.bak and\n"
+     "NAME.FIL.bak (refused when one exists), then cuts away orphans\n"
+     "and torn records at the end and marks removed the records of\n"
+     "disks the catalogue does not hold; nothing else is guessed.\n"
+     "Exit status 0: nothing found (or all mended); 1: something\n"
+     "found; 2: error",
+     RunCheckCommand},
 };
 
 // The terminal platform around one run on the terminal; the exit status,

@@ -103,7 +103,7 @@ TEST_F(DamagedDiskTest, EveryCaseEndsInAMessage) {
 
     watcher.alerts.clear();
     platform.Wait(1);  // a fresh start for the script's idle time
-    ProbeDrive("A");
+    ShowProbe(ProbeDrive("A"));
     EXPECT_EQ(watcher.alerts, c.alerts);
     EXPECT_EQ(CurrentDiskType, c.diskType);
     EXPECT_LE(FileLineCount, c.mostLines);

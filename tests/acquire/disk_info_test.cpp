@@ -157,7 +157,7 @@ TEST_F(DiskInfoTest, ZeroBootSectorIsReadSixTimesByEachOfSixProbes) {
   HelloFolderInA floppy;
   if (!BootSectorReadsAsZeros('A')) GTEST_SKIP() << "the mounted device is readable here";
   SectorReadCounter reads;
-  ProbeDrive("A");
+  ShowProbe(ProbeDrive("A"));
   EXPECT_EQ(reads.Take(), 6u);
   ShowPanel("A");
   EXPECT_EQ(reads.Take(), 6u * (6 + 1));

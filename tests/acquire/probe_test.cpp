@@ -57,7 +57,11 @@ TEST_F(ProbeTest, FreeSpaceOfAnEmptyDriveIsAnError) {
 TEST_F(ProbeTest, EmptyHighDensityDisk) {
   FatImage image("", 1440);
   DriveVariable drive('A', image.Path());
-  ProbeDrive("A");
+  const DriveProbe probe = ProbeDrive("A");
+  EXPECT_TRUE(probe.ok());
+  EXPECT_EQ(probe.freeSpace, "1457664");
+  EXPECT_EQ(probe.diskType, "3 1/2 HD");
+  ShowProbe(probe);
   EXPECT_EQ(FileLineCount, 0);
   EXPECT_EQ(CurrentFreeSpace, "1457664");
   EXPECT_EQ(CurrentDiskType, "3 1/2 HD");
@@ -81,7 +85,7 @@ TEST_F(ProbeTest, TypeOfEveryFloppySize) {
     FatImage image(c.options, c.kilobytes);
     image.AddFile("ONE.TXT", "1");
     DriveVariable drive('B', image.Path());
-    ProbeDrive("B");
+    ShowProbe(ProbeDrive("B"));
     EXPECT_EQ(CurrentDiskType, c.type);
     EXPECT_EQ(FileLineCount, 1);
   }
@@ -90,7 +94,9 @@ TEST_F(ProbeTest, TypeOfEveryFloppySize) {
 TEST_F(ProbeTest, EmptyDriveEndsInErrorWithItsTwoMessages) {
   ::unsetenv("CALVODIR_DRIVE_A");
   TextArray[1] = "old line";
-  ProbeDrive("A");
+  const DriveProbe probe = ProbeDrive("A");
+  EXPECT_EQ(probe.failure, ProbeFailure::FreeSpaceUnreadable);
+  ShowProbe(probe);
   EXPECT_EQ(CurrentDiskType, "ERROR");
   EXPECT_EQ(CurrentFreeSpace, "ERROR");
   EXPECT_EQ(FileLineCount, 0);
@@ -107,7 +113,9 @@ TEST_F(ProbeTest, UnreadableSubDirectoryEndsInErrorBeforeTheBootSector) {
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
   CurrentFreeSpace = "12345";
-  ProbeDrive("A");
+  const DriveProbe probe = ProbeDrive("A");
+  EXPECT_EQ(probe.failure, ProbeFailure::DirectoryUnreadable);
+  ShowProbe(probe);
   EXPECT_EQ(CurrentDiskType, "ERROR");
   EXPECT_EQ(CurrentFreeSpace, "12345");
   EXPECT_EQ(FileLineCount, 1);
@@ -119,7 +127,7 @@ TEST_F(ProbeTest, UnreadableSubDirectoryEndsInErrorBeforeTheBootSector) {
 TEST_F(ProbeTest, FolderWithoutReadableBootSectorIsInvalid) {
   HelloFolderInA floppy;
   if (!BootSectorReadsAsZeros('A')) GTEST_SKIP() << "the mounted device is readable here";
-  ProbeDrive("A");
+  ShowProbe(ProbeDrive("A"));
   EXPECT_EQ(CurrentDiskType, "INVALID");
   EXPECT_EQ(FileLineCount, 1);
   EXPECT_NE(CurrentFreeSpace, "ERROR");

@@ -268,6 +268,33 @@ TEST(EmptyDrive, EveryCallReportsNoDisk) {
   ::unsetenv("CALVODIR_DRIVE_A");
 }
 
+// A disk put into a drive in code stands in for the drive's variable while
+// its guard lives, for that drive only; then the variable counts again.
+TEST(EmptyDrive, InsertedDiskStandsInForTheVariable) {
+  FatImage named("-F 12", 1440);
+  named.SetLabel("NAMED");
+  FatImage inserted("-F 12", 720);
+  inserted.SetLabel("INSERTED");
+  DriveVariable drive('A', named.Path());
+  ::unsetenv("CALVODIR_DRIVE_B");
+  {
+    InsertedDisk disk('A', inserted.Path());
+    EXPECT_EQ(ListNames('A', ""), std::vector<std::string>{"INSERTED"});
+    std::vector<DosDirEntry> entries;
+    EXPECT_EQ(ListDriveDirectory('B', "", entries), DriveStatus::NoDisk);
+    InsertedDisk missing('B', "/nonexistent/disk.img");
+    EXPECT_EQ(ListDriveDirectory('B', "", entries), DriveStatus::NoDisk);
+  }
+  EXPECT_EQ(ListNames('A', ""), std::vector<std::string>{"NAMED"});
+  {
+    InsertedDisk into('B', inserted.Path());
+    EXPECT_EQ(ListNames('B', ""), std::vector<std::string>{"INSERTED"});
+    EXPECT_EQ(ListNames('A', ""), std::vector<std::string>{"NAMED"});
+  }
+  std::vector<DosDirEntry> entries;
+  EXPECT_EQ(ListDriveDirectory('B', "", entries), DriveStatus::NoDisk);
+}
+
 TEST(EmptyDrive, DriveIsLookedUpAgainOnEveryCall) {
   FatImage first("-F 12", 1440);
   first.SetLabel("FIRST");

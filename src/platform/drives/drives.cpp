@@ -3,9 +3,12 @@
 // nothing.
 #include "platform/drives/drives.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -33,10 +36,29 @@ const char* DriveVariable(char drive) {
   }
 }
 
+// 0 for drive A, 1 for B, -1 for any other letter.
+int DriveSlot(char drive) {
+  switch (drive) {
+    case 'A': case 'a': return 0;
+    case 'B': case 'b': return 1;
+    default: return -1;
+  }
+}
+
+// The disks put into the drives by InsertedDisk; null: the variable counts.
+std::array<std::optional<std::string>, 2> InsertedPaths;
+
+const char* DrivePath(char drive) {
+  const int slot = DriveSlot(drive);
+  if (slot >= 0 && InsertedPaths[static_cast<std::size_t>(slot)])
+    return InsertedPaths[static_cast<std::size_t>(slot)]->c_str();
+  const char* variable = DriveVariable(drive);
+  return variable != nullptr ? std::getenv(variable) : nullptr;
+}
+
 // Looked up afresh on every call: the user may change disks at any time.
 Disk LookUpDisk(char drive) {
-  const char* variable = DriveVariable(drive);
-  const char* value = variable != nullptr ? std::getenv(variable) : nullptr;
+  const char* value = DrivePath(drive);
   if (value == nullptr || *value == '\0') return {};
   Disk disk{DiskKind::Unusable, value};
   struct stat info {};
@@ -49,6 +71,18 @@ Disk LookUpDisk(char drive) {
   }
   return disk;
 }
+
+}  // namespace
+
+InsertedDisk::InsertedDisk(char drive, std::string path) : slot_(DriveSlot(drive)) {
+  if (slot_ >= 0) InsertedPaths[static_cast<std::size_t>(slot_)] = std::move(path);
+}
+
+InsertedDisk::~InsertedDisk() {
+  if (slot_ >= 0) InsertedPaths[static_cast<std::size_t>(slot_)].reset();
+}
+
+namespace {
 
 DriveStatus OpenImage(const std::string& path, std::shared_ptr<const ByteSource>& source) {
   int error = 0;

@@ -18,6 +18,22 @@
 #include <string_view>
 #include <vector>
 
+// Puts the disk at path (an image, a device or a folder, as the variable
+// would name it) into drive 'A' or 'B' for as long as the guard lives, in
+// place of what the drive's variable names, which counts again afterwards.
+// The batch add reads image after image through drive A this way, without
+// touching the environment. One guard per drive at a time.
+class InsertedDisk {
+ public:
+  InsertedDisk(char drive, std::string path);
+  ~InsertedDisk();
+  InsertedDisk(const InsertedDisk&) = delete;
+  InsertedDisk& operator=(const InsertedDisk&) = delete;
+
+ private:
+  int slot_ = -1;  // the drive this guard filled, or -1
+};
+
 // One directory entry as the DOS directory search reports it.
 struct DosDirEntry {
   std::uint8_t attributes = 0;  // 0x01 read-only ... 0x20 archive

@@ -1,0 +1,437 @@
+#include "catalog/catalog_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "catalog/record_scanner.h"
+#include "catalog/records.h"
+
+namespace {
+
+bool AllBytesAre(std::string_view bytes, char c) {
+  return std::all_of(bytes.begin(), bytes.end(), [c](char b) { return b == c; });
+}
+
+// Never written: the zero bytes a write past the end leaves, or blanks.
+bool IsGapRecord(std::string_view record) { return AllBytesAre(record, '\0') || AllBytesAre(record, ' '); }
+
+bool IsDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Digits with blanks only around them, as the program writes a number.
+bool ReadsAsNumber(std::string_view field, std::int64_t& value) {
+  std::string_view digits = TrimmedBlanks(field);
+  if (!IsDigits(digits)) return false;
+  value = LeadingNumber(digits);
+  return true;
+}
+
+// A field's bytes for a message: printable ASCII as it is, others as \xNN.
+std::string Shown(std::string_view field) {
+  std::string shown = "\"";
+  for (char c : field) {
+    auto code = static_cast<unsigned char>(c);
+    if (code >= 32 && code < 127 && c != '"' && c != '\\') {
+      shown += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", code);
+      shown += escaped;
+    }
+  }
+  return shown + "\"";
+}
+
+std::string NotANumberText(const char* name, std::string_view field) {
+  return std::string(name) + " holds " + Shown(field);
+}
+
+// Findings are kept as runs: a finding that goes on where the last one of
+// the same kind, file and details ended lengthens it.
+class Findings {
+ public:
+  explicit Findings(std::vector<CatalogFinding>& list) : list_(list) {}
+  void Add(const CatalogFinding& finding) {
+    if (!list_.empty()) {
+      CatalogFinding& last = list_.back();
+      if (last.kind == finding.kind && last.file == finding.file && last.disk == finding.disk &&
+          last.other == finding.other && last.field == finding.field && last.mended == finding.mended &&
+          static_cast<std::int64_t>(last.last) + 1 == finding.first) {
+        last.last = finding.last;
+        return;
+      }
+    }
+    list_.push_back(finding);
+  }
+
+ private:
+  std::vector<CatalogFinding>& list_;
+};
+
+CatalogFinding Finding(FindingKind kind, CatalogFile file, std::int32_t first, std::int32_t last,
+                       std::int64_t disk = 0, std::int64_t other = 0, std::string field = {}) {
+  return CatalogFinding{kind, file, first, last, disk, other, std::move(field), false};
+}
+
+struct Claim {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  std::int32_t disk = 0;
+};
+
+// What the disk records say, for the pass over the file records.
+enum class DiskState : std::uint8_t { Absent, Gap, Removed, Damaged, Catalogued };
+
+struct DiskPass {
+  std::vector<Claim> claims;  // catalogued disks' ranges
+  std::vector<DiskState> states = std::vector<DiskState>(HighestDiskNumber + 1, DiskState::Absent);
+};
+
+// A disk record's FirstFile/LastFile: true and first..last (0..0 for no
+// files) when they read as a range; false with its finding when not.
+bool ReadRange(const DiskRecord& record, std::int32_t n, Claim& claim, Findings& findings) {
+  const bool firstBlank = TrimmedBlanks(record.FirstFile).empty();
+  const bool lastBlank = TrimmedBlanks(record.LastFile).empty();
+  if (firstBlank && lastBlank) return true;
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  const bool firstRead = ReadsAsNumber(record.FirstFile, first);
+  const bool lastRead = ReadsAsNumber(record.LastFile, last);
+  if (!firstRead || !lastRead) {
+    findings.Add(Finding(FindingKind::NotANumber, CatalogFile::Disks, n, n, 0, 0,
+                         !firstRead ? NotANumberText("FirstFile", record.FirstFile)
+                                    : NotANumberText("LastFile", record.LastFile)));
+    return false;
+  }
+  if (first < 1 || last < first) {
+    findings.Add(Finding(FindingKind::NoRange, CatalogFile::Disks, n, n, 0, 0,
+                         "FirstFile " + std::to_string(first) + " and LastFile " + std::to_string(last)));
+    return false;
+  }
+  claim = Claim{first, last, n};
+  return true;
+}
+
+// One disk record: its state, its claim and what is wrong with it.
+void CheckDiskRecord(std::int32_t n, std::string_view bytes, DiskPass& pass, Findings& findings) {
+  if (n > HighestDiskNumber) return;  // no reader looks past the last disk number
+  DiskState& state = pass.states[static_cast<std::size_t>(n)];
+  if (IsGapRecord(bytes)) {
+    state = DiskState::Gap;
+    return;
+  }
+  const DiskRecord record = UnpackDiskRecord(bytes);
+  std::int64_t number = 0;
+  const bool holdsNumber = ReadsAsNumber(record.DiskNo, number) && number == n;
+  if (holdsNumber && IsRemovedDiskRecord(record)) {
+    state = DiskState::Removed;
+    return;
+  }
+  if (!IsDigits(record.DiskNo)) {
+    findings.Add(Finding(FindingKind::NotANumber, CatalogFile::Disks, n, n, 0, 0,
+                         NotANumberText("DiskNo", record.DiskNo)));
+  } else if (!holdsNumber) {
+    findings.Add(Finding(FindingKind::WrongDiskNumber, CatalogFile::Disks, n, n, n, number));
+  }
+  state = holdsNumber ? DiskState::Catalogued : DiskState::Damaged;
+  if (IsRemovedDiskRecord(record)) return;  // a removed disk claims nothing
+  Claim claim;
+  if (ReadRange(record, n, claim, findings) && holdsNumber && claim.disk != 0) pass.claims.push_back(claim);
+}
+
+// Which disk claims each file record, built from the ranges in one pass:
+// the count of claims over a record and the sum of their disk numbers,
+// so one claim names its disk and several are an overlap.
+class ClaimMap {
+ public:
+  ClaimMap(const std::vector<Claim>& claims, std::int32_t fileRecords) {
+    std::int64_t top = 0;
+    for (const Claim& claim : claims) top = std::max(top, std::min<std::int64_t>(claim.last, fileRecords));
+    count_.assign(static_cast<std::size_t>(top) + 2, 0);
+    sum_.assign(static_cast<std::size_t>(top) + 2, 0);
+    for (const Claim& claim : claims) {
+      if (claim.first > top) continue;
+      const auto from = static_cast<std::size_t>(claim.first);
+      const auto to = static_cast<std::size_t>(std::min(claim.last, top)) + 1;
+      ++count_[from];
+      --count_[to];
+      sum_[from] += claim.disk;
+      sum_[to] -= claim.disk;
+    }
+    for (std::size_t i = 1; i < count_.size(); ++i) {
+      count_[i] += count_[i - 1];
+      sum_[i] += sum_[i - 1];
+    }
+  }
+  // The claiming disk, 0 for none, -1 for several.
+  std::int64_t Owner(std::int32_t record) const {
+    const auto i = static_cast<std::size_t>(record);
+    if (i >= count_.size() || count_[i] == 0) return 0;
+    return count_[i] == 1 ? sum_[i] : -1;
+  }
+
+ private:
+  std::vector<std::int32_t> count_;
+  std::vector<std::int64_t> sum_;
+};
+
+// Ranges past the end of .FIL and ranges that overlap.
+void CheckClaims(std::vector<Claim> claims, std::int32_t fileRecords, Findings& findings) {
+  for (const Claim& claim : claims) {
+    if (claim.last <= fileRecords) continue;
+    findings.Add(Finding(FindingKind::RangePastEnd, CatalogFile::Files,
+                         static_cast<std::int32_t>(std::max<std::int64_t>(claim.first, fileRecords + 1)),
+                         static_cast<std::int32_t>(claim.last), claim.disk));
+  }
+  std::sort(claims.begin(), claims.end(), [](const Claim& a, const Claim& b) { return a.first < b.first; });
+  const Claim* reaching = nullptr;  // of the ranges so far, the one that ends last
+  for (const Claim& claim : claims) {
+    if (reaching != nullptr && claim.first <= reaching->last) {
+      findings.Add(Finding(FindingKind::OverlappingRanges, CatalogFile::Files,
+                           static_cast<std::int32_t>(claim.first),
+                           static_cast<std::int32_t>(std::min(claim.last, reaching->last)), reaching->disk,
+                           claim.disk));
+    }
+    if (reaching == nullptr || claim.last > reaching->last) reaching = &claim;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The pass over the file records.
+class FilePass {
+ public:
+  FilePass(const DiskPass& disks, const ClaimMap& owners, Findings& findings)
+      : disks_(disks), owners_(owners), findings_(findings) {}
+
+  // One record; the unclaimed ones in unclaimedFrom..unclaimedUpTo are
+  // judged, the claimed ones only when judgeClaimed.
+  void Record(std::int32_t r, std::string_view bytes, std::int64_t unclaimedFrom, std::int64_t unclaimedUpTo,
+              bool judgeClaimed);
+  std::int32_t lastRemoved() const { return lastRemoved_; }
+  std::vector<CatalogFinding> toMark;
+
+ private:
+  void Unclaimed(std::int32_t r, const FileRecord& record);
+
+  const DiskPass& disks_;
+  const ClaimMap& owners_;
+  Findings& findings_;
+  std::int32_t lastRemoved_ = 0;
+};
+
+void FilePass::Record(std::int32_t r, std::string_view bytes, std::int64_t unclaimedFrom,
+                      std::int64_t unclaimedUpTo, bool judgeClaimed) {
+  const FileRecord record = UnpackFileRecord(bytes);
+  if (IsRemovedFileRecord(record)) {
+    lastRemoved_ = r;
+    return;
+  }
+  const std::int64_t owner = owners_.Owner(r);
+  if (owner == 0) {
+    if (r >= unclaimedFrom && r <= unclaimedUpTo) Unclaimed(r, record);
+    return;
+  }
+  if (!judgeClaimed) return;
+  std::int64_t carried = 0;
+  if (!ReadsAsNumber(record.FileDiskNo, carried)) {
+    findings_.Add(Finding(FindingKind::NotANumber, CatalogFile::Files, r, r, 0, 0,
+                          NotANumberText("FileDiskNo", record.FileDiskNo)));
+  } else if (owner > 0 && carried != owner) {
+    findings_.Add(Finding(FindingKind::ForeignRecords, CatalogFile::Files, r, r, owner, carried));
+  }
+}
+
+void FilePass::Unclaimed(std::int32_t r, const FileRecord& record) {
+  std::int64_t named = 0;
+  if (!ReadsAsNumber(record.FileDiskNo, named)) {
+    findings_.Add(Finding(FindingKind::NotANumber, CatalogFile::Files, r, r, 0, 0,
+                          NotANumberText("FileDiskNo", record.FileDiskNo)));
+    return;
+  }
+  const DiskState state = named >= 1 && named <= HighestDiskNumber ? disks_.states[static_cast<std::size_t>(named)]
+                                                                    : DiskState::Absent;
+  if (state == DiskState::Catalogued) {
+    findings_.Add(Finding(FindingKind::LeftOver, CatalogFile::Files, r, r, named));
+    return;
+  }
+  CatalogFinding finding = Finding(FindingKind::UnclaimedRecords, CatalogFile::Files, r, r, 0, named);
+  finding.mended = state != DiskState::Damaged;
+  findings_.Add(finding);
+  if (finding.mended) Findings(toMark).Add(finding);
+}
+
+bool FileListMissing(std::string_view base) {
+  std::error_code error;
+  return std::filesystem::symlink_status(CatalogFileName(base, CatalogFile::Files), error).type() ==
+         std::filesystem::file_type::not_found;
+}
+
+template <typename T>
+CatalogRead<T> Failed(std::string error) {
+  CatalogRead<T> result;
+  result.outcome = ReadOutcome::Failed;
+  result.error = std::move(error);
+  return result;
+}
+
+// The torn tail of one file, as a finding.
+void CheckTail(CatalogFile file, std::int64_t lengthBytes, bool mended, Findings& findings) {
+  const int length = RecordLengthOf(file);
+  const std::int32_t whole = WholeRecordCount(lengthBytes, length);
+  const auto partial = static_cast<std::int32_t>(lengthBytes - static_cast<std::int64_t>(whole) * length);
+  if (partial == 0) return;
+  CatalogFinding torn = Finding(FindingKind::TornRecord, file, whole + 1, whole + 1, 0, partial);
+  torn.mended = mended;
+  findings.Add(torn);
+}
+
+std::string ScanDisks(std::string_view base, CatalogCheck& check, DiskPass& pass, Findings& findings) {
+  RecordScanner scanner(base, CatalogFile::Disks, RecordsToScan::WholeRecords);
+  if (!scanner.IsOpen()) return scanner.error();
+  check.diskBytes = scanner.LengthBytes();
+  std::int32_t n = 0;
+  std::string_view bytes;
+  while (scanner.Next(n, bytes)) CheckDiskRecord(n, bytes, pass, findings);
+  if (scanner.Failed()) return scanner.error();
+  for (DiskState state : pass.states) check.disks += state == DiskState::Catalogued ? 1 : 0;
+  return {};
+}
+
+// One scan of the file records, judging the unclaimed ones in from..upTo.
+std::string ScanFiles(std::string_view base, FilePass& pass, std::int64_t from, std::int64_t upTo,
+                      bool judgeClaimed, std::int64_t& lengthBytes) {
+  RecordScanner scanner(base, CatalogFile::Files, RecordsToScan::WholeRecords);
+  if (!scanner.IsOpen()) return scanner.error();
+  lengthBytes = scanner.LengthBytes();
+  std::int32_t r = 0;
+  std::string_view bytes;
+  while (scanner.Next(r, bytes)) pass.Record(r, bytes, from, upTo, judgeClaimed);
+  return scanner.Failed() ? scanner.error() : std::string{};
+}
+
+// The orphans and the torn tail of the file records, as the mend before
+// every save finds and cuts them.
+void CheckEnd(CatalogCheck& check, Findings& findings) {
+  const CatalogTail& tail = check.tail;
+  if (tail.orphanFileRecords > 0) {
+    CatalogFinding orphans =
+        Finding(FindingKind::OrphanRecords, CatalogFile::Files, tail.firstOrphanFile,
+                tail.firstOrphanFile + tail.orphanFileRecords - 1, 0, tail.orphanRuns);
+    orphans.mended = tail.CutsOrphans();
+    findings.Add(orphans);
+  }
+  CheckTail(CatalogFile::Files, tail.fileBytes, !tail.FileTornClaimed(), findings);
+}
+
+}  // namespace
+
+CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
+  CatalogRead<CatalogCheck> result;
+  CatalogCheck& check = result.value;
+  CatalogRead<CatalogTail> tail = ReadCatalogTail(base);
+  if (!tail.ok()) return Failed<CatalogCheck>(tail.error);
+  check.tail = tail.value;
+  const std::int64_t claimedUpTo = check.tail.highestClaimedFile;
+  Findings findings(check.findings);
+  DiskPass disks;
+  if (std::string error = ScanDisks(base, check, disks, findings); !error.empty()) return Failed<CatalogCheck>(error);
+  CheckTail(CatalogFile::Disks, check.diskBytes, true, findings);
+  check.fileListMissing = FileListMissing(base);
+  std::int64_t fileBytes = 0;
+  if (!check.fileListMissing) {
+    const CatalogRead<std::int64_t> length = CatalogFileLength(base, CatalogFile::Files);
+    if (!length.ok()) return Failed<CatalogCheck>(length.error);
+    fileBytes = length.value;
+  } else {
+    findings.Add(Finding(FindingKind::MissingFileList, CatalogFile::Files, 0, 0));
+  }
+  check.fileRecords = WholeRecordCount(fileBytes, FileRecordLength);
+  CheckClaims(disks.claims, check.fileRecords, findings);
+  const ClaimMap owners(disks.claims, check.fileRecords);
+  FilePass pass(disks, owners, findings);
+  if (!check.fileListMissing) {
+    std::string error = ScanFiles(base, pass, 1, claimedUpTo, true, check.fileBytes);
+    // Unclaimed records between the claims and a later removal mark stay
+    // in the file, so they are judged too, in a second scan.
+    if (error.empty() && pass.lastRemoved() > claimedUpTo)
+      error = ScanFiles(base, pass, claimedUpTo + 1, pass.lastRemoved(), false, check.fileBytes);
+    if (!error.empty()) return Failed<CatalogCheck>(error);
+  }
+  check.fileRecords = WholeRecordCount(check.fileBytes, FileRecordLength);
+  CheckEnd(check, findings);
+  check.toMarkRemoved = std::move(pass.toMark);
+  result.outcome = ReadOutcome::Read;
+  return result;
+}
+
+bool IsNote(FindingKind kind) { return kind == FindingKind::LeftOver || kind == FindingKind::MissingFileList; }
+
+int CatalogCheck::Problems() const {
+  return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                        [](const CatalogFinding& f) { return !IsNote(f.kind); }));
+}
+
+int CatalogCheck::Notes() const { return static_cast<int>(findings.size()) - Problems(); }
+
+namespace {
+
+std::string Where(std::string_view base, const CatalogFinding& finding) {
+  std::string where = CatalogFileName(base, finding.file);
+  if (finding.first == 0) return where;
+  if (finding.first == finding.last) return where + " record " + std::to_string(finding.first);
+  return where + " records " + std::to_string(finding.first) + "-" + std::to_string(finding.last);
+}
+
+std::string Disk(std::int64_t number) { return "disk " + DiskNumberText(number); }
+
+std::string What(std::string_view base, const CatalogFinding& f) {
+  const bool one = f.first == f.last;
+  switch (f.kind) {
+    case FindingKind::TornRecord:
+      return "torn: only " + std::to_string(f.other) + " of " + std::to_string(RecordLengthOf(f.file)) +
+             " bytes at the end of the file";
+    case FindingKind::OrphanRecords:
+      return "claimed by no disk, past every disk's range (left by a save that never wrote its disk record)" +
+             (f.mended ? std::string{}
+                       : "; in " + std::to_string(f.other) + " runs of disk numbers, more than one save leaves");
+    case FindingKind::RangePastEnd:
+      return "claimed by " + Disk(f.disk) + ", but past the end of " + CatalogFileName(base, CatalogFile::Files);
+    case FindingKind::OverlappingRanges:
+      return "claimed by both " + Disk(f.disk) + " and " + Disk(f.other);
+    case FindingKind::ForeignRecords:
+      return "inside the range of " + Disk(f.disk) + " but " + (one ? "carries" : "carry") + " disk number " +
+             std::to_string(f.other);
+    case FindingKind::UnclaimedRecords:
+      return "claimed by no disk, and " + std::string(one ? "names " : "name ") + Disk(f.other) +
+             ", which the catalogue does not hold";
+    case FindingKind::WrongDiskNumber:
+      return "holds disk number " + DiskNumberText(f.other) + ", not its own";
+    case FindingKind::NotANumber:
+      return f.field + ", not a number";
+    case FindingKind::NoRange:
+      return f.field + " are no range of file records";
+    case FindingKind::LeftOver:
+      return "claimed by no disk: left by an earlier save of " + Disk(f.disk);
+    case FindingKind::MissingFileList:
+      return "missing; read as empty";
+  }
+  return {};
+}
+
+std::string Mend(const CatalogFinding& f) {
+  if (!f.mended) return {};
+  return f.kind == FindingKind::UnclaimedRecords ? " [--repair marks removed]" : " [--repair cuts away]";
+}
+
+}  // namespace
+
+std::string FindingText(std::string_view base, const CatalogFinding& finding) {
+  return std::string(IsNote(finding.kind) ? "note: " : "") + Where(base, finding) + ": " + What(base, finding) +
+         Mend(finding);
+}
