@@ -1,13 +1,18 @@
 #!/bin/bash
-# The search from the shell, plain output to /dev/null, whole process
-# against grep over the same records written one a line, side by side in
-# one run, the files in the page cache:
-#   calvodir BIG F NEEDLE, 1,000,000 file records  vs  grep -c -F NEEDLE  (goal <= 1.0)
-#   calvodir DISKS D NEEDLE, 99,999 disk records   vs  grep -c -F NEEDLE  (goal <= 1.0)
-#   peak resident memory of either search                                (goal < 8 MB)
-# grep counts (-c) because with its output on /dev/null it stops at the
-# first match. A row with "[", on every file line, shows the cost of
-# writing a million lines; it has no goal, grep only counting there.
+# The search from the shell (`calvodir NAME F|D WORD`, plain output, the
+# whole process) against `grep -a -F WORD` over the same records written
+# one a line, both writing their lines to a file, side by side in one run,
+# the files in the page cache:
+#   file search, 999,900 file records, a table of words        (goal <= 1.0 each)
+#   disk search, 99,999 disk records, a rare word and one on every disk
+#                                                              (goal <= 1.0 each)
+#   file search, a typical collection: 500 disks of 30 files   (goal <= 1.2)
+#   peak resident memory of each search                        (goal < 8 MB)
+# The words are those of scan-vs-grep.sh: a rare one of 4 letters, a
+# common extension, one letter, 12 letters, one on every line. We write
+# each file line converted to UTF-8 after three blanks, grep the record as
+# it is; a disk we list on two lines, grep on one. The read floor (`cat`
+# of the record file to /dev/null) is printed beside them.
 # Each program runs RUNS times, turn about; the median wall time counts.
 #
 #   bench/command-line-search-vs-grep.sh BUILD_DIR [RUNS]
@@ -16,30 +21,35 @@ set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 bench_setup command-line-search-vs-grep.sh cmdline 11 "$@"
 make_needle_catalogues
+"$make_catalog" . TYPICAL 500 30 --seed 3 --typical-names --lines >/dev/null
+cat TYPICAL.* >/dev/null
 
-compare() {  # name goal(yes/no) "our command, output to /dev/null" "peer command"
-  local name=$1 goal=$2 ours=$3 peer=$4 ourCount peerCount
-  ourCount=$(eval "${ours% >*}" | wc -l || true)
-  peerCount=$(eval "$peer" || true)
-  # A search that finds nothing, or grep counting none, is no failure here.
-  time_pair "$ours || true" "$peer || true"
-  verdict="(no goal)"
-  [ "$goal" != yes ] || judge_ratio 1.0
-  printf '%-40s %8.2f ms  grep %8.2f ms  ratio %s  %s   [lines out %s, grep count %s]\n' \
-    "$name" "$(ms "$our_us")" "$(ms "$peer_us")" "$ratio" "$verdict" "$(echo $ourCount)" "$(echo $peerCount)"
+compare() {  # name goal "our command" "peer command"
+  local name=$1 goal=$2 ours="$3 || true" peer="$4 || true" ourLines peerLines
+  # A search that finds nothing, or grep finding none, is no failure here.
+  ourLines=$(eval "$ours" | wc -l)
+  peerLines=$(eval "$peer" | wc -l)
+  time_pair "$ours" "$peer"
+  judge_ratio "$goal"
+  pair_row "$name" "grep -a -F" | sed "s/\$/   [lines: ours $ourLines, grep $peerLines]/"
 }
 
-echo "calvodir NAME D|F WORD, plain output, against $(grep --version | head -1); median of $runs runs"
-compare "file search, 1,000,000 records" yes "$calvodir BIG F NEEDLE >/dev/null" "grep -c -F NEEDLE BIG.FIL.lines"
-compare "disk search, 99,999 records" yes "$calvodir DISKS D NEEDLE >/dev/null" "grep -c -F NEEDLE DISKS.DSK.lines"
-compare "file search, every line matches" no "$calvodir BIG F [ >/dev/null" "grep -c -F [ BIG.FIL.lines"
+echo "calvodir NAME D|F WORD, plain output to a file, against $(grep --version | head -1) writing its lines; median of $runs runs"
+echo "read floor: cat BIG.FIL (999,900 file records) $(read_floor BIG.FIL) ms, cat DISKS.DSK $(read_floor DISKS.DSK) ms, cat TYPICAL.FIL $(read_floor TYPICAL.FIL) ms"
+for word in QZJX EXE X AUTOEXEC.BAT '['; do
+  compare "file search for $word, 999,900 records" 1.0 "$calvodir BIG F '$word'" "grep -a -F -- '$word' BIG.FIL.lines"
+done
+for word in NEEDLE /; do
+  compare "disk search for $word, 99,999 disks" 1.0 "$calvodir DISKS D '$word'" "grep -a -F -- '$word' DISKS.DSK.lines"
+done
+compare "file search for README, 500 x 30 files" 1.2 "$calvodir TYPICAL F README" "grep -a -F README TYPICAL.FIL.lines"
 
-for search in "BIG F NEEDLE" "DISKS D NEEDLE" "BIG F ["; do
+for search in "BIG F QZJX" "DISKS D NEEDLE" "BIG F ["; do
   # shellcheck disable=SC2086
   kib=$(peak_kib "$calvodir" $search || true)
   verdict=ok
   [ "$kib" -lt 8192 ] || { verdict="MISSED (goal under 8192 KiB)"; failed=1; }
   printf 'peak resident memory of calvodir %-16s %6d KiB  %s\n' "$search" "$kib" "$verdict"
 done
-printf 'peak resident memory of grep -c -F over BIG.FIL.lines %6d KiB\n' "$(peak_kib grep -c -F NEEDLE BIG.FIL.lines)"
+printf 'peak resident memory of grep -a -F [ over BIG.FIL.lines %6d KiB\n' "$(peak_kib grep -a -F [ BIG.FIL.lines)"
 exit $failed

@@ -32,33 +32,81 @@ bench_setup() {
   failed=0
 }
 
-# The two catalogues the searches look through: BIG, 1000 disks of 1000
-# files with one file in 10,000 named NEEDLE.TXT, and DISKS, 99,999 disks
-# without files, one in 1001 with NEEDLE in its description; some removed,
-# some gaps; each with its records written one a line beside it. Read once
-# into the page cache.
+# The two catalogues the searches look through, at the format's ceiling:
+# BIG, 9,999 disks of 100 files (999,900 file records, every 50th disk
+# removed) with file names as users' disks hold them and one file line in
+# 100,003 named QZJX.DAT; DISKS, 99,999 disks without files, one in 1001
+# with NEEDLE in its description, some removed, some gaps. Each with its
+# records written one a line beside it; read once into the page cache.
 make_needle_catalogues() {
-  "$make_catalog" . BIG 1000 1000 --seed 7 --removed-every 50 --plant-file NEEDLE.TXT --plant-file-every 10000 --lines >/dev/null
+  "$make_catalog" . BIG 9999 100 --seed 7 --removed-every 50 --typical-names --plant-file QZJX.DAT --plant-file-every 100003 --lines >/dev/null
   "$make_catalog" . DISKS 99999 0 --seed 9 --removed-every 40 --gap-every 97 --plant-disk "HAYSTACK NEEDLE" --plant-disk-every 1001 --lines >/dev/null
   cat ./* >/dev/null
 }
 
-# time_pair "our command" "peer command" ["untimed step"]: runs ours and the
-# peer $runs times, turn about, the untimed step (when given) before each of
-# ours. Output goes to $work/out, not to /dev/null: grep notices that and
-# stops at the first match. A command whose failure is expected says so
-# itself (`... || true`). Sets our_us and peer_us, the median microseconds,
-# and ratio, ours over the peer's to two places.
-time_pair() {
-  local ours=$1 peer=$2 before=${3:-} i t ourTimes=() peerTimes=()
+# wall_us COMMAND: the wall-clock microseconds of one run, its output to
+# $work/out. Output goes to a file, never to /dev/null: grep notices
+# /dev/null and stops at the first match.
+wall_us() {
+  local t
+  t=$(now)
+  eval "$1" >"$work/out"
+  echo $(($(now) - t))
+}
+# cpu_us COMMAND: the CPU microseconds (user and system) of one run, the
+# same way, through calvodir-cpu-time (so one simple command; its failure
+# is no failure here).
+cpu_us() {
+  { eval "\"$build/bench/calvodir-cpu-time\" $1" 2>&1 >"$work/out" || true; } | tail -1
+}
+
+# The lowest and highest of the whole numbers given, as "min-max" in ms.
+spread() { printf '%s\n' "$@" | sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.1f-%.1f", lo / 1000, hi / 1000}'; }
+
+# measure_pair MEASURE "our command" "peer command" ["untimed step"]: runs
+# ours and the peer $runs times, turn about (A B A B), the untimed step
+# (when given) before each of them; MEASURE is wall_us or cpu_us. A command
+# whose failure is expected says so itself (`... || true`). Sets our_us and
+# peer_us, the medians; our_spread and peer_spread, the lowest and highest
+# in ms; and ratio, ours over the peer's to two places.
+measure_pair() {
+  local measure=$1 ours=$2 peer=$3 before=${4:-} i ourTimes=() peerTimes=()
   for ((i = 0; i < runs; i++)); do
     [ -z "$before" ] || eval "$before"
-    t=$(now); eval "$ours" >"$work/out"; ourTimes+=($(($(now) - t)))
-    t=$(now); eval "$peer" >"$work/out"; peerTimes+=($(($(now) - t)))
+    ourTimes+=($($measure "$ours"))
+    [ -z "$before" ] || eval "$before"
+    peerTimes+=($($measure "$peer"))
   done
   our_us=$(median "${ourTimes[@]}")
   peer_us=$(median "${peerTimes[@]}")
-  ratio=$(awk -v a="$our_us" -v b="$peer_us" 'BEGIN {printf "%.2f", a / b}')
+  our_spread=$(spread "${ourTimes[@]}")
+  peer_spread=$(spread "${peerTimes[@]}")
+  ratio=$(awk -v a="$our_us" -v b="$peer_us" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 999)}')
+}
+
+# time_pair "our command" "peer command" ["untimed step"]: measure_pair
+# of the wall time.
+time_pair() { measure_pair wall_us "$@"; }
+# cpu_pair: the same of the CPU time.
+cpu_pair() { measure_pair cpu_us "$@"; }
+
+# pair_row NAME PEER_NAME: one line of the figures measure_pair and
+# judge_ratio left, the medians with their spreads.
+pair_row() {
+  printf '%-44s %8.2f ms (%s)  %s %8.2f ms (%s)  ratio %s  %s\n' "$1" "$(ms "$our_us")" "$our_spread" \
+    "$2" "$(ms "$peer_us")" "$peer_spread" "$ratio" "$verdict"
+}
+
+# read_floor FILE: the median wall time of `cat FILE > /dev/null` over
+# $runs runs, in ms: what reading the bytes alone costs.
+read_floor() {
+  local i t times=()
+  for ((i = 0; i < runs; i++)); do
+    t=$(now)
+    cat "$1" >/dev/null
+    times+=($(($(now) - t)))
+  done
+  ms "$(median "${times[@]}")"
 }
 
 # judge_ratio GOAL: verdict becomes "ok", or a miss (and failed=1) when

@@ -1,12 +1,20 @@
 #!/bin/bash
-# The record scanner and the two searches against grep over the same
-# records written one a line, side by side in one run, both files in the
-# page cache:
-#   scanner over 1,000,000 file records   vs  grep -c -F WORD    (goal <= 1.0)
-#   file search for a rare word, 1M recs  vs  grep -c -F WORD    (goal <= 1.0)
-#   disk search over 99,999 disk records  vs  grep -c -F WORD    (goal <= 1.0)
-#   peak memory of the file and the disk search, above the same process idle  (goal < 16 MB)
-# Each program runs RUNS times, turn about; the median wall time counts.
+# The screen's scans against grep over the same records written one a line,
+# side by side in one run, both files in the page cache. The scans run as
+# calvodir-scan, one process each (the scan as the search screen runs it,
+# without the screen); what counts is the CPU time (user and system):
+#   scanner, every one of 999,900 file records     vs  grep -c -F QZJX          (goal <= 1.0)
+#   file search, a table of words                  vs  grep -c -F -m 1000 WORD  (goal <= 1.0 each)
+#   disk search over 99,999 disk records, 2 words  vs  grep -c -F -m 1000 WORD  (goal <= 1.0 each)
+#   peak memory of the file and the disk search, above the same process idle    (goal < 16 MB)
+# The screen stops at its 1000th match, so grep stops at its 1000th line
+# (-m 1000): the same work. The words: a rare one of 4 letters (9 lines), a
+# common extension, one letter, 12 letters, and one on every line; on the
+# disks a rare word (96 disks) and one on every disk. The read floor, `cat`
+# of the record file to /dev/null, is printed beside them.
+# The CPU time of each bare process (over an empty catalogue, an empty
+# input) is taken off its figures. Each program runs RUNS times, turn
+# about; the median counts.
 #
 #   bench/scan-vs-grep.sh BUILD_DIR [RUNS]
 # Exit status 1 when a goal is missed.
@@ -16,20 +24,34 @@ bench_setup scan-vs-grep.sh scan 15 "$@"
 scan="$build/bench/calvodir-scan"
 make_needle_catalogues
 
+# The CPU of the bare processes, over an empty catalogue and empty input,
+# is taken off both: what is compared is the scan's.
+: >EMPTY.DSK
+: >EMPTY.FIL
+cpu_pair "$scan files EMPTY QZJX" "grep -c -F QZJX /dev/null || true"
+ourBase=$our_us peerBase=$peer_us
+
 compare() {  # name "our command" "peer command"
   local name=$1 ours=$2 peer="$3 || true" ourOut peerOut  # grep -c fails on no match
   ourOut=$(eval "$ours")
   peerOut=$(eval "$peer")
-  time_pair "$ours" "$peer"
+  cpu_pair "$ours" "$peer"
+  our_us=$((our_us - ourBase)) peer_us=$((peer_us - peerBase))
+  ratio=$(awk -v a="$our_us" -v b="$peer_us" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 999)}')
   judge_ratio 1.0
-  printf '%-34s %8.2f ms  grep %8.2f ms  ratio %s  %s   [counts: ours %s, grep %s]\n' \
-    "$name" "$(ms "$our_us")" "$(ms "$peer_us")" "$ratio" "$verdict" "$(echo $ourOut)" "$(echo $peerOut)"
+  pair_row "$name" "grep" | sed "s/\$/   [counts: ours $(echo $ourOut), grep $(echo $peerOut)]/"
 }
 
-echo "calvodir scans against grep ($(grep --version | head -1)), median of $runs runs each"
-compare "scanner, 1,000,000 file records" "$scan records BIG" "grep -c -F NEEDLE BIG.FIL.lines"
-compare "file search, 1,000,000 records" "$scan files BIG NEEDLE" "grep -c -F NEEDLE BIG.FIL.lines"
-compare "disk search, 99,999 records" "$scan disks DISKS NEEDLE" "grep -c -F NEEDLE DISKS.DSK.lines"
+echo "The screen's scans against $(grep --version | head -1), CPU time, median of $runs runs each"
+echo "bare processes: calvodir-scan $(ms "$ourBase") ms, grep $(ms "$peerBase") ms (taken off every figure below; spreads are of the whole process)"
+echo "read floor: cat BIG.FIL (999,900 file records) $(read_floor BIG.FIL) ms, cat DISKS.DSK $(read_floor DISKS.DSK) ms (wall)"
+compare "scanner, 999,900 file records" "$scan records BIG" "grep -c -F QZJX BIG.FIL.lines"
+for word in QZJX EXE X AUTOEXEC.BAT '['; do
+  compare "file search for $word" "$scan files BIG '$word'" "grep -c -F -m 1000 -- '$word' BIG.FIL.lines"
+done
+for word in NEEDLE /; do
+  compare "disk search for $word, 99,999 disks" "$scan disks DISKS '$word'" "grep -c -F -m 1000 -- '$word' DISKS.DSK.lines"
+done
 
 idle=$(peak_kib "$scan" idle)
 peakOf() {  # name "our command" "grep command"
@@ -42,6 +64,6 @@ peakOf() {  # name "our command" "grep command"
   printf 'peak memory of the %s: %d KiB, idle %d KiB, above idle %d KiB  %s   [grep %d KiB]\n' \
     "$1" "$search" "$idle" "$above" "$verdict" "$grepPeak"
 }
-peakOf "file search" "$scan files BIG NEEDLE" "grep -c -F NEEDLE BIG.FIL.lines"
+peakOf "file search" "$scan files BIG QZJX" "grep -c -F QZJX BIG.FIL.lines"
 peakOf "disk search" "$scan disks DISKS NEEDLE" "grep -c -F NEEDLE DISKS.DSK.lines"
 exit $failed

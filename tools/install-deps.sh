@@ -13,7 +13,10 @@ set -eu
 # libarchive-dev lists the files inside archives on a disk; zip, unzip,
 # jlha-utils (lha), arj, gcab and p7zip-full make and list the archive
 # fixtures of the tests.
-packages="g++ cmake make pkg-config libncurses-dev libdsk4-dev libdsk-utils zlib1g-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev tmux mtools dosfstools gzip python3 poppler-utils enscript ghostscript bc time libarchive-dev zip unzip jlha-utils arj gcab p7zip-full"
+# libsqlite3-dev writes --export --format sqlite; sqlite3 reads it back in
+# the tests. dpkg-dev gives dpkg-deb and dpkg-architecture to make package
+# and its test.
+packages="g++ cmake make pkg-config libncurses-dev libdsk4-dev libdsk-utils zlib1g-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev tmux mtools dosfstools gzip python3 poppler-utils enscript ghostscript bc time libarchive-dev zip unzip jlha-utils arj gcab p7zip-full libsqlite3-dev sqlite3 dpkg-dev"
 installed() {
   # "dpkg -s" also succeeds for a removed package whose config files remain.
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

@@ -25,7 +25,10 @@ RecordScanner::RecordScanner(std::string_view base, CatalogFile file, RecordsToS
   // A small file needs no more buffer than its own records.
   std::size_t needed = static_cast<std::size_t>(recordTotal_) * static_cast<std::size_t>(recordLength_);
   bufferBytes_ = std::min(bufferBytes_, std::max<std::size_t>(needed, static_cast<std::size_t>(recordLength_)));
-  buffer_ = std::make_unique<char[]>(bufferBytes_);
+  // Not cleared: every byte handed out is read first, and pages not yet
+  // read into are never touched.
+  buffer_.reset(new char[bufferBytes_]);
+  blockBytes_ = std::min(bufferBytes_, std::max(FirstBlockBytes, static_cast<std::size_t>(recordLength_)));
   file_->AdviseSequential();
 }
 
@@ -41,7 +44,8 @@ bool RecordScanner::NextBlock(RecordBlock& block) {
   if (!opened_ || failed_ || nextIndex_ >= recordTotal_) return false;
   const auto length = static_cast<std::int64_t>(recordLength_);
   const std::int64_t offset = nextIndex_ * length;
-  const std::int64_t blockRecords = static_cast<std::int64_t>(bufferBytes_) / length;
+  const std::int64_t blockRecords = static_cast<std::int64_t>(blockBytes_) / length;
+  blockBytes_ = std::min(bufferBytes_, 2 * blockBytes_);
   std::int64_t records = std::min<std::int64_t>(blockRecords, recordTotal_ - nextIndex_);
   // The last record may be a partial one: read only the bytes the file had.
   std::int64_t wanted = std::min(records * length, lengthBytes_ - offset);

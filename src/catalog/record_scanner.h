@@ -49,8 +49,11 @@ struct RecordBlock {
 
 class RecordScanner {
  public:
-  // About 256 KB a read, always whole records.
+  // About 256 KB a read, always whole records. The first reads are
+  // smaller (16 KB, doubling), so a scan that stops early, at a search's
+  // match limit, reads and touches little more than it looked at.
   static constexpr std::size_t BlockBytes = 256 * 1024;
+  static constexpr std::size_t FirstBlockBytes = 16 * 1024;
 
   // Opens "<base>.DSK" or "<base>.FIL" for reading, by the rules of every
   // catalogue file (no symbolic link, only an ordinary file).
@@ -108,6 +111,7 @@ class RecordScanner {
   std::unique_ptr<OpenFile> file_;
   std::unique_ptr<char[]> buffer_;
   std::size_t bufferBytes_ = 0;
+  std::size_t blockBytes_ = 0;  // the next read's size, growing to bufferBytes_
   int recordLength_ = 0;
   bool wholeOnly_ = false;
   std::int64_t lengthBytes_ = 0;

@@ -21,7 +21,7 @@ void AppendCsvField(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-CsvRows::CsvRows(OutputBuffer& out) : out_(out) {
+CsvRows::CsvRows(TextOutput& out) : out_(out) {
   out_.text() += CsvHeader;
   out_.Written();
 }

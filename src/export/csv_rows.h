@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "export/catalog_walk.h"
-#include "export/output_buffer.h"
+#include "text/text_output.h"
 
 // One field: as it is, or in double quotes with its quotes doubled when it
 // holds a comma, a double quote, a CR or an LF.
@@ -18,14 +18,14 @@ extern const char* const CsvHeader;
 
 class CsvRows : public CatalogVisitor {
  public:
-  explicit CsvRows(OutputBuffer& out);
+  explicit CsvRows(TextOutput& out);
   void BeginDisk(std::int32_t number, std::string_view diskRecord) override;
   void FileLine(std::string_view fileEntry) override;
   void EndDisk() override;
 
  private:
   void PutField(std::string_view cp437, bool last = false);
-  OutputBuffer& out_;
+  TextOutput& out_;
   std::string diskFields_;  // the disk's columns, converted, with a comma after
   std::string scratch_;
   bool hadFiles_ = false;

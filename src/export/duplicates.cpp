@@ -81,7 +81,7 @@ class Collector : public CatalogVisitor {
 };
 
 void WriteGroup(const Entry* first, const Entry* end, std::size_t disks, const Collector& collected,
-                OutputBuffer& out) {
+                TextOutput& out) {
   // The key laid out as a file line again, to take it apart the same way.
   std::string_view key(first->key, KeyWidth);
   std::string line(FileLineLength, ' ');
@@ -117,7 +117,7 @@ void WriteGroup(const Entry* first, const Entry* end, std::size_t disks, const C
 
 }  // namespace
 
-std::string ListDuplicates(std::string_view base, OutputBuffer& out) {
+std::string ListDuplicates(std::string_view base, TextOutput& out) {
   Collector collected;
   WalkResult walk = WalkCatalog(base, collected);
   if (!walk.ok) return walk.error;
@@ -131,6 +131,6 @@ std::string ListDuplicates(std::string_view base, OutputBuffer& out) {
     if (disks > 1) WriteGroup(&entries[i], &entries[end], disks, collected, out);
     i = end;
   }
-  if (!out.Finish()) return out.error();
+  if (!out.Finish()) return "cannot write the output: " + out.error();
   return {};
 }

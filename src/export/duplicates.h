@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/output_buffer.h"
+#include "text/text_output.h"
 
 // An empty result, or the reason it failed.
-std::string ListDuplicates(std::string_view base, OutputBuffer& out);
+std::string ListDuplicates(std::string_view base, TextOutput& out);

@@ -6,7 +6,7 @@
 #include "export/csv_rows.h"
 #include "export/json_lines.h"
 
-std::string ExportCatalog(std::string_view base, ExportFormat format, OutputBuffer& out) {
+std::string ExportCatalog(std::string_view base, ExportFormat format, TextOutput& out) {
   std::unique_ptr<CatalogVisitor> writer;
   if (format == ExportFormat::Csv) {
     writer = std::make_unique<CsvRows>(out);
@@ -16,6 +16,6 @@ std::string ExportCatalog(std::string_view base, ExportFormat format, OutputBuff
   WalkResult walk = WalkCatalog(base, *writer);
   bool written = out.Finish();
   if (!walk.ok) return walk.error;
-  if (!written) return out.error();
+  if (!written) return "cannot write the output: " + out.error();
   return {};
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "export/output_buffer.h"
+#include "text/text_output.h"
 
 enum class ExportFormat { Csv, Json };
 
 // Writes every catalogued disk with its file lines to out; an empty result,
 // or the reason it stopped (what was written until then stays written).
-std::string ExportCatalog(std::string_view base, ExportFormat format, OutputBuffer& out);
+std::string ExportCatalog(std::string_view base, ExportFormat format, TextOutput& out);

@@ -10,11 +10,14 @@
 #include "catalog/catalog_names.h"
 #include "export/duplicates.h"
 #include "export/export_catalog.h"
-#include "export/output_buffer.h"
+#include "export/sqlite_export.h"
+#include "text/text_output.h"
 
 namespace {
 
-constexpr const char* ExportUsage = "usage: calvodir --export CATALOGUE [--format csv|json]";
+constexpr const char* ExportUsage =
+    "usage: calvodir --export CATALOGUE [--format csv|json]\n"
+    "       calvodir --export CATALOGUE --format sqlite OUT.db";
 constexpr const char* DuplicatesUsage = "usage: calvodir --duplicates CATALOGUE";
 
 int Fail(const std::string& message, const char* usage = nullptr) {
@@ -27,22 +30,30 @@ int Fail(const std::string& message, const char* usage = nullptr) {
 
 int RunExportCommand(std::span<const std::string_view> arguments) {
   ExportFormat format = ExportFormat::Csv;
+  bool sqlite = arguments.size() == 4 && arguments[1] == "--format" && arguments[2] == "sqlite";
   if (arguments.size() == 3 && arguments[1] == "--format") {
     std::string_view name = arguments[2];
     if (name == "csv") {
       format = ExportFormat::Csv;
     } else if (name == "json") {
       format = ExportFormat::Json;
+    } else if (name == "sqlite") {
+      return Fail("--format sqlite writes a database file: give its name after sqlite", ExportUsage);
     } else {
-      return Fail("unknown format \"" + std::string(name) + "\" (csv or json)", ExportUsage);
+      return Fail("unknown format \"" + std::string(name) + "\" (csv, json or sqlite)", ExportUsage);
     }
-  } else if (arguments.size() != 1) {
-    return Fail("--export takes a catalogue name and optionally --format csv|json", ExportUsage);
+  } else if (arguments.size() != 1 && !sqlite) {
+    return Fail("--export takes a catalogue name and optionally --format csv|json, or --format sqlite OUT.db",
+                ExportUsage);
   }
   std::string message;
   std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
-  OutputBuffer out(STDOUT_FILENO);
+  if (sqlite) {
+    std::string error = ExportSqlite(*base, std::string(arguments[3]));
+    return error.empty() ? 0 : Fail(error);
+  }
+  TextOutput out(STDOUT_FILENO);
   std::string error = ExportCatalog(*base, format, out);
   if (!error.empty()) return Fail(error);
   return 0;
@@ -53,7 +64,7 @@ int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
   std::string message;
   std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
-  OutputBuffer out(STDOUT_FILENO);
+  TextOutput out(STDOUT_FILENO);
   std::string error = ListDuplicates(*base, out);
   if (!error.empty()) return Fail(error);
   return 0;

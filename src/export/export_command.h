@@ -1,9 +1,11 @@
 // The two commands that give the catalogue to other programs:
 //   calvodir --export CAT [--format csv|json]   (CSV unless told)
+//   calvodir --export CAT --format sqlite OUT.db
 //   calvodir --duplicates CAT
 // CAT is a catalogue of the current directory, named as in the Open
 // dialog (letters are taken upper case; a ".DSK" or ".FIL" after the name
-// is allowed). Neither command creates or changes a file.
+// is allowed). Neither command changes the catalogue; only --format
+// sqlite writes a file, OUT.db.
 #pragma once
 
 #include <optional>
@@ -11,7 +13,8 @@
 #include <string>
 #include <string_view>
 
-// Each takes the arguments after its option, writes to standard output and
+// Each takes the arguments after its option, writes to standard output (or
+// the database) and
 // returns the exit status: 0 done, 2 with a message on standard error.
 int RunExportCommand(std::span<const std::string_view> arguments);
 int RunDuplicatesCommand(std::span<const std::string_view> arguments);

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "export/catalog_walk.h"
-#include "export/output_buffer.h"
+#include "text/text_output.h"
 
 // A JSON string of UTF-8 text, quotes included: '"', '\' and the control
 // characters escaped, everything else as it is.
@@ -19,14 +19,14 @@ void AppendJsonString(std::string& out, std::string_view utf8);
 
 class JsonLines : public CatalogVisitor {
  public:
-  explicit JsonLines(OutputBuffer& out) : out_(out) {}
+  explicit JsonLines(TextOutput& out) : out_(out) {}
   void BeginDisk(std::int32_t number, std::string_view diskRecord) override;
   void FileLine(std::string_view fileEntry) override;
   void EndDisk() override;
 
  private:
   void String(std::string_view cp437);
-  OutputBuffer& out_;
+  TextOutput& out_;
   std::string scratch_;
   bool firstFile_ = true;
 };

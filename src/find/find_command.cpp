@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalog/catalog_names.h"
-#include "export/output_buffer.h"
+#include "text/text_output.h"
 #include "find/find_files.h"
 #include "find/find_output.h"
 #include "find/find_query.h"
@@ -33,11 +33,11 @@ int RunFindCommand(std::span<const std::string_view> arguments) {
   if (!query) return Fail(message, true);
   std::optional<std::string> base = ExistingCatalogueName(query->catalogue, message);
   if (!base) return Fail(message);
-  OutputBuffer out(STDOUT_FILENO);
+  TextOutput out(STDOUT_FILENO);
   FindWriter writer(query->format, out);
   FindResult result = FindFiles(*base, *query, [&](const FoundFile& file) { writer.Write(file); });
   bool written = out.Finish();
   if (!result.ok) return Fail(result.error);
-  if (!written) return Fail(out.error());
+  if (!written) return Fail("cannot write the output: " + out.error());
   return result.found > 0 ? Found : FoundNothing;
 }

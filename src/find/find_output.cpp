@@ -12,7 +12,7 @@ constexpr const char* FindCsvHeader = "disk_number,disk_name,description,file_na
 
 }  // namespace
 
-FindWriter::FindWriter(FindFormat format, OutputBuffer& out) : format_(format), out_(out) {
+FindWriter::FindWriter(FindFormat format, TextOutput& out) : format_(format), out_(out) {
   if (format_ == FindFormat::Csv) out_.text() += FindCsvHeader;
 }
 

@@ -15,13 +15,13 @@
 
 #include <string>
 
-#include "export/output_buffer.h"
+#include "text/text_output.h"
 #include "find/find_files.h"
 #include "find/find_query.h"
 
 class FindWriter {
  public:
-  FindWriter(FindFormat format, OutputBuffer& out);
+  FindWriter(FindFormat format, TextOutput& out);
   void Write(const FoundFile& file);
 
  private:
@@ -29,6 +29,6 @@ class FindWriter {
   void Csv(const FoundFile& file);
   void Json(const FoundFile& file);
   FindFormat format_;
-  OutputBuffer& out_;
+  TextOutput& out_;
   std::string scratch_;
 };

@@ -3,8 +3,6 @@
 #include "catalog/catalog_files.h"
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
-#include "search/command_line_matches.h"
-#include "search/record_hits.h"
 
 namespace {
 
@@ -33,24 +31,4 @@ bool CommandLineScan::IsOpen() const { return error_.empty() && scanner_->IsOpen
 
 const std::string& CommandLineScan::error() const {
   return error_.empty() ? scanner_->error() : error_;
-}
-
-bool CommandLineScan::ForEachListed(const std::function<bool(std::string_view)>& listed) {
-  if (!IsOpen()) return false;
-  bool disks = query_.Kind == CatalogFile::Disks;
-  const std::string& word = query_.SearchWord;
-  // Only a record holding the word within the searched columns is tested
-  // by the full rules.
-  const std::size_t searched = disks ? static_cast<std::size_t>(DiskRecordOffset::DiskType.offset + DiskRecordOffset::DiskType.width)
-                                     : static_cast<std::size_t>(FileRecordOffset::FileEntry.width);
-  const TextFinder finder(word);
-  RecordBlock block;
-  while (scanner_->NextBlock(block)) {
-    bool more = ForEachRecordHolding(block, finder, searched, [&](std::int32_t number, std::string_view record) {
-      bool shown = disks ? CommandLineListsDisk(record, number, query_) : CommandLineListsFile(record, query_);
-      return !shown || listed(record);
-    });
-    if (!more) return true;
-  }
-  return !scanner_->Failed();
 }

@@ -3,14 +3,15 @@
 // handed on as their bytes.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "catalog/record_scanner.h"
+#include "catalog/records.h"
+#include "search/command_line_matches.h"
 #include "search/command_line_query.h"
-
-class RecordScanner;
+#include "search/record_hits.h"
 
 class CommandLineScan {
  public:
@@ -27,10 +28,32 @@ class CommandLineScan {
   // Calls listed(recordBytes) for every record the search lists, in record
   // order, until it returns false. False when a read failed (error() says
   // why); what was listed before stays listed.
-  bool ForEachListed(const std::function<bool(std::string_view)>& listed);
+  template <typename Listed>
+  bool ForEachListed(Listed&& listed);
 
  private:
   const CommandLineQuery& query_;
   std::string error_;
   std::unique_ptr<RecordScanner> scanner_;
 };
+
+template <typename Listed>
+bool CommandLineScan::ForEachListed(Listed&& listed) {
+  if (!IsOpen()) return false;
+  const bool disks = query_.Kind == CatalogFile::Disks;
+  // Only a record holding the word within the searched columns is tested
+  // by the full rules.
+  const std::size_t searched =
+      disks ? static_cast<std::size_t>(DiskRecordOffset::DiskType.offset + DiskRecordOffset::DiskType.width)
+            : static_cast<std::size_t>(FileRecordOffset::FileEntry.width);
+  const TextFinder finder(query_.SearchWord);
+  RecordBlock block;
+  while (scanner_->NextBlock(block)) {
+    bool more = ForEachRecordHolding(block, finder, searched, [&](std::int32_t number, std::string_view record) {
+      bool shown = disks ? CommandLineListsDisk(record, number, query_) : CommandLineListsFile(record, query_);
+      return !shown || listed(record);
+    });
+    if (!more) return true;
+  }
+  return !scanner_->Failed();
+}

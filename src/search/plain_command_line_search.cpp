@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <optional>
 
+#include "catalog/records.h"
 #include "text/cp437.h"
+#include "text/text_output.h"
 #include "search/command_line_bars.h"
 #include "search/command_line_matches.h"
 #include "search/command_line_query.h"
 #include "search/command_line_scan.h"
 #include "search/command_line_search.h"
-#include "search/plain_output.h"
 
 namespace {
 
@@ -20,6 +21,43 @@ int Fail(std::FILE* err, const std::string& tail, const std::string& reason) {
   return SearchFailed;
 }
 
+bool ShowsBlank(char code) { return code == ' ' || code == '\0' || code == '\xFF'; }
+
+// The line without the blanks it ends in (0x20, and the codes 0x00 and
+// 0xFF that show as one), every byte as its glyph's UTF-8, then "\n".
+void PutLine(TextOutput& out, std::string_view cp437) {
+  std::size_t length = cp437.size();
+  while (length > 0 && ShowsBlank(cp437[length - 1])) --length;
+  out.AppendCp437(cp437.substr(0, length));
+  out.text() += '\n';
+}
+
+std::string_view WithoutTrailingBlanks(std::string_view cp437) {
+  while (!cp437.empty() && ShowsBlank(cp437.back())) cp437.remove_suffix(1);
+  return cp437;
+}
+
+// The line FileMatchLine makes, put straight into the output: three
+// blanks, the FileEntry, two blanks and FileDiskNo, without the blanks it
+// ends in (so a record of blanks gives an empty line).
+void PutFileLine(TextOutput& out, std::string_view record) {
+  std::string_view entry = RecordField(record, FileRecordOffset::FileEntry);
+  const std::string_view diskNo = WithoutTrailingBlanks(RecordField(record, FileRecordOffset::FileDiskNo));
+  if (diskNo.empty()) entry = WithoutTrailingBlanks(entry);
+  std::string& text = out.text();
+  if (!entry.empty() || !diskNo.empty()) {
+    text.append(FileLineColumn - 1, ' ');
+    out.AppendCp437(entry);
+  }
+  if (!diskNo.empty()) {
+    // Up to the end of the entry's columns (a short record reads as
+    // blanks there), then the two blanks before the number.
+    text.append(static_cast<std::size_t>(FileRecordOffset::FileEntry.width) - entry.size() + 2, ' ');
+    out.AppendCp437(diskNo);
+  }
+  text += '\n';
+}
+
 }  // namespace
 
 int PlainCommandLineSearch(const std::string& tail, int outFd, std::FILE* err) {
@@ -28,7 +66,7 @@ int PlainCommandLineSearch(const std::string& tail, int outFd, std::FILE* err) {
   CommandLineScan scan(*query);
   if (!scan.IsOpen()) return Fail(err, tail, scan.error());
 
-  PlainOutput out(outFd);
+  TextOutput out(outFd);
   MatchLine line;
   bool listed = false;
   bool disks = query->Kind == CatalogFile::Disks;
@@ -36,18 +74,19 @@ int PlainCommandLineSearch(const std::string& tail, int outFd, std::FILE* err) {
     listed = true;
     if (disks) {
       DiskNameLine(record, line);
-      out.Line(line.View());
+      PutLine(out, line.View());
       DiskDescriptionLine(record, line);
+      PutLine(out, line.View());
     } else {
-      FileMatchLine(record, line);
+      PutFileLine(out, record);
     }
-    out.Line(line.View());
+    out.Written();
     return !out.Failed();  // nobody reads the rest
   });
   if (!read) {
-    out.Flush();
+    out.Finish();
     return Fail(err, tail, scan.error());
   }
-  if (!out.Flush()) return Fail(err, tail, out.error());
+  if (!out.Finish()) return Fail(err, tail, "cannot write the results: " + out.error());
   return listed ? SearchListedSomething : SearchListedNothing;
 }

@@ -62,7 +62,19 @@ bool FileRecordMatches(std::string_view record, std::string_view searchText) {
 }
 
 std::string FileMatchText(std::string_view record) {
-  return FieldOf(record, FieldSpan{0, 58}) + " DISK #" + FieldOf(record, FileRecordOffset::FileDiskNo);
+  constexpr FieldSpan Shown{0, 58};
+  std::string text;
+  text.reserve(static_cast<std::size_t>(Shown.width + 7 + FileRecordOffset::FileDiskNo.width));
+  // A field a short record does not reach reads as blanks.
+  auto put = [&](FieldSpan span) {
+    std::string_view field = RecordField(record, span);
+    text += field;
+    text.append(static_cast<std::size_t>(span.width) - field.size(), ' ');
+  };
+  put(Shown);
+  text += " DISK #";
+  put(FileRecordOffset::FileDiskNo);
+  return text;
 }
 
 SearchResult DiskSearch(std::string_view base, std::string_view searchText, const SearchProgress& progress) {

@@ -75,9 +75,10 @@ constexpr CommandLineOption Options[] = {
      "input) as a PDF; OUT.pdf may be - for standard output.\n"
      "Paper: --paper, else PAPERSIZE, else /etc/papersize, else A4",
      RenderPdf},
-    {"--export", "--export CATALOGUE [--format csv|json]",
+    {"--export", "--export CATALOGUE [--format csv|json|sqlite OUT.db]",
      "write every disk and its files to standard output\n"
-     "(UTF-8; CSV by default)",
+     "(UTF-8; CSV by default), or with --format sqlite OUT.db\n"
+     "as an SQLite database: tables disks and files",
      RunExportCommand},
     {"--find", "--find CAT PATTERN [FILTER...] [--format text|csv|json]",
      "list the files of catalogue CAT whose name matches PATTERN,\n"

@@ -133,13 +133,18 @@ TEST_F(ScannerTest, ManyBlocksInOrder) {
   }
   EXPECT_FALSE(scanner.Failed());
   EXPECT_EQ(expected, Count + 2);
+  // The reads grow from 16 KB to 256 KB: 221, 442, 885, 1771 and 3542
+  // records, then the 2140 left.
   RecordScanner blocks("BIG", CatalogFile::Files);
+  std::vector<std::int32_t> counts;
   while (blocks.NextBlock(block)) {
     ++blocksSeen;
     EXPECT_LE(block.bytes.size(), RecordScanner::BlockBytes);
     EXPECT_EQ(block.bytes.size() % 74, 0u);
+    counts.push_back(block.recordCount);
   }
-  EXPECT_EQ(blocksSeen, 3);
+  EXPECT_EQ(counts, (std::vector<std::int32_t>{221, 442, 885, 1771, 3542, 2140}));
+  EXPECT_EQ(blocksSeen, 6);
 }
 
 // Runs of records out of order, as the export reads disks' file records:

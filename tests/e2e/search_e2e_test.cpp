@@ -99,7 +99,7 @@ TEST(SearchFromTheShell, OptionsAndStatuses) {
   std::string help = run("--help");
   EXPECT_EQ(help.rfind("Usage: calvodir", 0), 0u) << help;
   for (const char* text : {"NAME D|F WORD [*]", "--version", "CALVODIR_DRIVE_A", "CALVODIR_PRINTER",
-                           "--export CATALOGUE [--format csv|json]", "--duplicates CATALOGUE", "status 0"})
+                           "--export CATALOGUE [--format csv|json|sqlite OUT.db]", "--duplicates CATALOGUE", "status 0"})
     EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
   EXPECT_EQ(run("--version"), "calvodir " + std::string(CALVODIR_VERSION) + "\nstatus 0\n");
   std::string wrong = run("-x games d disk");

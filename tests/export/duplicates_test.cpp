@@ -92,7 +92,7 @@ TEST(Duplicates, TableOfCatalogues) {
     SCOPED_TRACE(c.what);
     TempDirectory directory;
     WriteCatalog("CAT", c.disks);
-    OutputBuffer out(-1);
+    TextOutput out(-1);
     EXPECT_EQ(ListDuplicates("CAT", out), "");
     EXPECT_EQ(out.text(), c.expected);
   }
@@ -100,7 +100,7 @@ TEST(Duplicates, TableOfCatalogues) {
 
 TEST(Duplicates, MissingCatalogueIsAnError) {
   TempDirectory directory;
-  OutputBuffer out(-1);
+  TextOutput out(-1);
   EXPECT_NE(ListDuplicates("NOSUCH", out), "");
   EXPECT_EQ(out.text(), "");
 }

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "text/cp437.h"
+#include "search/command_line_matches.h"
 #include "search/command_line_search.h"
 #include "search_fixtures.h"
 #include "support/fixtures.h"
@@ -112,6 +114,36 @@ TEST_F(PlainSearchTest, ExitStatusesAsGrepGivesThem) {
 
 // A search only reads: a catalogue the user may read but not write is
 // searched like any other, through either file.
+// The plain output writes file lines straight out; they are the screen's
+// lines (FileMatchLine) without the blanks they end in, as UTF-8, for
+// records of blanks, zero bytes, 0xFF, glyphs and control codes anywhere,
+// the number field blank or not.
+TEST_F(PlainSearchTest, FileLinesAreTheScreensLines) {
+  const std::string bytes(" \0\xFF" "A\x81\x01\x1B" "9", 8);
+  std::string records, expected;
+  unsigned state = 99;
+  for (int n = 0; n < 2000; ++n) {
+    std::string record(74, ' ');
+    const int filled = n % 5 == 0 ? 74 : n % 5 == 1 ? 67 : static_cast<int>((state >> 8) % 74);
+    for (int i = 0; i < filled; ++i) {
+      state = state * 1103515245u + 12345u;
+      record[static_cast<std::size_t>(i)] = bytes[(state >> 16) % bytes.size()];
+    }
+    record[static_cast<std::size_t>(n % 66)] = 'W';  // the word, somewhere in the entry
+    records += record;
+    MatchLine line;
+    FileMatchLine(record, line);
+    std::string_view shown = line.View();
+    while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\0' || shown.back() == '\xFF'))
+      shown.remove_suffix(1);
+    expected += Cp437ToUtf8(shown) + "\n";
+  }
+  WriteBytes("CAT.FIL", records);
+  PlainRun run = RunPlain("CAT F W");
+  EXPECT_EQ(run.status, SearchListedSomething);
+  EXPECT_EQ(run.out, expected);
+}
+
 TEST_F(PlainSearchTest, AReadOnlyCatalogueIsSearched) {
   WriteBytes("RO.DSK", DiskBytes(1, "GAMES"));
   WriteBytes("RO.FIL", FileBytes(EntryFor("README.TXT"), 1));

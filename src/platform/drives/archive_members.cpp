@@ -6,7 +6,7 @@
 #include "platform/drives/arj_headers.h"
 #include "platform/drives/byte_order.h"
 #include "platform/drives/container_child.h"
-#include "platform/drives/fd_write.h"
+#include "text/fd_write.h"
 #include "platform/drives/libarchive_entries.h"
 #include "platform/drives/short_names.h"
 #include "text/cp437.h"

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "platform/drives/byte_order.h"
-#include "platform/drives/fd_write.h"
+#include "text/fd_write.h"
 #include "platform/drives/libdsk_decoder.h"
 
 namespace {

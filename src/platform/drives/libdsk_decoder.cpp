@@ -11,7 +11,7 @@
 
 #include "platform/drives/byte_order.h"
 #include "platform/drives/fat_layout.h"
-#include "platform/drives/fd_write.h"
+#include "text/fd_write.h"
 
 namespace {
 

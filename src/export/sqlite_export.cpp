@@ -1,0 +1,212 @@
+#include "export/sqlite_export.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "catalog/records.h"
+#include "export/catalog_walk.h"
+#include "export/file_line_fields.h"
+#include "export/utf8_text.h"
+
+namespace {
+
+constexpr const char* Schema =
+    "CREATE TABLE disks (number INTEGER PRIMARY KEY, name TEXT, description TEXT, type TEXT,"
+    " free_space INTEGER, set_part INTEGER, set_total INTEGER);"
+    "CREATE TABLE files (id INTEGER PRIMARY KEY, disk INTEGER NOT NULL REFERENCES disks(number),"
+    " name TEXT, extension TEXT, size INTEGER, date TEXT, time TEXT, attributes TEXT, member INTEGER);";
+constexpr const char* Indexes =
+    "CREATE INDEX files_name ON files(name); CREATE INDEX files_disk ON files(disk);";
+constexpr const char* InsertDisk = "INSERT INTO disks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+constexpr const char* InsertFile = "INSERT INTO files (disk, name, extension, size, date, time, attributes, member)"
+                                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+
+struct DatabaseCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// mm-dd-yyyy as yyyy-mm-dd; as it is when it is not that form.
+std::string IsoDate(std::string_view date) {
+  if (date.size() != 10 || date[2] != '-' || date[5] != '-') return std::string(date);
+  return std::string(date.substr(6, 4)) + "-" + std::string(date.substr(0, 2)) + "-" +
+         std::string(date.substr(3, 2));
+}
+
+// Each disk and file line as one row; the first failure stops the rows
+// and is kept.
+class SqliteRows : public CatalogVisitor {
+ public:
+  explicit SqliteRows(sqlite3* db) : db_(db) {
+    disk_ = Prepare(InsertDisk);
+    file_ = Prepare(InsertFile);
+  }
+  void BeginDisk(std::int32_t number, std::string_view record) override;
+  void FileLine(std::string_view fileEntry) override;
+  void EndDisk() override {}
+  const std::string& error() const { return error_; }
+
+ private:
+  Statement Prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) Failed();
+    return Statement(statement);
+  }
+  void Failed() {
+    if (error_.empty()) error_ = sqlite3_errmsg(db_);
+  }
+  void Text(sqlite3_stmt* statement, int column, std::string_view cp437);
+  void Number(sqlite3_stmt* statement, int column, std::string_view text);
+  void Step(sqlite3_stmt* statement);
+
+  sqlite3* db_;
+  Statement disk_, file_;
+  std::int32_t diskNumber_ = 0;
+  std::string scratch_;
+  std::string error_;
+};
+
+void SqliteRows::Text(sqlite3_stmt* statement, int column, std::string_view cp437) {
+  scratch_.clear();
+  AppendUtf8Trimmed(scratch_, TrimmedBlanks(cp437));
+  sqlite3_bind_text(statement, column, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_TRANSIENT);
+}
+
+// Digits as an integer; nothing (NULL) when blank; any other text as text.
+void SqliteRows::Number(sqlite3_stmt* statement, int column, std::string_view text) {
+  std::string_view digits = TrimmedBlanks(text);
+  if (digits.empty()) {
+    sqlite3_bind_null(statement, column);
+  } else if (digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string_view::npos) {
+    sqlite3_bind_int64(statement, column, std::strtoll(std::string(digits).c_str(), nullptr, 10));
+  } else {
+    Text(statement, column, digits);
+  }
+}
+
+void SqliteRows::Step(sqlite3_stmt* statement) {
+  if (sqlite3_step(statement) != SQLITE_DONE) Failed();
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+}
+
+void SqliteRows::BeginDisk(std::int32_t number, std::string_view record) {
+  if (!error_.empty()) return;
+  diskNumber_ = number;
+  sqlite3_stmt* s = disk_.get();
+  sqlite3_bind_int(s, 1, number);
+  Text(s, 2, RecordField(record, DiskRecordOffset::DiskName));
+  Text(s, 3, RecordField(record, DiskRecordOffset::Description));
+  Text(s, 4, RecordField(record, DiskRecordOffset::DiskType));
+  Number(s, 5, RecordField(record, DiskRecordOffset::FreeSpace));
+  Number(s, 6, RecordField(record, DiskRecordOffset::SetPart));
+  Number(s, 7, RecordField(record, DiskRecordOffset::SetTotal));
+  Step(s);
+}
+
+void SqliteRows::FileLine(std::string_view fileEntry) {
+  if (!error_.empty()) return;
+  FileLineFields line = SplitFileLine(fileEntry);
+  sqlite3_stmt* s = file_.get();
+  sqlite3_bind_int(s, 1, diskNumber_);
+  Text(s, 2, line.name);
+  std::size_t dot = line.name.find('.');
+  Text(s, 3, dot == std::string_view::npos ? std::string_view{} : line.name.substr(dot + 1));
+  Number(s, 4, line.size);
+  Text(s, 5, IsoDate(line.date));
+  Text(s, 6, line.time);
+  char letters[6];
+  Text(s, 7, PresentLetters(line.attributes, letters));
+  sqlite3_bind_int(s, 8, IsArchiveMemberLine(fileEntry) ? 1 : 0);
+  Step(s);
+}
+
+std::string Execute(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return {};
+  std::string error = message ? message : sqlite3_errmsg(db);
+  sqlite3_free(message);
+  return error;
+}
+
+}  // namespace
+
+namespace {
+
+// A new file beside out, as sqlite3 will fill it: mode as a new file of
+// this user would get. Empty when it could not be made (error says why).
+std::string TemporaryBeside(const std::string& out, std::string& error) {
+  std::size_t slash = out.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : out.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? out : out.substr(slash + 1);
+  std::string path = folder + "." + name + ".XXXXXX";
+  int fd = ::mkstemp(path.data());
+  if (fd < 0) {
+    error = "cannot make a file beside " + out + ": " + std::strerror(errno);
+    return {};
+  }
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  ::close(fd);
+  return path;
+}
+
+// The file's bytes on the disk before the rename makes it the database.
+std::string Synced(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    std::string error = "cannot sync " + path + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return error;
+  }
+  ::close(fd);
+  return {};
+}
+
+// Schema, rows and indexes in one transaction; the journal is off, since
+// a failed file is removed and never renamed.
+std::string Fill(sqlite3* db, std::string_view base) {
+  std::string error = Execute(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
+  if (error.empty()) error = Execute(db, Schema);
+  if (!error.empty()) return error;
+  SqliteRows rows(db);
+  if (!rows.error().empty()) return rows.error();
+  WalkResult walk = WalkCatalog(base, rows);
+  if (!walk.ok) return walk.error;
+  if (!rows.error().empty()) return rows.error();
+  error = Execute(db, Indexes);
+  return error.empty() ? Execute(db, "COMMIT;") : error;
+}
+
+}  // namespace
+
+std::string ExportSqlite(std::string_view base, const std::string& out) {
+  std::string error;
+  std::string temporary = TemporaryBeside(out, error);
+  if (temporary.empty()) return error;
+  sqlite3* opened = nullptr;
+  int status = sqlite3_open_v2(temporary.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+  std::unique_ptr<sqlite3, DatabaseCloser> db(opened);
+  error = status == SQLITE_OK ? Fill(db.get(), base) : sqlite3_errstr(status);
+  if (error.empty() && sqlite3_close(db.release()) != SQLITE_OK) error = "cannot close " + temporary;
+  if (error.empty()) error = Synced(temporary);
+  if (error.empty() && std::rename(temporary.c_str(), out.c_str()) != 0)
+    error = "cannot rename " + temporary + " to " + out + ": " + std::strerror(errno);
+  if (!error.empty()) {
+    db.reset();
+    ::unlink(temporary.c_str());
+  }
+  return error;
+}
