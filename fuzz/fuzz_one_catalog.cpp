@@ -21,7 +21,6 @@
 #include "export/catalog_walk.h"
 #include "export/duplicates.h"
 #include "export/export_catalog.h"
-#include "export/output_buffer.h"
 #include "fuzz_checks.h"
 #include "platform/printer_stream.h"
 #include "print/letter_passes.h"
@@ -29,6 +28,7 @@
 #include "print/listings.h"
 #include "search/command_line_search.h"
 #include "search/search_scan.h"
+#include "text/text_output.h"
 
 namespace {
 
@@ -300,7 +300,7 @@ std::vector<WalkedDisk> WalkedDisks() {
 }
 
 std::string Exported(ExportFormat format) {
-  OutputBuffer out(-1);
+  TextOutput out(-1);
   Require(ExportCatalog(Base, format, out).empty());
   return out.text();
 }
@@ -349,7 +349,7 @@ void CheckJson(const std::vector<WalkedDisk>& disks) {
 }
 
 void CheckDuplicates(const std::vector<WalkedDisk>& disks) {
-  OutputBuffer out(-1);
+  TextOutput out(-1);
   Require(ListDuplicates(Base, out).empty());
   const std::string& text = out.text();
   Require(IsUtf8(text));
@@ -360,11 +360,11 @@ void CheckDuplicates(const std::vector<WalkedDisk>& disks) {
 
 }  // namespace
 
-void ReadCatalogueBytes(const std::uint8_t* data, std::size_t size) {
+void ReadCatalogueBytes(const std::uint8_t* data, std::size_t size, bool blowUp) {
   static const Workspace workspace;
   LetterPassBudget() = SmallPassBudget;
   CatalogueInput input = SplitInput(std::string_view(reinterpret_cast<const char*>(data), size));
-  const std::uint8_t inflate = input.flags & InflateMask;
+  const std::uint8_t inflate = blowUp ? input.flags & InflateMask : 0;
   if (inflate == InflateFiles) input.files = Inflated(input.files, FileRecordLength);
   if (inflate == InflateDisks) input.disks = Inflated(input.disks, DiskRecordLength);
   InsideFolder inside(workspace.path());

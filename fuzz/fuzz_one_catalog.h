@@ -28,5 +28,7 @@
 // __builtin_trap() when a reader crashes, throws, writes a byte to either
 // file or leaves a file behind, when the CSV or the JSON does not parse
 // back, when text meant for a terminal or a file is not UTF-8, or when two
-// readers disagree about what the catalogue holds.
-void ReadCatalogueBytes(const std::uint8_t* data, std::size_t size);
+// readers disagree about what the catalogue holds. With blowUp false, the
+// top bits of the flags are taken as 0 (the fuzzer of everything else
+// would spend its time on the few inputs that sort 10,000 records).
+void ReadCatalogueBytes(const std::uint8_t* data, std::size_t size, bool blowUp = true);
