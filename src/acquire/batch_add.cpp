@@ -12,6 +12,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
 #include "catalog/screens/open_database.h"
+#include "platform/drives/disk_image.h"
 #include "platform/drives/drives.h"
 #include "platform/platform.h"
 #include "platform/silent_platform.h"
@@ -130,7 +131,10 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   SubDirCount = 0;
   const DriveProbe probe = ProbeDrive("A");
   if (!probe.ok()) {
-    std::fprintf(out_, "skipped %s: no readable disk\n", path.c_str());
+    // A disk that needed a library that is missing says which.
+    const std::string missing = MissingDecoderLibrary(path);
+    std::fprintf(out_, "skipped %s: no readable disk%s%s%s\n", path.c_str(),
+                 missing.empty() ? "" : " (", missing.c_str(), missing.empty() ? "" : ")");
     return Outcome::Skipped;
   }
   ShowProbe(probe);

@@ -19,7 +19,7 @@ void ResetSharedState() {
   DatabaseName.clear();
   NextDiskRecord = 0;
   NextFileRecord = 0;
-  TextArray.fill(std::string());
+  TextArray.Release();
   FileLineCount = 0;
   SubDirCount = 0;
   CurrentDrive.clear();

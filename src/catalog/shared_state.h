@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Upper index of TextArray; also the limit of every collection kept in it.
@@ -17,7 +19,33 @@ extern std::int32_t NextFileRecord;
 
 // Shared work array, indices 0 to TextArrayLimit; element 0 is never used.
 // Its size is fixed, so an index checked against TextArrayLimit is in range.
-using TextArrayType = std::array<std::string, TextArrayLimit + 1>;
+// Its 10,001 texts are made the first time it is used, so a command that
+// never uses it neither makes nor destroys them; ResetSharedState gives
+// their memory back.
+class TextArrayType {
+ public:
+  using Elements = std::array<std::string, TextArrayLimit + 1>;
+
+  std::string& operator[](std::size_t index) { return Made()[index]; }
+  const std::string& operator[](std::size_t index) const { return Made()[index]; }
+  std::string* data() { return Made().data(); }
+  const std::string* data() const { return Made().data(); }
+  std::string* begin() { return data(); }
+  std::string* end() { return data() + size(); }
+  const std::string* begin() const { return data(); }
+  const std::string* end() const { return data() + size(); }
+  static constexpr std::size_t size() { return TextArrayLimit + 1; }
+  void fill(const std::string& text) { Made().fill(text); }
+  // Every text empty again, and the memory they held returned.
+  void Release() { elements_.reset(); }
+
+ private:
+  Elements& Made() const {
+    if (!elements_) elements_ = std::make_unique<Elements>();
+    return *elements_;
+  }
+  mutable std::unique_ptr<Elements> elements_;
+};
 extern TextArrayType TextArray;
 // File lines and sub-directories found by the last directory walk.
 extern std::int32_t FileLineCount;

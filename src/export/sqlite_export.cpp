@@ -12,11 +12,40 @@
 #include <memory>
 
 #include "catalog/records.h"
+#include "loader/optional_library.h"
 #include "export/catalog_walk.h"
 #include "export/file_line_fields.h"
 #include "export/utf8_text.h"
 
 namespace {
+
+// SQLite, opened the first time a database is written.
+#define CALVODIR_SQLITE_FUNCTIONS(X)                                                  \
+  X(sqlite3_bind_int) X(sqlite3_bind_int64) X(sqlite3_bind_null) X(sqlite3_bind_text) \
+  X(sqlite3_clear_bindings) X(sqlite3_close) X(sqlite3_errmsg) X(sqlite3_errstr)      \
+  X(sqlite3_exec) X(sqlite3_finalize) X(sqlite3_free) X(sqlite3_open_v2)              \
+  X(sqlite3_prepare_v2) X(sqlite3_reset) X(sqlite3_step)
+
+struct SqliteFunctions {
+#define CALVODIR_MEMBER(name) decltype(&::name) name = nullptr;
+  CALVODIR_SQLITE_FUNCTIONS(CALVODIR_MEMBER)
+#undef CALVODIR_MEMBER
+};
+
+SqliteFunctions sqliteFunctions;
+
+// The message when SQLite cannot be loaded, empty when it was.
+std::string LoadSqlite() {
+  static OptionalLibrary library("libsqlite3.so.0", "CALVODIR_SONAME_SQLITE", "libsqlite3-0");
+#define CALVODIR_FIND(name) \
+  if (!library.Find(#name, sqliteFunctions.name)) return library.Problem();
+  CALVODIR_SQLITE_FUNCTIONS(CALVODIR_FIND)
+#undef CALVODIR_FIND
+  return {};
+}
+
+// Only called once LoadSqlite has succeeded.
+const SqliteFunctions& Sq() { return sqliteFunctions; }
 
 constexpr const char* Schema =
     "CREATE TABLE disks (number INTEGER PRIMARY KEY, name TEXT, description TEXT, type TEXT,"
@@ -30,10 +59,10 @@ constexpr const char* InsertFile = "INSERT INTO files (disk, name, extension, si
                                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 
 struct DatabaseCloser {
-  void operator()(sqlite3* db) const { sqlite3_close(db); }
+  void operator()(sqlite3* db) const { Sq().sqlite3_close(db); }
 };
 struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+  void operator()(sqlite3_stmt* statement) const { Sq().sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
@@ -60,11 +89,11 @@ class SqliteRows : public CatalogVisitor {
  private:
   Statement Prepare(const char* sql) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) Failed();
+    if (Sq().sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) Failed();
     return Statement(statement);
   }
   void Failed() {
-    if (error_.empty()) error_ = sqlite3_errmsg(db_);
+    if (error_.empty()) error_ = Sq().sqlite3_errmsg(db_);
   }
   void Text(sqlite3_stmt* statement, int column, std::string_view cp437);
   void Number(sqlite3_stmt* statement, int column, std::string_view text);
@@ -80,32 +109,32 @@ class SqliteRows : public CatalogVisitor {
 void SqliteRows::Text(sqlite3_stmt* statement, int column, std::string_view cp437) {
   scratch_.clear();
   AppendUtf8Trimmed(scratch_, TrimmedBlanks(cp437));
-  sqlite3_bind_text(statement, column, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_TRANSIENT);
+  Sq().sqlite3_bind_text(statement, column, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_TRANSIENT);
 }
 
 // Digits as an integer; nothing (NULL) when blank; any other text as text.
 void SqliteRows::Number(sqlite3_stmt* statement, int column, std::string_view text) {
   std::string_view digits = TrimmedBlanks(text);
   if (digits.empty()) {
-    sqlite3_bind_null(statement, column);
+    Sq().sqlite3_bind_null(statement, column);
   } else if (digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string_view::npos) {
-    sqlite3_bind_int64(statement, column, std::strtoll(std::string(digits).c_str(), nullptr, 10));
+    Sq().sqlite3_bind_int64(statement, column, std::strtoll(std::string(digits).c_str(), nullptr, 10));
   } else {
     Text(statement, column, digits);
   }
 }
 
 void SqliteRows::Step(sqlite3_stmt* statement) {
-  if (sqlite3_step(statement) != SQLITE_DONE) Failed();
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
+  if (Sq().sqlite3_step(statement) != SQLITE_DONE) Failed();
+  Sq().sqlite3_reset(statement);
+  Sq().sqlite3_clear_bindings(statement);
 }
 
 void SqliteRows::BeginDisk(std::int32_t number, std::string_view record) {
   if (!error_.empty()) return;
   diskNumber_ = number;
   sqlite3_stmt* s = disk_.get();
-  sqlite3_bind_int(s, 1, number);
+  Sq().sqlite3_bind_int(s, 1, number);
   Text(s, 2, RecordField(record, DiskRecordOffset::DiskName));
   Text(s, 3, RecordField(record, DiskRecordOffset::Description));
   Text(s, 4, RecordField(record, DiskRecordOffset::DiskType));
@@ -119,7 +148,7 @@ void SqliteRows::FileLine(std::string_view fileEntry) {
   if (!error_.empty()) return;
   FileLineFields line = SplitFileLine(fileEntry);
   sqlite3_stmt* s = file_.get();
-  sqlite3_bind_int(s, 1, diskNumber_);
+  Sq().sqlite3_bind_int(s, 1, diskNumber_);
   Text(s, 2, line.name);
   std::size_t dot = line.name.find('.');
   Text(s, 3, dot == std::string_view::npos ? std::string_view{} : line.name.substr(dot + 1));
@@ -128,15 +157,15 @@ void SqliteRows::FileLine(std::string_view fileEntry) {
   Text(s, 6, line.time);
   char letters[6];
   Text(s, 7, PresentLetters(line.attributes, letters));
-  sqlite3_bind_int(s, 8, IsArchiveMemberLine(fileEntry) ? 1 : 0);
+  Sq().sqlite3_bind_int(s, 8, IsArchiveMemberLine(fileEntry) ? 1 : 0);
   Step(s);
 }
 
 std::string Execute(sqlite3* db, const char* sql) {
   char* message = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return {};
-  std::string error = message ? message : sqlite3_errmsg(db);
-  sqlite3_free(message);
+  if (Sq().sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return {};
+  std::string error = message ? message : Sq().sqlite3_errmsg(db);
+  Sq().sqlite3_free(message);
   return error;
 }
 
@@ -193,14 +222,16 @@ std::string Fill(sqlite3* db, std::string_view base) {
 }  // namespace
 
 std::string ExportSqlite(std::string_view base, const std::string& out) {
+  static const std::string missing = LoadSqlite();
+  if (!missing.empty()) return "an SQLite database needs SQLite: " + missing;
   std::string error;
   std::string temporary = TemporaryBeside(out, error);
   if (temporary.empty()) return error;
   sqlite3* opened = nullptr;
-  int status = sqlite3_open_v2(temporary.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+  int status = Sq().sqlite3_open_v2(temporary.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
   std::unique_ptr<sqlite3, DatabaseCloser> db(opened);
-  error = status == SQLITE_OK ? Fill(db.get(), base) : sqlite3_errstr(status);
-  if (error.empty() && sqlite3_close(db.release()) != SQLITE_OK) error = "cannot close " + temporary;
+  error = status == SQLITE_OK ? Fill(db.get(), base) : Sq().sqlite3_errstr(status);
+  if (error.empty() && Sq().sqlite3_close(db.release()) != SQLITE_OK) error = "cannot close " + temporary;
   if (error.empty()) error = Synced(temporary);
   if (error.empty() && std::rename(temporary.c_str(), out.c_str()) != 0)
     error = "cannot rename " + temporary + " to " + out + ": " + std::strerror(errno);

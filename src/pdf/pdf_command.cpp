@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "pdf/pdf_libraries.h"
 #include "pdf/pdf_paper.h"
 #include "pdf/pdf_render.h"
 #include "pdf/printout_pages.h"
@@ -56,31 +59,40 @@ PdfRequest ParseRequest(int argc, const char* const* argv) {
   return {names[0], names[1], paper ? *paper : DefaultPaper(variable)};
 }
 
-std::string ReadStream(const std::string& name) {
+// The printout's descriptor, open for reading; 0 for standard input.
+int OpenPrintout(const std::string& name) {
   int fd = name == "-" ? 0 : open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(name + ": " + std::strerror(errno));
-  std::string bytes;
+  return fd;
+}
+
+// Reads the printout piece by piece and draws each page on 'out' as soon as
+// it ends: the printout is never held whole, only the page being read.
+void DrawPdf(int fd, const PdfRequest& request, std::FILE* out) {
+  std::unique_ptr<PdfWriter> writer;
+  PrintoutReader reader(LinesPerSheet(request.paper),
+                        [&](PrintoutKind kind, const PrintedPage& page) {
+                          if (!writer) writer = std::make_unique<PdfWriter>(request.paper, out, kind);
+                          writer->Page(page);
+                        });
   char buffer[1 << 16];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      if (fd != 0) close(fd);
-      throw std::runtime_error(name + ": " + std::strerror(err));
-    }
+    if (n < 0) throw std::runtime_error(request.printout + ": " + std::strerror(errno));
     if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    reader.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
-  if (fd != 0) close(fd);
-  return bytes;
+  reader.Finish();
+  if (!writer) writer = std::make_unique<PdfWriter>(request.paper, out, reader.Kind());
+  writer->Finish();
 }
 
 // The PDF is written beside its final name and renamed into place, so a
 // failure never leaves half a PDF under that name.
-void WritePdfFile(const Printout& printout, const PdfRequest& request) {
+void WritePdfFile(int in, const PdfRequest& request) {
   if (request.pdf == "-") {
-    WritePrintoutPdf(printout, request.paper, stdout);
+    DrawPdf(in, request, stdout);
     if (std::fflush(stdout) != 0) throw std::runtime_error(std::string("standard output: ") + std::strerror(errno));
     return;
   }
@@ -93,7 +105,7 @@ void WritePdfFile(const Printout& printout, const PdfRequest& request) {
   fchmod(fd, 0666 & ~mask);
   std::FILE* out = fdopen(fd, "wb");
   try {
-    WritePrintoutPdf(printout, request.paper, out);
+    DrawPdf(in, request, out);
     if (std::fflush(out) != 0 || fsync(fd) != 0)
       throw std::runtime_error(request.pdf + ": " + std::strerror(errno));
   } catch (...) {
@@ -124,9 +136,16 @@ int RunPdfCommand(int argc, const char* const* argv) {
     return 2;
   }
   try {
-    std::string stream = ReadStream(request.printout);
-    Printout printout = ReadPrintout(stream, LinesPerSheet(request.paper));
-    WritePdfFile(printout, request);
+    // A missing cairo is said before anything is read.
+    LoadPdfLibraries();
+    const int in = OpenPrintout(request.printout);
+    try {
+      WritePdfFile(in, request);
+    } catch (...) {
+      if (in != 0) close(in);
+      throw;
+    }
+    if (in != 0) close(in);
     return 0;
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "calvodir: %s\n", failure.what());

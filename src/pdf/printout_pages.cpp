@@ -25,128 +25,141 @@ std::size_t EscParameterCount(unsigned char command) {
   }
 }
 
-class Reader {
- public:
-  explicit Reader(std::size_t linesPerPage) : linesPerPage_(linesPerPage ? linesPerPage : 1) {}
-
-  void Feed(std::string_view stream) {
-    std::size_t i = 0;
-    out_.kind = stream.substr(0, 4) == "\x1bG\x1b" "E" ? PrintoutKind::Labels : PrintoutKind::Listing;
-    if (out_.kind == PrintoutKind::Labels && linesPerPage_ >= LabelLines)
-      linesPerPage_ -= linesPerPage_ % LabelLines;
-    while (i < stream.size()) {
-      unsigned char c = static_cast<unsigned char>(stream[i++]);
-      if (c == Esc) {
-        if (i >= stream.size()) break;
-        unsigned char command = static_cast<unsigned char>(stream[i++]);
-        Command(command, stream, i);
-        continue;
-      }
-      switch (c) {
-        case '\r': column_ = 0; break;
-        case '\n': NewLine(); break;
-        case '\f': EndPage(); break;
-        case '\b': if (column_ > 0) --column_; break;
-        case '\t': Put(' '); while (column_ % 8 != 0) Put(' '); break;
-        default:
-          if (c >= 0x20 && c != 0x7F) Put(c);  // other control bytes do nothing here
-      }
-    }
-    // What follows the last form feed is a page only when it holds text.
-    if (!PageIsBlank()) EndPage();
-  }
-
-  Printout Take() { return std::move(out_); }
-
- private:
-  void Command(unsigned char command, std::string_view stream, std::size_t& i) {
-    switch (command) {
-      case 'E': emphasized_ = true; return;
-      case 'F': emphasized_ = false; return;
-      case 'G': doubleStrike_ = true; return;
-      case 'H': doubleStrike_ = false; return;
-      case '@': emphasized_ = doubleStrike_ = false; return;
-      case '*': {  // bit image: mode, count low, count high, then the data
-        if (i + 3 > stream.size()) { i = stream.size(); return; }
-        unsigned char mode = static_cast<unsigned char>(stream[i]);
-        std::size_t count = static_cast<unsigned char>(stream[i + 1]) +
-                            256u * static_cast<unsigned char>(stream[i + 2]);
-        std::size_t perColumn = mode >= 32 ? 3 : 1;
-        i = std::min(stream.size(), i + 3 + count * perColumn);
-        return;
-      }
-      case 'B': case 'D':  // tab stops: a list ended by NUL
-        while (i < stream.size() && stream[i++] != '\0') {
-        }
-        return;
-      default:
-        i = std::min(stream.size(), i + EscParameterCount(command));
-    }
-  }
-
-  void Put(unsigned char code) {
-    if (column_ >= PrinterColumns) NewLine();
-    // The sheet is full: the paper moves on to the next one. Only a character
-    // does this, so a form feed right after a full sheet ejects no blank one.
-    if (row_ >= linesPerPage_) {
-      EndPage();
-    }
-    PrintedLine& line = Current();
-    if (line.size() <= column_) line.resize(column_ + 1);
-    // Overprinting a character on itself is how a printer darkens it.
-    PrintedCell& cell = line[column_];
-    bool sameAgain = cell.code == code && code != ' ';
-    cell.code = code;
-    cell.bold = emphasized_ || doubleStrike_ || sameAgain;
-    ++column_;
-  }
-
-  PrintedLine& Current() {
-    while (page_.lines.size() <= row_) page_.lines.emplace_back();
-    return page_.lines[row_];
-  }
-
-  void NewLine() {
-    column_ = 0;
-    ++row_;
-  }
-
-  void EndPage() {
-    Trim(page_);
-    out_.pages.push_back(std::move(page_));
-    page_ = PrintedPage{};
-    row_ = 0;
-    column_ = 0;
-  }
-
-  bool PageIsBlank() const {
-    for (const PrintedLine& line : page_.lines)
-      for (const PrintedCell& cell : line)
-        if (cell.code != ' ') return false;
-    return true;
-  }
-
-  static void Trim(PrintedPage& page) {
-    for (PrintedLine& line : page.lines)
-      while (!line.empty() && line.back().code == ' ') line.pop_back();
-    while (!page.lines.empty() && page.lines.back().empty()) page.lines.pop_back();
-  }
-
-  std::size_t linesPerPage_;
-  Printout out_;
-  PrintedPage page_;
-  std::size_t row_ = 0;
-  std::size_t column_ = 0;
-  bool emphasized_ = false;
-  bool doubleStrike_ = false;
-};
+void Trim(PrintedPage& page) {
+  for (PrintedLine& line : page.lines)
+    while (!line.empty() && line.back().code == ' ') line.pop_back();
+  while (!page.lines.empty() && page.lines.back().empty()) page.lines.pop_back();
+}
 
 }  // namespace
 
+PrintoutReader::PrintoutReader(std::size_t linesPerPage, PageSink sink)
+    : linesPerPage_(linesPerPage ? linesPerPage : 1), sink_(std::move(sink)) {}
+
+void PrintoutReader::Feed(std::string_view piece) {
+  if (!started_) {
+    const std::size_t wanted = std::min(piece.size(), 4 - head_.size());
+    head_.append(piece.substr(0, wanted));
+    piece.remove_prefix(wanted);
+    if (head_.size() < 4) return;
+    Start(head_);
+  }
+  for (char c : piece) Byte(static_cast<unsigned char>(c));
+}
+
+void PrintoutReader::Finish() {
+  if (!started_) Start(head_);
+  // What follows the last form feed is a page only when it holds text.
+  if (!PageIsBlank()) EndPage();
+}
+
+void PrintoutReader::Start(std::string_view head) {
+  started_ = true;
+  kind_ = head == "\x1bG\x1b" "E" ? PrintoutKind::Labels : PrintoutKind::Listing;
+  if (kind_ == PrintoutKind::Labels && linesPerPage_ >= LabelLines)
+    linesPerPage_ -= linesPerPage_ % LabelLines;
+  for (char c : head) Byte(static_cast<unsigned char>(c));
+  head_.clear();
+}
+
+void PrintoutReader::Byte(unsigned char c) {
+  switch (state_) {
+    case State::Escape: state_ = State::Text; Command(c); return;
+    case State::Skip: if (--skip_ == 0) state_ = State::Text; return;
+    case State::SkipToNul: if (c == '\0') state_ = State::Text; return;
+    case State::BitImage: BitImageHeader(c); return;
+    case State::Text: break;
+  }
+  switch (c) {
+    case Esc: state_ = State::Escape; break;
+    case '\r': column_ = 0; break;
+    case '\n': NewLine(); break;
+    case '\f': EndPage(); break;
+    case '\b': if (column_ > 0) --column_; break;
+    case '\t': Put(' '); while (column_ % 8 != 0) Put(' '); break;
+    default:
+      if (c >= 0x20 && c != 0x7F) Put(c);  // other control bytes do nothing here
+  }
+}
+
+void PrintoutReader::Command(unsigned char command) {
+  switch (command) {
+    case 'E': emphasized_ = true; return;
+    case 'F': emphasized_ = false; return;
+    case 'G': doubleStrike_ = true; return;
+    case 'H': doubleStrike_ = false; return;
+    case '@': emphasized_ = doubleStrike_ = false; return;
+    case '*':  // bit image: mode, count low, count high, then the data
+      imageBytes_ = 0;
+      state_ = State::BitImage;
+      return;
+    case 'B': case 'D':  // tab stops: a list ended by NUL
+      state_ = State::SkipToNul;
+      return;
+    default:
+      skip_ = EscParameterCount(command);
+      if (skip_ > 0) state_ = State::Skip;
+  }
+}
+
+void PrintoutReader::BitImageHeader(unsigned char c) {
+  image_[imageBytes_++] = c;
+  if (imageBytes_ < image_.size()) return;
+  const std::size_t count = image_[1] + 256u * image_[2];
+  const std::size_t perColumn = image_[0] >= 32 ? 3 : 1;
+  skip_ = count * perColumn;
+  state_ = skip_ > 0 ? State::Skip : State::Text;
+}
+
+void PrintoutReader::Put(unsigned char code) {
+  if (column_ >= PrinterColumns) NewLine();
+  // The sheet is full: the paper moves on to the next one. Only a character
+  // does this, so a form feed right after a full sheet ejects no blank one.
+  if (row_ >= linesPerPage_) EndPage();
+  PrintedLine& line = Current();
+  if (line.size() <= column_) line.resize(column_ + 1);
+  // Overprinting a character on itself is how a printer darkens it.
+  PrintedCell& cell = line[column_];
+  bool sameAgain = cell.code == code && code != ' ';
+  cell.code = code;
+  cell.bold = emphasized_ || doubleStrike_ || sameAgain;
+  ++column_;
+}
+
+PrintedLine& PrintoutReader::Current() {
+  while (page_.lines.size() <= row_) page_.lines.emplace_back();
+  return page_.lines[row_];
+}
+
+void PrintoutReader::NewLine() {
+  column_ = 0;
+  ++row_;
+}
+
+void PrintoutReader::EndPage() {
+  Trim(page_);
+  sink_(kind_, page_);
+  page_ = PrintedPage{};
+  row_ = 0;
+  column_ = 0;
+}
+
+bool PrintoutReader::PageIsBlank() const {
+  for (const PrintedLine& line : page_.lines)
+    for (const PrintedCell& cell : line)
+      if (cell.code != ' ') return false;
+  return true;
+}
+
 Printout ReadPrintout(std::string_view stream, std::size_t linesPerPage) {
-  Reader reader(linesPerPage);
+  Printout printout;
+  PrintoutReader reader(linesPerPage, [&](PrintoutKind, const PrintedPage& page) {
+    printout.pages.push_back(page);
+  });
   reader.Feed(stream);
-  return reader.Take();
+  reader.Finish();
+  printout.kind = reader.Kind();
+  return printout;
 }
 
 std::string LineText(const PrintedLine& line) {

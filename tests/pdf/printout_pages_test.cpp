@@ -102,3 +102,46 @@ TEST(PrintoutPages, LabelJobsKeepWholeLabelsOnASheet) {
   EXPECT_EQ(BoldMarks(printout.pages[1].lines[0]), std::string(11, '^'));
   EXPECT_EQ(ReadPrintout("=====\r\n\f\r\n", 64).kind, PrintoutKind::Listing);
 }
+
+// The stream read in pieces as they come from a pipe: a piece may end
+// anywhere, inside an escape sequence too, and each page is handed over as
+// soon as its form feed is read.
+TEST(PrintoutPages, PiecesReadAsTheWholeAndPagesComeAtTheirFormFeed) {
+  using namespace std::string_literals;
+  // Parameters of ESC x and ESC $, a bit image of 2 columns of 3 bytes,
+  // tab stops to their NUL, bold; a line past column 80, a tab and a
+  // backspace; bold left on; ESC as the last byte.
+  const std::string listing =
+      "A\x1bx\x01" "B\x1b$\x10\x00" "C\x1b*\x21\x02\x00" "123456D\x1b" "B\x08\x10\x00" "E\x1bG"
+      "F\x1bHG\r\n\f\r\n"s +
+      std::string(90, 'x') + "\r\n\t\bH\x1b" "E\x0c" "I\x1b";
+  std::string labels = "\x1bG\x1b" "E  DISK # 1\r\n\x1bH\x1b" "F  \r\n";
+  for (const std::string& stream : {listing, labels, std::string("\x1bG\x1b"), std::string()}) {
+    const Printout whole = ReadPrintout(stream, 64);
+    for (std::size_t size = 1; size <= 7; ++size) {
+      std::vector<PrintedPage> pages;
+      PrintoutReader reader(64, [&](PrintoutKind, const PrintedPage& page) { pages.push_back(page); });
+      for (std::size_t at = 0; at < stream.size(); at += size) reader.Feed(std::string_view(stream).substr(at, size));
+      reader.Finish();
+      Printout pieces{reader.Kind(), pages};
+      EXPECT_EQ(pieces.kind, whole.kind) << size;
+      EXPECT_EQ(Texts(pieces), Texts(whole)) << size;
+      ASSERT_EQ(pieces.pages.size(), whole.pages.size()) << size;
+      for (std::size_t p = 0; p < whole.pages.size(); ++p)
+        for (std::size_t l = 0; l < whole.pages[p].lines.size(); ++l)
+          EXPECT_EQ(BoldMarks(pieces.pages[p].lines[l]), BoldMarks(whole.pages[p].lines[l])) << size;
+    }
+  }
+  EXPECT_EQ(Texts(ReadPrintout(listing, 64)),
+            (std::vector<std::string>{"ABCDEFG\n", "\n" + std::string(80, 'x') + "\n" + std::string(10, 'x') +
+                                                     "\n       H\n", "I\n"}));
+
+  int handed = 0;
+  PrintoutReader reader(64, [&](PrintoutKind, const PrintedPage&) { ++handed; });
+  reader.Feed("PAGE 1\r\n\f");
+  EXPECT_EQ(handed, 1);
+  reader.Feed("PAGE 2\r\n");
+  EXPECT_EQ(handed, 1);
+  reader.Finish();
+  EXPECT_EQ(handed, 2);
+}

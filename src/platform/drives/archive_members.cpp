@@ -91,6 +91,8 @@ bool DecodeEntries(std::span<const std::uint8_t> answer, std::vector<ArchiveEntr
 bool ReadEntriesInChild(std::span<const std::uint8_t> bytes, ArchiveFormat format,
                         std::vector<ArchiveEntry>& entries) {
   entries.clear();
+  // The library is opened here, before the fork: the child only calls it.
+  if (!LibarchiveLoaded()) return false;
   const std::optional<std::vector<std::uint8_t>> answer = RunInChild(
       [&](int outFd) {
         std::vector<ArchiveEntry> read;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include <zlib.h>
-
 #include "platform/drives/byte_order.h"
+#include "platform/drives/gzip_image.h"
 
 namespace {
 
@@ -15,10 +14,8 @@ struct ArjBlock {
   std::size_t end = 0;
 };
 
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  return static_cast<std::uint32_t>(
-      ::crc32(::crc32(0L, Z_NULL, 0), bytes.data(), static_cast<uInt>(bytes.size())));
-}
+// Null, which matches no stored CRC, when zlib cannot be loaded.
+std::optional<std::uint32_t> Crc32(std::span<const std::uint8_t> bytes) { return ZlibCrc32(bytes); }
 
 // The block at 'at', or null when it is damaged.
 std::optional<ArjBlock> ReadBlock(std::span<const std::uint8_t> bytes, std::size_t at) {

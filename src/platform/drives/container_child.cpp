@@ -147,6 +147,8 @@ std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
   // the library, which opens images for writing when it can. The child
   // execs nothing, so the descriptor's close-on-exec does not stop the
   // library's open of /proc/self/fd.
+  // The library is opened here, before the fork: the child only calls it.
+  if (!ContainerLibraryLoaded()) return std::nullopt;
   Fd image(::memfd_create("calvodir-container", MFD_CLOEXEC));
   if (image.Get() < 0 || !WriteAllToFd(image.Get(), container)) return std::nullopt;
   const std::string path = "/proc/self/fd/" + std::to_string(image.Get());

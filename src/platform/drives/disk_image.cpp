@@ -10,6 +10,7 @@
 #include "platform/drives/container_child.h"
 #include "platform/drives/fat_layout.h"
 #include "platform/drives/gzip_image.h"
+#include "platform/drives/libdsk_decoder.h"
 
 namespace {
 
@@ -173,4 +174,19 @@ std::shared_ptr<const ByteSource> OpenDiskImage(const std::string& path, int& er
   }
   if (!disk) return file;
   return std::make_shared<DecodedSource>(std::move(disk));
+}
+
+std::string MissingDecoderLibrary(const std::string& path) {
+  int error = 0;
+  std::unique_ptr<FileSource> file = FileSource::Open(path, error);
+  if (!file) return {};
+  std::array<std::uint8_t, 1024> buffer{};
+  const std::span<std::uint8_t> head =
+      std::span(buffer).first(static_cast<std::size_t>(std::min<std::uint64_t>(file->Size(), buffer.size())));
+  if (!file->ReadAt(0, head)) return {};
+  // What a gzip holds may be a container.
+  if (IsGzip(head) && !GzipProblem().empty()) return GzipProblem();
+  if (IsGzip(head) || HasContainerSignature(head) || !LooksLikeRawFat(head, file->Size()))
+    return ContainerLibraryProblem();
+  return {};
 }

@@ -37,3 +37,8 @@ std::shared_ptr<const ByteSource> OpenDiskImage(const std::string& path, int& er
 // detection and decoding path, without the file and the cache.
 std::shared_ptr<const std::vector<std::uint8_t>> DecodeDiskBytes(
     std::span<const std::uint8_t> bytes);
+
+// Why the file at 'path', a gzip or a container, could not be unpacked or
+// decoded when it was opened: zlib or libdsk cannot be loaded. For the
+// user; empty when neither is the reason.
+std::string MissingDecoderLibrary(const std::string& path);

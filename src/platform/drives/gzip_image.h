@@ -5,12 +5,21 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 // True when the bytes start with the gzip magic.
 bool IsGzip(std::span<const std::uint8_t> bytes);
 
 // The unpacked bytes (all members, one after the other), or null when the
-// stream is damaged, truncated or would unpack to more than 'maxBytes'.
+// stream is damaged, truncated or would unpack to more than 'maxBytes', or
+// zlib (loaded the first time a gzip is met) cannot be loaded.
 std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> bytes,
                                                 std::uint64_t maxBytes);
+
+// Why zlib could not be loaded, for the user; empty when it was, or when no
+// gzip has been met yet.
+std::string GzipProblem();
+
+// zlib's CRC-32 of the bytes; null when zlib cannot be loaded.
+std::optional<std::uint32_t> ZlibCrc32(std::span<const std::uint8_t> bytes);

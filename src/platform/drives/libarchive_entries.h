@@ -5,11 +5,20 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/drives/archive_members.h"
 
-// False when libarchive fails on a header, an entry is encrypted, a path
+// Opens libarchive, once (the parent does, before a child reads with it);
+// false when it cannot be loaded.
+bool LibarchiveLoaded();
+
+// Why libarchive could not be loaded, for the user; empty when it was, or
+// when no archive has been met yet.
+std::string LibarchiveProblem();
+
+// False when libarchive cannot be loaded or fails on a header, an entry is encrypted, a path
 // is longer than MaxArchivePathBytes, or there are more than
 // MaxArchiveEntries entries.
 bool ReadLibarchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat format,

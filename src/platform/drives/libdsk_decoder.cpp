@@ -11,9 +11,39 @@
 
 #include "platform/drives/byte_order.h"
 #include "platform/drives/fat_layout.h"
+#include "loader/optional_library.h"
 #include "text/fd_write.h"
 
 namespace {
+
+// libdsk, opened the first time a container is met.
+struct Libdsk {
+  decltype(&::dsk_reportfunc_set) reportfuncSet = nullptr;
+  decltype(&::dsk_open) open = nullptr;
+  decltype(&::dsk_getgeom) getgeom = nullptr;
+  decltype(&::dg_stdformat) stdformat = nullptr;
+  decltype(&::dsk_lread) lread = nullptr;
+  decltype(&::dsk_pread) pread = nullptr;
+  decltype(&::dsk_close) close = nullptr;
+};
+
+OptionalLibrary& LibdskLibrary() {
+  static OptionalLibrary library("libdsk.so.4", "CALVODIR_SONAME_LIBDSK", "libdsk4");
+  return library;
+}
+
+// Null when libdsk cannot be loaded.
+const Libdsk* LoadLibdsk() {
+  static Libdsk dsk;
+  static const bool loaded = [] {
+    OptionalLibrary& library = LibdskLibrary();
+    return library.Find("dsk_reportfunc_set", dsk.reportfuncSet) &&
+           library.Find("dsk_open", dsk.open) && library.Find("dsk_getgeom", dsk.getgeom) &&
+           library.Find("dg_stdformat", dsk.stdformat) && library.Find("dsk_lread", dsk.lread) &&
+           library.Find("dsk_pread", dsk.pread) && library.Find("dsk_close", dsk.close);
+  }();
+  return loaded ? &dsk : nullptr;
+}
 
 // A floppy has at most 86 cylinders and 2 heads; the bounds leave room for
 // odd copiers and stop a header from claiming a huge disk.
@@ -37,13 +67,13 @@ bool PlausibleGeometry(const DSK_GEOMETRY& geometry, std::uint64_t maxBytes) {
 // The geometry of a DOS 1.x disk, which has no parameter block for the
 // library to read: the formats of that time whose media byte starts the
 // first FAT.
-bool Dos1Geometry(DSK_PDRIVER drive, DSK_GEOMETRY& geometry) {
+bool Dos1Geometry(const Libdsk& dsk, DSK_PDRIVER drive, DSK_GEOMETRY& geometry) {
   for (dsk_format_t format : {FMT_160K, FMT_180K, FMT_320K, FMT_360K}) {
     DSK_GEOMETRY candidate{};
-    if (dg_stdformat(&candidate, format, nullptr, nullptr) != DSK_ERR_OK) continue;
+    if (dsk.stdformat(&candidate, format, nullptr, nullptr) != DSK_ERR_OK) continue;
     std::array<std::uint8_t, 512> fat{};
     if (candidate.dg_secsize != fat.size()) continue;
-    if (dsk_lread(drive, &candidate, fat.data(), 1) != DSK_ERR_OK) continue;
+    if (dsk.lread(drive, &candidate, fat.data(), 1) != DSK_ERR_OK) continue;
     const std::optional<MediaFormat> media = MediaFormatOf(fat);
     if (media && media->totalSectors == candidate.dg_cylinders * candidate.dg_heads *
                                             candidate.dg_sectors) {
@@ -54,22 +84,29 @@ bool Dos1Geometry(DSK_PDRIVER drive, DSK_GEOMETRY& geometry) {
   return false;
 }
 
-bool OpenWithSomeDriver(const char* path, DSK_PDRIVER& drive) {
+bool OpenWithSomeDriver(const Libdsk& dsk, const char* path, DSK_PDRIVER& drive) {
   for (const char* driver : ContainerDrivers) {
     drive = nullptr;
-    if (dsk_open(&drive, path, driver, nullptr) == DSK_ERR_OK && drive != nullptr) return true;
+    if (dsk.open(&drive, path, driver, nullptr) == DSK_ERR_OK && drive != nullptr) return true;
   }
   return false;
 }
 
 }  // namespace
 
+bool ContainerLibraryLoaded() { return LoadLibdsk() != nullptr; }
+
+std::string ContainerLibraryProblem() { return LibdskLibrary().Problem(); }
+
 bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
-  dsk_reportfunc_set(Quiet, QuietEnd);
+  const Libdsk* loaded = LoadLibdsk();
+  if (loaded == nullptr) return false;
+  const Libdsk& dsk = *loaded;
+  dsk.reportfuncSet(Quiet, QuietEnd);
   DSK_PDRIVER drive = nullptr;
-  if (!OpenWithSomeDriver(path, drive)) return false;
+  if (!OpenWithSomeDriver(dsk, path, drive)) return false;
   DSK_GEOMETRY geometry{};
-  if (dsk_getgeom(drive, &geometry) != DSK_ERR_OK && !Dos1Geometry(drive, geometry)) {
+  if (dsk.getgeom(drive, &geometry) != DSK_ERR_OK && !Dos1Geometry(dsk, drive, geometry)) {
     return false;
   }
   if (!PlausibleGeometry(geometry, maxBytes)) return false;
@@ -83,7 +120,7 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   for (dsk_pcyl_t cylinder = 0; cylinder < geometry.dg_cylinders; ++cylinder) {
     for (dsk_phead_t head = 0; head < geometry.dg_heads; ++head) {
       for (dsk_psect_t s = 0; s < geometry.dg_sectors; ++s) {
-        if (dsk_pread(drive, &geometry, sector.data(), cylinder, head,
+        if (dsk.pread(drive, &geometry, sector.data(), cylinder, head,
                       s + geometry.dg_secbase) != DSK_ERR_OK) {
           std::fill(sector.begin(), sector.end(), std::uint8_t{0});
         }
@@ -92,6 +129,6 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
     }
   }
   // The disk is never written, so closing has nothing to commit.
-  dsk_close(&drive);
+  dsk.close(&drive);
   return true;
 }

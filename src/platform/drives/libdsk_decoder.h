@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The container formats tried, in this order. Drivers that read anything as
 // a disk (raw and its variants), that reach devices or the network, or that
@@ -19,3 +20,11 @@ inline constexpr const char* ContainerDrivers[] = {
 // written, when no driver accepts the file, its geometry is implausible or
 // the disk would be larger than 'maxBytes'.
 bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes);
+
+// Opens the container library, once (the parent does, before the child is
+// made); false when it cannot be loaded.
+bool ContainerLibraryLoaded();
+
+// Why the container library could not be loaded, for the user; empty when
+// it was, or when no container has been met yet.
+std::string ContainerLibraryProblem();

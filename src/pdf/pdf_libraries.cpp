@@ -1,0 +1,36 @@
+#include "pdf/pdf_libraries.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "loader/optional_library.h"
+
+namespace {
+
+// The message of the first library or symbol that is missing, empty when
+// both libraries and every function were found.
+std::string Load(PdfLibraries& functions) {
+  static OptionalLibrary cairo("libcairo.so.2", "CALVODIR_SONAME_CAIRO", "libcairo2");
+  static OptionalLibrary freetype("libfreetype.so.6", "CALVODIR_SONAME_FREETYPE", "libfreetype6");
+#define CALVODIR_FIND(name) \
+  if (!library.Find(#name, functions.name)) return library.Problem();
+  {
+    OptionalLibrary& library = freetype;
+    CALVODIR_FREETYPE_FUNCTIONS(CALVODIR_FIND)
+  }
+  {
+    OptionalLibrary& library = cairo;
+    CALVODIR_CAIRO_FUNCTIONS(CALVODIR_FIND)
+  }
+#undef CALVODIR_FIND
+  return {};
+}
+
+}  // namespace
+
+const PdfLibraries& LoadPdfLibraries() {
+  static PdfLibraries functions;
+  static const std::string problem = Load(functions);
+  if (!problem.empty()) throw std::runtime_error("--pdf needs cairo and FreeType: " + problem);
+  return functions;
+}
