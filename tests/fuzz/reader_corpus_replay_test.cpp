@@ -53,7 +53,10 @@ TEST_P(ReaderCorpus, EveryInputPassesItsChecks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzzers, ReaderCorpus,
-                         ::testing::Values(Corpus{"Catalogue", "catalogue-corpus", ReadCatalogueBytes},
+                         ::testing::Values(Corpus{"Catalogue", "catalogue-corpus",
+                                                  [](const std::uint8_t* data, std::size_t size) {
+                                                    ReadCatalogueBytes(data, size);
+                                                  }},
                                            Corpus{"Printout", "printout-corpus", ReadPrinterStream}),
                          [](const ::testing::TestParamInfo<Corpus>& param) { return param.param.name; });
 
