@@ -1,5 +1,7 @@
 #include "export/csv_rows.h"
 
+#include <algorithm>
+
 #include "catalog/records.h"
 #include "export/file_line_fields.h"
 #include "export/utf8_text.h"
@@ -57,7 +59,16 @@ void CsvRows::FileLine(std::string_view fileEntry) {
   PutField(line.date);
   PutField(line.time);
   char letters[6];
-  PutField(PresentLetters(line.attributes, letters), true);
+  const std::string_view present = PresentLetters(line.attributes, letters);
+  if (line.member) {
+    // A member's letters end in the mark, so that no other row changes.
+    char marked[sizeof letters + 1];
+    std::copy(present.begin(), present.end(), marked);
+    marked[present.size()] = ArchiveMemberMark;
+    PutField(std::string_view(marked, present.size() + 1), true);
+  } else {
+    PutField(present, true);
+  }
   out += "\r\n";
   hadFiles_ = true;
   out_.Written();

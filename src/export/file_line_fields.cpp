@@ -48,6 +48,7 @@ FileLineFields SplitFileLine(std::string_view line) {
   fields.attributes = Columns(line, LettersStart, LettersWidth);
   fields.directory = DirectoryColumn < line.size() && line[DirectoryColumn] == 'D';
   fields.volumeLabel = VolumeColumn < line.size() && line[VolumeColumn] == 'V';
+  fields.member = IsArchiveMemberLine(line);
   return fields;
 }
 

@@ -14,6 +14,7 @@ struct FileLineFields {
   std::string_view attributes;  // the six letter columns, as stored
   bool volumeLabel = false;     // "V" in its column
   bool directory = false;       // "D" in its column
+  bool member = false;          // a file inside an archive on the disk
 };
 
 // A line shorter than 67 characters reads as if blank-padded. The name is

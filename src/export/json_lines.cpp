@@ -79,6 +79,8 @@ void JsonLines::FileLine(std::string_view fileEntry) {
   out += ",\"attributes\":";
   char letters[6];
   String(PresentLetters(line.attributes, letters));
+  // Only a member says so: the line of a file on the disk is as it was.
+  if (line.member) out += ",\"member\":true";
   out += '}';
   out_.Written();
 }

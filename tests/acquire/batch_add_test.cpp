@@ -294,3 +294,39 @@ TEST_F(BatchAddTest, TheProgramRunsItFromTheCommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// --archives saves the files inside a disk's archives after the archive's
+// own record; without it the file records are those of the disk's files
+// alone, byte for byte.
+TEST(BatchAddArchives, MembersOnlyWhenAsked) {
+  TempDirectory directory;
+  const std::string script =
+      "import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+      "    z.writestr(zipfile.ZipInfo('DOOM.WAD', (1993, 12, 10, 1, 0, 0)), 'wad')\n";
+  RunCommand("timeout 60 python3 -c " + ShellQuoted(script) + " GAMES.ZIP");
+  FatImage image("-F 12", 1440);
+  image.AddFile("GAMES.ZIP", ReadWholeFile("GAMES.ZIP"), "1994-01-02 03:04:06");
+  image.AddFile("README.TXT", "read me", "1994-01-02 03:04:06");
+  const std::string zipLine = "GAMES.ZIP " + std::string(15 - std::to_string(ReadWholeFile("GAMES.ZIP").size()).size(), ' ') +
+                              std::to_string(ReadWholeFile("GAMES.ZIP").size()) +
+                              " Bytes   01-02-1994     03:04:06  [A     ] 1     ";
+  const std::string readmeLine = "README.TXT              7 Bytes   01-02-1994     03:04:06  [A     ] 1     ";
+  const std::string memberLine = "DOOM.WAD                3 Bytes   12-10-1993     01:00:00 +[A     ] 1     ";
+
+  EXPECT_EQ(RunBatch({"--add", "PLAIN", image.Path()}).status, BatchAllAdded);
+  EXPECT_EQ(ReadWholeFile("PLAIN.FIL"), zipLine + readmeLine);
+  ::setenv("CALVODIR_ARCHIVES", "0", 1);
+  EXPECT_EQ(RunBatch({"--add", "ZERO", image.Path()}).status, BatchAllAdded);
+  ::unsetenv("CALVODIR_ARCHIVES");
+  EXPECT_EQ(ReadWholeFile("ZERO.FIL"), zipLine + readmeLine);
+  EXPECT_EQ(RunBatch({"--add", "INSIDE", image.Path(), "--archives"}).status, BatchAllAdded);
+  EXPECT_EQ(ReadWholeFile("INSIDE.FIL"), zipLine + memberLine + readmeLine);
+  // The option lasts for its own run only.
+  EXPECT_EQ(RunBatch({"--add", "AFTER", image.Path()}).status, BatchAllAdded);
+  EXPECT_EQ(ReadWholeFile("AFTER.FIL"), zipLine + readmeLine);
+}
+
+}  // namespace

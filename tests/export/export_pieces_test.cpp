@@ -66,6 +66,45 @@ TEST(SplitFileLine, FieldsOfEveryKindOfLine) {
   }
 }
 
+// A file inside an archive on the disk says so, in each form in its own
+// way; the rows of the files on the disk are byte for byte what they were.
+TEST(ArchiveMembers, MarkedInEachFormOnlyOnMemberRows) {
+  const std::string plain = FileLine("DOOM.WAD", 4196020, Date, Time, 0x20);
+  FileLineBuffer buffer;
+  WriteFileLine(buffer, "DOOM.WAD", 4196020, Date, Time, 0x20);
+  MarkArchiveMember(buffer);
+  const std::string member(buffer.data(), buffer.size());
+  EXPECT_FALSE(SplitFileLine(plain).member);
+  EXPECT_TRUE(SplitFileLine(member).member);
+  const std::string disk = FitField("00001DISK", DiskRecordLength);
+
+  TextOutput csv(-1);
+  CsvRows rows(csv);
+  rows.BeginDisk(1, disk);
+  rows.FileLine(plain);
+  rows.FileLine(member);
+  rows.EndDisk();
+  const std::string diskColumns = "1,DISK,,,,,,";
+  EXPECT_EQ(csv.text(), std::string(CsvHeader) + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A\r\n" +
+                            diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+\r\n");
+
+  TextOutput json(-1);
+  JsonLines lines(json);
+  lines.BeginDisk(1, disk);
+  lines.FileLine(plain);
+  lines.FileLine(member);
+  lines.EndDisk();
+  const nlohmann::json parsed = nlohmann::json::parse(json.text());
+  ASSERT_EQ(parsed["files"].size(), 2u);
+  EXPECT_FALSE(parsed["files"][0].contains("member"));
+  EXPECT_EQ(parsed["files"][0]["attributes"], "A");
+  EXPECT_EQ(parsed["files"][1]["member"], true);
+  EXPECT_EQ(parsed["files"][1]["attributes"], "A");
+  const std::string plainObject =
+      R"({"name":"DOOM.WAD","size":4196020,"date":"03-07-1993","time":"14:05:08","attributes":"A"})";
+  EXPECT_NE(json.text().find(plainObject + ",{"), std::string::npos) << json.text();
+}
+
 // RFC 4180: a field with a comma, a double quote, a CR or an LF is quoted
 // and its quotes doubled; anything else, blanks and empty fields included,
 // stands as it is.

@@ -24,7 +24,9 @@ std::string File(std::int64_t disk) {
 ChildRun Calvodir(const std::vector<std::string>& arguments) {
   std::vector<std::string> argv{CALVODIR_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return RunChild(argv, ChildOptions{{}, 30000, -1});
+  ChildOptions options;
+  options.deadlineMs = 30000;
+  return RunChild(argv, options);
 }
 
 class CheckCommandTest : public ::testing::Test {

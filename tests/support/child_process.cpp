@@ -22,6 +22,7 @@ namespace {
   const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
+  if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(127);
   for (const std::string& variable : options.environment) ::putenv(const_cast<char*>(variable.c_str()));
   std::vector<char*> words;
   for (const std::string& word : argv) words.push_back(const_cast<char*>(word.c_str()));

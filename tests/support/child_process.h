@@ -10,6 +10,7 @@ struct ChildOptions {
   std::vector<std::string> environment;  // "NAME=value", added to the test's own
   int deadlineMs = 60000;                // killed (SIGKILL) after this long
   long killAfterUs = -1;                 // SIGKILL this long after the start; -1 never
+  std::string directory;                 // the child's current directory; empty: the test's
 };
 
 struct ChildRun {

@@ -1,0 +1,37 @@
+#include "fuzz_one_archive.h"
+
+#include <span>
+#include <string_view>
+
+#include "catalog/records.h"
+#include "platform/drives/archive_members.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+// A member's line is a file line in every column, marked, and never one
+// the walk would take for a directory ("D" at or after column 40).
+void CheckMemberLine(const DosDirEntry& member) {
+  Require(!member.name.empty() && member.name.size() <= 12);
+  Require(member.name.find_first_of("/\\") == std::string::npos);
+  Require((member.attributes & ~ArchiveAttributeMask) == 0);
+  FileLineBuffer buffer;
+  WriteFileLine(buffer, member.name, member.size, member.date, member.time, member.attributes);
+  MarkArchiveMember(buffer);
+  const std::string_view line(buffer.data(), buffer.size());
+  Require(IsArchiveMemberLine(line));
+  Require(line.find('D', 39) == std::string_view::npos);
+}
+
+}  // namespace
+
+void ListArchiveToFileLines(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> bytes(data, size);
+  const std::vector<DosDirEntry> members = ListArchiveMembers(bytes, ArchiveReading::InProcess);
+  Require(members.size() <= MaxArchiveEntries);
+  if (ArchiveFormatOf(bytes) == ArchiveFormat::None) Require(members.empty());
+  for (const DosDirEntry& member : members) CheckMemberLine(member);
+}
