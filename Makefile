@@ -1,7 +1,9 @@
 # make run   builds calvodir and starts it on the demo: sample floppy images
 #            in drives A: and B:, catalogues kept in demo/.
 # make test  builds everything with the sanitizers and runs every test.
-# make bench measures the program (see bench/).
+# make bench measures the program (see bench/): every script runs, and each
+#            prints its goals met or MISSED (make notes a miss as an ignored error).
+# make package builds the Debian package (calvodir_*.deb in build/).
 
 BUILD      ?= build
 TEST_BUILD ?= build-test
@@ -9,7 +11,7 @@ BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 DEMO       := $(CURDIR)/demo
 
-.PHONY: all deps build run demo test bench clean
+.PHONY: all deps build run demo test bench package clean
 
 all: build
 
@@ -35,20 +37,25 @@ test: deps
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
+# The Debian package of the release build: calvodir_VERSION_ARCH.deb in
+# $(BUILD)/, with the binary, the manual page and the bash completion.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 # A release tree of its own, so that the numbers are of optimised code.
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCALVODIR_TESTS=OFF -DCALVODIR_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/calvodir-bench
-	bench/scan-vs-grep.sh $(BENCH_BUILD)
-	bench/command-line-search-vs-grep.sh $(BENCH_BUILD)
-	bench/find-vs-grep.sh $(BENCH_BUILD)
-	bench/export-vs-sort.sh $(BENCH_BUILD)
-	bench/menu-idle-cpu.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
-	bench/pdf-vs-enscript.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
-	bench/idle-wakeups.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
-	bench/containers-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
-	bench/listings-vs-sort.sh $(BENCH_BUILD)
+	-bench/scan-vs-grep.sh $(BENCH_BUILD)
+	-bench/command-line-search-vs-grep.sh $(BENCH_BUILD)
+	-bench/find-vs-grep.sh $(BENCH_BUILD)
+	-bench/export-vs-peers.sh $(BENCH_BUILD)
+	-bench/menu-idle-cpu.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	-bench/pdf-vs-enscript.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	-bench/idle-wakeups.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	-bench/containers-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	-bench/listings-vs-sort.sh $(BENCH_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

@@ -20,7 +20,7 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 bench_setup command-line-search-vs-grep.sh cmdline 11 "$@"
-make_needle_catalogues
+make_word_catalogues
 "$make_catalog" . TYPICAL 500 30 --seed 3 --typical-names --lines >/dev/null
 cat TYPICAL.* >/dev/null
 
@@ -35,21 +35,21 @@ compare() {  # name goal "our command" "peer command"
 }
 
 echo "calvodir NAME D|F WORD, plain output to a file, against $(grep --version | head -1) writing its lines; median of $runs runs"
-echo "read floor: cat BIG.FIL (999,900 file records) $(read_floor BIG.FIL) ms, cat DISKS.DSK $(read_floor DISKS.DSK) ms, cat TYPICAL.FIL $(read_floor TYPICAL.FIL) ms"
-for word in QZJX EXE X AUTOEXEC.BAT '['; do
-  compare "file search for $word, 999,900 records" 1.0 "$calvodir BIG F '$word'" "grep -a -F -- '$word' BIG.FIL.lines"
+echo "read floor: cat WORDS.FIL (999,900 file records) $(read_floor WORDS.FIL) ms, cat DISKS.DSK $(read_floor DISKS.DSK) ms, cat TYPICAL.FIL $(read_floor TYPICAL.FIL) ms"
+for word in "${WORDS_TABLE[@]}"; do
+  compare "file search for $word, 999,900 records" 1.0 "$calvodir WORDS F '$word'" "grep -a -F -- '$word' WORDS.FIL.lines"
 done
 for word in NEEDLE /; do
   compare "disk search for $word, 99,999 disks" 1.0 "$calvodir DISKS D '$word'" "grep -a -F -- '$word' DISKS.DSK.lines"
 done
 compare "file search for README, 500 x 30 files" 1.2 "$calvodir TYPICAL F README" "grep -a -F README TYPICAL.FIL.lines"
 
-for search in "BIG F QZJX" "DISKS D NEEDLE" "BIG F ["; do
+for search in "WORDS F QZJX" "DISKS D NEEDLE" "WORDS F ["; do
   # shellcheck disable=SC2086
   kib=$(peak_kib "$calvodir" $search || true)
   verdict=ok
   [ "$kib" -lt 8192 ] || { verdict="MISSED (goal under 8192 KiB)"; failed=1; }
   printf 'peak resident memory of calvodir %-16s %6d KiB  %s\n' "$search" "$kib" "$verdict"
 done
-printf 'peak resident memory of grep -a -F [ over BIG.FIL.lines %6d KiB\n' "$(peak_kib grep -a -F [ BIG.FIL.lines)"
+printf 'peak resident memory of grep -a -F [ over WORDS.FIL.lines %6d KiB\n' "$(peak_kib grep -a -F [ WORDS.FIL.lines)"
 exit $failed

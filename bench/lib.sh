@@ -34,14 +34,31 @@ bench_setup() {
 
 # The two catalogues the searches look through, at the format's ceiling:
 # BIG, 9,999 disks of 100 files (999,900 file records, every 50th disk
-# removed) with file names as users' disks hold them and one file line in
-# 100,003 named QZJX.DAT; DISKS, 99,999 disks without files, one in 1001
-# with NEEDLE in its description, some removed, some gaps. Each with its
-# records written one a line beside it; read once into the page cache.
+# removed) with one file line in 10,000 named NEEDLE.TXT; DISKS, 99,999
+# disks without files, one in 1001 with NEEDLE in its description, some
+# removed, some gaps. Each with its records written one a line beside it;
+# read once into the page cache.
 make_needle_catalogues() {
-  "$make_catalog" . BIG 9999 100 --seed 7 --removed-every 50 --typical-names --plant-file QZJX.DAT --plant-file-every 100003 --lines >/dev/null
+  "$make_catalog" . BIG 9999 100 --seed 7 --removed-every 50 --plant-file NEEDLE.TXT --plant-file-every 10000 --lines >/dev/null
+  make_disk_catalogue
+}
+
+# DISKS alone.
+make_disk_catalogue() {
   "$make_catalog" . DISKS 99999 0 --seed 9 --removed-every 40 --gap-every 97 --plant-disk "HAYSTACK NEEDLE" --plant-disk-every 1001 --lines >/dev/null
   cat ./* >/dev/null
+}
+
+# The catalogues of the tables of words: DISKS, and WORDS, 9,999 disks of
+# 100 files (999,900 file records, every 50th disk removed) with file names
+# as users' disks hold them (README.TXT, SETUP.EXE, AUTOEXEC.BAT) and one
+# file line in 100,003 named QZJX.DAT: a rare word of 4 letters (9 lines),
+# a common extension (EXE, 137,992), one letter (X, 288,732), 12 letters
+# (AUTOEXEC.BAT, 24,523) and a word on every live line ("[", 980,000).
+WORDS_TABLE=(QZJX EXE X AUTOEXEC.BAT '[')
+make_word_catalogues() {
+  "$make_catalog" . WORDS 9999 100 --seed 7 --removed-every 50 --typical-names --plant-file QZJX.DAT --plant-file-every 100003 --lines >/dev/null
+  make_disk_catalogue
 }
 
 # wall_us COMMAND: the wall-clock microseconds of one run, its output to
@@ -65,7 +82,7 @@ spread() { printf '%s\n' "$@" | sort -n | awk 'NR == 1 {lo = $1} {hi = $1} END {
 
 # measure_pair MEASURE "our command" "peer command" ["untimed step"]: runs
 # ours and the peer $runs times, turn about (A B A B), the untimed step
-# (when given) before each of them; MEASURE is wall_us or cpu_us. A command
+# (when given) before each of ours; MEASURE is wall_us or cpu_us. A command
 # whose failure is expected says so itself (`... || true`). Sets our_us and
 # peer_us, the medians; our_spread and peer_spread, the lowest and highest
 # in ms; and ratio, ours over the peer's to two places.
@@ -74,7 +91,6 @@ measure_pair() {
   for ((i = 0; i < runs; i++)); do
     [ -z "$before" ] || eval "$before"
     ourTimes+=($($measure "$ours"))
-    [ -z "$before" ] || eval "$before"
     peerTimes+=($($measure "$peer"))
   done
   our_us=$(median "${ourTimes[@]}")

@@ -22,7 +22,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 bench_setup scan-vs-grep.sh scan 15 "$@"
 scan="$build/bench/calvodir-scan"
-make_needle_catalogues
+make_word_catalogues
 
 # The CPU of the bare processes, over an empty catalogue and empty input,
 # is taken off both: what is compared is the scan's.
@@ -44,10 +44,10 @@ compare() {  # name "our command" "peer command"
 
 echo "The screen's scans against $(grep --version | head -1), CPU time, median of $runs runs each"
 echo "bare processes: calvodir-scan $(ms "$ourBase") ms, grep $(ms "$peerBase") ms (taken off every figure below; spreads are of the whole process)"
-echo "read floor: cat BIG.FIL (999,900 file records) $(read_floor BIG.FIL) ms, cat DISKS.DSK $(read_floor DISKS.DSK) ms (wall)"
-compare "scanner, 999,900 file records" "$scan records BIG" "grep -c -F QZJX BIG.FIL.lines"
-for word in QZJX EXE X AUTOEXEC.BAT '['; do
-  compare "file search for $word" "$scan files BIG '$word'" "grep -c -F -m 1000 -- '$word' BIG.FIL.lines"
+echo "read floor: cat WORDS.FIL (999,900 file records) $(read_floor WORDS.FIL) ms, cat DISKS.DSK $(read_floor DISKS.DSK) ms (wall)"
+compare "scanner, 999,900 file records" "$scan records WORDS" "grep -c -F QZJX WORDS.FIL.lines"
+for word in "${WORDS_TABLE[@]}"; do
+  compare "file search for $word" "$scan files WORDS '$word'" "grep -c -F -m 1000 -- '$word' WORDS.FIL.lines"
 done
 for word in NEEDLE /; do
   compare "disk search for $word, 99,999 disks" "$scan disks DISKS '$word'" "grep -c -F -m 1000 -- '$word' DISKS.DSK.lines"
@@ -64,6 +64,6 @@ peakOf() {  # name "our command" "grep command"
   printf 'peak memory of the %s: %d KiB, idle %d KiB, above idle %d KiB  %s   [grep %d KiB]\n' \
     "$1" "$search" "$idle" "$above" "$verdict" "$grepPeak"
 }
-peakOf "file search" "$scan files BIG QZJX" "grep -c -F QZJX BIG.FIL.lines"
+peakOf "file search" "$scan files WORDS QZJX" "grep -c -F QZJX WORDS.FIL.lines"
 peakOf "disk search" "$scan disks DISKS NEEDLE" "grep -c -F NEEDLE DISKS.DSK.lines"
 exit $failed

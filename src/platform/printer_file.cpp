@@ -10,16 +10,29 @@
 
 namespace {
 
+// A regular file's bytes are handed to the disk while the job goes on:
+// every WritebackBytes, writeback of what was written since is started (not
+// waited for), so the one sync at the end waits only for the last of it
+// instead of the whole job, and a long listing's formatting and its writing
+// to disk overlap.
+constexpr off_t WritebackBytes = 4 << 20;
+
 class FilePrinter : public PrinterStream {
  public:
-  FilePrinter(int fd, bool regular, std::string path, int stallMs)
-      : fd_(fd), regular_(regular), path_(std::move(path)), stallMs_(stallMs) {}
+  FilePrinter(int fd, bool regular, std::string path, int stallMs, off_t end)
+      : fd_(fd), regular_(regular), path_(std::move(path)), stallMs_(stallMs), end_(end), handedOn_(end) {}
   ~FilePrinter() override {
     if (fd_ >= 0) close(fd_);
   }
   void Write(std::string_view bytes) override {
     if (fd_ < 0) throw PrinterFault(path_ + ": the job has ended");
     WriteAllOrFault(fd_, bytes, stallMs_, path_, WaitHook());
+    end_ += static_cast<off_t>(bytes.size());
+    if (regular_ && end_ - handedOn_ >= WritebackBytes) {
+      // Only a start: a failure shows up, as ever, at the sync.
+      (void)sync_file_range(fd_, handedOn_, end_ - handedOn_, SYNC_FILE_RANGE_WRITE);
+      handedOn_ = end_;
+    }
   }
   void Finish() override {
     if (fd_ < 0) throw PrinterFault(path_ + ": the job has ended");
@@ -39,6 +52,8 @@ class FilePrinter : public PrinterStream {
   bool regular_;
   std::string path_;
   int stallMs_;
+  off_t end_;       // where the next byte goes (the file is appended to)
+  off_t handedOn_;  // bytes before this have had their writeback started
 };
 
 // Devices are made by the system, never by us: a missing /dev/usb/lp0 is a
@@ -66,5 +81,5 @@ std::unique_ptr<PrinterStream> OpenFilePrinter(const std::string& path, int stal
     close(fd);
     throw PrinterFault(path + ": neither a file nor a printer device");
   }
-  return std::make_unique<FilePrinter>(fd, regular, path, stallMs);
+  return std::make_unique<FilePrinter>(fd, regular, path, stallMs, regular ? info.st_size : 0);
 }

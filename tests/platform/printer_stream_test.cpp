@@ -49,6 +49,17 @@ TEST(PrinterStream, FileJobsAppendAndKeepEveryByte) {
   EXPECT_EQ(RunJob(path, job), std::nullopt);
   EXPECT_EQ(RunJob(path, "\x0c\r\n"), std::nullopt);
   EXPECT_EQ(ReadWholeFile(path), "earlier job\r\n" + job + "\x0c\r\n");
+
+  // A long job, written as a listing writes it, is handed to the disk in
+  // steps while it goes on: every byte still lands after what was there.
+  const std::string before = ReadWholeFile(path);
+  const std::string piece = JobBytes(64 * 1024);
+  std::unique_ptr<PrinterStream> printer = OpenPrinterAt(path);
+  for (int i = 0; i < 150; ++i) printer->Write(piece);
+  printer->Finish();
+  std::string expected = before;
+  for (int i = 0; i < 150; ++i) expected += piece;
+  EXPECT_EQ(ReadWholeFile(path), expected);
 }
 
 TEST(PrinterStream, UnsetVariableAppendsToPrinterPrnInTheCurrentFolder) {
