@@ -1,25 +1,30 @@
 #include "acquire/dir_entry_reader.h"
 
-#include <span>
+#include <cstdint>
+#include <string_view>
 
 #include "acquire/disk_messages.h"
 #include "acquire/disk_services.h"
 #include "catalog/records.h"
-#include "platform/drives/byte_order.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
 // The name of the entry given last; "**" is a name no entry can have.
 std::string RememberedName = "**";
+const ResetWithSharedState ResetsTheName([] { RememberedName = "**"; });
+
+// At most 12 characters of a name, as the search's 13 bytes hold it with
+// its ending zero byte.
+constexpr std::size_t LongestEntryName = 12;
 
 // The name as the search gives it: up to the first code of 32 or less (the
-// ending zero byte), at most 13 characters.
-std::string EntryName(const DirEntryRecord& record) {
+// ending zero byte), at most LongestEntryName characters.
+std::string EntryName(const DosDirEntry& entry) {
   std::string name;
-  for (std::size_t i = 0; i < DirEntryOffset::NameWidth; ++i) {
-    std::uint8_t c = record[DirEntryOffset::Name + i];
-    if (c <= 32) break;
-    name += static_cast<char>(c);
+  for (char c : std::string_view(entry.name).substr(0, LongestEntryName)) {
+    if (static_cast<std::uint8_t>(c) <= 32) break;
+    name += c;
   }
   return name;
 }
@@ -27,7 +32,7 @@ std::string EntryName(const DirEntryRecord& record) {
 }  // namespace
 
 std::string ReadDirEntry(const std::string& pattern) {
-  SearchResult result;
+  DirSearchStep result;
   if (!pattern.empty()) {
     RememberedName = "**";
     result = FindFirst(pattern);
@@ -40,12 +45,11 @@ std::string ReadDirEntry(const std::string& pattern) {
   }
   if (result.status == SearchStatus::NoEntry) return "";
 
-  std::string name = EntryName(result.record);
+  std::string name = EntryName(result.entry);
   // The same name twice in a row ends the listing.
   if (name == RememberedName) return "";
   RememberedName = name;
 
-  std::span<const std::uint8_t> bytes(result.record);
-  return FileLine(name, ReadLe32(bytes, DirEntryOffset::Size), ReadLe16(bytes, DirEntryOffset::Date),
-                  ReadLe16(bytes, DirEntryOffset::Time), ReadLe8(bytes, DirEntryOffset::Attributes));
+  const DosDirEntry& entry = result.entry;
+  return FileLine(name, entry.size, entry.date, entry.time, entry.attributes);
 }

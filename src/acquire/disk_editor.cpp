@@ -27,10 +27,6 @@ constexpr const char* WriteNotUndone = "ERROR WRITING CATALOGUE - IT MAY HOLD PA
 constexpr const char* FileListFull = "FILE LIST FULL - DISK NOT SAVED!!!";
 constexpr const char* NumbersUsedUp = "CATALOGUE FULL - NO DISK NUMBER LEFT!!!";
 
-// The disk number as it stood when ENTER INFORMATION was last chosen; a
-// save with all files goes through only when the form still shows it.
-std::string ConfirmedDiskNo;
-
 // Proposes the next disk number; false when there is none to propose.
 bool ProposeDiskNumber() {
   if (!RecountCatalogue()) {
@@ -65,21 +61,24 @@ void ProbeChosenDrive(char drive) {
   DrawDiskForm();
 }
 
-void EnterInformation() {
+// confirmedDiskNo: the disk number as it stood when ENTER INFORMATION was
+// last chosen; a save with all files goes through only when the form still
+// shows it.
+void EnterInformation(std::string& confirmedDiskNo) {
   ShowPressOf('E');
-  ConfirmedDiskNo = CurrentDiskNo;
+  confirmedDiskNo = CurrentDiskNo;
   EnterDiskInformation();
 }
 
 // True when the disk was saved.
-bool SaveWithAllFiles() {
+bool SaveWithAllFiles(std::string& confirmedDiskNo) {
   CatalogWrite counted = RecountCatalogue();
   ShowPressOf('F');
   if (!counted) return Refuse(WriteFailed);
   if (FormShowsUnreadDisk()) return Refuse(MissingDisk);
-  if (CurrentDrive.empty() || ConfirmedDiskNo != CurrentDiskNo) {
+  if (CurrentDrive.empty() || confirmedDiskNo != CurrentDiskNo) {
     // Refused once: the next "F" saves the number now on show.
-    ConfirmedDiskNo = CurrentDiskNo;
+    confirmedDiskNo = CurrentDiskNo;
     return Refuse(NoDrive);
   }
   // The file list saved is that of the disk in the drive now, whatever
@@ -114,16 +113,16 @@ void DiskEditor() {
   if (!ProposeDiskNumber()) return;
   CurrentDiskName.clear();
   CurrentDescription.clear();
-  ConfirmedDiskNo.clear();
+  std::string confirmedDiskNo;
   DrawDiskForm();
   for (;;) {
     // A mouse-chosen button, or the key's choice; ESC comes back as 27.
     switch (WaitForChoice(DiskFormButtons(), "\x1b").key) {
       case 'A': ProbeChosenDrive('A'); break;
       case 'B': ProbeChosenDrive('B'); break;
-      case 'E': EnterInformation(); break;
+      case 'E': EnterInformation(confirmedDiskNo); break;
       case 'F':
-        if (SaveWithAllFiles()) return Leave();
+        if (SaveWithAllFiles(confirmedDiskNo)) return Leave();
         break;
       case 'S':
         if (SaveWithoutFiles()) return Leave();

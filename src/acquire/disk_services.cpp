@@ -7,6 +7,7 @@
 #include "acquire/search_pattern.h"
 #include "platform/drives/byte_order.h"
 #include "platform/drives/drives.h"
+#include "catalog/shared_state.h"
 
 namespace {
 
@@ -18,30 +19,15 @@ struct DirectorySearch {
   std::size_t next = 0;
 };
 DirectorySearch TheSearch;
-
-DirEntryRecord PackDirEntry(const DosDirEntry& entry) {
-  DirEntryRecord record{};
-  record[DirEntryOffset::Attributes] = entry.attributes;
-  WriteLe16(record, DirEntryOffset::Time, entry.time);
-  WriteLe16(record, DirEntryOffset::Date, entry.date);
-  WriteLe32(record, DirEntryOffset::Size, entry.size);
-  // At most 12 characters, so that the zero byte always fits.
-  std::size_t length = entry.name.size() < DirEntryOffset::NameWidth - 1
-                           ? entry.name.size()
-                           : DirEntryOffset::NameWidth - 1;
-  for (std::size_t i = 0; i < length; ++i)
-    record[DirEntryOffset::Name + i] = static_cast<std::uint8_t>(entry.name[i]);
-  return record;
-}
+const ResetWithSharedState ResetsTheSearch([] { TheSearch = DirectorySearch{}; });
 
 // The next entry of the search that matches its name pattern.
-SearchResult NextMatch() {
+DirSearchStep NextMatch() {
   while (TheSearch.next < TheSearch.entries.size()) {
     const DosDirEntry& entry = TheSearch.entries[TheSearch.next++];
-    if (MatchesNamePattern(entry.name, TheSearch.namePattern))
-      return SearchResult{SearchStatus::Found, PackDirEntry(entry)};
+    if (MatchesNamePattern(entry.name, TheSearch.namePattern)) return DirSearchStep{SearchStatus::Found, entry};
   }
-  return SearchResult{SearchStatus::NoEntry, {}};
+  return DirSearchStep{SearchStatus::NoEntry, {}};
 }
 
 char DriveOfBiosNumber(std::uint8_t number) {
@@ -52,20 +38,20 @@ char DriveOfBiosNumber(std::uint8_t number) {
 
 }  // namespace
 
-SearchResult FindFirst(std::string_view pattern) {
+DirSearchStep FindFirst(std::string_view pattern) {
   TheSearch = DirectorySearch{};
   SearchPattern parsed;
-  if (!ParseSearchPattern(pattern, parsed)) return SearchResult{SearchStatus::Failed, {}};
-  if (parsed.name.empty()) return SearchResult{SearchStatus::NoEntry, {}};
+  if (!ParseSearchPattern(pattern, parsed)) return DirSearchStep{SearchStatus::Failed, {}};
+  if (parsed.name.empty()) return DirSearchStep{SearchStatus::NoEntry, {}};
   std::vector<DosDirEntry> entries;
   if (ListDriveDirectory(parsed.drive, parsed.dirPath, entries) != DriveStatus::Ok)
-    return SearchResult{SearchStatus::Failed, {}};
+    return DirSearchStep{SearchStatus::Failed, {}};
   TheSearch.entries = std::move(entries);
   TheSearch.namePattern = parsed.name;
   return NextMatch();
 }
 
-SearchResult FindNext() { return NextMatch(); }
+DirSearchStep FindNext() { return NextMatch(); }
 
 namespace {
 SectorReadObserver* TheSectorReadObserver = nullptr;

@@ -1,8 +1,9 @@
 // The five small services through which the catalogue reaches the floppy
 // drives: directory search (first and next entry), one raw sector, the free
-// space of a drive, and switching the break key off. Each takes and gives
-// fixed byte layouts that the callers parse themselves; here they are served
-// by the drive layer instead of DOS and the BIOS.
+// space of a drive, and switching the break key off. The sector and the
+// free space come in the fixed byte layouts that the callers parse
+// themselves, the directory entries as the drive lists them; here they are
+// served by the drive layer instead of DOS and the BIOS.
 #pragma once
 
 #include <array>
@@ -10,37 +11,26 @@
 #include <cstdint>
 #include <string_view>
 
-// One directory entry as the search gives it (bytes 21 to 42 of the DOS
-// find-data block).
-constexpr std::size_t DirEntryRecordSize = 22;
-using DirEntryRecord = std::array<std::uint8_t, DirEntryRecordSize>;
-namespace DirEntryOffset {
-constexpr std::size_t Attributes = 0;  // 1 byte
-constexpr std::size_t Time = 1;        // 16-bit LE, FAT time
-constexpr std::size_t Date = 3;        // 16-bit LE, FAT date
-constexpr std::size_t Size = 5;        // 32-bit LE
-constexpr std::size_t Name = 9;        // 13 bytes, ended by a zero byte
-constexpr std::size_t NameWidth = 13;
-}  // namespace DirEntryOffset
+#include "platform/drives/drives.h"
 
 // What one step of a directory search gives. NoEntry is the ordinary end
 // (nothing matches, or no more entries); Failed is a failed DOS call (no
 // disk, unreadable disk, directory path not found), which the caller
-// reports.
+// reports. A found entry comes as the drive lists it.
 enum class SearchStatus { Found, NoEntry, Failed };
-struct SearchResult {
+struct DirSearchStep {
   SearchStatus status = SearchStatus::NoEntry;
-  DirEntryRecord record{};
+  DosDirEntry entry;
 };
 
 // Starts the one directory search ("A:*.*", "A:\*.*", "A:GAMES\*.*",
 // "A:\GAMES\DOOM\*.*") and gives its first entry; abandons any search in
 // progress. Every kind of entry is found: files (hidden and system ones
 // too), sub-directories with "." and "..", and the volume label.
-SearchResult FindFirst(std::string_view pattern);
+DirSearchStep FindFirst(std::string_view pattern);
 // The next entry of the search the last FindFirst started; NoEntry when
 // there is none, or when no search was started.
-SearchResult FindNext();
+DirSearchStep FindNext();
 
 // Cylinder, 1-based sector, head, BIOS drive (0 = A:, 1 = B:).
 using SectorAddress = std::array<std::uint8_t, 4>;

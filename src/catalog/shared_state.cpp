@@ -1,5 +1,7 @@
 #include "catalog/shared_state.h"
 
+#include <vector>
+
 std::string DatabaseName;
 std::int32_t NextDiskRecord = 0;
 std::int32_t NextFileRecord = 0;
@@ -15,7 +17,19 @@ std::string CurrentFreeSpace;
 std::string CurrentSetPart;
 std::string CurrentSetTotal;
 
+namespace {
+
+std::vector<void (*)()>& OtherResets() {
+  static std::vector<void (*)()> resets;
+  return resets;
+}
+
+}  // namespace
+
+ResetWithSharedState::ResetWithSharedState(void (*reset)()) { OtherResets().push_back(reset); }
+
 void ResetSharedState() {
+  for (void (*reset)() : OtherResets()) reset();
   DatabaseName.clear();
   NextDiskRecord = 0;
   NextFileRecord = 0;

@@ -61,5 +61,17 @@ extern std::string CurrentFreeSpace;
 extern std::string CurrentSetPart;
 extern std::string CurrentSetTotal;
 
-// Puts every shared value back to its start-up state.
+// Puts every shared value back to its start-up state, and with them the
+// state that a layer above keeps for itself between calls (the directory
+// search in progress, the last search text, a listing's collection).
 void ResetSharedState();
+
+// How a layer above has its own state reset with the shared state: a
+// namespace-scope object in the file that keeps the state, made once at
+// start-up.
+//
+//   const ResetWithSharedState ResetsTheSearch([] { TheSearch = {}; });
+class ResetWithSharedState {
+ public:
+  explicit ResetWithSharedState(void (*reset)());
+};

@@ -1,5 +1,7 @@
 #include "print/letter_passes.h"
 
+#include "catalog/shared_state.h"
+
 std::vector<PassGroup> GroupLetterPasses(const std::array<std::int64_t, LetterPassCount>& bytes,
                                          std::int64_t budget) {
   std::vector<PassGroup> groups;
@@ -17,7 +19,13 @@ std::vector<PassGroup> GroupLetterPasses(const std::array<std::int64_t, LetterPa
   return groups;
 }
 
-std::int64_t& LetterPassBudget() {
-  static std::int64_t budget = 24 * 1024 * 1024;
-  return budget;
-}
+namespace {
+
+std::int64_t TheLetterPassBudget = LetterPassBudget;
+const ResetWithSharedState ResetsTheBudget([] { TheLetterPassBudget = LetterPassBudget; });
+
+}  // namespace
+
+std::int64_t LetterPassBudgetInUse() { return TheLetterPassBudget; }
+
+void SetLetterPassBudget(std::int64_t bytes) { TheLetterPassBudget = bytes; }

@@ -55,9 +55,11 @@ struct PassGroup {
 std::vector<PassGroup> GroupLetterPasses(const std::array<std::int64_t, LetterPassCount>& bytes,
                                          std::int64_t budget);
 
-// Memory a collection may hold at once, beyond which passes are read apart
-// (24 MB; tests make it small to read every pass apart).
-std::int64_t& LetterPassBudget();
+// Memory a collection may hold at once, beyond which passes are read apart.
+constexpr std::int64_t LetterPassBudget = 24 * 1024 * 1024;
+// The budget the passes use: LetterPassBudget, unless a test has set its
+// own to read every pass apart (tests/support/print_seams.h).
+std::int64_t LetterPassBudgetInUse();
 // What one collected text costs beyond its characters (string and heap).
 constexpr std::int64_t CollectedOverhead = 48;
 
@@ -78,7 +80,7 @@ void RunLetterPasses(std::string_view base, CatalogFile file, ListingProgress& p
     bytes[p] = counts[p] * (static_cast<std::int64_t>(textLength) + CollectedOverhead);
 
   std::string text;
-  for (const PassGroup& group : GroupLetterPasses(bytes, LetterPassBudget())) {
+  for (const PassGroup& group : GroupLetterPasses(bytes, LetterPassBudgetInUse())) {
     // Each pass of the group has its own run of elements, from start[p].
     std::array<std::int64_t, LetterPassCount> start{}, filled{};
     std::int64_t next = 1;

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "catalog/shared_state.h"
 #include "catalog/sort_texts.h"
 
 namespace {
@@ -13,6 +14,8 @@ std::vector<std::string>& Collection() {
   static std::vector<std::string> texts;
   return texts;
 }
+
+const ResetWithSharedState ResetsTheCollection([] { std::vector<std::string>().swap(Collection()); });
 
 }  // namespace
 

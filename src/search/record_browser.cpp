@@ -40,13 +40,14 @@ const Button& ButtonOf(char key) {
 // The disk on show. Type, free space, set part and set total (and the
 // number) are kept in the shared working values of the disk forms.
 struct Browser {
+  std::vector<std::string> matches;  // the copies on show, match 1 first
   std::int32_t count = 0;
   std::int32_t index = 1;
   std::string name, description;
   std::string firstFile, lastFile;  // 7 characters each, as stored
 };
 
-std::string& CopyOf(const Browser& b) { return TextArray[static_cast<std::size_t>(b.index)]; }
+std::string& CopyOf(Browser& b) { return b.matches[static_cast<std::size_t>(b.index) - 1]; }
 
 std::string Field(std::string_view record, FieldSpan span) {
   std::string text = FieldOf(record, span);
@@ -227,9 +228,10 @@ void Delete(Browser& b) {
 
 }  // namespace
 
-void RecordBrowser(std::int32_t matchCount) {
+void RecordBrowser(std::vector<std::string> matches) {
   Browser b;
-  b.count = std::min<std::int32_t>(matchCount, TextArrayLimit);
+  b.matches = std::move(matches);
+  b.count = static_cast<std::int32_t>(std::min<std::size_t>(b.matches.size(), TextArrayLimit));
   if (b.count < 1) return;
   TakeValues(b);
   ShowMatch(b);

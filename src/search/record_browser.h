@@ -4,9 +4,10 @@
 // list viewer.
 #pragma once
 
-#include <cstdint>
+#include <string>
+#include <vector>
 
-// Browses the matches in TextArray elements 1 to matchCount (each a whole
-// 122-character disk record) from the first, until ESC; then blanks rows 8
-// to 25. Edit and Delete change the catalogue and the copy on show.
-void RecordBrowser(std::int32_t matchCount);
+// Browses the matches (each a whole 122-character disk record, at most
+// TextArrayLimit of them) from the first, until ESC; then blanks rows 8 to
+// 25. Edit and Delete change the catalogue and the copy on show.
+void RecordBrowser(std::vector<std::string> matches);

@@ -110,9 +110,7 @@ bool RunDiskSearch() {
     case SearchEnd::Found:
       break;
   }
-  const auto found = static_cast<std::int32_t>(result.matches.size());
-  for (std::int32_t i = 0; i < found; ++i) TextArray[static_cast<std::size_t>(i) + 1] = std::move(result.matches[i]);
-  RecordBrowser(found);
+  RecordBrowser(std::move(result.matches));
   return true;
 }
 

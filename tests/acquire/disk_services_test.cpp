@@ -1,5 +1,5 @@
-// The DOS and BIOS stand-ins: byte layouts of the directory search, sector
-// reads and free space, over FAT images built with mkfs.fat and mtools.
+// The DOS and BIOS stand-ins: the directory search, and the byte layouts of
+// sector reads and free space, over FAT images built with mkfs.fat and mtools.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -11,10 +11,6 @@
 #include "support/fat_image_builder.h"
 
 namespace {
-
-std::string NameOf(const DirEntryRecord& record) {
-  return reinterpret_cast<const char*>(&record[DirEntryOffset::Name]);
-}
 
 struct PatternCase {
   const char* text;
@@ -77,25 +73,23 @@ TEST_F(DiskServices, LabelOnlyDiskGivesTheLabelThenNothing) {
   FatImage image("", 1440);
   image.SetLabel("ONLYLABEL");
   DriveVariable drive('A', image.Path());
-  SearchResult first = FindFirst("A:*.*");
+  DirSearchStep first = FindFirst("A:*.*");
   ASSERT_EQ(first.status, SearchStatus::Found);
-  EXPECT_EQ(first.record[DirEntryOffset::Attributes], 0x08);
-  EXPECT_EQ(NameOf(first.record), "ONLYLABE.L");
+  EXPECT_EQ(first.entry.attributes, 0x08);
+  EXPECT_EQ(first.entry.name, "ONLYLABE.L");
   EXPECT_EQ(FindNext().status, SearchStatus::NoEntry);
 }
 
-TEST_F(DiskServices, RecordHoldsSizeDateAndTimeLittleEndian) {
+TEST_F(DiskServices, EntryHoldsSizeDateAndTime) {
   FatImage image("", 1440);
   image.AddFile("NOTES.TXT", std::string(1234, 'x'), "1993-03-07 14:05:08");
   DriveVariable drive('A', image.Path());
-  SearchResult found = FindFirst("A:\\*.*");
+  DirSearchStep found = FindFirst("A:\\*.*");
   ASSERT_EQ(found.status, SearchStatus::Found);
-  std::span<const std::uint8_t> bytes(found.record);
-  EXPECT_EQ(ReadLe32(bytes, DirEntryOffset::Size), 1234u);
-  EXPECT_EQ(ReadLe16(bytes, DirEntryOffset::Date), (13u << 9) | (3u << 5) | 7u);
-  EXPECT_EQ(ReadLe16(bytes, DirEntryOffset::Time), (14u << 11) | (5u << 5) | 4u);
-  EXPECT_EQ(NameOf(found.record), "NOTES.TXT");
-  EXPECT_EQ(found.record[DirEntryOffset::Name + 9], 0);
+  EXPECT_EQ(found.entry.size, 1234u);
+  EXPECT_EQ(found.entry.date, (13u << 9) | (3u << 5) | 7u);
+  EXPECT_EQ(found.entry.time, (14u << 11) | (5u << 5) | 4u);
+  EXPECT_EQ(found.entry.name, "NOTES.TXT");
 }
 
 TEST_F(DiskServices, SubDirectoryStartsWithDotAndDotDot) {
@@ -105,13 +99,13 @@ TEST_F(DiskServices, SubDirectoryStartsWithDotAndDotDot) {
   DriveVariable drive('A', image.Path());
   for (const char* pattern : {"A:GAMES\\DOOM\\*.*", "A:\\GAMES\\DOOM\\*.*"}) {
     SCOPED_TRACE(pattern);
-    SearchResult dot = FindFirst(pattern);
+    DirSearchStep dot = FindFirst(pattern);
     ASSERT_EQ(dot.status, SearchStatus::Found);
-    EXPECT_EQ(NameOf(dot.record), ".");
-    EXPECT_EQ(dot.record[0], 0x10);
-    SearchResult dotDot = FindNext();
+    EXPECT_EQ(dot.entry.name, ".");
+    EXPECT_EQ(dot.entry.attributes, 0x10);
+    DirSearchStep dotDot = FindNext();
     ASSERT_EQ(dotDot.status, SearchStatus::Found);
-    EXPECT_EQ(NameOf(dotDot.record), "..");
+    EXPECT_EQ(dotDot.entry.name, "..");
     EXPECT_EQ(FindNext().status, SearchStatus::NoEntry);
   }
 }
@@ -131,12 +125,12 @@ TEST_F(DiskServices, NamePatternSelectsEntries) {
   image.AddFile("TWO.DOC", "2");
   image.AddFile("THREE.TXT", "3");
   DriveVariable drive('A', image.Path());
-  SearchResult first = FindFirst("A:*.TXT");
+  DirSearchStep first = FindFirst("A:*.TXT");
   ASSERT_EQ(first.status, SearchStatus::Found);
-  EXPECT_EQ(NameOf(first.record), "ONE.TXT");
-  SearchResult second = FindNext();
+  EXPECT_EQ(first.entry.name, "ONE.TXT");
+  DirSearchStep second = FindNext();
   ASSERT_EQ(second.status, SearchStatus::Found);
-  EXPECT_EQ(NameOf(second.record), "THREE.TXT");
+  EXPECT_EQ(second.entry.name, "THREE.TXT");
   EXPECT_EQ(FindNext().status, SearchStatus::NoEntry);
 }
 

@@ -11,6 +11,7 @@
 #include "fixtures.h"
 #include "platform/printer_stream.h"
 #include "print/letter_passes.h"
+#include "print_seams.h"
 #include "print/listings.h"
 #include "print/record_source.h"
 #include "print_fixture.h"
@@ -467,11 +468,10 @@ TEST_F(ListingTest, LetterPassesPrintTheSameWhateverTheyShareAReading) {
   WriteFileBytes("CAT.FIL", fil);
   std::string byFileName = Print(PrintListingByFileName);
   std::string byDiskName = Print(PrintListingByDiskName);
-  std::int64_t saved = LetterPassBudget();
-  LetterPassBudget() = 1;
+  SetLetterPassBudget(1);
   EXPECT_EQ(Print(PrintListingByFileName), byFileName);
   EXPECT_EQ(Print(PrintListingByDiskName), byDiskName);
-  LetterPassBudget() = saved;
+  SetLetterPassBudget(LetterPassBudget);
   EXPECT_GT(byFileName.size(), 600u * 70u);
   EXPECT_GT(byDiskName.size(), 300u * 3u * 50u);
 }

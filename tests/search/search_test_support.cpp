@@ -114,9 +114,8 @@ std::string Joined(const std::vector<std::string>& records) {
 }
 
 void BrowserTest::Browse() {
-  for (std::size_t i = 0; i < disks.size(); ++i) TextArray[i + 1] = disks[i];
   platform.Key(KeyEscape);
-  ASSERT_NO_THROW(RecordBrowser(static_cast<std::int32_t>(disks.size()))) << Dump();
+  ASSERT_NO_THROW(RecordBrowser(disks)) << Dump();
   lastScreen = Screen;
 }
 
