@@ -28,6 +28,7 @@
 #include "print/listings.h"
 #include "search/command_line_search.h"
 #include "search/search_scan.h"
+#include "support/print_seams.h"
 #include "text/text_output.h"
 
 namespace {
@@ -362,7 +363,7 @@ void CheckDuplicates(const std::vector<WalkedDisk>& disks) {
 
 void ReadCatalogueBytes(const std::uint8_t* data, std::size_t size, bool blowUp) {
   static const Workspace workspace;
-  LetterPassBudget() = SmallPassBudget;
+  SetLetterPassBudget(SmallPassBudget);
   CatalogueInput input = SplitInput(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::uint8_t inflate = blowUp ? input.flags & InflateMask : 0;
   if (inflate == InflateFiles) input.files = Inflated(input.files, FileRecordLength);
