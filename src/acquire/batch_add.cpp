@@ -1,20 +1,27 @@
 #include "acquire/batch_add.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "acquire/archive_walk.h"
+#include "acquire/batch_add_saves.h"
 #include "acquire/batch_duplicates.h"
 #include "acquire/batch_images.h"
 #include "acquire/disk_number.h"
-#include "acquire/disk_save.h"
 #include "acquire/probe.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
+#include "catalog/catalog_tail.h"
 #include "catalog/screens/open_database.h"
 #include "platform/drives/disk_image.h"
 #include "platform/drives/drives.h"
 #include "platform/platform.h"
+#include "platform/program_interrupt.h"
+#include "platform/terminal_signals.h"
+#include "text/ascii_case.h"
+#include "text/cp437.h"
 #include "platform/silent_platform.h"
 #include "catalog/shared_state.h"
 
@@ -105,13 +112,35 @@ class ProgressBar {
 class BatchRun {
  public:
   BatchRun(const Arguments& arguments, std::FILE* out, std::FILE* err)
-      : arguments_(arguments), out_(out), err_(err) {}
+      : arguments_(arguments), out_(out), err_(err), waiting_(arguments.catalogue) {}
 
   int Run(const std::vector<std::string>& images, bool progress);
 
  private:
   enum class Outcome { Added, Skipped, Failed };
+  int Start();
   Outcome AddImage(const std::string& path);
+  Outcome AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines);
+  Outcome Step(const std::string& path);
+  bool SaveWaiting();
+  int Finish(bool skipped);
+  // A line of the report, in the order of the images: held while disks
+  // wait to be saved, as a disk is listed only once it is on the disk.
+  void Say(const std::string& line, bool disk = false) {
+    if (waiting_.Empty() && !disk) return Write(line);
+    held_.push_back(HeldLine{line, disk});
+  }
+  // A write error is noted, never thrown.
+  void Write(const std::string& line) {
+    if (!outputFailed_ && std::fputs(line.c_str(), out_) == EOF) NoteOutputError();
+  }
+  void CheckOutput() {
+    if (!outputFailed_ && std::fflush(out_) != 0) NoteOutputError();
+  }
+  void NoteOutputError() {
+    outputFailed_ = true;
+    outputErrno_ = errno;
+  }
   int Fail(const std::string& message) {
     std::fprintf(err_, "calvodir: %s\n", message.c_str());
     return BatchError;
@@ -121,8 +150,17 @@ class BatchRun {
   std::FILE* out_;
   std::FILE* err_;
   KnownDisks known_;
+  WaitingDisks waiting_;
   std::int32_t nextDryDisk_ = 0;
   std::string failure_;
+  struct HeldLine {
+    std::string text;
+    bool disk;
+  };
+  std::vector<HeldLine> held_;
+  int endSignal_ = 0;
+  bool outputFailed_ = false;
+  int outputErrno_ = 0;
 };
 
 BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
@@ -133,97 +171,147 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   if (!probe.ok()) {
     // A disk that needed a library that is missing says which.
     const std::string missing = MissingDecoderLibrary(path);
-    std::fprintf(out_, "skipped %s: no readable disk%s%s%s\n", path.c_str(),
-                 missing.empty() ? "" : " (", missing.c_str(), missing.empty() ? "" : ")");
+    Say("skipped " + path + ": no readable disk" + (missing.empty() ? "" : " (" + missing + ")") + "\n");
     return Outcome::Skipped;
   }
   ShowProbe(probe);
+  // Names are upper case, as searches take them; the label's own file
+  // line keeps its bytes.
   const std::string label = VolumeLabel();
-  CurrentDiskName = label.empty() ? DiskNameFromPath(path) : label.substr(0, 40);
+  CurrentDiskName = label.empty() ? DiskNameFromPath(path) : UpperAscii(label).substr(0, 40);
   CurrentDescription = DescriptionFromPath(path);
   CurrentSetPart.clear();
   CurrentSetTotal.clear();
-  const std::vector<std::string> lines = ProbedLines();
   DiskRecord values;
   values.DiskName = CurrentDiskName;
+  values.Description = CurrentDescription;
   values.DiskType = CurrentDiskType;
   values.FreeSpace = CurrentFreeSpace;
+  std::vector<std::string> lines = ProbedLines();
   if (const std::optional<std::string> same = known_.FindSame(values, lines)) {
-    std::fprintf(out_, "skipped %s: already in the catalogue as disk %s\n", path.c_str(),
-                 same->c_str());
+    Say("skipped " + path + ": already in the catalogue as disk " + *same + "\n");
     return Outcome::Skipped;
   }
-  if (arguments_.dryRun) {
-    CurrentDiskNo = ProposedDiskNumber(nextDryDisk_);
-    if (CurrentDiskNo.empty()) {
-      failure_ = "catalogue " + arguments_.catalogue + " is full";
-      return Outcome::Failed;
-    }
-    ++nextDryDisk_;
-    values.DiskNo = CurrentDiskNo;
-    known_.Add(values, lines);
-    std::fprintf(out_, "would add %s %s, %s: %s\n", CurrentDiskNo.c_str(),
-                 CurrentDiskName.c_str(), FilesText(lines.size()).c_str(), path.c_str());
-    return Outcome::Added;
-  }
-  // Counted afresh for every disk, exactly as the form's save does.
-  if (CatalogWrite counted = RecountCatalogue(); !counted) {
-    failure_ = counted.error;
-    return Outcome::Failed;
-  }
-  CurrentDiskNo = ProposedDiskNumber(NextDiskRecord);
+  return AddProbed(path, std::move(values), std::move(lines));
+}
+
+// A new disk: reported as it would be added, or put to wait for the next
+// save of the batch.
+BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines) {
+  const bool dry = arguments_.dryRun;
+  CurrentDiskNo = dry ? ProposedDiskNumber(nextDryDisk_) : waiting_.NextDiskNo();
   if (CurrentDiskNo.empty()) {
     failure_ = "catalogue " + arguments_.catalogue + " is full";
     return Outcome::Failed;
   }
-  if (!FileLinesFit()) {
-    std::fprintf(out_, "skipped %s: too many file records for the catalogue\n", path.c_str());
+  if (!dry && !waiting_.LinesFit(lines.size())) {
+    Say("skipped " + path + ": too many file records for the catalogue\n");
     return Outcome::Skipped;
   }
-  if (CatalogWrite saved = SaveCurrentDisk(true); !saved) {
-    failure_ = saved.error;
-    return Outcome::Failed;
+  values.DiskNo = CurrentDiskNo;
+  known_.Add(values, lines);
+  if (dry) {
+    ++nextDryDisk_;
+    Say("would add " + CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " +
+        path + "\n");
+  } else {
+    Say(CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path + "\n",
+        true);
+    waiting_.Add(WaitingDisk{path, std::move(values), std::move(lines)});
   }
-  const CatalogRead<DiskRecord> written =
-      ReadDiskRecord(arguments_.catalogue, static_cast<std::int32_t>(LeadingNumber(CurrentDiskNo)));
-  known_.Add(written.ok() ? written.value : values, {});
-  std::fprintf(out_, "%s %s, %s: %s\n", CurrentDiskNo.c_str(), CurrentDiskName.c_str(),
-               FilesText(lines.size()).c_str(), path.c_str());
   return Outcome::Added;
 }
 
-int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
+// The disks waiting, saved and then reported with the lines held since;
+// false when the save failed (its disks are not listed).
+bool BatchRun::SaveWaiting() {
+  std::vector<WaitingDisk> saved;
+  const bool waited = !waiting_.Empty();
+  const CatalogWrite written = waiting_.Save(saved);
+  const bool savedAll = written || !saved.empty();
+  for (const HeldLine& line : held_)
+    if (savedAll || !line.disk) Write(line.text);
+  held_.clear();
+  CheckOutput();
+  if (written) return true;
+  failure_ = written.error;
+  if (waited && !savedAll)
+    failure_ += written.restored ? " - the disks read since the last one listed were not saved"
+                                 : " - the catalogue may hold part of the disks read since the last one listed";
+  return false;
+}
+
+// One image: probed, and when an end was asked for meanwhile, noted.
+BatchRun::Outcome BatchRun::Step(const std::string& path) {
+  try {
+    Outcome outcome = AddImage(path);
+    CheckOutput();
+    return outcome;
+  } catch (const ProgramEndRequested& end) {
+    endSignal_ = end.signal;
+    return Outcome::Skipped;
+  }
+}
+
+int BatchRun::Start() {
+  if (!arguments_.dryRun) {
+    // A writer mends first, so the disk numbers proposed follow the last
+    // whole disk record, not one a crash tore.
+    if (CatalogWrite mended = waiting_.Mend(); !mended) return Fail(mended.error);
+    if (CatalogWrite writable = CatalogFilesWritable(arguments_.catalogue); !writable) return Fail(writable.error);
+  }
   std::string error;
   if (!known_.Load(arguments_.catalogue, error)) return Fail(error);
-  if (arguments_.dryRun) {
-    const CatalogRead<std::int64_t> length =
-        DatabaseExists(arguments_.catalogue)
-            ? CatalogFileLength(arguments_.catalogue, CatalogFile::Disks)
-            : CatalogRead<std::int64_t>{ReadOutcome::Read, 0, ""};
-    if (!length.ok()) return Fail(length.error);
-    nextDryDisk_ = NextRecordNumber(length.value, DiskRecordLength);
-  } else if (CatalogWrite opened = RecountCatalogue(); !opened) {
-    return Fail(opened.error);
-  } else if (CatalogWrite writable = CatalogFilesWritable(arguments_.catalogue); !writable) {
-    // A catalogue that cannot be written is found before any image is read.
-    return Fail(writable.error);
+  if (!arguments_.dryRun) {
+    if (CatalogWrite counted = waiting_.Recount(); !counted) return Fail(counted.error);
+    return BatchAllAdded;
   }
+  // As the run would number them: past the whole disk records.
+  CatalogTail tail;
+  if (DatabaseExists(arguments_.catalogue)) {
+    CatalogRead<CatalogTail> read = ReadCatalogTail(arguments_.catalogue);
+    if (!read.ok()) return Fail(read.error);
+    tail = read.value;
+  }
+  nextDryDisk_ = NextRecordNumber(tail.DiskKeptBytes(), DiskRecordLength);
+  return BatchAllAdded;
+}
+
+// After the last image, or when the run stops early: the status, and on
+// stderr why it stopped.
+int BatchRun::Finish(bool skipped) {
+  if (endSignal_ != 0) {
+    std::fprintf(err_, "calvodir: stopped by signal %d (%s); every disk listed was saved\n", endSignal_,
+                 strsignal(endSignal_));
+    return 128 + endSignal_;
+  }
+  if (outputFailed_) {
+    if (outputErrno_ == EPIPE)
+      return Fail("standard output was closed; stopped after saving the disks read so far");
+    return Fail(std::string("cannot write the report: ") + std::strerror(outputErrno_) +
+                "; stopped after saving the disks read so far");
+  }
+  return skipped ? BatchSomeSkipped : BatchAllAdded;
+}
+
+int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
+  if (int started = Start(); started != BatchAllAdded) return started;
   ProgressBar bar(err_, progress, images.size());
   bool skipped = false;
-  for (std::size_t i = 0; i < images.size(); ++i) {
+  for (std::size_t i = 0; i < images.size() && endSignal_ == 0 && !outputFailed_; ++i) {
     bar.Show(i);
     bar.Clear();
-    const Outcome outcome = AddImage(images[i]);
-    std::fflush(out_);
-    if (outcome == Outcome::Failed) {
-      bar.Clear();
-      return Fail(images[i] + ": " + failure_);
-    }
+    const Outcome outcome = Step(images[i]);
+    if (endSignal_ == 0) endSignal_ = EndSignalNoted();
+    const bool stopping = outcome == Outcome::Failed || endSignal_ != 0 || outputFailed_;
+    if ((stopping || waiting_.Due()) && !SaveWaiting()) return Fail(failure_);
+    if (outcome == Outcome::Failed) return Fail(images[i] + ": " + failure_);
     skipped = skipped || outcome == Outcome::Skipped;
   }
+  if (!SaveWaiting()) return Fail(failure_);
   bar.Show(images.size());
   bar.Clear();
-  return skipped ? BatchSomeSkipped : BatchAllAdded;
+  return Finish(skipped);
 }
 
 }  // namespace
@@ -257,6 +345,8 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
   DatabaseName = named.catalogue;
   SetWalkListsArchives(named.archives);
   BatchRun run(named, out, err);
+  // An end request or a closed output lets the disks being saved finish.
+  EndSignalsNoted signals;
   const int status = run.Run(images.paths, progress);
   SetWalkListsArchives(false);
   ThePlatform = previous;

@@ -104,6 +104,34 @@ void RemoveTerminalSignals() {
 
 int EndSignalNoted() { return endSignal; }
 
+namespace {
+
+constexpr int NotedSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGPIPE};
+struct sigaction notedPrevious[sizeof NotedSignals / sizeof NotedSignals[0]];
+
+void OnEndSignal(int sig) {
+  if (endSignal == 0) endSignal = sig;
+}
+
+}  // namespace
+
+EndSignalsNoted::EndSignalsNoted() {
+  endSignal = 0;
+  for (std::size_t i = 0; i < sizeof NotedSignals / sizeof NotedSignals[0]; ++i) {
+    struct sigaction action {};
+    action.sa_handler = NotedSignals[i] == SIGPIPE ? SIG_IGN : OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(NotedSignals[i], &action, &notedPrevious[i]);
+  }
+}
+
+EndSignalsNoted::~EndSignalsNoted() {
+  for (std::size_t i = 0; i < sizeof NotedSignals / sizeof NotedSignals[0]; ++i)
+    sigaction(NotedSignals[i], &notedPrevious[i], nullptr);
+  endSignal = 0;
+}
+
 int SignalWakeFd() {
   OpenWakePipe();
   return wakePipe[0];

@@ -23,9 +23,24 @@ struct PendingSignals {
   bool resized = false;
   int endSignal = 0;  // SIGTERM or SIGHUP when one came, else 0
 };
-// SIGTERM or SIGHUP when one has come since the handlers went in, else 0.
+// SIGTERM or SIGHUP (or SIGINT under EndSignalsNoted) when one has come
+// since the handlers went in, else 0.
 // Only reads a flag, so long loops may ask at every step.
 int EndSignalNoted();
+
+// For a command that runs without the terminal (the batch add), for the
+// life of the object: SIGTERM, SIGHUP and SIGINT are only noted, for
+// EndSignalNoted() and HonourEndRequest(), so the command can finish the
+// disk it is saving first; SIGPIPE is ignored, so a closed standard output
+// is a write error the command sees. The dispositions from before come
+// back afterwards, and nothing noted is left.
+class EndSignalsNoted {
+ public:
+  EndSignalsNoted();
+  ~EndSignalsNoted();
+  EndSignalsNoted(const EndSignalsNoted&) = delete;
+  EndSignalsNoted& operator=(const EndSignalsNoted&) = delete;
+};
 
 // Empties the self-pipe and says what came.
 PendingSignals TakePendingSignals();

@@ -315,10 +315,11 @@ std::vector<Stop> AtEveryCall(const std::string& fault, const std::string& kinds
 }
 
 TEST(CrashTest, TheBatchMakesCallsToStopAt) {
-  // So the trials below stop somewhere: three saves write and sync both files.
+  // So the trials below stop somewhere: the batch writes and syncs both
+  // files (its disks' file records together, then their disk records).
   const std::string& calls = TheShelf().Calls();
-  EXPECT_GE(std::count(calls.begin(), calls.end(), 'w'), 3) << calls;
-  EXPECT_GE(std::count(calls.begin(), calls.end(), 's'), 3) << calls;
+  EXPECT_GE(std::count(calls.begin(), calls.end(), 'w'), 2) << calls;
+  EXPECT_GE(std::count(calls.begin(), calls.end(), 's'), 2) << calls;
   std::printf("a clean run: calls %s on the catalogue files, %ld us\n", calls.c_str(), TheShelf().CleanUs());
 }
 

@@ -1,0 +1,65 @@
+#include "acquire/batch_add_saves.h"
+
+#include <utility>
+
+#include "acquire/disk_number.h"
+#include "catalog/catalog_tail.h"
+#include "catalog/save_disks.h"
+#include "catalog/screens/open_database.h"
+#include "catalog/shared_state.h"
+
+namespace {
+
+// About 4 MB of file records waiting at most.
+constexpr std::int64_t MostWaitingLines = 4 * 1024 * 1024 / FileRecordLength;
+
+}  // namespace
+
+CatalogWrite WaitingDisks::Mend() {
+  if (CatalogWrite made = CreateCatalogFiles(base_); !made) return made;
+  const CatalogRead<CatalogTail> tail = ReadCatalogTail(base_);
+  if (!tail.ok()) return CatalogWrite{false, tail.error};
+  return MendCatalogTail(base_, tail.value);
+}
+
+CatalogWrite WaitingDisks::Recount() {
+  if (CatalogWrite counted = RecountCatalogue(); !counted) return counted;
+  nextDisk_ = NextDiskRecord;
+  nextFile_ = NextFileRecord;
+  return {};
+}
+
+std::string WaitingDisks::NextDiskNo() const {
+  return ProposedDiskNumber(nextDisk_ + static_cast<std::int32_t>(disks_.size()));
+}
+
+bool WaitingDisks::LinesFit(std::size_t lines) const {
+  return nextFile_ >= 1 &&
+         nextFile_ + waitingLines_ + static_cast<std::int64_t>(lines) - 1 <= HighestFileRecordNumber;
+}
+
+void WaitingDisks::Add(WaitingDisk disk) {
+  waitingLines_ += static_cast<std::int64_t>(disk.lines.size());
+  disks_.push_back(std::move(disk));
+}
+
+bool WaitingDisks::Due() const {
+  if (disks_.empty()) return false;
+  return static_cast<std::int32_t>(disks_.size()) >= MostDisksPerSave || waitingLines_ >= MostWaitingLines;
+}
+
+CatalogWrite WaitingDisks::Save(std::vector<WaitingDisk>& saved) {
+  saved.clear();
+  if (disks_.empty()) return {};
+  std::vector<NewDisk> batch;
+  batch.reserve(disks_.size());
+  for (const WaitingDisk& disk : disks_)
+    batch.push_back(NewDisk{static_cast<std::int32_t>(LeadingNumber(disk.record.DiskNo)), disk.record, disk.lines});
+  CatalogWrite written = SaveNewDisks(base_, batch);
+  if (!written) return written;
+  for (std::size_t i = 0; i < disks_.size(); ++i) disks_[i].record = batch[i].record;
+  saved = std::move(disks_);
+  disks_.clear();
+  waitingLines_ = 0;
+  return Recount();
+}
