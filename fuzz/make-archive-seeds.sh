@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds small seed archives for the archive fuzzer: one of each format the
 # walk lists (ZIP, LZH, ARJ, CAB, 7z), a password-protected one, and one
-# with a sub-directory. Needs python3, lha, arj, gcab and 7z.
+# with a sub-directory. Needs python3, lha, arj, gcab and 7z. (A RAR 4
+# seed, made block by block as in the drive tests, is kept in the corpus.)
 set -eu
 
 out=${1:?usage: make-archive-seeds.sh OUT_DIR}

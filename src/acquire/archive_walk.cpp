@@ -1,5 +1,6 @@
 #include "acquire/archive_walk.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -28,6 +29,10 @@ void SetWalkListsArchives(bool on) { ListsArchivesAlways = on; }
 std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const std::string& line) {
   SearchPattern parsed;
   if (IsVolumeLabelLine(line) || !ParseSearchPattern(pattern, parsed)) return {};
+  // A file too large to be read as an archive is not read at all (a folder
+  // drive may hold gigabytes): its size ends in column 25.
+  const std::string_view size = std::string_view(line).substr(std::min<std::size_t>(12, line.size()), 13);
+  if (LeadingNumber(size) > static_cast<std::int64_t>(MaxArchiveBytes)) return {};
   std::vector<std::string> lines;
   FileLineBuffer buffer;
   for (const DosDirEntry& member :

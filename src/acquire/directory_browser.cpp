@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <vector>
 
+#include "acquire/archive_walk.h"
 #include "acquire/dir_entry_reader.h"
 #include "acquire/line_fields.h"
 #include "acquire/tree_scan.h"
@@ -37,6 +39,27 @@ void ShowReadingError() {
   SetColors(0, 7);
 }
 
+// After each archive's line of the sorted listing, the lines of the files
+// inside it (which sorting would have parted from it); 'full' when they do
+// not all fit. Gives the new count.
+std::int32_t InsertArchiveMembers(const std::string& path, std::int32_t count, bool& full) {
+  std::vector<std::string> sorted(TextArray.begin() + 1, TextArray.begin() + 1 + count);
+  std::int32_t at = 0;
+  for (std::string& line : sorted) {
+    const bool file = !IsDotLine(line) && !IsDirectoryLine(line);
+    const std::vector<std::string> members = file ? ArchiveMemberLines(path, line) : std::vector<std::string>{};
+    TextArray[static_cast<std::size_t>(++at)] = std::move(line);
+    for (const std::string& member : members) {
+      if (at == TextArrayLimit) {
+        full = true;
+        return at;
+      }
+      TextArray[static_cast<std::size_t>(++at)] = member;
+    }
+  }
+  return at;
+}
+
 // Reads the directory on show into TextArray, sorted. False when it gave
 // not a single entry.
 bool ReadListing(Browser& b) {
@@ -55,8 +78,9 @@ bool ReadListing(Browser& b) {
     }
     TextArray[static_cast<std::size_t>(++count)] = line;
   }
-  if (full) MessageBox(10, 20, 70, 22, "TOO MANY FILES IN DIRECTORY, ONLY 10000 LISTED!!!", 3);
   SortTexts(1, count);
+  if (WalkListsArchives()) count = InsertArchiveMembers(b.path, count, full);
+  if (full) MessageBox(10, 20, 70, 22, "TOO MANY FILES IN DIRECTORY, ONLY 10000 LISTED!!!", 3);
   b.page.count = count;
   return true;
 }

@@ -195,7 +195,13 @@ constexpr std::string_view RemovedMark = "DELETED";
 
 bool ContainsDeleted(std::string_view text) { return text.find(RemovedMark) != std::string_view::npos; }
 
-bool TrimmedEqualsDeleted(std::string_view text) { return TrimmedBlanks(text) == RemovedMark; }
+bool TrimmedEqualsDeleted(std::string_view text) {
+  // The same as comparing TrimmedBlanks(text), without trimming the
+  // padding of every name that is not the mark: most fail at the first byte.
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  if (!text.starts_with(RemovedMark)) return false;
+  return text.substr(RemovedMark.size()).find_first_not_of(' ') == std::string_view::npos;
+}
 
 bool FirstSevenAreDeleted(std::string_view text) { return text.starts_with(RemovedMark); }
 

@@ -162,9 +162,17 @@ TEST_F(ArchiveWalkTest, AFolderDriveReadsItsHostFiles) {
   TempDir folder;
   RunCommand("cd " + ShellQuoted(folder.Path()) + " && mcopy -s -n -m -i " +
              ShellQuoted(image_.Path()) + " ::GAMES.ZIP ::UTIL .");
+  // Larger than any archive that is read: its own line only.
+  const std::string script =
+      "import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+      "    z.writestr('HUGE.DAT', bytes(9 << 20))\n";
+  RunCommand("timeout 60 python3 -c " + ShellQuoted(script) + " " + ShellQuoted(folder.Path() + "/BIG.ZIP"));
   DriveVariable drive('A', folder.Path());
   ArchivesVariableSet on("1");
   ASSERT_TRUE(ListAllFiles("A"));
+  EXPECT_EQ(Trimmed(TextArray[1].substr(0, 12)), "BIG.ZIP");
+  EXPECT_FALSE(IsArchiveMemberLine(TextArray[2]));
   std::vector<std::string> members;
   for (const std::string& line : StoredLines()) {
     if (IsArchiveMemberLine(line)) members.push_back(Trimmed(line.substr(0, 12)));

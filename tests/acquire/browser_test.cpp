@@ -254,3 +254,34 @@ TEST_F(BrowserTest, DirectoryLargerThanTextArrayListsItsFirstEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the look inside archives on, SCAN shows each archive's files right
+// after its line, in the archive's order, not sorted among the others.
+TEST_F(BrowserTest, ArchiveMembersFollowTheirArchive) {
+  TempDir work;
+  const std::string script =
+      "import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+      "    for name in ('ZED.TXT', 'ALPHA.TXT'):\n"
+      "        z.writestr(zipfile.ZipInfo(name, (1993, 12, 10, 1, 0, 0)), 'x')\n";
+  RunCommand("timeout 60 python3 -c " + ShellQuoted(script) + " " + ShellQuoted(work.Path() + "/a.zip"));
+  FatImage image("", 1440);
+  image.AddFile("NOTES.TXT", "n");
+  image.AddFile("GAMES.ZIP", ReadWholeFile(work.Path() + "/a.zip"));
+  image.AddFile("ZIP.TXT", "z");
+  DriveVariable drive('A', image.Path());
+  for (const char* value : {"0", "1"}) {
+    ::setenv("CALVODIR_ARCHIVES", value, 1);
+    platform.Key(KeyEscape);
+    Browse("A:\\*.*");
+    const std::vector<std::string> plain = {"GAMES.ZIP", "NOTES.TXT", "ZIP.TXT", "", "", ""};
+    const std::vector<std::string> inside = {"GAMES.ZIP", "ZED.TXT", "ALPHA.TXT", "NOTES.TXT", "ZIP.TXT", ""};
+    EXPECT_EQ(ShownNames(), std::string(value) == "1" ? inside : plain) << value;
+  }
+  ::unsetenv("CALVODIR_ARCHIVES");
+  EXPECT_EQ(ScreenText(FirstListRow + 1, TextColumn + 57, 3), " +[");
+}
+
+}  // namespace

@@ -291,3 +291,78 @@ TEST(ArjHeaders, MoreEntriesThanTheBoundListNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// RAR 4 archives, which no free tool here writes: built block by block
+// (stored files), each header with the low 16 bits of its CRC-32.
+class RarWriter {
+ public:
+  RarWriter() {
+    bytes_ = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x00};
+    Block(0x73, 0, {0, 0, 0, 0, 0, 0});  // the archive header
+  }
+  void File(const std::string& name, const std::string& data, std::uint32_t dosStamp,
+            std::uint32_t attributes, std::uint16_t flags = 0) {
+    std::vector<std::uint8_t> fields(25, 0);
+    WriteLe32(fields, 0, static_cast<std::uint32_t>(data.size()));  // packed
+    WriteLe32(fields, 4, static_cast<std::uint32_t>(data.size()));  // unpacked
+    // 8: host MS-DOS; 9: the data's CRC; 13: time; 17: version 2.0; 18: stored
+    WriteLe32(fields, 9, static_cast<std::uint32_t>(
+                             ::crc32(0, reinterpret_cast<const Bytef*>(data.data()),
+                                     static_cast<uInt>(data.size()))));
+    WriteLe32(fields, 13, dosStamp);
+    fields[17] = 20;
+    fields[18] = 0x30;
+    WriteLe16(fields, 19, static_cast<std::uint16_t>(name.size()));
+    WriteLe32(fields, 21, attributes);
+    fields.insert(fields.end(), name.begin(), name.end());
+    Block(0x74, static_cast<std::uint16_t>(0x8000 | flags), fields);
+    bytes_.insert(bytes_.end(), data.begin(), data.end());
+  }
+  std::vector<std::uint8_t> Finish() {
+    Block(0x7B, 0x4000, {});
+    return bytes_;
+  }
+
+ private:
+  void Block(std::uint8_t type, std::uint16_t flags, const std::vector<std::uint8_t>& fields) {
+    std::vector<std::uint8_t> header(7, 0);
+    header[2] = type;
+    WriteLe16(header, 3, flags);
+    WriteLe16(header, 5, static_cast<std::uint16_t>(7 + fields.size()));
+    header.insert(header.end(), fields.begin(), fields.end());
+    const auto crc = ::crc32(0, header.data() + 2, static_cast<uInt>(header.size() - 2));
+    WriteLe16(header, 0, static_cast<std::uint16_t>(crc & 0xFFFF));
+    bytes_.insert(bytes_.end(), header.begin(), header.end());
+  }
+
+  std::vector<std::uint8_t> bytes_;
+};
+
+TEST(RarArchives, StoredFilesAndTheirDirectoriesAsDosWouldList) {
+  RarWriter rar;
+  rar.File("README.TXT", "read me", DosStamp(1995, 6, 1, 12, 30, 44), 0x20);
+  rar.File("DOCS", "", DosStamp(1995, 6, 1, 12, 30, 44), 0x10, 0xE0);  // a directory
+  rar.File("DOCS\\Manual Long.doc", "manual", DosStamp(1996, 1, 2, 3, 4, 6), 0x21);
+  const std::vector<std::uint8_t> bytes = rar.Finish();
+  ASSERT_EQ(ArchiveFormatOf(bytes), ArchiveFormat::Rar);
+  for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
+    const std::vector<DosDirEntry> members = ListArchiveMembers(bytes, reading);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].name, "README.TXT");
+    EXPECT_EQ(members[0].size, 7u);
+    EXPECT_EQ(StampText(members[0].date, members[0].time), "1995-06-01 12:30:44");
+    EXPECT_EQ(members[1].name, "MANUAL~1.DOC");
+    EXPECT_EQ(members[1].size, 6u);
+    EXPECT_EQ(StampText(members[1].date, members[1].time), "1996-01-02 03:04:06");
+  }
+  // Cut inside the last file's data, or with a header's CRC wrong: nothing.
+  std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 10);
+  EXPECT_TRUE(ListArchiveMembers(cut, ArchiveReading::InChild).empty());
+  std::vector<std::uint8_t> damaged = bytes;
+  damaged[7 + 13 + 2] ^= 0xFF;  // the first file header's type
+  EXPECT_TRUE(ListArchiveMembers(damaged, ArchiveReading::InChild).empty());
+}
+
+}  // namespace
