@@ -296,6 +296,26 @@ namespace {
 
 // RAR 4 archives, which no free tool here writes: built block by block
 // (stored files), each header with the low 16 bits of its CRC-32.
+namespace RarBlockOffset {
+constexpr std::size_t Crc = 0;    // 16 bits, of the header from Type on
+constexpr std::size_t Type = 2;   // 0x73 archive, 0x74 file, 0x7B end
+constexpr std::size_t Flags = 3;  // 16 bits
+constexpr std::size_t Size = 5;   // 16 bits: the whole header
+}  // namespace RarBlockOffset
+constexpr std::size_t RarBlockBytes = 7;
+// A file header's fields after the block's own.
+namespace RarFileOffset {
+constexpr std::size_t PackedSize = 0;
+constexpr std::size_t UnpackedSize = 4;
+constexpr std::size_t DataCrc = 9;  // after the host (0: MS-DOS)
+constexpr std::size_t Time = 13;    // DOS date and time
+constexpr std::size_t Version = 17;
+constexpr std::size_t Method = 18;  // 0x30: stored
+constexpr std::size_t NameSize = 19;
+constexpr std::size_t Attributes = 21;
+}  // namespace RarFileOffset
+constexpr std::size_t RarFileFieldBytes = 25;
+
 class RarWriter {
  public:
   RarWriter() {
@@ -304,18 +324,17 @@ class RarWriter {
   }
   void File(const std::string& name, const std::string& data, std::uint32_t dosStamp,
             std::uint32_t attributes, std::uint16_t flags = 0) {
-    std::vector<std::uint8_t> fields(25, 0);
-    WriteLe32(fields, 0, static_cast<std::uint32_t>(data.size()));  // packed
-    WriteLe32(fields, 4, static_cast<std::uint32_t>(data.size()));  // unpacked
-    // 8: host MS-DOS; 9: the data's CRC; 13: time; 17: version 2.0; 18: stored
-    WriteLe32(fields, 9, static_cast<std::uint32_t>(
-                             ::crc32(0, reinterpret_cast<const Bytef*>(data.data()),
-                                     static_cast<uInt>(data.size()))));
-    WriteLe32(fields, 13, dosStamp);
-    fields[17] = 20;
-    fields[18] = 0x30;
-    WriteLe16(fields, 19, static_cast<std::uint16_t>(name.size()));
-    WriteLe32(fields, 21, attributes);
+    std::vector<std::uint8_t> fields(RarFileFieldBytes, 0);
+    WriteLe32(fields, RarFileOffset::PackedSize, static_cast<std::uint32_t>(data.size()));
+    WriteLe32(fields, RarFileOffset::UnpackedSize, static_cast<std::uint32_t>(data.size()));
+    WriteLe32(fields, RarFileOffset::DataCrc,
+              static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(data.data()),
+                                                 static_cast<uInt>(data.size()))));
+    WriteLe32(fields, RarFileOffset::Time, dosStamp);
+    fields[RarFileOffset::Version] = 20;
+    fields[RarFileOffset::Method] = 0x30;
+    WriteLe16(fields, RarFileOffset::NameSize, static_cast<std::uint16_t>(name.size()));
+    WriteLe32(fields, RarFileOffset::Attributes, attributes);
     fields.insert(fields.end(), name.begin(), name.end());
     Block(0x74, static_cast<std::uint16_t>(0x8000 | flags), fields);
     bytes_.insert(bytes_.end(), data.begin(), data.end());
@@ -327,13 +346,14 @@ class RarWriter {
 
  private:
   void Block(std::uint8_t type, std::uint16_t flags, const std::vector<std::uint8_t>& fields) {
-    std::vector<std::uint8_t> header(7, 0);
-    header[2] = type;
-    WriteLe16(header, 3, flags);
-    WriteLe16(header, 5, static_cast<std::uint16_t>(7 + fields.size()));
+    std::vector<std::uint8_t> header(RarBlockBytes, 0);
+    header[RarBlockOffset::Type] = type;
+    WriteLe16(header, RarBlockOffset::Flags, flags);
+    WriteLe16(header, RarBlockOffset::Size, static_cast<std::uint16_t>(RarBlockBytes + fields.size()));
     header.insert(header.end(), fields.begin(), fields.end());
-    const auto crc = ::crc32(0, header.data() + 2, static_cast<uInt>(header.size() - 2));
-    WriteLe16(header, 0, static_cast<std::uint16_t>(crc & 0xFFFF));
+    const auto crc = ::crc32(0, header.data() + RarBlockOffset::Type,
+                             static_cast<uInt>(header.size() - RarBlockOffset::Type));
+    WriteLe16(header, RarBlockOffset::Crc, static_cast<std::uint16_t>(crc & 0xFFFF));
     bytes_.insert(bytes_.end(), header.begin(), header.end());
   }
 
@@ -361,7 +381,7 @@ TEST(RarArchives, StoredFilesAndTheirDirectoriesAsDosWouldList) {
   std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 10);
   EXPECT_TRUE(ListArchiveMembers(cut, ArchiveReading::InChild).empty());
   std::vector<std::uint8_t> damaged = bytes;
-  damaged[7 + 13 + 2] ^= 0xFF;  // the first file header's type
+  damaged[7 + 13 + RarBlockOffset::Type] ^= 0xFF;  // the first file header's type
   EXPECT_TRUE(ListArchiveMembers(damaged, ArchiveReading::InChild).empty());
 }
 
