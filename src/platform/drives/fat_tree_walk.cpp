@@ -17,7 +17,9 @@ DriveStatus FatTreeWalk::Check(std::size_t index) const {
 }
 
 DriveStatus FatTreeWalk::Read(std::size_t index) {
-  return volume_.ReadDirectory(directories_[index].place, slots_);
+  const DriveStatus status = volume_.ReadDirectory(directories_[index].place, slots_);
+  slotsOf_ = status == DriveStatus::Ok ? index : static_cast<std::size_t>(-1);
+  return status;
 }
 
 void FatTreeWalk::NoteChildren(std::size_t index, std::string_view key) {
@@ -40,12 +42,12 @@ DriveStatus FatTreeWalk::Find(std::string_view key, std::size_t& found) {
   });
 }
 
-DriveStatus FatTreeWalk::Load(std::string_view dirPath) {
+DriveStatus FatTreeWalk::Load(std::string_view dirPath, bool reuse) {
   const std::string key = DosPathKey(dirPath);
   std::size_t index = 0;
   DriveStatus status = Find(key, index);
   if (status == DriveStatus::Ok) status = Check(index);
-  if (status == DriveStatus::Ok) status = Read(index);
+  if (status == DriveStatus::Ok && !(reuse && slotsOf_ == index)) status = Read(index);
   if (status != DriveStatus::Ok) return status;
   if (!directories_[index].childrenKnown) NoteChildren(index, key);
   return DriveStatus::Ok;
@@ -53,16 +55,17 @@ DriveStatus FatTreeWalk::Load(std::string_view dirPath) {
 
 DriveStatus FatTreeWalk::List(std::string_view dirPath, std::vector<DosDirEntry>& entries) {
   entries.clear();
-  if (DriveStatus status = Load(dirPath); status != DriveStatus::Ok) return status;
+  if (DriveStatus status = Load(dirPath, false); status != DriveStatus::Ok) return status;
   entries.reserve(slots_.size());
   for (FatDirSlot& slot : slots_) entries.push_back(std::move(slot.entry));
+  slotsOf_ = static_cast<std::size_t>(-1);
   return DriveStatus::Ok;
 }
 
 DriveStatus FatTreeWalk::ReadFile(std::string_view dirPath, std::string_view name,
                                   std::uint64_t maxBytes, std::vector<std::uint8_t>& data) {
   data.clear();
-  if (DriveStatus status = Load(dirPath); status != DriveStatus::Ok) return status;
+  if (DriveStatus status = Load(dirPath, true); status != DriveStatus::Ok) return status;
   for (const FatDirSlot& slot : slots_) {
     if (slot.entry.name != name) continue;
     if ((slot.entry.attributes & (AttrDirectory | AttrVolumeLabel)) != 0) break;

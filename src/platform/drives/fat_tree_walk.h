@@ -29,8 +29,10 @@ class FatTreeWalk {
                        std::uint64_t maxBytes, std::vector<std::uint8_t>& data);
 
  private:
-  // Finds and reads the directory into slots_.
-  DriveStatus Load(std::string_view dirPath);
+  // Finds and reads the directory into slots_; when 'reuse', slots_ read
+  // already for that directory are kept (the files of one directory are
+  // read one after the other).
+  DriveStatus Load(std::string_view dirPath, bool reuse);
   DriveStatus Find(std::string_view key, std::size_t& found);
   // Unreadable when the directory is no data cluster, or one of the
   // directories on its path: descending there would loop.
@@ -42,4 +44,7 @@ class FatTreeWalk {
   // Each directory met, by its start cluster (0: the root).
   WalkedDirectories<std::uint32_t> directories_;
   std::vector<FatDirSlot> slots_;  // of the directory read last
+  // The directory whose slots slots_ holds whole, or none (List hands the
+  // entries out).
+  std::size_t slotsOf_ = static_cast<std::size_t>(-1);
 };

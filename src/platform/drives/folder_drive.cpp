@@ -105,6 +105,7 @@ FolderTreeWalk::HostInfo FolderTreeWalk::InfoOf(const struct stat& info) {
 }
 
 DriveStatus FolderTreeWalk::Read(std::size_t index) {
+  listingOf_ = static_cast<std::size_t>(-1);
   std::unique_ptr<DIR, DirCloser> dir(::opendir(directories_[index].place.hostPath.c_str()));
   if (!dir) {
     return errno == ENOENT || errno == ENOTDIR ? DriveStatus::NotFound
@@ -150,6 +151,7 @@ DriveStatus FolderTreeWalk::Read(std::size_t index) {
   }
   std::vector<std::string> shortNames = MakeShortNames(hostNames_);
   for (std::size_t i = 0; i < count; ++i) listing_[i].shortName = std::move(shortNames[i]);
+  listingOf_ = index;
   return DriveStatus::Ok;
 }
 
@@ -171,11 +173,11 @@ DriveStatus FolderTreeWalk::Find(std::string_view key, std::size_t& found) {
   });
 }
 
-DriveStatus FolderTreeWalk::Load(std::string_view dirPath, std::size_t& index) {
+DriveStatus FolderTreeWalk::Load(std::string_view dirPath, std::size_t& index, bool reuse) {
   const std::string key = DosPathKey(dirPath);
   index = 0;
   DriveStatus status = Find(key, index);
-  if (status == DriveStatus::Ok) status = Read(index);
+  if (status == DriveStatus::Ok && !(reuse && listingOf_ == index)) status = Read(index);
   if (status != DriveStatus::Ok) return status;
   if (!directories_[index].childrenKnown) NoteChildren(index, key);
   return DriveStatus::Ok;
@@ -184,7 +186,7 @@ DriveStatus FolderTreeWalk::Load(std::string_view dirPath, std::size_t& index) {
 DriveStatus FolderTreeWalk::List(std::string_view dirPath, std::vector<DosDirEntry>& entries) {
   entries.clear();
   std::size_t index = 0;
-  if (DriveStatus status = Load(dirPath, index); status != DriveStatus::Ok) return status;
+  if (DriveStatus status = Load(dirPath, index, false); status != DriveStatus::Ok) return status;
   entries.reserve(listing_.size() + 2);
   if (index != 0) {
     // "." and ".." carry the times of the directory and of its parent, as
@@ -202,7 +204,7 @@ DriveStatus FolderTreeWalk::ReadFile(std::string_view dirPath, std::string_view 
                                      std::uint64_t maxBytes, std::vector<std::uint8_t>& data) {
   data.clear();
   std::size_t index = 0;
-  if (DriveStatus status = Load(dirPath, index); status != DriveStatus::Ok) return status;
+  if (DriveStatus status = Load(dirPath, index, true); status != DriveStatus::Ok) return status;
   for (const HostEntry& entry : listing_) {
     if (entry.shortName != name) continue;
     if (!S_ISREG(entry.info.mode)) break;

@@ -69,7 +69,9 @@ class FolderTreeWalk {
 
   DriveStatus Find(std::string_view key, std::size_t& found);
   // Finds and reads the directory into listing_; its index in 'index'.
-  DriveStatus Load(std::string_view dirPath, std::size_t& index);
+  // When 'reuse', a listing_ read already for that directory is kept (the
+  // files of one directory are read one after the other).
+  DriveStatus Load(std::string_view dirPath, std::size_t& index, bool reuse);
   // Reads the host directory into listing_, sorted by host name, with its
   // short names, and its own metadata into its HostDirectory.
   DriveStatus Read(std::size_t index);
@@ -79,6 +81,7 @@ class FolderTreeWalk {
 
   WalkedDirectories<HostDirectory> directories_;
   std::vector<HostEntry> listing_;  // of the directory read last
+  std::size_t listingOf_ = static_cast<std::size_t>(-1);  // which one, if any
   // Buffers of Read, kept to reuse their memory from one directory to the next.
   std::vector<HostEntry> unsorted_;
   std::vector<std::uint32_t> order_;
