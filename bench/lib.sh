@@ -97,7 +97,7 @@ measure_pair() {
   peer_us=$(median "${peerTimes[@]}")
   our_spread=$(spread "${ourTimes[@]}")
   peer_spread=$(spread "${peerTimes[@]}")
-  ratio=$(awk -v a="$our_us" -v b="$peer_us" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 999)}')
+  ratio=$(awk -v a="$our_us" -v b="$peer_us" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}')
 }
 
 # time_pair "our command" "peer command" ["untimed step"]: measure_pair

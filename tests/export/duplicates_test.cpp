@@ -18,6 +18,7 @@ struct FileSpec {
   std::uint32_t size = 1234;
   std::uint16_t date = Date;
   std::uint8_t attributes = 0x20;
+  bool member = false;  // inside an archive on the disk: marked in column 59
 };
 
 struct DiskSpec {
@@ -35,7 +36,9 @@ void WriteCatalog(const std::string& base, const std::vector<DiskSpec>& disks) {
     const DiskSpec& disk = disks[i];
     const int first = next;
     for (const FileSpec& f : disk.files) {
-      fil += disk.removed ? Removed() : File(number, f.name, f.size, f.date, f.attributes);
+      std::string record = disk.removed ? Removed() : File(number, f.name, f.size, f.date, f.attributes);
+      if (f.member) record[static_cast<std::size_t>(ArchiveMemberColumn.offset)] = ArchiveMemberMark;
+      fil += record;
       ++next;
     }
     dsk += disk.removed ? PackDiskRecord(RemovedDiskRecord(DiskNumberText(number)))
@@ -71,6 +74,10 @@ TEST(Duplicates, TableOfCatalogues) {
       {"attributes may differ",
        {{"A", {{"CONFIG.SYS", 100, Date, 0x20}}}, {"B", {{"CONFIG.SYS", 100, Date, 0x21}}}},
        "100 bytes  CONFIG.SYS  03-07-1993  14:05:08  on 2 disks\n  00001  A\n  00002  B\n\n"},
+      {"a file inside an archive is a file like any other",
+       {{"ZIPPED", {{"DOOM.ZIP", 2000}, {"DOOM.WAD", 4196020, Date, 0x20, true}}},
+        {"LOOSE", {{"DOOM.WAD", 4196020}}}},
+       "4196020 bytes  DOOM.WAD  03-07-1993  14:05:08  on 2 disks\n  00001  ZIPPED\n  00002  LOOSE\n\n"},
       {"volume labels are not files",
        {{"A", {{"BACKUP", 0, Date, 0x08}}}, {"B", {{"BACKUP", 0, Date, 0x08}}}}, ""},
       {"a removed disk holds nothing",
