@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalog/catalog_names.h"
+#include "catalog/range_warnings.h"
 #include "export/duplicates.h"
 #include "export/export_catalog.h"
 #include "export/sqlite_export.h"
@@ -49,6 +50,7 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
   std::string message;
   std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
+  WarnOfRangesPastFileEnd(*base);
   if (sqlite) {
     std::string error = ExportSqlite(*base, std::string(arguments[3]));
     return error.empty() ? 0 : Fail(error);
@@ -64,6 +66,7 @@ int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
   std::string message;
   std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
+  WarnOfRangesPastFileEnd(*base);
   TextOutput out(STDOUT_FILENO);
   std::string error = ListDuplicates(*base, out);
   if (!error.empty()) return Fail(error);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "acquire/batch_add.h"
+#include "catalog/catalog_names.h"
+#include "catalog/range_warnings.h"
 #include "acquire/disk_services.h"
 #include "export/export_command.h"
 #include "find/find_command.h"
@@ -210,13 +212,21 @@ void NoteIgnoredWords(const std::string& tail) {
                ignored.c_str());
 }
 
+// Disks whose files are missing from the file list, said on stderr.
+void WarnOfMissingFiles(const std::string& tail) {
+  std::optional<CommandLineQuery> query = ParseCommandTail(tail);
+  if (query && ValidCatalogName(query->DatabaseName)) WarnOfRangesPastFileEnd(query->DatabaseName);
+}
+
 int RunCommandLineSearch(const std::string& tail) {
   if (!TerminalShowsWholeScreen()) {
     NoteIgnoredWords(tail);
+    WarnOfMissingFiles(tail);
     return PlainCommandLineSearch(tail, STDOUT_FILENO, stderr);
   }
   int status = OnTerminal(SearchFailed, [&] { return CommandLineSearch(tail); });
   NoteIgnoredWords(tail);
+  WarnOfMissingFiles(tail);
   return status;
 }
 

@@ -1,0 +1,48 @@
+#!/bin/bash
+# calvodir --add of 200 different 1.44 MB images (50 files each, in two
+# folders; each image with its own label and its own file contents)
+# against the program a user would reach for to list them: mdir -/ -a
+# (mtools) run once over each of the same images, its listing to a file.
+# Pairs run in turn (A B A B), each --add into a fresh catalogue, so every
+# run saves all 200 disks with their files, synced, as a user's run does.
+# The median wall time and the spread of each are printed, and the ratio.
+#   goal: --add at most 1.0 x the mdir loop in wall time
+#
+#   bench/add-vs-mdir.sh BUILD_DIR [RUNS] [IMAGES]
+# Exit status 1 when the goal is missed.
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+bench_setup add-vs-mdir.sh add 5 "${1:-}" "${2:-}"
+count=${3:-200}
+PATH=$PATH:/usr/sbin:/sbin
+for tool in mkfs.fat mcopy mlabel mdir; do
+  command -v "$tool" >/dev/null || { echo "add-vs-mdir: $tool is needed" >&2; exit 2; }
+done
+export TZ=UTC MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 MTOOLSRC="$work/mtoolsrc"
+echo "mtools_skip_check=1" >"$MTOOLSRC"
+
+# A master of 50 files of a few kilobytes, 10 of them in SUB; each copy
+# gets its own label and its first file its own bytes, so no image is a
+# duplicate of another and the page cache holds 200 different images.
+mkdir -p files/SUB shelf cat
+for ((i = 0; i < 50; i++)); do head -c $((i * 97 + 1000)) /dev/urandom >"files/F$i.DAT"; done
+mv files/F4?.DAT files/SUB/
+mkfs.fat -C master.img 1440 >/dev/null
+mcopy -s -m -i master.img files/* ::
+for ((i = 0; i < count; i++)); do
+  name=$(printf 'D%04d' "$i")
+  cp master.img "shelf/$name.IMG"
+  mlabel -i "shelf/$name.IMG" "::$name"
+  head -c 1000 /dev/urandom >one.dat
+  mcopy -o -m -i "shelf/$name.IMG" one.dat ::F0.DAT
+done
+cat shelf/*.IMG >/dev/null  # into the page cache
+
+ours="(cd cat && '$calvodir' --add SHELF ../shelf)"
+peer="for image in shelf/*.IMG; do mdir -/ -a -i \"\$image\" ::; done"
+time_pair "$ours" "$peer" "rm -f cat/SHELF.DSK cat/SHELF.FIL"
+added=$(($(stat -c %s cat/SHELF.DSK) / 122))
+[ "$added" -eq "$count" ] || { echo "add-vs-mdir: only $added of $count disks were added" >&2; exit 1; }
+judge_ratio 1.0
+pair_row "--add of $count images ($runs pairs)" "mdir -/ -a each"
+exit "$failed"

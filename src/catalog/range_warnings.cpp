@@ -1,0 +1,48 @@
+#include "catalog/range_warnings.h"
+
+#include <algorithm>
+
+#include "catalog/catalog_files.h"
+#include "catalog/catalog_names.h"
+#include "catalog/open_catalog_file.h"
+#include "catalog/record_scanner.h"
+#include "catalog/records.h"
+
+std::vector<std::string> RangePastFileEndWarnings(std::string_view base, std::size_t most) {
+  std::vector<std::string> warnings;
+  const std::string fileList = CatalogFileName(base, CatalogFile::Files);
+  // A missing file list holds no records.
+  std::int64_t length = 0;
+  {
+    OpenFile file(fileList, false);
+    if (!file.IsOpen() && !file.Missing()) return warnings;
+    if (file.IsOpen() && !file.Length(length)) return warnings;
+  }
+  const std::int32_t records = RoundedRecordCount(length, FileRecordLength);
+  std::size_t found = 0;
+  // Over the fields in place: the search from the shell runs this before
+  // every search, so it costs a pass at the speed of reading.
+  const ScanResult scanned = ScanRecords(base, CatalogFile::Disks, [&](std::int32_t number, std::string_view record) {
+    const std::int64_t first = LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile));
+    const std::int64_t last = LeadingNumber(RecordField(record, DiskRecordOffset::LastFile));
+    if (first < 1 || std::max(first, last) <= records) return true;
+    if (LeadingNumber(RecordField(record, DiskRecordOffset::DiskNo)) != number ||
+        TrimmedEqualsDeleted(RecordField(record, DiskRecordOffset::DiskName)))
+      return true;
+    if (++found <= most)
+      warnings.push_back("calvodir: warning: disk " + std::string(RecordField(record, DiskRecordOffset::DiskNo)) +
+                         " claims file records " + std::to_string(first) + " to " + std::to_string(last) +
+                         ", past the end of " + fileList + " (" + std::to_string(records) +
+                         " records): some or all of its files are missing\n");
+    return true;
+  });
+  if (!scanned.ok()) return {};
+  if (found > most)
+    warnings.push_back("calvodir: warning: " + std::to_string(found - most) + " more disks claim file records past the end of " +
+                       fileList + "\n");
+  return warnings;
+}
+
+void WarnOfRangesPastFileEnd(std::string_view base, std::FILE* err) {
+  for (const std::string& warning : RangePastFileEndWarnings(base)) std::fputs(warning.c_str(), err);
+}
