@@ -66,6 +66,7 @@ make_word_catalogues() {
 # /dev/null and stops at the first match.
 wall_us() {
   local t
+  rm -f "$work/out"  # the last run's output is let go of before the clock starts
   t=$(now)
   eval "$1" >"$work/out"
   echo $(($(now) - t))
@@ -74,6 +75,7 @@ wall_us() {
 # same way, through calvodir-cpu-time (so one simple command; its failure
 # is no failure here).
 cpu_us() {
+  rm -f "$work/out"
   { eval "\"$build/bench/calvodir-cpu-time\" $1" 2>&1 >"$work/out" || true; } | tail -1
 }
 

@@ -19,10 +19,10 @@ std::string_view RecordField(std::string_view record, FieldSpan span) {
 }
 
 std::string_view TrimmedBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
+  // Plain loops: the searches and listings trim a field of every record.
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
 }
 
 std::string FitField(std::string_view text, int width) {

@@ -11,11 +11,11 @@
 namespace {
 
 // A regular file's bytes are handed to the disk while the job goes on:
-// every WritebackBytes, writeback of what was written since is started (not
+// every megabyte, writeback of what was written since is started (not
 // waited for), so the one sync at the end waits only for the last of it
-// instead of the whole job, and a long listing's formatting and its writing
-// to disk overlap.
-constexpr off_t WritebackBytes = 4 << 20;
+// instead of the whole job, and a long listing's formatting and its
+// writing to disk overlap.
+constexpr off_t WritebackBytes = 1 << 20;
 
 class FilePrinter : public PrinterStream {
  public:

@@ -1,6 +1,7 @@
 #include "print/collected_disks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "catalog/records.h"
@@ -23,10 +24,11 @@ CollectedDisks::Entry CollectedDisks::EntryFor(std::string_view record, std::uin
   Entry entry{};
   for (std::size_t w = 0; w < KeyWords; ++w) {
     std::uint64_t word = 0;
-    for (std::size_t i = 0; i < 8; ++i) word = (word << 8) | bytes[w * 8 + i];
+    std::memcpy(&word, bytes + w * 8, 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
     entry.key[w] = word;
   }
-  entry.index = index;
+  entry.key[KeyWords - 1] |= index;  // below the key's last three bytes
   return entry;
 }
 
@@ -50,11 +52,15 @@ std::string_view CollectedDisks::RecordAt(std::uint32_t index) const {
                                            static_cast<std::size_t>(DiskRecordLength));
 }
 
-std::string_view CollectedDisks::Record(std::size_t i) const { return RecordAt(entries_[i].index); }
+std::uint32_t CollectedDisks::IndexOf(const Entry& entry) {
+  return static_cast<std::uint32_t>(entry.key[KeyWords - 1] & IndexMask);
+}
+
+std::string_view CollectedDisks::Record(std::size_t i) const { return RecordAt(IndexOf(entries_[i])); }
 
 void CollectedDisks::Prefetch(std::size_t i) const {
   if (i >= entries_.size()) return;
-  const char* record = RecordAt(entries_[i].index).data();
+  const char* record = RecordAt(IndexOf(entries_[i])).data();
   constexpr std::size_t CacheLine = 64;
   for (std::size_t at = 0; at < static_cast<std::size_t>(DiskRecordLength); at += CacheLine)
     __builtin_prefetch(record + at);

@@ -36,15 +36,19 @@ class CollectedDisks {
   void Prefetch(std::size_t i) const;
 
  private:
-  // The 51 key bytes, zero-padded to 56, eight to a word with the first
-  // byte most significant: comparing the words in turn as unsigned numbers
-  // is comparing the keys byte by byte.
+  // The 51 key bytes, eight to a word with the first byte most
+  // significant: comparing the words in turn as unsigned numbers is
+  // comparing the keys byte by byte. The key ends in the disk number, so
+  // no two are equal and the five bytes after it never decide an order:
+  // they hold the record's place in the arena (an entry is 56 bytes).
   static constexpr std::size_t KeyWords = 7;
   struct Entry {
     std::uint64_t key[KeyWords];
-    std::uint32_t index;  // the record's place in the arena
   };
+  // The low five bytes of the last word; a place is below 99,999.
+  static constexpr std::uint64_t IndexMask = 0xFFFFFFFFFF;
   static Entry EntryFor(std::string_view record, std::uint32_t index);
+  static std::uint32_t IndexOf(const Entry& entry);
   static bool Before(const Entry& a, const Entry& b);
   std::string_view RecordAt(std::uint32_t index) const;
 

@@ -18,15 +18,27 @@ class PrinterLines {
   // Blanks up to printer column n (from 1). When what the line already
   // holds reaches column n, the line is ended first and the blanks lead to
   // column n of the next line.
-  void Column(int n);
+  void Column(int n) {
+    if (used_ >= n) EndLine();
+    if (used_ < n - 1) {
+      pending_.append(static_cast<std::size_t>(n - 1 - used_), ' ');
+      used_ = n - 1;
+    }
+  }
   // Text on the current line, no line end.
-  void Text(std::string_view text);
+  void Text(std::string_view text) {
+    Send(text);
+    used_ += static_cast<int>(text.size());
+  }
   // Text from column n.
   void At(int n, std::string_view text) {
     Column(n);
     Text(text);
   }
-  void EndLine();
+  void EndLine() {
+    Send("\r\n");
+    used_ = 0;
+  }
   void Line(std::string_view text) {
     Text(text);
     EndLine();
@@ -42,7 +54,14 @@ class PrinterLines {
   void Flush();
 
  private:
-  void Send(std::string_view bytes);
+  // Large enough that the system calls do not show next to the formatting.
+  static constexpr std::size_t FlushBytes = 64 * 1024;
+  // The small calls above are inline: a listing makes a dozen for every
+  // disk or file line.
+  void Send(std::string_view bytes) {
+    pending_ += bytes;
+    if (pending_.size() >= FlushBytes) Flush();
+  }
 
   PrinterStream& printer_;
   std::string pending_;

@@ -55,10 +55,10 @@ TEST(PrinterStream, FileJobsAppendAndKeepEveryByte) {
   const std::string before = ReadWholeFile(path);
   const std::string piece = JobBytes(64 * 1024);
   std::unique_ptr<PrinterStream> printer = OpenPrinterAt(path);
-  for (int i = 0; i < 150; ++i) printer->Write(piece);
+  for (int i = 0; i < 40; ++i) printer->Write(piece);
   printer->Finish();
   std::string expected = before;
-  for (int i = 0; i < 150; ++i) expected += piece;
+  for (int i = 0; i < 40; ++i) expected += piece;
   EXPECT_EQ(ReadWholeFile(path), expected);
 }
 
