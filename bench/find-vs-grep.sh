@@ -1,17 +1,19 @@
 #!/bin/bash
-# --find, text output to /dev/null, whole process against grep -c -E over
-# the same file records written one a line, side by side in one run, the
-# files in the page cache. The catalogue is BIG of lib.sh: 1,000,000 file
-# records, one in 10,000 named NEEDLE.TXT, some disks removed.
-#   --find BIG NEEDLE.*              vs  grep -c -E '^NEEDLE\.[^ ]* '     (goal <= 1.0)
-#   --find BIG '*.TXT'               vs  grep -c -E '^[^ .]*\.TXT '       (goal <= 1.0)
-#   --find BIG 'A?B*.T*'             vs  grep -c -E '^A[^ .]B[^ .]*\.T'  (goal <= 1.0)
+# --find, text output to a file, whole process against grep -c -E over the
+# same file records written one a line, side by side in one run, the files
+# in the page cache. The catalogue is BIG of lib.sh: 999,900 file records
+# with the names users' disks hold, one in 100,003 named QZJX.DAT, some
+# disks removed.
+#   --find BIG 'QZJX.*'             vs  grep -c -E '^QZJX\.[^ ]* '            (goal <= 1.0)
+#   --find BIG '*.TXT'              vs  grep -c -E '^[^ .]*\.TXT '            (goal <= 1.0)
+#   --find BIG 'LETTER??.DOC'       vs  grep -c -E '^LETTER[^ .]{0,2}\.DOC '  (goal <= 1.0)
+#   --find BIG '?*.?X?' --size 0-999  vs  the same test as one regex        (goal <= 1.0)
 #   --find BIG '*.*' --attr H --date 1990-1995
-#                                    vs  the same test as one regex       (goal <= 1.0)
-#   peak resident memory of --find                                        (goal < 16 MB)
+#                                   vs  the same test as one regex            (goal <= 1.0)
+#   peak resident memory of --find                                           (goal < 16 MB)
 # grep counts (-c), since with its output on /dev/null it stops at the
-# first match; it also counts the records of removed disks, which --find
-# leaves out, so the counts differ a little. The wildcard and the filters
+# first match; it also counts the disks' label lines, which --find gives
+# only with --attr V, so the counts differ a little. The wildcard and the filters
 # are what --find does beyond the fixed-text search of NAME F WORD; grep
 # -E is the peer that matches a pattern over every line too.
 # Each program runs RUNS times, turn about; the median wall time counts.
@@ -30,19 +32,21 @@ compare() {  # name "our arguments after --find" "grep -E pattern"
   # Nothing found is exit 1, no failure here.
   time_pair "$ours || true" "$peer || true"
   judge_ratio 1.0
-  printf '%-44s %8.2f ms  grep %8.2f ms  ratio %s  %s   [found %s, grep count %s]\n' \
-    "$name" "$(ms "$our_us")" "$(ms "$peer_us")" "$ratio" "$verdict" "$(echo $ourCount)" "$(echo $peerCount)"
+  pair_row "$name" grep
+  printf '%44s found %s, grep count %s\n' "" "$(echo $ourCount)" "$(echo $peerCount)"
 }
 
-echo "calvodir --find over 1,000,000 file records, text output, against $(grep --version | head -1) -c -E; median of $runs runs"
-compare "NEEDLE.* (one name in 10,000)" "BIG 'NEEDLE.*'" '^NEEDLE\.[^ ]* '
+echo "calvodir --find over 999,900 file records, text output, against $(grep --version | head -1) -c -E; median of $runs runs"
+compare "QZJX.* (one name in 100,003)" "BIG 'QZJX.*'" '^QZJX\.[^ ]* '
 compare "*.TXT (every name tested)" "BIG '*.TXT'" '^[^ .]*\.TXT '
-compare "A?B*.T* (wildcards inside a part)" "BIG 'A?B*.T*'" '^A[^ .]B[^ .]*\.T'
+compare "LETTER??.DOC (? at the end of a part)" "BIG 'LETTER??.DOC'" '^LETTER[^ .]{0,2}\.DOC '
+compare "?*.?X? --size 0-999 (no letter to start on)" "BIG '?*.?X?' --size 0-999" \
+  '^[^ .]+\.[^ .]X[^ .]? +[0-9]{1,3} Bytes'
 compare "*.* --attr H --date 1990-1995" "BIG '*.*' --attr H --date 1990-1995" \
   '^.{34}[0-9]{2}-[0-9]{2}-(199[0-5]).{15}\[....H.\]'
 
-kib=$(peak_kib "$calvodir" --find BIG 'NEEDLE.*' || true)
+kib=$(peak_kib "$calvodir" --find BIG '*.TXT' || true)
 verdict=ok
 [ "$kib" -lt 16384 ] || { verdict="MISSED (goal under 16384 KiB)"; failed=1; }
-printf 'peak resident memory of calvodir --find BIG NEEDLE.*  %6d KiB  %s\n' "$kib" "$verdict"
+printf 'peak resident memory of calvodir --find BIG *.TXT  %6d KiB  %s\n' "$kib" "$verdict"
 exit $failed
