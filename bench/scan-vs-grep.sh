@@ -42,7 +42,7 @@ compare() {  # name goal "our command" "peer command"; goal "-": none
   cpu_pair "$ours" "$peer"
   our_us=$((our_us - ourBase)) peer_us=$((peer_us - peerBase))
   # Below the bare process's noise a figure has no ratio ("-").
-  ratio=$(awk -v a="$our_us" -v b="$peer_us" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}')
+  ratio=$(awk -v a="$our_us" -v b="$peer_us" 'BEGIN {if (a > 0 && b > 0) printf "%.2f", a / b; else printf "-"}')
   if [ "$goal" = - ]; then verdict="(no goal: stops at the 1000th match)"; elif [ "$ratio" = - ]; then verdict="MISSED (no figure above the noise)"; failed=1; else judge_ratio "$goal"; fi
   pair_row "$name" "grep" | sed "s/\$/   [counts: ours $(echo $ourOut), grep $(echo $peerOut)]/"
 }

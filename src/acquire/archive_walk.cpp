@@ -13,6 +13,12 @@ namespace {
 
 bool ListsArchivesAlways = false;
 
+// When the budget of the walk running now is spent, if one runs.
+bool BudgetRunning = false;
+std::chrono::steady_clock::time_point BudgetEnd;
+
+bool BudgetSpent() { return BudgetRunning && std::chrono::steady_clock::now() >= BudgetEnd; }
+
 // Column 63 holds "V" in the line of the volume label, which has no data.
 bool IsVolumeLabelLine(std::string_view line) { return line.size() > 62 && line[62] == 'V'; }
 
@@ -26,9 +32,19 @@ bool WalkListsArchives() {
 
 void SetWalkListsArchives(bool on) { ListsArchivesAlways = on; }
 
+ArchiveBudget::ArchiveBudget(std::chrono::milliseconds budget) : outermost_(!BudgetRunning) {
+  if (!outermost_) return;
+  BudgetRunning = true;
+  BudgetEnd = std::chrono::steady_clock::now() + budget;
+}
+
+ArchiveBudget::~ArchiveBudget() {
+  if (outermost_) BudgetRunning = false;
+}
+
 std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const std::string& line) {
   SearchPattern parsed;
-  if (IsVolumeLabelLine(line) || !ParseSearchPattern(pattern, parsed)) return {};
+  if (IsVolumeLabelLine(line) || BudgetSpent() || !ParseSearchPattern(pattern, parsed)) return {};
   // A file too large to be read as an archive is not read at all (a folder
   // drive may hold gigabytes): its size ends in column 25.
   const std::string_view size = std::string_view(line).substr(std::min<std::size_t>(12, line.size()), 13);

@@ -6,6 +6,7 @@
 // they always were.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,25 @@ bool WalkListsArchives();
 // Turns the look inside archives on for the rest of the run whatever the
 // environment says (--archives), or back to what the environment says.
 void SetWalkListsArchives(bool on);
+
+// The time the look inside archives may take over one walk of a disk.
+// Each archive's reader has a limit of its own (ArchiveTimeLimitMs), but a
+// disk of many hostile archives would add those up; archives met once the
+// budget is spent give their own lines only. No real disk comes near it.
+inline constexpr std::chrono::milliseconds ArchiveWalkBudget{20000};
+
+// Starts the budget for as long as it lives (a walk, a listing of the
+// browser); one started inside another leaves the outer one running.
+class ArchiveBudget {
+ public:
+  explicit ArchiveBudget(std::chrono::milliseconds budget = ArchiveWalkBudget);
+  ~ArchiveBudget();
+  ArchiveBudget(const ArchiveBudget&) = delete;
+  ArchiveBudget& operator=(const ArchiveBudget&) = delete;
+
+ private:
+  bool outermost_;
+};
 
 // The file lines of the files inside the archive whose own line is 'line',
 // found in the directory of the search pattern ("A:GAMES\*.*"), in the

@@ -79,7 +79,10 @@ bool ReadListing(Browser& b) {
     TextArray[static_cast<std::size_t>(++count)] = line;
   }
   SortTexts(1, count);
-  if (WalkListsArchives()) count = InsertArchiveMembers(b.path, count, full);
+  if (WalkListsArchives()) {
+    ArchiveBudget archiveBudget;
+    count = InsertArchiveMembers(b.path, count, full);
+  }
   if (full) MessageBox(10, 20, 70, 22, "TOO MANY FILES IN DIRECTORY, ONLY 10000 LISTED!!!", 3);
   b.page.count = count;
   return true;

@@ -90,6 +90,7 @@ bool ListAllFiles(const std::string& drive, std::vector<std::string>& subDirQueu
   subDirQueue.clear();
   // The disk is looked up and opened once for the whole walk.
   DriveWalk openDisk(drive.empty() ? '\0' : drive[0]);
+  ArchiveBudget archiveBudget;
   TreeWalk walk{subDirQueue, {}, 0, false, false};
   FileLineCount = 0;
   SubDirCount = 0;

@@ -158,6 +158,20 @@ TEST_F(ArchiveWalkTest, NotAskedForTheLinesAreTheOldOnes) {
   EXPECT_EQ(StoredLines(), LinesWithMembers());
 }
 
+// Once the walk's budget for archives is spent, archives give their own
+// lines only; a budget started inside a running one does not renew it.
+TEST_F(ArchiveWalkTest, ASpentBudgetListsNoMoreMembers) {
+  DriveVariable drive('A', image_.Path());
+  ArchivesVariableSet on("1");
+  {
+    ArchiveBudget spent(std::chrono::milliseconds(0));
+    ASSERT_TRUE(ListAllFiles("A"));
+    EXPECT_EQ(StoredLines(), PlainLines());
+  }
+  ASSERT_TRUE(ListAllFiles("A"));
+  EXPECT_EQ(StoredLines(), LinesWithMembers());
+}
+
 TEST_F(ArchiveWalkTest, AFolderDriveReadsItsHostFiles) {
   TempDir folder;
   RunCommand("cd " + ShellQuoted(folder.Path()) + " && mcopy -s -n -m -i " +
