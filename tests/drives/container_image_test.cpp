@@ -183,11 +183,36 @@ TEST(Dos1Disk, ReadFromTheMediaByteOfTheFat) {
     FatImage::WriteFile(path, bytes);
     want.sectors[0] = {};
     std::copy(bytes.begin(), bytes.begin() + 512, want.sectors[0].begin());
-    DriveVariable drive('A', path);
-    const DriveView got = ViewOfDriveA({"", "SUB"}, OneSideAddresses);
-    ExpectSameView(got, want);
-    ASSERT_EQ(got.listings[0].size(), 2u);
-    EXPECT_EQ(got.listings[0][0].name, "HELLO.TXT");
+    // The raw image, and the same disk in every container: a container's
+    // own idea of the geometry gives way to the media byte.
+    // dsktrans knows the 160 KB and 320 KB formats; a container that it
+    // cannot read back as the raw image itself (its single-sided CFI stops
+    // at track 21) proves nothing about our reading of it.
+    std::vector<std::string> copies = {path};
+    const std::string format = "ibm" + std::to_string(c.kilobytes);
+    for (const std::string& type : ContainerTypes) {
+      if (c.kilobytes != 160 && c.kilobytes != 320) break;
+      std::string why;
+      const std::string container = dir.Path() + "/dos1." + type;
+      if (!ConvertImage(path, type, container, why, format)) {
+        ADD_FAILURE() << "dsktrans cannot write " << type << " here: " << why;
+        continue;
+      }
+      const std::string back = dir.Path() + "/back.img";
+      std::remove(back.c_str());
+      std::system(("dsktrans -itype " + type + " -format " + format + " -otype raw " +
+                   ShellQuoted(container) + " " + ShellQuoted(back) + " >/dev/null 2>&1").c_str());
+      if (ReadWholeFile(back) == ReadWholeFile(path)) copies.push_back(container);
+    }
+    EXPECT_GE(copies.size(), c.kilobytes == 160 || c.kilobytes == 320 ? 5u : 1u);
+    for (const std::string& copy : copies) {
+      SCOPED_TRACE(copy);
+      DriveVariable drive('A', copy);
+      const DriveView got = ViewOfDriveA({"", "SUB"}, OneSideAddresses);
+      ExpectSameView(got, want);
+      ASSERT_EQ(got.listings[0].size(), 2u);
+      EXPECT_EQ(got.listings[0][0].name, "HELLO.TXT");
+    }
   }
 }
 

@@ -65,14 +65,18 @@ bool PlausibleGeometry(const DSK_GEOMETRY& geometry, std::uint64_t maxBytes) {
 }
 
 // The geometry of a DOS 1.x disk, which has no parameter block for the
-// library to read: the formats of that time whose media byte starts the
-// first FAT.
+// library to read (it would guess one from the container's tracks, and a
+// wrong first sector then shows the FAT as the boot sector): the format of
+// that time whose media byte starts the first FAT, as for a raw image. A
+// disk whose boot sector holds a parameter block is not one of these.
 bool Dos1Geometry(const Libdsk& dsk, DSK_PDRIVER drive, DSK_GEOMETRY& geometry) {
   for (dsk_format_t format : {FMT_160K, FMT_180K, FMT_320K, FMT_360K}) {
     DSK_GEOMETRY candidate{};
     if (dsk.stdformat(&candidate, format, nullptr, nullptr) != DSK_ERR_OK) continue;
-    std::array<std::uint8_t, 512> fat{};
-    if (candidate.dg_secsize != fat.size()) continue;
+    std::array<std::uint8_t, 512> boot{}, fat{};
+    if (candidate.dg_secsize != boot.size()) continue;
+    if (dsk.lread(drive, &candidate, boot.data(), 0) != DSK_ERR_OK) continue;
+    if (ParseGeometry(boot)) return false;
     if (dsk.lread(drive, &candidate, fat.data(), 1) != DSK_ERR_OK) continue;
     const std::optional<MediaFormat> media = MediaFormatOf(fat);
     if (media && media->totalSectors == candidate.dg_cylinders * candidate.dg_heads *
@@ -106,7 +110,7 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   DSK_PDRIVER drive = nullptr;
   if (!OpenWithSomeDriver(dsk, path, drive)) return false;
   DSK_GEOMETRY geometry{};
-  if (dsk.getgeom(drive, &geometry) != DSK_ERR_OK && !Dos1Geometry(dsk, drive, geometry)) {
+  if (!Dos1Geometry(dsk, drive, geometry) && dsk.getgeom(drive, &geometry) != DSK_ERR_OK) {
     return false;
   }
   if (!PlausibleGeometry(geometry, maxBytes)) return false;
