@@ -6,6 +6,7 @@
 
 #include "text/ascii_case.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -36,25 +37,16 @@ void AddFolder(const fs::path& folder, std::vector<std::string>& paths) {
 std::string Cp437FromUtf8(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                                                : (lead >> 3) == 30 ? 4 : 0;
-    char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F
-                                                                                 : lead & 0x07;
-    bool valid = length != 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = code << 6 | (next & 0x3F);
-    }
-    if (!valid) {
-      out += '_';
+    const Utf8Char c = DecodeUtf8(std::string_view(text).substr(i));
+    if (c.form != Utf8Form::Character) {
+      out += '_';  // each byte that is not UTF-8
       ++i;
       continue;
     }
+    const char32_t code = c.codePoint;
     const int mapped = code < 0x20 ? -1 : code < 0x7F ? static_cast<int>(code) : UnicodeToCp437(code);
     out += mapped < 0 ? '_' : static_cast<char>(mapped);
-    i += length;
+    i += c.length;
   }
   return out;
 }

@@ -4,7 +4,7 @@
 
 #include "catalog/records.h"
 #include "export/file_line_fields.h"
-#include "export/utf8_text.h"
+#include "text/cp437.h"
 
 const char* const CsvHeader =
     "disk_number,disk_name,description,disk_type,free_space,set_part,set_total,"

@@ -15,7 +15,7 @@
 #include "loader/optional_library.h"
 #include "export/catalog_walk.h"
 #include "export/file_line_fields.h"
-#include "export/utf8_text.h"
+#include "text/cp437.h"
 
 namespace {
 

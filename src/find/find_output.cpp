@@ -4,7 +4,7 @@
 #include "export/csv_rows.h"
 #include "export/file_line_fields.h"
 #include "export/json_lines.h"
-#include "export/utf8_text.h"
+#include "text/cp437.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "text/cp437.h"
+#include "text/utf8.h"
 #include "platform/pc_keys.h"
 
 namespace {
@@ -170,20 +171,13 @@ Step DecodeEscape(std::string_view b, bool moreMayCome) {
   return Drop(length);
 }
 
-Step DecodeUtf8(std::string_view b, bool moreMayCome) {
-  unsigned char lead = static_cast<unsigned char>(b[0]);
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (length == 1 || lead >= 0xF8) return Drop(1);  // a stray continuation byte
-  char32_t cp = lead & (0x3F >> (length - 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= b.size()) return moreMayCome ? Incomplete() : Drop(i);
-    unsigned char c = static_cast<unsigned char>(b[i]);
-    if ((c & 0xC0) != 0x80) return Drop(i);
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  int code = UnicodeToCp437(cp);
-  if (code < 0x80) return Drop(length);
-  return Key(length, static_cast<unsigned char>(code));
+Step TypedUtf8(std::string_view b, bool moreMayCome) {
+  const Utf8Char c = DecodeUtf8(b);
+  if (c.form == Utf8Form::Truncated) return moreMayCome ? Incomplete() : Drop(c.length);
+  if (c.form == Utf8Form::Invalid) return Drop(c.length);
+  int code = UnicodeToCp437(c.codePoint);
+  if (code < 0x80) return Drop(c.length);
+  return Key(c.length, static_cast<unsigned char>(code));
 }
 
 Step DecodeOne(std::string_view b, bool moreMayCome, bool utf8) {
@@ -193,7 +187,7 @@ Step DecodeOne(std::string_view b, bool moreMayCome, bool utf8) {
   if (c == 10 || c == 13) return Key(1, 13);
   if (c == 0) return Drop(1);  // would read as an extended-key prefix
   if (c < 0x80) return Key(1, c);
-  if (utf8) return DecodeUtf8(b, moreMayCome);
+  if (utf8) return TypedUtf8(b, moreMayCome);
   int code = UnicodeToCp437(c);
   if (code < 0x80) return Drop(1);
   return Key(1, static_cast<unsigned char>(code));

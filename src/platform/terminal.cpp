@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "text/cp437.h"
+#include "text/fd_write.h"
 #include "platform/terminal_ansi.h"
 #include "platform/terminal_signals.h"
 
@@ -40,12 +41,7 @@ long long MonotonicMs() {
 }
 
 void WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAllToFd(STDOUT_FILENO, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 bool LocaleIsUtf8() {

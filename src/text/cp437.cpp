@@ -1,5 +1,7 @@
 #include "text/cp437.h"
 
+#include "text/utf8.h"
+
 #include <langinfo.h>
 
 #include <array>
@@ -110,32 +112,32 @@ constexpr std::array<Utf8Glyph, 256> MakeUtf8Table() {
 
 constexpr std::array<Utf8Glyph, 256> Utf8Table = MakeUtf8Table();
 
-bool Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The code point of a well-formed two- or three-byte sequence at text[i]
-// (the table needs no more), with its length; 0 when there is none.
-int DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  std::size_t left = text.size() - i;
-  if (byte(0) >= 0xC2 && byte(0) <= 0xDF && left >= 2 && Continuation(byte(1))) {
-    cp = static_cast<char32_t>(((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F));
-    return 2;
-  }
-  if ((byte(0) & 0xF0) == 0xE0 && left >= 3 && Continuation(byte(1)) && Continuation(byte(2))) {
-    cp = static_cast<char32_t>(((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F));
-    if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) return 3;
-  }
-  return 0;
-}
-
 }  // namespace
 
 const Utf8Glyph& Cp437Utf8(unsigned char code) { return Utf8Table[code]; }
 
+void AppendUtf8(std::string& out, std::string_view cp437) {
+  for (char c : cp437) {
+    auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code < 0x7F) {
+      out.push_back(c);
+    } else {
+      out += Utf8Table[code].View();
+    }
+  }
+}
+
+void AppendUtf8Trimmed(std::string& out, std::string_view cp437) {
+  // A zero byte shows blank too, so it counts as padding.
+  constexpr std::string_view Padding(" \0", 2);
+  std::size_t last = cp437.find_last_not_of(Padding);
+  AppendUtf8(out, last == std::string_view::npos ? std::string_view{} : cp437.substr(0, last + 1));
+}
+
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) out += Utf8Table[static_cast<unsigned char>(c)].View();
+  AppendUtf8(out, text);
   return out;
 }
 
@@ -148,12 +150,11 @@ std::string Utf8ToCp437(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    char32_t cp = 0;
-    int length = static_cast<unsigned char>(text[i]) >= 0x80 ? DecodeUtf8(text, i, cp) : 0;
-    int code = length > 0 ? UnicodeToCp437(cp) : -1;
+    const Utf8Char c = static_cast<unsigned char>(text[i]) >= 0x80 ? DecodeUtf8(text.substr(i)) : Utf8Char{};
+    const int code = c.form == Utf8Form::Character ? UnicodeToCp437(c.codePoint) : -1;
     if (code >= 0) {
       out += static_cast<char>(code);
-      i += static_cast<std::size_t>(length);
+      i += c.length;
     } else {
       out += text[i++];
     }

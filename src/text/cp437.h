@@ -40,6 +40,13 @@ struct Utf8Glyph {
 const Utf8Glyph& Cp437Utf8(unsigned char code);
 // A whole CP437 text as UTF-8.
 std::string Cp437ToUtf8(std::string_view text);
+// The same appended to out: every code becomes the character the PC shows
+// for it, so the control codes become their glyphs and never a line break
+// or a control character in what other programs read.
+void AppendUtf8(std::string& out, std::string_view cp437);
+// The same, blanks (and zero bytes, shown blank) at the end left out: the
+// padding of record fields.
+void AppendUtf8Trimmed(std::string& out, std::string_view cp437);
 
 // Text typed in a UTF-8 locale as the PC would have it: each well-formed
 // UTF-8 character that code page 437 has becomes its code; every other

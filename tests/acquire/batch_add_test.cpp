@@ -156,6 +156,10 @@ TEST(BatchAddNames, NameAndDescriptionComeFromTheFileName) {
       {"caf\xc3\xa9.img", "CAF\x82", "CAF\x82.IMG"},  // UTF-8 e-acute is CP437 0x82
       {".hidden", ".HIDDEN", ".HIDDEN"},
       {"/x/" + std::string(45, 'a') + ".img", std::string(40, 'A'), std::string(40, 'A')},
+      // Bytes that are not UTF-8, an overlong "A" among them, become "_"
+      // each, as the typed text keeps them apart from its letters.
+      {"/x/\xC1\x81.img", "__", "__.IMG"},
+      {"/x/\xED\xA0\x80\xF0\x9F\x98\x80.img", "____", "____.IMG"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DiskNameFromPath(c.path), c.name) << c.path;

@@ -9,7 +9,7 @@
 #include "export/csv_rows.h"
 #include "export/file_line_fields.h"
 #include "export/json_lines.h"
-#include "export/utf8_text.h"
+#include "text/cp437.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST(CsvField, QuotingOfTheRfcCases) {
 // itself must escape.
 TEST(JsonString, SameAsTheLibraryForEveryCode) {
   for (int code = 0; code < 256; ++code) {
-    std::string text = Utf8Of(std::string(1, static_cast<char>(code))) + "X";
+    std::string text = Cp437ToUtf8(std::string(1, static_cast<char>(code))) + "X";
     std::string ours;
     AppendJsonString(ours, text);
     EXPECT_EQ(ours, nlohmann::json(text).dump()) << code;
@@ -151,10 +151,10 @@ TEST(JsonString, SameAsTheLibraryForEveryCode) {
 // The conversion keeps to the program's glyph table: no control character
 // ever reaches the output, so no record can break a CSV row or a JSON line.
 TEST(Utf8Text, GlyphsNotControlCharacters) {
-  EXPECT_EQ(Utf8Of("\x01\x0A\x0D"), "\xE2\x98\xBA\xE2\x97\x99\xE2\x99\xAA");  // smiley, inverse circle, note
-  EXPECT_EQ(Utf8Of("CAF\x82 \xC9\xCD\xBB"), "CAF\xC3\xA9 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
+  EXPECT_EQ(Cp437ToUtf8("\x01\x0A\x0D"), "\xE2\x98\xBA\xE2\x97\x99\xE2\x99\xAA");  // smiley, inverse circle, note
+  EXPECT_EQ(Cp437ToUtf8("CAF\x82 \xC9\xCD\xBB"), "CAF\xC3\xA9 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
   for (int code = 0; code < 256; ++code) {
-    std::string text = Utf8Of(std::string(1, static_cast<char>(code)));
+    std::string text = Cp437ToUtf8(std::string(1, static_cast<char>(code)));
     for (char c : text) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << code;
   }
   std::string trimmed;

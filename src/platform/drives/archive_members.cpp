@@ -10,6 +10,7 @@
 #include "platform/drives/libarchive_entries.h"
 #include "platform/drives/short_names.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -113,26 +114,9 @@ bool ReadEntriesInChild(std::span<const std::uint8_t> bytes, ArchiveFormat forma
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-bool IsValidUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    else if (lead >= 0x80) return false;
-    if (at + length > text.size()) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-      if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return false;
-    }
-    at += length;
-  }
-  return true;
-}
-
 // The host-style (UTF-8) name the short-name rules take.
 std::string AsUtf8(std::string_view stored) {
-  return IsValidUtf8(stored) ? std::string(stored) : Cp437ToUtf8(stored);
+  return IsUtf8(stored) ? std::string(stored) : Cp437ToUtf8(stored);
 }
 
 }  // namespace

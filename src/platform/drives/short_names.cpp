@@ -6,6 +6,7 @@
 #include <span>
 
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -20,30 +21,16 @@ struct DosChar {
   bool mapped;
 };
 
-// The code point of the UTF-8 sequence at 'at', advancing past it; -1 for a
-// byte that starts no valid sequence (it alone is skipped).
+// The code point of the UTF-8 character at 'at', advancing past it; -1 for
+// a byte that starts no character (it alone is skipped).
 long NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int length = 0;
-  long point = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 1, point = lead & 0x1F;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 2, point = lead & 0x0F;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 3, point = lead & 0x07;
-  else return -1;
-  if (at + static_cast<std::size_t>(length) > text.size()) return -1;
-  for (int i = 0; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) return -1;
-    point = point << 6 | (next & 0x3F);
-  }
-  at += static_cast<std::size_t>(length);
-  // Over-long forms and surrogates are not characters.
-  if ((length == 2 && point < 0x800) || (length == 3 && point < 0x10000) ||
-      (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF) {
+  const Utf8Char c = DecodeUtf8(text.substr(at));
+  if (c.form != Utf8Form::Character) {
+    ++at;
     return -1;
   }
-  return point;
+  at += c.length;
+  return static_cast<long>(c.codePoint);
 }
 
 // Appends the characters of 'hostName' to 'chars'.
