@@ -69,7 +69,7 @@ std::int32_t DiskNumberAt(std::string_view line) {
 
 }  // namespace
 
-bool IsUtf8(std::string_view text) {
+bool IsWellFormedUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = SequenceLength(text, at);
     if (length == 0) return false;
@@ -79,7 +79,7 @@ bool IsUtf8(std::string_view text) {
 }
 
 std::size_t CheckTextLines(std::string_view text) {
-  Require(IsUtf8(text));
+  Require(IsWellFormedUtf8(text));
   const std::vector<std::string_view> lines = SplitLines(text);
   for (std::string_view line : lines) {
     for (char c : line) Require(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);

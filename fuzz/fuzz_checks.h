@@ -16,7 +16,7 @@ inline void Require(bool holds) {
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF,
 // no sequence cut short.
-bool IsUtf8(std::string_view text);
+bool IsWellFormedUtf8(std::string_view text);
 
 // Text lines for a terminal or a file: each ends in '\n', is UTF-8 and
 // holds no other control character. Returns the number of lines.

@@ -308,7 +308,7 @@ std::string Exported(ExportFormat format) {
 
 void CheckCsv(const std::vector<WalkedDisk>& disks) {
   const std::string text = Exported(ExportFormat::Csv);
-  Require(IsUtf8(text));
+  Require(IsWellFormedUtf8(text));
   const std::vector<std::vector<std::string>> rows = ParseCsv(text);
   Require(!rows.empty());
   std::size_t expectedRows = 1;
@@ -353,7 +353,7 @@ void CheckDuplicates(const std::vector<WalkedDisk>& disks) {
   TextOutput out(-1);
   Require(ListDuplicates(Base, out).empty());
   const std::string& text = out.text();
-  Require(IsUtf8(text));
+  Require(IsWellFormedUtf8(text));
   std::vector<std::int32_t> numbers;
   for (const WalkedDisk& disk : disks) numbers.push_back(disk.number);
   CheckDuplicateGroups(text, numbers);

@@ -24,9 +24,9 @@ void CheckPage(const PrintedPage& page, PrintoutKind kind, std::size_t linesPerP
     // Trailing blanks are dropped.
     Require(line.empty() || line.back().code != 0x20 || line.back().bold);
     for (const PrintedCell& cell : line) Require(cell.code >= 0x20);
-    Require(IsUtf8(LineText(line)));
+    Require(IsWellFormedUtf8(LineText(line)));
   }
-  Require(IsUtf8(PageText(page)));
+  Require(IsWellFormedUtf8(PageText(page)));
 }
 
 void Draw(const Printout& printout, const PaperSize& paper) {
