@@ -93,12 +93,18 @@ class Shelf {
     calls_ = ReadWholeFile(dir.Path() + "/tally");
     if (counted.status != 0 || ReadCatalogue(dir.Path()) != Whole())
       throw std::runtime_error("the clean run under the shim differs: " + counted.err);
+    MakeCrashed();
   }
 
   // The batch: three images; the start catalogue holds two others, the
   // second one removed, so removal marks end the file list.
   std::vector<std::string> Batch() const { return {images_[2]->Path(), images_[3]->Path(), images_[4]->Path()}; }
   const Catalogue& Prefix(std::size_t added) const { return prefixes_[added]; }
+  // The start catalogue as a crash left it: the first disk's file records
+  // written and its disk record not, and a torn record at the end of each
+  // file. The mend before the next save makes it Prefix(0) again.
+  const Catalogue& Crashed() const { return crashed_; }
+  const std::string& CrashedCalls() const { return crashedCalls_; }
   const Catalogue& Whole() const { return prefixes_.back(); }
   // The calls of a clean run on the catalogue files: w, s or c each.
   const std::string& Calls() const { return calls_; }
@@ -127,6 +133,21 @@ class Shelf {
     if (run.status != 0) throw std::runtime_error("--add failed: " + run.err);
   }
 
+  void MakeCrashed() {
+    TempDir dir;
+    WriteCatalogue(dir.Path(), start_);
+    const ChildRun killed = RunAdd(dir.Path(), Stop{"kill", 2, -1});
+    crashed_ = ReadCatalogue(dir.Path());
+    if (killed.signal != SIGKILL || crashed_.files.size() <= start_.files.size())
+      throw std::runtime_error("no orphans from a kill at the first sync");
+    crashed_.disks += start_.disks.substr(0, 30);
+    crashed_.files += start_.files.substr(0, 20);
+    WriteCatalogue(dir.Path(), crashed_);
+    const ChildRun counted = RunAdd(dir.Path(), Stop{}, dir.Path() + "/tally");
+    crashedCalls_ = ReadWholeFile(dir.Path() + "/tally");
+    if (counted.status != 0) throw std::runtime_error("the batch fails on the crashed catalogue: " + counted.err);
+  }
+
   void MakeStart() {
     TempDir dir;
     Add(dir.Path(), {images_[0]->Path(), images_[1]->Path()});
@@ -142,6 +163,8 @@ class Shelf {
 
   std::vector<std::unique_ptr<FatImage>> images_;
   Catalogue start_;
+  Catalogue crashed_;
+  std::string crashedCalls_;
   std::vector<Catalogue> prefixes_;
   std::string calls_;
   long cleanUs_ = 0;
@@ -270,10 +293,17 @@ std::size_t AddedLines(const std::string& out) {
 
 // One trial: the stopped run, the judgement, the batch again, the
 // judgement again. The violations, each naming the stop.
-std::vector<std::string> Trial(const Stop& stop) {
+// A failed run from the crashed catalogue may have finished its mend, or
+// cut one file of the two before the mend failed.
+bool AsBeforeOrMended(const Catalogue& now, const Catalogue& crashed, const Catalogue& mended) {
+  return (now.disks == crashed.disks || now.disks == mended.disks) &&
+         (now.files == crashed.files || now.files == mended.files);
+}
+
+std::vector<std::string> Trial(const Stop& stop, bool fromCrash) {
   const Shelf& shelf = TheShelf();
   TempDir dir;
-  WriteCatalogue(dir.Path(), shelf.Prefix(0));
+  WriteCatalogue(dir.Path(), fromCrash ? shelf.Crashed() : shelf.Prefix(0));
   const ChildRun stopped = shelf.RunAdd(dir.Path(), stop);
   std::vector<std::string> violations;
   if (stopped.timedOut) violations.push_back("the stopped run hung");
@@ -283,7 +313,11 @@ std::vector<std::string> Trial(const Stop& stop) {
   if (!killing) {
     if (stopped.status != 2) violations.push_back("a failed save ended with status " + std::to_string(stopped.status));
     const std::size_t added = AddedLines(stopped.out);
-    if (added > shelf.Batch().size() || ReadCatalogue(dir.Path()) != shelf.Prefix(added))
+    const Catalogue now = ReadCatalogue(dir.Path());
+    const bool asReported = added <= shelf.Batch().size() &&
+                            (now == shelf.Prefix(added) ||
+                             (fromCrash && added == 0 && AsBeforeOrMended(now, shelf.Crashed(), shelf.Prefix(0))));
+    if (!asReported)
       violations.push_back("not saved, yet the files are not as after the " + std::to_string(added) +
                            " disks reported added");
   }
@@ -291,14 +325,14 @@ std::vector<std::string> Trial(const Stop& stop) {
   const ChildRun again = shelf.RunAdd(dir.Path(), Stop{});
   if (again.status != 0 && again.status != 1) violations.push_back("the batch again failed: " + again.err);
   for (const std::string& v : Violations(dir.Path(), true)) violations.push_back("after the batch again: " + v);
-  for (std::string& v : violations) v = Describe(stop) + ": " + v;
+  for (std::string& v : violations) v = (fromCrash ? "from a crash, " : "") + Describe(stop) + ": " + v;
   return violations;
 }
 
-void RunTrials(const std::vector<Stop>& stops) {
+void RunTrials(const std::vector<Stop>& stops, bool fromCrash = false) {
   std::size_t failed = 0;
   for (const Stop& stop : stops) {
-    const std::vector<std::string> violations = Trial(stop);
+    const std::vector<std::string> violations = Trial(stop, fromCrash);
     failed += violations.empty() ? 0 : 1;
     for (const std::string& v : violations) ADD_FAILURE() << v;
   }
@@ -306,9 +340,9 @@ void RunTrials(const std::vector<Stop>& stops) {
 }
 
 // Every call of a clean run of the kinds given ("ws": writes and syncs).
-std::vector<Stop> AtEveryCall(const std::string& fault, const std::string& kinds) {
+std::vector<Stop> AtEveryCall(const std::string& fault, const std::string& kinds,
+                              const std::string& calls = TheShelf().Calls()) {
   std::vector<Stop> stops;
-  const std::string& calls = TheShelf().Calls();
   for (std::size_t i = 0; i < calls.size(); ++i)
     if (kinds.find(calls[i]) != std::string::npos) stops.push_back(Stop{fault, static_cast<long>(i + 1), -1});
   return stops;
@@ -321,6 +355,10 @@ TEST(CrashTest, TheBatchMakesCallsToStopAt) {
   EXPECT_GE(std::count(calls.begin(), calls.end(), 'w'), 2) << calls;
   EXPECT_GE(std::count(calls.begin(), calls.end(), 's'), 2) << calls;
   std::printf("a clean run: calls %s on the catalogue files, %ld us\n", calls.c_str(), TheShelf().CleanUs());
+  // From the crashed catalogue the mend cuts both files first.
+  const std::string& mending = TheShelf().CrashedCalls();
+  EXPECT_EQ(mending.substr(0, 4), "cscs") << mending;
+  std::printf("from a crash: calls %s\n", mending.c_str());
 }
 
 TEST(CrashTest, KilledAtEveryWriteSyncAndCut) { RunTrials(AtEveryCall("kill", "wsc")); }
@@ -340,5 +378,14 @@ TEST(CrashTest, KilledAtRandomMoments) {
 TEST(CrashTest, FailingDiskAtEveryCallSavesNothingItDoesNotReport) { RunTrials(AtEveryCall("eio", "wsc")); }
 
 TEST(CrashTest, DiskFullFromEveryWriteOnSavesNothingItDoesNotReport) { RunTrials(AtEveryCall("full", "w")); }
+
+// The mend itself stopped: a crash while cutting what a crash left.
+TEST(CrashTest, KilledWhileMendingWhatACrashLeft) {
+  RunTrials(AtEveryCall("kill", "wsc", TheShelf().CrashedCalls()), true);
+}
+
+TEST(CrashTest, FailingDiskWhileMendingWhatACrashLeft) {
+  RunTrials(AtEveryCall("eio", "wsc", TheShelf().CrashedCalls()), true);
+}
 
 }  // namespace
