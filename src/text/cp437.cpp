@@ -5,6 +5,9 @@
 #include <langinfo.h>
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <cwchar>
 
@@ -116,14 +119,39 @@ constexpr std::array<Utf8Glyph, 256> Utf8Table = MakeUtf8Table();
 
 const Utf8Glyph& Cp437Utf8(unsigned char code) { return Utf8Table[code]; }
 
+namespace {
+
+// How many bytes from the start are their own UTF-8: code page 437 shows
+// 0x20 to 0x7E as ASCII does; every other code is a glyph of two or three
+// bytes.
+std::size_t OwnUtf8Run(const char* bytes, std::size_t size) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // As signed bytes, 0x20..0x7E are exactly those above 0x1F and below
+  // 0x7F (0x80..0xFF are negative).
+  const __m128i low = _mm_set1_epi8(0x1F), high = _mm_set1_epi8(0x7F);
+  for (; i + 16 <= size; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const unsigned own = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, low), _mm_cmplt_epi8(v, high))));
+    if (own != 0xFFFF) return i + static_cast<std::size_t>(__builtin_ctz(~own));
+  }
+#endif
+  while (i < size && bytes[i] >= 0x20 && bytes[i] <= 0x7E) ++i;
+  return i;
+}
+
+}  // namespace
+
 void AppendUtf8(std::string& out, std::string_view cp437) {
-  for (char c : cp437) {
-    auto code = static_cast<unsigned char>(c);
-    if (code >= 0x20 && code < 0x7F) {
-      out.push_back(c);
-    } else {
-      out += Utf8Table[code].View();
-    }
+  // Runs of bytes that are their own UTF-8 are copied whole, 16 tested at
+  // a time; the output of a search or an export is mostly such runs.
+  while (!cp437.empty()) {
+    const std::size_t run = OwnUtf8Run(cp437.data(), cp437.size());
+    out.append(cp437.data(), run);
+    if (run == cp437.size()) return;
+    out += Utf8Table[static_cast<unsigned char>(cp437[run])].View();
+    cp437.remove_prefix(run + 1);
   }
 }
 

@@ -10,6 +10,13 @@
 
 namespace {
 
+// Byte by byte through the glyph table, the plain way.
+std::string GlyphByGlyph(std::string_view cp437) {
+  std::string out;
+  for (char c : cp437) out += Cp437Utf8(static_cast<unsigned char>(c)).View();
+  return out;
+}
+
 // Runs of bytes that are their own UTF-8, broken by every other code at
 // every place of the 16-byte steps, come out as the glyph table says.
 TEST(TextOutput, Cp437ComesOutAsTheGlyphTableSays) {
@@ -20,7 +27,7 @@ TEST(TextOutput, Cp437ComesOutAsTheGlyphTableSays) {
       TextOutput out(-1);
       out.AppendCp437(text);
       out.AppendCp437(text.substr(0, place + 1));
-      EXPECT_EQ(out.text(), Cp437ToUtf8(text) + Cp437ToUtf8(text.substr(0, place + 1)))
+      EXPECT_EQ(out.text(), GlyphByGlyph(text) + GlyphByGlyph(text.substr(0, place + 1)))
           << "code " << code << " at " << place;
     }
 }
