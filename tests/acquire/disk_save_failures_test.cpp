@@ -152,6 +152,19 @@ TEST_F(DiskSaveFailureTest, EveryFailingCallOfASaveIsToldTruly) {
   }
 }
 
+// An earlier save killed between its file records and its disk record
+// left them behind, the last one torn: the next save cuts them away first,
+// so its disk's records are the only ones that carry its number.
+TEST_F(DiskSaveFailureTest, ASaveCutsWhatAnUnfinishedSaveLeft) {
+  const std::string orphan = PackFileRecord(FileRecord{"A.TXT", " 1"});
+  WriteWholeFile("TEST.FIL", orphan + orphan + orphan.substr(0, 50));
+  SaveDisk('f');
+  Run();
+  EXPECT_EQ(Disk(1).FirstFile, " 1     ");
+  EXPECT_EQ(Disk(1).LastFile, " 3     ");
+  EXPECT_EQ(FileLength("TEST.FIL"), 3 * 74);
+}
+
 TEST_F(DiskSaveFailureTest, FailedSaveWithoutFilesIsReported) {
   Resize("TEST.DSK", 99998ull * 122);
   FileSizeLimit limit(1 << 20);

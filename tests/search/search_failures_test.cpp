@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_faults.h"
 #include "catalog/records.h"
 #include "screen/keyboard.h"
 #include "screen/kit.h"
@@ -128,6 +129,30 @@ TEST_F(BrowserFailureTest, DeleteWithAReadOnlyFileList) {
     EXPECT_TRUE(Seen("DELETING DISK AND FILES!!", 17));
     EXPECT_FALSE(Seen("NOT DELETED"));
     EXPECT_EQ(NameShown(), "DELETED");
+  }
+}
+
+// A failure at each write and sync of a removal in turn: the disk stays
+// whole, with all its files, and the box says it was not deleted.
+TEST_F(BrowserFailureTest, DeleteThatFailsAnywhereLeavesTheDiskWhole) {
+  Choose('d', 5);
+  SetCatalogFaultPlan({});
+  Browse();
+  const std::int64_t calls = CatalogCallsMade();
+  ASSERT_EQ(calls, 4) << "the disk record and the file records, each written and synced";
+  for (std::int64_t n = 1; n <= calls; ++n) {
+    SCOPED_TRACE("call " + std::to_string(n));
+    WriteDisks(disks);
+    WriteFiles(files);
+    platform.snapshots.clear();
+    Choose('d', 5);
+    SetCatalogFaultPlan({n, false, true, ENOSPC});
+    Browse();
+    SetCatalogFaultPlan({});
+    ExpectFilesUnchanged();
+    const std::string failing = n <= 2 ? "TEST.DSK" : "TEST.FIL";
+    EXPECT_TRUE(AlertShown("CANNOT WRITE " + failing + " - DISK NOT DELETED!!!", 17)) << Dump();
+    EXPECT_EQ(NameShown(), "ALPHA");
   }
 }
 
