@@ -58,6 +58,9 @@ bench: deps
 	-bench/add-vs-mdir.sh $(BENCH_BUILD)
 	-bench/archives-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	-bench/listings-vs-sort.sh $(BENCH_BUILD)
+	-bench/startup-vs-grep.sh $(BENCH_BUILD)
+	-bench/pdf-memory.sh $(BENCH_BUILD)
+	-bench/memory-after-listing.sh $(BENCH_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

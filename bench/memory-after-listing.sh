@@ -1,9 +1,11 @@
 #!/bin/bash
 # The memory the interactive program keeps after its biggest jobs: its
 # resident size at the main menu before them, then back at the main menu
-# after a listing by file name of 1,000,000 file records (1000 disks of
-# 1000 files) and after a file search through the same catalogue. Goal: back at the menu within 2 times the resident size
-# at the menu before. The program runs in a tmux pane, driven by its keys.
+# after a listing by file name of 999,900 file records (9999 disks of 100
+# files, the format's ceiling of file records) and after a file search
+# through the same catalogue. Goal: back at the menu within 2 times the
+# resident size at the menu before. The program runs in a tmux pane,
+# driven by its keys.
 #
 #   bench/memory-after-listing.sh BUILD_DIR
 # Exit status 1 when the goal is missed, 2 when the program cannot be driven.
@@ -11,7 +13,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 build=$(cd "${1:?usage: memory-after-listing.sh BUILD_DIR}" && pwd)
 idle_setup memory-after-listing "$build/calvodir" 1
-"$build/bench/calvodir-make-catalog" "$folder" BIG 1000 1000 --seed 7 --removed-every 50 \
+"$build/bench/calvodir-make-catalog" "$folder" BIG 9999 100 --seed 7 --removed-every 50 \
   --plant-file NEEDLE.TXT --plant-file-every 1200 >/dev/null
 
 keys() { tmux_ send-keys -t bench:0 "$@"; }

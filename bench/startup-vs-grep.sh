@@ -36,10 +36,10 @@ judge_ratio 1.2
 libraries() { ldd "$1" | wc -l; }
 
 echo "calvodir --version against grep --version, $runs pairs in turn"
-printf '%-20s median %6.2f ms  (10%%-90%%: %.2f-%.2f ms)  %2d shared libraries\n' \
+printf '%-20s median %6.2f ms  (10%%-90%%: %.2f-%.2f ms)  %2d objects mapped at start\n' \
   "calvodir --version" "$(ms "$our_us")" "$(ms "$(percentile 10 "${ourTimes[@]}")")" \
   "$(ms "$(percentile 90 "${ourTimes[@]}")")" "$(libraries "$calvodir")"
-printf '%-20s median %6.2f ms  (10%%-90%%: %.2f-%.2f ms)  %2d shared libraries\n' \
+printf '%-20s median %6.2f ms  (10%%-90%%: %.2f-%.2f ms)  %2d objects mapped at start\n' \
   "grep --version" "$(ms "$peer_us")" "$(ms "$(percentile 10 "${peerTimes[@]}")")" \
   "$(ms "$(percentile 90 "${peerTimes[@]}")")" "$(libraries "$grep")"
 echo "start-up ratio $ratio (goal <= 1.2): $verdict"
