@@ -5,8 +5,10 @@
 //
 // What a scan gives is the file as its length was at the open: the
 // rounded record count of that length (a trailing partial record of more
-// than half a record is given blank-padded to its full length; one of half
-// or less is not given), or on request only its whole records. Bytes added later are not read. A file that
+// than half a record is given blank-padded to its full length, one of less
+// than half is not given, and one of exactly half only after an odd number
+// of whole records, as the count rounds a half to even), or on request
+// only its whole records. Bytes added later are not read. A file that
 // shrinks during the scan ends the scan where its bytes now end, by the
 // same rule for what is left of a record there. Records are given exactly
 // as stored: gap records (never written, often zero bytes), removed
