@@ -9,6 +9,8 @@ BUILD      ?= build
 TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# WERROR=ON makes every compiler warning an error (CI sets it).
+WERROR     ?= OFF
 DEMO       := $(CURDIR)/demo
 
 .PHONY: all deps build run demo test bench package clean
@@ -33,7 +35,7 @@ run: build demo
 	  $(CURDIR)/$(BUILD)/calvodir
 
 test: deps
-	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVODIR_SANITIZE=ON
+	cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCALVODIR_SANITIZE=ON -DCALVODIR_WERROR=$(WERROR)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	ctest --test-dir $(TEST_BUILD) --output-on-failure -j $(JOBS)
 
@@ -44,7 +46,7 @@ package: build
 
 # A release tree of its own, so that the numbers are of optimised code.
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCALVODIR_TESTS=OFF -DCALVODIR_BENCH=ON
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCALVODIR_TESTS=OFF -DCALVODIR_BENCH=ON -DCALVODIR_WERROR=$(WERROR)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/calvodir-bench
 	-bench/scan-vs-grep.sh $(BENCH_BUILD)

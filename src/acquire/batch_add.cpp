@@ -316,10 +316,6 @@ int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
 
 }  // namespace
 
-bool IsBatchAddCommand(const std::vector<std::string>& arguments) {
-  return !arguments.empty() && arguments[0] == "--add";
-}
-
 int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                 bool progress) {
   const std::optional<Arguments> parsed = ParseArguments(arguments);

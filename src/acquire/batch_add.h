@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-// Whether the arguments (without the program name) ask for a batch add.
-bool IsBatchAddCommand(const std::vector<std::string>& arguments);
-
 // Exit statuses: every image added (or, dry, would be), some skipped, or an
 // error (bad arguments, a catalogue that cannot be opened or written).
 enum BatchAddStatus { BatchAllAdded = 0, BatchSomeSkipped = 1, BatchError = 2 };

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -122,10 +122,6 @@ void WritePdfFile(int in, const PdfRequest& request) {
 }
 
 }  // namespace
-
-bool IsPdfCommand(int argc, const char* const* argv) {
-  return argc >= 2 && std::strcmp(argv[1], "--pdf") == 0;
-}
 
 int RunPdfCommand(int argc, const char* const* argv) {
   PdfRequest request;

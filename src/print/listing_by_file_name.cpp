@@ -15,6 +15,13 @@ constexpr int SingleSortPageEnd = 61;
 // The letter passes break before the line that finds the counter at 60.
 constexpr int PassPageEnd = 60;
 
+// A letter pass's text: three blanks, the 67-character line, two blanks and
+// the disk number (FileDiskNo, trimmed, at most its width).
+constexpr std::string_view PassTextIndent = "   ";
+constexpr std::string_view DiskNoGap = "  ";
+constexpr std::size_t PassTextLength =
+    PassTextIndent.size() + FileLineLength + DiskNoGap.size() + FileRecordOffset::FileDiskNo.width;
+
 void PrintFileLineHeader(PrinterLines& out, std::string_view databaseName, PageState& state) {
   PrintPageHeader(out, databaseName, state.page, ColumnTitles::Files);
   state.line = 6;
@@ -61,9 +68,9 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
     return LetterPassOf(static_cast<unsigned char>(entry[0]));
   };
   auto build = [](std::string_view record, std::string& text) {
-    text += "   ";
+    text += PassTextIndent;
     text += RecordField(record, FileRecordOffset::FileEntry);
-    text += "  ";
+    text += DiskNoGap;
     text += TrimmedBlanks(RecordField(record, FileRecordOffset::FileDiskNo));
   };
   auto print = [&](std::int32_t low, std::int32_t high) {
@@ -79,7 +86,7 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
       ++state.line;
     }
   };
-  RunLetterPasses(databaseName, CatalogFile::Files, progress, pass, build, print, 3 + FileLineLength + 2 + 7);
+  RunLetterPasses(databaseName, CatalogFile::Files, progress, pass, build, print, PassTextLength);
   EndListing(out, progress, ListingEnd::AfterLetterPasses);
 }
 

@@ -35,13 +35,13 @@ bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber,
   if (!IsCataloguedDisk(record, recordNumber)) return false;
   std::string_view joined = RecordField(record, JoinedDiskText);
   // The word holds no blank, so the padding of a short record never matters.
-  if (joined.find(query.SearchWord) == std::string_view::npos) return false;
+  if (joined.find(query.searchWord) == std::string_view::npos) return false;
   return !(query.LeavesOutStars() && joined.find('*') != std::string_view::npos);
 }
 
 bool CommandLineListsFile(std::string_view record, const CommandLineQuery& query) {
   std::string_view entry = RecordField(record, FileRecordOffset::FileEntry);
-  return entry.find(query.SearchWord) != std::string_view::npos &&
+  return entry.find(query.searchWord) != std::string_view::npos &&
          !ContainsDeleted(entry);
 }
 

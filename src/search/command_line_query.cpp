@@ -34,9 +34,9 @@ std::optional<CommandLineQuery> ParseCommandTail(std::string_view tail) {
   if (word.empty()) return std::nullopt;
 
   CommandLineQuery query;
-  query.DatabaseName = std::string(name);
-  query.Kind = kind == "D" ? CatalogFile::Disks : CatalogFile::Files;
-  query.SearchWord = std::string(word);
-  query.Option = std::string(option);
+  query.databaseName = std::string(name);
+  query.kind = kind == "D" ? CatalogFile::Disks : CatalogFile::Files;
+  query.searchWord = std::string(word);
+  query.option = std::string(option);
   return query;
 }

@@ -9,11 +9,11 @@
 #include "catalog/catalog_names.h"
 
 struct CommandLineQuery {
-  std::string DatabaseName;  // a plain base name, extension dropped
-  CatalogFile Kind = CatalogFile::Disks;
-  std::string SearchWord;    // one word, no blanks, never empty
-  std::string Option;        // trimmed; "*" leaves out disks containing "*"
-  bool LeavesOutStars() const { return Option == "*"; }
+  std::string databaseName;  // a plain base name, extension dropped
+  CatalogFile kind = CatalogFile::Disks;
+  std::string searchWord;    // one word, no blanks, never empty
+  std::string option;        // trimmed; "*" leaves out disks containing "*"
+  bool LeavesOutStars() const { return option == "*"; }
 };
 
 // The tail as the program reads it (already upper-cased). Words are split

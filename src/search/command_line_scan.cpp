@@ -8,7 +8,7 @@ namespace {
 
 // Makes the file before the scanner opens it, which only reads.
 std::string MadeIfMissing(const CommandLineQuery& query) {
-  CatalogWrite made = CreateCatalogFile(query.DatabaseName, query.Kind);
+  CatalogWrite made = CreateCatalogFile(query.databaseName, query.kind);
   return made ? std::string() : made.error;
 }
 
@@ -21,8 +21,8 @@ CommandLineScan::CommandLineScan(const CommandLineQuery& query)
   // records by the rounded count, so a partial last one of more than half
   // a record is one more record.
   scanner_ = std::make_unique<RecordScanner>(
-      query.DatabaseName, query.Kind,
-      query.Kind == CatalogFile::Disks ? RecordsToScan::WholeRecords : RecordsToScan::RoundedCount);
+      query.databaseName, query.kind,
+      query.kind == CatalogFile::Disks ? RecordsToScan::WholeRecords : RecordsToScan::RoundedCount);
 }
 
 CommandLineScan::~CommandLineScan() = default;

@@ -40,13 +40,13 @@ class CommandLineScan {
 template <typename Listed>
 bool CommandLineScan::ForEachListed(Listed&& listed) {
   if (!IsOpen()) return false;
-  const bool disks = query_.Kind == CatalogFile::Disks;
+  const bool disks = query_.kind == CatalogFile::Disks;
   // Only a record holding the word within the searched columns is tested
   // by the full rules.
   const std::size_t searched =
       disks ? static_cast<std::size_t>(DiskRecordOffset::DiskType.offset + DiskRecordOffset::DiskType.width)
             : static_cast<std::size_t>(FileRecordOffset::FileEntry.width);
-  const TextFinder finder(query_.SearchWord);
+  const TextFinder finder(query_.searchWord);
   RecordBlock block;
   while (scanner_->NextBlock(block)) {
     bool more = ForEachRecordHolding(block, finder, searched, [&](std::int32_t number, std::string_view record) {

@@ -89,7 +89,7 @@ class ResultPages {
 
 void StartResults(const CommandLineQuery& query) {
   DrawTitle();
-  WriteBar(HeaderBarRow, HeaderBarText(query.SearchWord));
+  WriteBar(HeaderBarRow, HeaderBarText(query.searchWord));
   SetScrollRegion(FirstResultRow, LastResultRow);
 }
 
@@ -104,13 +104,13 @@ int CommandLineSearch(const std::string& tail) {
 
   // The disk file is opened under the banner, the file file before it: a
   // file file that cannot be opened leaves the screen black.
-  bool disks = query->Kind == CatalogFile::Disks;
+  bool disks = query->kind == CatalogFile::Disks;
   if (disks) StartResults(*query);
   CommandLineScan scan(*query);
   if (!scan.IsOpen()) return ShowError(tail);
   if (!disks) StartResults(*query);
 
-  ResultPages pages(query->Kind);
+  ResultPages pages(query->kind);
   bool ended = false;
   bool read = scan.ForEachListed([&](std::string_view record) {
     ended = !pages.Show(record);

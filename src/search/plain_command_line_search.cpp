@@ -69,7 +69,7 @@ int PlainCommandLineSearch(const std::string& tail, int outFd, std::FILE* err) {
   TextOutput out(outFd);
   MatchLine line;
   bool listed = false;
-  bool disks = query->Kind == CatalogFile::Disks;
+  bool disks = query->kind == CatalogFile::Disks;
   bool read = scan.ForEachListed([&](std::string_view record) {
     listed = true;
     if (disks) {

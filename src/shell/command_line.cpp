@@ -206,8 +206,8 @@ std::string VersionText() { return "calvodir " CALVODIR_VERSION "\n"; }
 // is told, so that "cat f read me" does not pass for a search of both.
 void NoteIgnoredWords(const std::string& tail) {
   std::optional<CommandLineQuery> query = ParseCommandTail(tail);
-  if (!query || query->Option.empty() || query->LeavesOutStars()) return;
-  std::string ignored = Cp437ToUtf8(query->Option);
+  if (!query || query->option.empty() || query->LeavesOutStars()) return;
+  std::string ignored = Cp437ToUtf8(query->option);
   std::fprintf(stderr, "calvodir: only one word is searched (and an optional *); \"%s\" ignored\n",
                ignored.c_str());
 }
@@ -215,7 +215,7 @@ void NoteIgnoredWords(const std::string& tail) {
 // Disks whose files are missing from the file list, said on stderr.
 void WarnOfMissingFiles(const std::string& tail) {
   std::optional<CommandLineQuery> query = ParseCommandTail(tail);
-  if (query && ValidCatalogName(query->DatabaseName)) WarnOfRangesPastFileEnd(query->DatabaseName);
+  if (query && ValidCatalogName(query->databaseName)) WarnOfRangesPastFileEnd(query->databaseName);
 }
 
 int RunCommandLineSearch(const std::string& tail) {

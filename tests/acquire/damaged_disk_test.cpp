@@ -2,7 +2,10 @@
 // case ends in the program's messages, never in a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "acquire/disk_info.h"
 #include "acquire/probe.h"
@@ -89,14 +92,25 @@ const DamageCase Cases[] = {
      {"TOO MANY SUB DIRECTORIES, NOT ALL LISTED!!!"}, true, "3 1/2 HD", 0},
 };
 
-using DamagedDiskTest = AcquireTest;
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }
 
-TEST_F(DamagedDiskTest, EveryCaseEndsInAMessage) {
+// A case's name for CTest: its description with every other character as "_".
+std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info) {
+  std::string name = info.param.what;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+// Each case is a test of its own, so that CTest runs them side by side.
+class DamagedDiskTest : public AcquireTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedDiskTest, EveryCaseEndsInAMessage) {
   TempDir dir;
   const std::string path = dir.Path() + "/damaged.img";
   DriveVariable drive('A', path);
-  for (const DamageCase& c : Cases) {
-    SCOPED_TRACE(c.what);
+  {
+    const DamageCase& c = GetParam();
     Bytes bytes = GoodImage();
     c.damage(bytes);
     FatImage::WriteFile(path, bytes);
@@ -118,5 +132,7 @@ TEST_F(DamagedDiskTest, EveryCaseEndsInAMessage) {
     EXPECT_EQ(waitedForAKey, c.panel);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedDiskTest, ::testing::ValuesIn(Cases), CaseName);
 
 }  // namespace

@@ -2,6 +2,9 @@
 // names the status the drive calls must end in. None may crash or hang.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -130,12 +133,25 @@ const DamageCase Cases[] = {
      [](Disk& d) { d.FillWithFiles(Disk::RootSlot(3), 224 - 3); }, "", DriveStatus::Ok, false, 224},
 };
 
-TEST(DamagedImage, EveryCaseEndsInAStatus) {
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }
+
+// A case's name for CTest: its description with every other character as "_".
+std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info) {
+  std::string name = info.param.what;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+// Each case is a test of its own, so that CTest runs them side by side.
+class DamagedImageCase : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedImageCase, EveryCaseEndsInAStatus) {
   TempDir dir;
   const std::string path = dir.Path() + "/damaged.img";
   DriveVariable drive('A', path);
-  for (const DamageCase& c : Cases) {
-    SCOPED_TRACE(c.what);
+  {
+    const DamageCase& c = GetParam();
     Disk disk{GoodImage().Bytes()};
     c.damage(disk);
     FatImage::WriteFile(path, disk.bytes);
@@ -159,6 +175,8 @@ TEST(DamagedImage, EveryCaseEndsInAStatus) {
     EXPECT_TRUE(std::equal(sector.begin(), sector.end(), disk.bytes.begin()));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedImageCase, ::testing::ValuesIn(Cases), CaseName);
 
 TEST(DamagedImage, NamesKeepControlAndHighBytes) {
   Disk disk{GoodImage().Bytes()};

@@ -50,10 +50,10 @@ TEST(ParseCommandTailTest, TableOfTails) {
     std::optional<CommandLineQuery> query = ParseCommandTail(c.tail);
     ASSERT_EQ(query.has_value(), c.ok) << '"' << c.tail << '"';
     if (!query) continue;
-    EXPECT_EQ(query->DatabaseName, c.name) << c.tail;
-    EXPECT_EQ(query->Kind, c.kind) << c.tail;
-    EXPECT_EQ(query->SearchWord, c.word) << c.tail;
-    EXPECT_EQ(query->Option, c.option) << c.tail;
+    EXPECT_EQ(query->databaseName, c.name) << c.tail;
+    EXPECT_EQ(query->kind, c.kind) << c.tail;
+    EXPECT_EQ(query->searchWord, c.word) << c.tail;
+    EXPECT_EQ(query->option, c.option) << c.tail;
     EXPECT_EQ(query->LeavesOutStars(), std::string(c.option) == "*") << c.tail;
   }
 }

@@ -2,18 +2,6 @@
 
 #include "text/ascii_case.h"
 
-std::vector<std::string_view> SplitDosPath(std::string_view path) {
-  std::vector<std::string_view> components;
-  if (path.empty()) return components;
-  for (;;) {
-    const std::size_t slash = path.find('\\');
-    components.push_back(path.substr(0, slash));
-    if (slash == std::string_view::npos) break;
-    path.remove_prefix(slash + 1);
-  }
-  return components;
-}
-
 bool DosNamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
