@@ -6,9 +6,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
+
+#include "platform/drives/child_reap.h"
 #include "platform/printer_destinations.h"
 
 extern char** environ;
@@ -18,31 +20,18 @@ namespace {
 // An abandoned job's command gets this long before it is stopped.
 constexpr int AbandonLimitMs = 2000;
 
-// Reaps pid, waiting at most limitMs and calling waiting (when set) about
-// every PrinterWaitHookMs; then kills it. Returns the wait status, or -1
-// when the command had to be killed. When waiting throws, pid is left
-// running and unreaped.
+// Reaps the command, waiting at most limitMs and calling waiting (when set)
+// about every PrinterWaitHookMs; then ends its whole process group (what a
+// hung pipeline started as well). Returns the wait status, or -1 when the
+// command had to be ended. When waiting throws, the command is left running
+// and unreaped.
 int ReapWithin(pid_t pid, int limitMs, const std::function<void()>& waiting = nullptr) {
-  int status = 0;
-  long long start = MonotonicMs();
-  long long nextHook = start + PrinterWaitHookMs;
-  for (;;) {
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return status;
-    if (done < 0 && errno != EINTR) return -1;
-    long long now = MonotonicMs();
-    if (now - start >= limitMs) break;
-    if (waiting && now >= nextHook) {
-      waiting();
-      nextHook = MonotonicMs() + PrinterWaitHookMs;
-    }
-    timespec pause{0, 10 * 1000 * 1000};
-    nanosleep(&pause, nullptr);
-  }
-  kill(pid, SIGKILL);
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return -1;
+  ChildDeadline how;
+  how.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  how.ownGroup = true;
+  how.waiting = waiting;
+  how.waitingEvery = std::chrono::milliseconds(PrinterWaitHookMs);
+  return ReapWithDeadline(pid, how).value_or(-1);
 }
 
 class CommandPrinter : public PrinterStream {
@@ -109,7 +98,10 @@ std::unique_ptr<PrinterStream> OpenCommandPrinter(const std::string& command, in
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGQUIT);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // A process group of its own, so that the command and all it starts can
+  // be ended together.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid = -1;

@@ -3,10 +3,14 @@
 // no disk, in bounded time, and goes on.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/drives/container_child.h"
 
@@ -58,6 +62,55 @@ TEST(ContainerChild, EveryMisbehaviourGivesNoDisk) {
     // The hangs end at the time limit: the child is killed.
     EXPECT_FALSE(RunInChild(c.work, Limits).has_value());
   }
+}
+
+// The child is a sandbox: it answers through its pipe and reads the one
+// file it is given, and whatever else it tries (opening another file,
+// writing its file, mapping past its memory limit, starting a process) is
+// refused or ends it; either way the caller gets no disk, in bounded time.
+TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFile) {
+  const int file = ::memfd_create("child-file", MFD_CLOEXEC);
+  ASSERT_GE(file, 0);
+  ASSERT_EQ(::write(file, "disk", 4), 4);
+  const std::string path = "/proc/self/fd/" + std::to_string(file);
+  const char* const given = path.c_str();
+  const std::string copy = path;  // the same name at another address
+  const auto opens = [](const char* name, int flags) {
+    const int fd = ::open(name, flags);
+    return fd >= 0;
+  };
+  struct Case {
+    const char* name;
+    std::function<bool(int)> work;
+    bool answers;
+  };
+  const Case cases[] = {
+      {"no descriptor open but the pipe and the file",
+       [&](int fd) {
+         for (int other = 0; other < 1024; ++other) {
+           if (other != fd && other != file && ::fcntl(other, F_GETFD) != -1) return false;
+         }
+         return Send(fd, 600, 600);
+       },
+       true},
+      {"reads its file by the path given", [&](int fd) { return opens(given, O_RDONLY) && Send(fd, 600, 600); }, true},
+      {"opens its file for writing", [&](int fd) { return opens(given, O_RDWR) && Send(fd, 600, 600); }, false},
+      {"opens its file by another copy of the name",
+       [&](int fd) { return opens(copy.c_str(), O_RDONLY) && Send(fd, 600, 600); }, false},
+      {"opens another file", [&](int fd) { return opens("/proc/self/status", O_RDONLY) && Send(fd, 600, 600); }, false},
+      {"maps past its memory limit",
+       [](int fd) {
+         void* block = std::malloc(ChildMemoryBytes + (std::size_t{64} << 20));
+         return block != nullptr && Send(fd, 600, 600);
+       },
+       false},
+      {"starts a process", [](int fd) { return ::fork() >= 0 && Send(fd, 600, 600); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunInChild(c.work, Limits, ChildFile{file, given}).has_value(), c.answers);
+  }
+  ::close(file);
 }
 
 }  // namespace

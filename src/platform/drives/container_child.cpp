@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "platform/drives/byte_order.h"
+#include "platform/drives/child_reap.h"
+#include "platform/drives/child_sandbox.h"
 #include "text/fd_write.h"
 #include "platform/drives/libdsk_decoder.h"
 
@@ -38,23 +40,10 @@ class Fd {
   int fd_;
 };
 
-// The child: no terminal, no core file, bounded CPU and file writes (the
-// library may unpack a compressed container into a temporary file), then
-// the decoder. Never returns.
+// The child: no core file, bounded CPU and file writes, then the sandbox
+// and the decoder. Never returns.
 [[noreturn]] void RunChild(const std::function<bool(int)>& work, int outFd,
-                           const DecodeLimits& limits) {
-  const int null = ::open("/dev/null", O_RDWR);
-  if (null >= 0) {
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-  }
-  // A crash of the decoder is the death of this process and nothing more:
-  // no handler of the parent's (a sanitizer's or a fuzzer's) reports it.
-  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGPIPE}) {
-    std::signal(signal, SIG_DFL);
-  }
-  std::signal(SIGALRM, SIG_DFL);
+                           const DecodeLimits& limits, ChildFile file) {
   const rlim_t seconds = static_cast<rlim_t>(limits.timeLimitMs / 1000 + 1);
   const rlimit cpu{seconds, seconds};
   const rlimit core{0, 0};
@@ -63,6 +52,8 @@ class Fd {
   ::setrlimit(RLIMIT_CORE, &core);
   ::setrlimit(RLIMIT_FSIZE, &fileSize);
   ::alarm(static_cast<unsigned>(seconds));
+  const ChildSandbox sandbox{outFd, file.fd, file.path, limits.memoryBytes};
+  if (!EnterChildSandbox(sandbox)) ::_exit(1);
   ::_exit(work(outFd) ? 0 : 1);
 }
 
@@ -103,24 +94,16 @@ std::optional<std::vector<std::uint8_t>> ReadAnswer(int fd, Clock::time_point de
 // Waits for the child until the deadline, then kills it. True when it ended
 // by itself with status 0.
 bool ReapChild(pid_t child, Clock::time_point deadline) {
-  int status = 0;
-  for (;;) {
-    const pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (done < 0 && errno != EINTR) return false;
-    if (Clock::now() >= deadline) break;
-    ::usleep(1000);
-  }
-  ::kill(child, SIGKILL);
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return false;
+  ChildDeadline how;
+  how.deadline = deadline;
+  const std::optional<int> status = ReapWithDeadline(child, how);
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd)> work,
-                                                    const DecodeLimits& limits) {
+                                                    const DecodeLimits& limits, ChildFile file) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
   Fd readEnd(ends[0]);
@@ -128,7 +111,7 @@ std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;
-  if (child == 0) RunChild(work, writeEnd.Get(), limits);
+  if (child == 0) RunChild(work, writeEnd.Get(), limits, file);
   writeEnd.Reset();
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.timeLimitMs);
   std::optional<std::vector<std::uint8_t>> answer =
@@ -144,9 +127,10 @@ std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd
 std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
     std::span<const std::uint8_t> container, const DecodeLimits& limits) {
   // The child reads a copy in memory: the user's file is never handed to
-  // the library, which opens images for writing when it can. The child
-  // execs nothing, so the descriptor's close-on-exec does not stop the
-  // library's open of /proc/self/fd.
+  // the library, which opens images for writing when it can (its sandbox
+  // lets it open this one path, read-only). The child execs nothing, so the
+  // descriptor's close-on-exec does not stop the library's open of
+  // /proc/self/fd.
   // The library is opened here, before the fork: the child only calls it.
   if (!ContainerLibraryLoaded()) return std::nullopt;
   Fd image(::memfd_create("calvodir-container", MFD_CLOEXEC));
@@ -154,5 +138,5 @@ std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
   const std::string path = "/proc/self/fd/" + std::to_string(image.Get());
   return RunInChild(
       [&](int outFd) { return WriteDecodedDisk(path.c_str(), outFd, limits.maxDecodedBytes); },
-      limits);
+      limits, ChildFile{image.Get(), path.c_str()});
 }
