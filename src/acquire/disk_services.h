@@ -34,7 +34,6 @@ DirSearchStep FindNext();
 
 // Cylinder, 1-based sector, head, BIOS drive (0 = A:, 1 = B:).
 using SectorAddress = std::array<std::uint8_t, 4>;
-using SectorData = std::array<std::uint8_t, 512>;
 // One sector, asked once; 512 zero bytes when it cannot be read.
 SectorData ReadSector(const SectorAddress& address);
 
