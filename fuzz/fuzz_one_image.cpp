@@ -37,14 +37,14 @@ void Require(bool holds) {
   if (!holds) __builtin_trap();
 }
 
-bool AllZero(const std::array<std::uint8_t, 512>& data) {
+bool AllZero(const SectorData& data) {
   return std::all_of(data.begin(), data.end(), [](std::uint8_t b) { return b == 0; });
 }
 
 // The boot sector is the first 512 bytes, raw; any other address either
 // reads or fails with a zero-filled sector.
 void CheckSectors(const ByteSource& source, std::span<const std::uint8_t> bytes) {
-  std::array<std::uint8_t, 512> sector{};
+  SectorData sector{};
   const bool bootRead = ReadImageSector(source, 0, 0, 1, sector);
   Require(bootRead == (bytes.size() >= sector.size()));
   if (bootRead) {

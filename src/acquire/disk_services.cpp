@@ -1,6 +1,8 @@
 #include "acquire/disk_services.h"
 
 #include <csignal>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -54,17 +56,18 @@ DirSearchStep FindFirst(std::string_view pattern) {
 DirSearchStep FindNext() { return NextMatch(); }
 
 namespace {
-SectorReadObserver* TheSectorReadObserver = nullptr;
+// Sees every sector asked for, before it is read; only tests install one
+// (tests/support/acquire_seams.h).
+std::function<void(const SectorAddress&)> TheSectorReadObserver;
 }  // namespace
 
-SectorReadObserver* SetSectorReadObserver(SectorReadObserver* observer) {
-  SectorReadObserver* previous = TheSectorReadObserver;
-  TheSectorReadObserver = observer;
-  return previous;
+std::function<void(const SectorAddress&)> SetSectorReadObserver(std::function<void(const SectorAddress&)> observer) {
+  std::swap(TheSectorReadObserver, observer);
+  return observer;
 }
 
 SectorData ReadSector(const SectorAddress& address) {
-  if (TheSectorReadObserver != nullptr) TheSectorReadObserver->SectorAsked(address);
+  if (TheSectorReadObserver) TheSectorReadObserver(address);
   SectorData data{};
   char drive = DriveOfBiosNumber(address[3]);
   if (drive == 0) return data;

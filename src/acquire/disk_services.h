@@ -34,19 +34,8 @@ DirSearchStep FindNext();
 
 // Cylinder, 1-based sector, head, BIOS drive (0 = A:, 1 = B:).
 using SectorAddress = std::array<std::uint8_t, 4>;
-using SectorData = std::array<std::uint8_t, 512>;
 // One sector, asked once; 512 zero bytes when it cannot be read.
 SectorData ReadSector(const SectorAddress& address);
-// Sees every sector asked for, before it is read; tests count the retries
-// of the probe and the information screen with one. None is installed in
-// the program.
-class SectorReadObserver {
- public:
-  virtual ~SectorReadObserver() = default;
-  virtual void SectorAsked(const SectorAddress& address) = 0;
-};
-// Installs the observer (nullptr: none) and returns the one it replaces.
-SectorReadObserver* SetSectorReadObserver(SectorReadObserver* observer);
 
 // Four 16-bit LE words: sectors per cluster (0xFFFF for a drive DOS does
 // not know), free clusters, bytes per sector, total clusters.

@@ -54,11 +54,7 @@ void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgres
   progress.Stage("  PRINTING FILES!  ");
   for (std::int32_t i = 1; i <= FileLineCount; ++i) {
     progress.Tick();
-    if (state.headerNeeded) {
-      PrintPageHeader(out, databaseName, state.page, ColumnTitles::Disks);
-      state.line = 6;
-      state.headerNeeded = false;
-    }
+    StartPageIfDue(out, databaseName, state, ColumnTitles::Disks);
     PrintDiskBlock(out, CollectedRecord(i));
     state.line += 3;
     if (state.line >= SingleSortLastLine) EndPage(out, state);

@@ -21,10 +21,7 @@ void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& prin
   EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
     progress.Tick();
     if (!IsCataloguedDisk(record, r)) return;
-    if (state.line == 1) {
-      PrintPageHeader(out, databaseName, state.page, ColumnTitles::Disks);
-      state.line = 6;
-    }
+    StartPageIfDue(out, databaseName, state, ColumnTitles::Disks);
     PrintDiskBlock(out, record);
     state.line += 3;
     if (state.line >= LastDiskLine) EndPage(out, state);
@@ -42,11 +39,7 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
   EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
     progress.Tick();
     if (!IsCataloguedDisk(record, r)) return;
-    if (state.headerNeeded) {
-      PrintPageHeader(out, databaseName, state.page, ColumnTitles::Disks);
-      state.line = 6;
-      state.headerNeeded = false;
-    }
+    StartPageIfDue(out, databaseName, state, ColumnTitles::Disks);
     PrintDiskBlock(out, record);
     state.line += 3;
     if (state.line > LastDiskLine) EndPage(out, state);
@@ -73,11 +66,7 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
       state.line += 2;
     }
     for (std::int32_t i = 1; i <= m; ++i) {
-      if (state.headerNeeded) {
-        PrintPageHeader(out, databaseName, state.page, ColumnTitles::Files);
-        state.line = 6;
-        state.headerNeeded = false;
-      }
+      StartPageIfDue(out, databaseName, state, ColumnTitles::Files);
       out.Line(CollectedText(i));
       ++state.line;
       if (state.line >= LastDiskLine) EndPage(out, state);

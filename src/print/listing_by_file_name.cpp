@@ -22,10 +22,11 @@ constexpr std::string_view DiskNoGap = "  ";
 constexpr std::size_t PassTextLength =
     PassTextIndent.size() + FileLineLength + DiskNoGap.size() + FileRecordOffset::FileDiskNo.width;
 
+// The header now, whatever the state says: the letter passes decide by
+// their own counter when a page starts.
 void PrintFileLineHeader(PrinterLines& out, std::string_view databaseName, PageState& state) {
-  PrintPageHeader(out, databaseName, state.page, ColumnTitles::Files);
-  state.line = 6;
-  state.headerNeeded = false;
+  state.headerNeeded = true;
+  StartPageIfDue(out, databaseName, state, ColumnTitles::Files);
 }
 
 void SingleSort(std::string_view databaseName, PrinterLines& out, ListingProgress& progress) {

@@ -16,6 +16,19 @@ struct PageState {
   bool headerNeeded = true;
 };
 
+// After a page's header the line counter stands here.
+constexpr int FirstLineAfterHeader = 6;
+
+// Starts the page when it is due: its header with these column titles,
+// the counter at FirstLineAfterHeader.
+inline void StartPageIfDue(PrinterLines& out, std::string_view databaseName, PageState& state,
+                           ColumnTitles titles) {
+  if (!state.headerNeeded) return;
+  PrintPageHeader(out, databaseName, state.page, titles);
+  state.line = FirstLineAfterHeader;
+  state.headerNeeded = false;
+}
+
 // A listing ends with the same closing "=" line and form feed as a page.
 // Starts a new page: the end of the current one, the counters moved on.
 inline void EndPage(PrinterLines& out, PageState& state) {

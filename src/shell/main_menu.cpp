@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include <iterator>
+
 #include "screen/button.h"
 #include "screen/choice.h"
 #include "screen/kit.h"
@@ -25,6 +27,28 @@ constexpr Button Buttons[] = {
     MenuButton('Q', 22, "<Q>UIT ", " <Q>UIT ", 2),
 };
 
+// What each choice starts (nothing: the program ends), and whether the work
+// area is blanked first: the print menu blanks it itself.
+struct MenuAction {
+  char key;
+  void (*run)();
+  bool clearsWorkArea;
+};
+
+constexpr MenuAction Actions[] = {
+    {'O', MenuOpen, true},
+    {'A', MenuAdd, true},
+    {'S', MenuSearch, true},
+    {'P', MenuPrint, false},
+    {'Q', nullptr, true},
+};
+
+const MenuAction& ActionOf(char key) {
+  for (const MenuAction& action : Actions)
+    if (action.key == key) return action;
+  return Actions[std::size(Actions) - 1];
+}
+
 void DrawMenu() {
   DrawBox(20, 9, 60, 25, BoxMode::Raised, BoxShadow::On, BoxStyle::Single);
   DrawButtons(Buttons);
@@ -40,14 +64,9 @@ void MainMenu() {
     MouseShow();
     Choice choice = WaitForChoice(Buttons);
     ShowPress(*choice.button);
-    // The print menu blanks the work area itself.
-    if (choice.key != 'P') ClearWorkArea();
-    switch (choice.key) {
-      case 'O': MenuOpen(); break;
-      case 'A': MenuAdd(); break;
-      case 'S': MenuSearch(); break;
-      case 'P': MenuPrint(); break;
-      case 'Q': return;
-    }
+    const MenuAction& action = ActionOf(choice.key);
+    if (action.clearsWorkArea) ClearWorkArea();
+    if (action.run == nullptr) return;
+    action.run();
   }
 }

@@ -14,7 +14,7 @@ static std::string HelloFolder(const TempDir& folder) {
 HelloFolderInA::HelloFolderInA() : folder(), drive('A', HelloFolder(folder)) {}
 
 bool BootSectorReadsAsZeros(char drive) {
-  std::array<std::uint8_t, 512> sector{};
+  SectorData sector{};
   ReadDriveSector(drive, 0, 0, 1, sector);
   return sector[11] == 0 && sector[12] == 0;
 }

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
-#include "acquire/disk_services.h"
+#include "acquire_seams.h"
 
-class SectorReadCounter : public SectorReadObserver {
+class SectorReadCounter {
  public:
-  SectorReadCounter() : previous_(SetSectorReadObserver(this)) {}
-  ~SectorReadCounter() override { SetSectorReadObserver(previous_); }
+  SectorReadCounter() : previous_(SetSectorReadObserver([this](const SectorAddress&) { ++reads_; })) {}
+  ~SectorReadCounter() { SetSectorReadObserver(std::move(previous_)); }
   SectorReadCounter(const SectorReadCounter&) = delete;
   SectorReadCounter& operator=(const SectorReadCounter&) = delete;
 
-  void SectorAsked(const SectorAddress&) override { ++reads_; }
   // Reads counted since the last call.
   std::uint64_t Take() {
     std::uint64_t taken = reads_;
@@ -22,6 +23,6 @@ class SectorReadCounter : public SectorReadObserver {
   }
 
  private:
-  SectorReadObserver* previous_;
+  std::function<void(const SectorAddress&)> previous_;
   std::uint64_t reads_ = 0;
 };

@@ -19,7 +19,7 @@ namespace {
 struct DriveView {
   std::vector<std::vector<DosDirEntry>> listings;
   DriveFreeSpace space;
-  std::vector<std::array<std::uint8_t, 512>> sectors;
+  std::vector<SectorData> sectors;
 };
 
 bool SameEntries(const std::vector<DosDirEntry>& a, const std::vector<DosDirEntry>& b) {
@@ -45,7 +45,7 @@ DriveView ViewOfDriveA(const std::vector<std::string>& directories,
   }
   EXPECT_EQ(QueryDriveFreeSpace('A', view.space), DriveStatus::Ok);
   for (auto [cylinder, head, sector] : addresses) {
-    std::array<std::uint8_t, 512> data{};
+    SectorData data{};
     EXPECT_TRUE(ReadDriveSector('A', cylinder, head, sector, data));
     view.sectors.push_back(data);
   }

@@ -170,7 +170,7 @@ TEST_P(DamagedImageCase, EveryCaseEndsInAStatus) {
               c.bootSectorBroken ? DriveStatus::Unreadable : DriveStatus::Ok);
 
     // The boot sector comes back raw however wrong it is: the caller judges it.
-    std::array<std::uint8_t, 512> sector{};
+    SectorData sector{};
     EXPECT_TRUE(ReadDriveSector('A', 0, 0, 1, sector));
     EXPECT_TRUE(std::equal(sector.begin(), sector.end(), disk.bytes.begin()));
   }
@@ -204,7 +204,7 @@ TEST(DamagedImage, ImageShorterThanABootSector) {
   DriveVariable drive('A', path);
   std::vector<DosDirEntry> entries;
   EXPECT_EQ(ListDriveDirectory('A', "", entries), DriveStatus::Unreadable);
-  std::array<std::uint8_t, 512> sector{};
+  SectorData sector{};
   EXPECT_FALSE(ReadDriveSector('A', 0, 0, 1, sector));
 }
 

@@ -188,7 +188,7 @@ TEST(FatImage, BootSectorsOfFloppyFormats) {
     SCOPED_TRACE(c.kilobytes);
     FatImage image(c.options, c.kilobytes);
     DriveVariable drive('B', image.Path());
-    std::array<std::uint8_t, 512> sector{};
+    SectorData sector{};
     ASSERT_TRUE(ReadDriveSector('B', 0, 0, 1, sector));
     EXPECT_EQ(Le16(sector, 11), 512u);
     EXPECT_EQ(Le16(sector, 19), c.totalSectors);
@@ -205,7 +205,7 @@ TEST(FatImage, SectorAddressesFollowTheGeometry) {
   for (std::size_t i = 0; i < 512; ++i) Poke8(bytes, 58 * 512 + i, (i * 7 + 1) & 0xFF);
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
-  std::array<std::uint8_t, 512> sector{};
+  SectorData sector{};
   ASSERT_TRUE(ReadDriveSector('A', 1, 1, 5, sector));
   EXPECT_TRUE(std::equal(sector.begin(), sector.end(), bytes.begin() + 58 * 512));
 
@@ -223,7 +223,7 @@ TEST(FatImage, KilobyteSectorsAreReadToo) {
   std::vector<std::uint8_t> bytes = image.Bytes();
   DriveVariable drive('A', image.Path());
 
-  std::array<std::uint8_t, 512> sector{};
+  SectorData sector{};
   ASSERT_TRUE(ReadDriveSector('A', 0, 0, 1, sector));
   EXPECT_EQ(Le16(sector, 11), 1024u);
   EXPECT_TRUE(std::equal(sector.begin(), sector.end(), bytes.begin()));
@@ -260,7 +260,7 @@ TEST(EmptyDrive, EveryCallReportsNoDisk) {
     EXPECT_TRUE(entries.empty());
     DriveFreeSpace space;
     EXPECT_EQ(QueryDriveFreeSpace('A', space), DriveStatus::NoDisk);
-    std::array<std::uint8_t, 512> sector;
+    SectorData sector;
     sector.fill(0xAA);
     EXPECT_FALSE(ReadDriveSector('A', 0, 0, 1, sector));
     EXPECT_EQ(std::count(sector.begin(), sector.end(), 0), 512);
@@ -315,7 +315,7 @@ TEST(EmptyDrive, FifoIsUnreadableWithoutBlocking) {
   DriveVariable drive('A', fifo);
   std::vector<DosDirEntry> entries;
   EXPECT_EQ(ListDriveDirectory('A', "", entries), DriveStatus::Unreadable);
-  std::array<std::uint8_t, 512> sector{};
+  SectorData sector{};
   EXPECT_FALSE(ReadDriveSector('A', 0, 0, 1, sector));
 }
 

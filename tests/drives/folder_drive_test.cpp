@@ -175,7 +175,7 @@ TEST_F(FolderDrive, FreeSpaceAndBootSector) {
   EXPECT_LE(space.freeClusters, space.totalClusters);
   // A folder on a file system that is not a readable FAT device reads as a
   // blank disk.
-  std::array<std::uint8_t, 512> sector{};
+  SectorData sector{};
   EXPECT_TRUE(ReadDriveSector('B', 0, 0, 1, sector));
 }
 

@@ -38,7 +38,7 @@ TEST(SampleImages, DiskOneListsLabelFilesAndAttributes) {
 TEST(SampleImages, DiskTwoIsADoubleDensityDisk) {
   TempDir dir;
   DriveVariable drive('B', Unpacked(dir, "SAMPLE-B.IMG"));
-  std::array<std::uint8_t, 512> sector{};
+  SectorData sector{};
   ASSERT_TRUE(ReadDriveSector('B', 0, 0, 1, sector));
   EXPECT_EQ(sector[19] | sector[20] << 8, 1440);
   std::vector<DosDirEntry> entries;

@@ -1,6 +1,7 @@
 // The printer stream against real destinations: files, devices, named pipes
 // and commands, each failing the ways a printer fails.
 #include "platform/printer_stream.h"
+#include "printer_fakes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,6 +6,7 @@
 #include "catalog/records.h"
 #include "fixtures.h"
 #include "platform/printer_stream.h"
+#include "printer_fakes.h"
 #include "print/label_run.h"
 #include "print/record_source.h"
 #include "print_fixture.h"

@@ -10,6 +10,7 @@
 #include "catalog/records.h"
 #include "fixtures.h"
 #include "platform/printer_stream.h"
+#include "printer_fakes.h"
 #include "print/letter_passes.h"
 #include "print_seams.h"
 #include "print/listings.h"

@@ -19,6 +19,7 @@
 #include "fixtures.h"
 #include "headless_session.h"
 #include "platform/printer_stream.h"
+#include "printer_fakes.h"
 #include "print/listing_screen.h"
 #include "print/listings.h"
 #include "print/print_menu.h"

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "printer_fakes.h"
+
 namespace {
 
 TEST(PrinterLinesTest, ColumnsAreReachedByBlanksAndAFullLineMovesToTheNext) {

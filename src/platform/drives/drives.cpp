@@ -230,7 +230,7 @@ DriveWalk::~DriveWalk() {
 }
 
 bool ReadDriveSector(char drive, int cylinder, int head, int sector,
-                     std::array<std::uint8_t, 512>& data) {
+                     SectorData& data) {
   data.fill(0);
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/drives/sector_data.h"
+
 // Puts the disk at path (an image, a device or a folder, as the variable
 // would name it) into drive 'A' or 'B' for as long as the guard lives, in
 // place of what the drive's variable names, which counts again afterwards.
@@ -78,7 +80,7 @@ DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view
 // this is the boot sector of the device mounted there when it can be read,
 // otherwise 512 zero bytes. False on failure, with sector zero-filled.
 bool ReadDriveSector(char drive, int cylinder, int head, int sector,
-                     std::array<std::uint8_t, 512>& data);
+                     SectorData& data);
 
 // Free space as DOS function 36h reports it.
 struct DriveFreeSpace {

@@ -234,13 +234,13 @@ DriveStatus QueryFolderFreeSpace(const std::string& root, DriveFreeSpace& space)
 }
 
 bool ReadFolderSector(const std::string& root, int cylinder, int head, int sector,
-                      std::array<std::uint8_t, 512>& data) {
+                      SectorData& data) {
   data.fill(0);
   const std::optional<std::string> device = MountedDevicePath(root);
   if (!device) return true;
   int error = 0;
   std::unique_ptr<FileSource> source = FileSource::Open(*device, error);
-  std::array<std::uint8_t, 512> boot{};
+  SectorData boot{};
   if (!source || !source->ReadAt(0, boot) || !ParseFatLayout(boot, source->Size())) {
     return true;
   }

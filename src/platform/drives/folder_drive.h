@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/drives/sector_data.h"
 #include "platform/drives/dos_time.h"
 #include "platform/drives/drives.h"
 #include "platform/drives/walked_directories.h"
@@ -99,4 +100,4 @@ DriveStatus QueryFolderFreeSpace(const std::string& root, DriveFreeSpace& space)
 // Sectors of the device mounted there when the program can read it and it
 // holds a FAT volume; otherwise a blank disk: true with 512 zero bytes.
 bool ReadFolderSector(const std::string& root, int cylinder, int head, int sector,
-                      std::array<std::uint8_t, 512>& data);
+                      SectorData& data);

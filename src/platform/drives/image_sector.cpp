@@ -7,13 +7,13 @@
 
 namespace {
 
-bool ReadBootSector(const ByteSource& source, std::array<std::uint8_t, 512>& data) {
+bool ReadBootSector(const ByteSource& source, SectorData& data) {
   return source.ReadAt(0, data);
 }
 
 bool ReadAddressed(const ByteSource& source, int cylinder, int head, int sector,
-                   std::array<std::uint8_t, 512>& data) {
-  std::array<std::uint8_t, 512> boot{};
+                   SectorData& data) {
+  SectorData boot{};
   if (!ReadBootSector(source, boot)) return false;
   std::array<std::uint8_t, 3> fatStart{};
   std::span<const std::uint8_t> media;
@@ -36,7 +36,7 @@ bool ReadAddressed(const ByteSource& source, int cylinder, int head, int sector,
 }  // namespace
 
 bool ReadImageSector(const ByteSource& source, int cylinder, int head, int sector,
-                     std::array<std::uint8_t, 512>& data) {
+                     SectorData& data) {
   data.fill(0);
   const bool isBoot = cylinder == 0 && head == 0 && sector == 1;
   const bool ok = isBoot ? ReadBootSector(source, data)

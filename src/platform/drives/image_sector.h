@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/drives/sector_data.h"
 #include "platform/drives/image_source.h"
 
 // The boot sector (0, 0, 1) is always the first 512 bytes, returned raw
@@ -13,4 +14,4 @@
 // returned; smaller ones are padded with zeros. False, with 'data' all
 // zeros, when the sector cannot be read.
 bool ReadImageSector(const ByteSource& source, int cylinder, int head, int sector,
-                     std::array<std::uint8_t, 512>& data);
+                     SectorData& data);

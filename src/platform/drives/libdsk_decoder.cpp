@@ -11,6 +11,7 @@
 
 #include "platform/drives/byte_order.h"
 #include "platform/drives/fat_layout.h"
+#include "platform/drives/sector_data.h"
 #include "loader/optional_library.h"
 #include "text/fd_write.h"
 
@@ -73,7 +74,7 @@ bool Dos1Geometry(const Libdsk& dsk, DSK_PDRIVER drive, DSK_GEOMETRY& geometry) 
   for (dsk_format_t format : {FMT_160K, FMT_180K, FMT_320K, FMT_360K}) {
     DSK_GEOMETRY candidate{};
     if (dsk.stdformat(&candidate, format, nullptr, nullptr) != DSK_ERR_OK) continue;
-    std::array<std::uint8_t, 512> boot{}, fat{};
+    SectorData boot{}, fat{};
     if (candidate.dg_secsize != boot.size()) continue;
     if (dsk.lread(drive, &candidate, boot.data(), 0) != DSK_ERR_OK) continue;
     if (ParseGeometry(boot)) return false;

@@ -1,0 +1,8 @@
+// One 512-byte sector, as every drive reads its boot sector and the BIOS
+// stand-in gives a sector.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+using SectorData = std::array<std::uint8_t, 512>;
