@@ -63,5 +63,10 @@ if command -v dsktrans >/dev/null 2>&1; then
   for type in imd copyqm cfi qrst tele; do
     dsktrans -itype raw -otype "$type" "$work/boxed.img" "$out/boxed.$type" >/dev/null 2>&1 || true
   done
+  # These store every byte of every track: the first two cylinders hold the
+  # boot sector, the FATs and the root, and keep the seeds small.
+  for type in edsk dsk ldbs; do
+    dsktrans -itype raw -last 1 -otype "$type" "$work/boxed.img" "$out/boxed.$type" >/dev/null 2>&1 || true
+  done
   gzip -9 -c "$work/boxed.img" > "$out/boxed.img.gz"
 fi
