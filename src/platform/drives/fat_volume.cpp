@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/drives/byte_order.h"
+#include "platform/drives/disk_start.h"
 #include "platform/drives/fat_tree_walk.h"
 
 namespace {
@@ -33,12 +34,10 @@ bool AppendSlots(std::span<const std::uint8_t> block,
 }  // namespace
 
 std::optional<FatVolume> FatVolume::Open(const ByteSource& source) {
-  std::array<std::uint8_t, ParameterBlockBytes> boot{};
-  if (!source.ReadAt(0, boot)) return std::nullopt;
-  std::array<std::uint8_t, 3> fatStart{};
-  std::span<const std::uint8_t> media;
-  if (source.ReadAt(Dos1FatOffset, fatStart)) media = fatStart;
-  std::optional<FatLayout> layout = ParseDiskLayout(boot, media, source.Size());
+  const std::optional<DiskStart> start = ReadDiskStart(source);
+  if (!start) return std::nullopt;
+  std::optional<FatLayout> layout =
+      ParseDiskLayout(start->parameterBlock, start->FatStart(), source.Size());
   if (!layout) return std::nullopt;
   std::optional<FatTable> fat = FatTable::Load(source, *layout);
   if (!fat) return std::nullopt;

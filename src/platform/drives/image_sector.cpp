@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/drives/disk_start.h"
 #include "platform/drives/fat_layout.h"
 
 namespace {
@@ -13,12 +14,12 @@ bool ReadBootSector(const ByteSource& source, SectorData& data) {
 
 bool ReadAddressed(const ByteSource& source, int cylinder, int head, int sector,
                    SectorData& data) {
-  SectorData boot{};
-  if (!ReadBootSector(source, boot)) return false;
-  std::array<std::uint8_t, 3> fatStart{};
-  std::span<const std::uint8_t> media;
-  if (source.ReadAt(Dos1FatOffset, fatStart)) media = fatStart;
-  const std::optional<DiskGeometry> geometry = ParseDiskGeometry(boot, media);
+  // A disk without a whole boot sector has no other sector either.
+  if (source.Size() < SectorData{}.size()) return false;
+  const std::optional<DiskStart> start = ReadDiskStart(source);
+  if (!start) return false;
+  const std::optional<DiskGeometry> geometry =
+      ParseDiskGeometry(start->parameterBlock, start->FatStart());
   if (!geometry || cylinder < 0 || head < 0 || sector < 1 ||
       static_cast<std::uint32_t>(sector) > geometry->sectorsPerTrack ||
       static_cast<std::uint32_t>(head) >= geometry->heads) {
