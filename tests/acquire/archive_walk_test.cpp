@@ -201,20 +201,23 @@ using TreeWalkLimitTest = AcquireTest;
 // An archive holding more files than TextArray: the walk stops at its end
 // with the message it always gave.
 TEST_F(TreeWalkLimitTest, ArchiveMembersCountAgainstTextArray) {
+  // Four archives of 2,502 members each (10,012 lines with their own), so
+  // that no one archive comes near the time a single archive may take.
   std::string script =
       "import sys, zipfile\n"
-      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-      "    for i in range(10005):\n"
-      "        z.writestr('F%05d.TXT' % i, '')\n";
+      "for name in 'ABCD':\n"
+      "    with zipfile.ZipFile(sys.argv[1] + '/' + name + '.ZIP', 'w') as z:\n"
+      "        for i in range(2502):\n"
+      "            z.writestr('F%05d.TXT' % i, '')\n";
   TempDir folder;
-  RunCommand("timeout 60 python3 -c " + ShellQuoted(script) + " " +
-             ShellQuoted(folder.Path() + "/MANY.ZIP"));
+  RunCommand("timeout 60 python3 -c " + ShellQuoted(script) + " " + ShellQuoted(folder.Path()));
   DriveVariable drive('A', folder.Path());
   ArchivesVariableSet on("1");
   EXPECT_TRUE(ListAllFiles("A"));
   EXPECT_EQ(FileLineCount, TextArrayLimit);
-  EXPECT_EQ(Trimmed(TextArray[1].substr(0, 12)), "MANY.ZIP");
-  EXPECT_EQ(Trimmed(TextArray[TextArrayLimit].substr(0, 12)), "F09998.TXT");
+  EXPECT_EQ(Trimmed(TextArray[1].substr(0, 12)), "A.ZIP");
+  EXPECT_EQ(Trimmed(TextArray[7510].substr(0, 12)), "D.ZIP");
+  EXPECT_EQ(Trimmed(TextArray[TextArrayLimit].substr(0, 12)), "F02489.TXT");
   EXPECT_EQ(watcher.alerts, std::vector<std::string>{"TOO MANY FILES ON DISK, ONLY 10000 LISTED!!!"});
 }
 
