@@ -26,9 +26,7 @@ std::vector<std::string> RangePastFileEndWarnings(std::string_view base, std::si
     const std::int64_t first = LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile));
     const std::int64_t last = LeadingNumber(RecordField(record, DiskRecordOffset::LastFile));
     if (first < 1 || std::max(first, last) <= records) return true;
-    if (LeadingNumber(RecordField(record, DiskRecordOffset::DiskNo)) != number ||
-        TrimmedEqualsDeleted(RecordField(record, DiskRecordOffset::DiskName)))
-      return true;
+    if (!IsCataloguedDisk(record, number)) return true;
     if (++found <= most)
       warnings.push_back("calvodir: warning: disk " + std::string(RecordField(record, DiskRecordOffset::DiskNo)) +
                          " claims file records " + std::to_string(first) + " to " + std::to_string(last) +
