@@ -235,3 +235,9 @@ bool FileEntryIsDeleted(std::string_view fileRecord) {
 bool IsCataloguedDisk(std::string_view diskRecord, std::int64_t recordNumber) {
   return HoldsOwnNumber(diskRecord, recordNumber) && !DiskNameIsDeleted(diskRecord);
 }
+
+ClaimedFiles ClaimedFileRange(std::string_view diskRecord) {
+  const std::int64_t first = LeadingNumber(RecordField(diskRecord, DiskRecordOffset::FirstFile));
+  if (first < 1) return {};
+  return {first, LeadingNumber(RecordField(diskRecord, DiskRecordOffset::LastFile))};
+}

@@ -152,3 +152,9 @@ bool FileEntryIsDeleted(std::string_view fileRecord);
 // A catalogued disk: it holds its own number and is not removed (trimmed
 // name), so a disk named "UNDELETED FILES" stays in.
 bool IsCataloguedDisk(std::string_view diskRecord, std::int64_t recordNumber);
+// The file records a disk record claims by its FirstFile and LastFile;
+// none (last < first) for a disk saved without files (FirstFile below 1).
+struct ClaimedFiles {
+  std::int64_t first = 1, last = 0;
+};
+ClaimedFiles ClaimedFileRange(std::string_view diskRecord);

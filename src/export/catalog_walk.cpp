@@ -9,8 +9,8 @@ namespace {
 
 struct DiskRange {
   std::int32_t number;
-  std::int64_t first, last;  // file record numbers; empty when last < first
-  std::size_t offset;        // of its record in the store
+  ClaimedFiles files;
+  std::size_t offset;  // of its record in the store
 };
 
 }  // namespace
@@ -21,10 +21,7 @@ WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
   std::vector<DiskRange> disks;
   ScanResult diskScan = ScanRecords(base, CatalogFile::Disks, [&](std::int32_t n, std::string_view record) {
     if (!IsCataloguedDisk(record, n)) return true;
-    std::int64_t first = LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile));
-    std::int64_t last = LeadingNumber(RecordField(record, DiskRecordOffset::LastFile));
-    if (first < 1) last = 0;  // saved without files
-    disks.push_back({n, first, last, store.size()});
+    disks.push_back({n, ClaimedFileRange(record), store.size()});
     store.append(record);
     return true;
   });
@@ -42,7 +39,7 @@ WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
   for (const DiskRange& disk : disks) {
     visitor.BeginDisk(disk.number, std::string_view(store).substr(disk.offset, DiskRecordLength));
     ++result.disks;
-    bool read = files.ReadRange(disk.first, disk.last, [&](std::int32_t, std::string_view record) {
+    bool read = files.ReadRange(disk.files.first, disk.files.last, [&](std::int32_t, std::string_view record) {
       if (FileEntryIsDeleted(record)) return;
       visitor.FileLine(RecordField(record, FileRecordOffset::FileEntry));
       ++result.fileLines;

@@ -58,7 +58,7 @@ bool HasLetters(std::string_view line, std::string_view wanted) {
 
 // A catalogued disk: its file records and where its record is kept.
 struct CataloguedDisk {
-  std::int64_t first = 0, last = -1;
+  ClaimedFiles files;
   std::size_t offset = 0;
 };
 
@@ -72,11 +72,8 @@ class DiskTable {
       if (n > HighestDiskNumber) return false;
       if (!IsCataloguedDisk(record, n) || (query.disk && !query.disk->Holds(static_cast<std::uint64_t>(n))))
         return true;
-      CataloguedDisk disk{LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile)),
-                          LeadingNumber(RecordField(record, DiskRecordOffset::LastFile)), store_.size()};
-      if (disk.first < 1) disk.last = -1;  // saved without files
       slots_[static_cast<std::size_t>(n)] = static_cast<std::int32_t>(disks_.size());
-      disks_.push_back(disk);
+      disks_.push_back({ClaimedFileRange(record), store_.size()});
       store_.append(record);
       return true;
     });
@@ -88,7 +85,7 @@ class DiskTable {
     std::int64_t n = LeadingNumber(fileDiskNo);
     if (n < 1 || n > HighestDiskNumber || slots_[static_cast<std::size_t>(n)] < 0) return {};
     const CataloguedDisk& disk = disks_[static_cast<std::size_t>(slots_[static_cast<std::size_t>(n)])];
-    if (recordNumber < disk.first || recordNumber > disk.last) return {};
+    if (recordNumber < disk.files.first || recordNumber > disk.files.last) return {};
     number = static_cast<std::int32_t>(n);
     return std::string_view(store_).substr(disk.offset, DiskRecordLength);
   }
