@@ -10,39 +10,14 @@
 # Exit status 1 when a goal is missed.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
+# The listings in the printed format, written by the generator pdf-vs-enscript.sh uses.
+listing="$(cd "$(dirname "$0")" && pwd)/printed-listing.py"
 bench_setup pdf-memory.sh pdf-memory 1 "${1:-}"
 small=${2:-1000}
 big=${3:-18000}
 for tool in enscript ps2pdf python3; do
   command -v "$tool" >/dev/null || { echo "pdf-memory.sh: $tool is needed" >&2; exit 2; }
 done
-
-# listing PAGES FILE: a listing in the printed format, 60 lines and a form
-# feed a page, CP437 letters in the names (as pdf-vs-enscript.sh writes).
-listing() {
-  python3 - "$1" "$2" <<'PY'
-import sys
-pages, path = int(sys.argv[1]), sys.argv[2]
-with open(path, 'wb') as out:
-    disk = 0
-    for page in range(1, pages + 1):
-        lines = []
-        def line(s): lines.append(s.encode('latin1') + b'\r\n')
-        number = 'PAGE # %d' % page
-        head = 'PRINT FILE: BENCH'.ljust(33) + 'CALVORENTHE'
-        line('=' * 79); line(head.ljust(79 - len(number)) + number); line('=' * 79)
-        line('DISK #   DISK NAME & DESCRIPTION                      DISK TYPE      FREESPACE')
-        line('-' * 79)
-        for block in range(18):
-            disk += 1
-            line('%05d    %-40s %-9s      %8s' % (disk % 100000, 'SPIELE \x81ber \x82t\xe9 %d' % disk, '3 1/2 HD', ' 1457664'))
-            line('         %-40s      DISK# 2 TO 5' % 'Utilities and games')
-            line('-' * 79)
-        line('=' * 79)
-        line('\x0c')
-        out.write(b''.join(lines))
-PY
-}
 
 # measure NAME COMMAND...: sets us (wall microseconds) and kib (peak
 # resident KiB of the command or, for a pipeline through bash -c, of its
@@ -57,7 +32,7 @@ measure() {
 echo "calvodir --pdf against enscript | ps2pdf, peak resident memory and time"
 declare -A perPage
 for pages in "$small" "$big"; do
-  listing "$pages" "L$pages.PRN"
+  python3 "$listing" "$pages" "L$pages.PRN"
   cat "L$pages.PRN" >/dev/null
   measure "$calvodir" --pdf "L$pages.PRN" "ours$pages.pdf" --paper a4
   ourUs=$us ourKib=$kib

@@ -18,27 +18,7 @@ trap 'rm -rf "$folder"' EXIT INT TERM
 
 # A listing in the printed format: 60 lines and a form feed a page, CP437
 # letters in the names.
-python3 - "$pages" "$folder/PRINTER.PRN" <<'PY'
-import sys
-pages, path = int(sys.argv[1]), sys.argv[2]
-out = bytearray()
-def line(s): out.extend(s.encode('latin1') + b'\r\n')
-disk = 0
-for page in range(1, pages + 1):
-    number = 'PAGE # %d' % page
-    head = 'PRINT FILE: BENCH'.ljust(33) + 'CALVORENTHE'
-    line('=' * 79); line(head.ljust(79 - len(number)) + number); line('=' * 79)
-    line('DISK #   DISK NAME & DESCRIPTION                      DISK TYPE      FREESPACE')
-    line('-' * 79)
-    for block in range(18):
-        disk += 1
-        line('%05d    %-40s %-9s      %8s' % (disk % 100000, 'SPIELE \x81ber \x82t\xe9 %d' % disk, '3 1/2 HD', ' 1457664'))
-        line('         %-40s      DISK# 2 TO 5' % 'Utilities and games')
-        line('-' * 79)
-    line('=' * 79)
-    line('\x0c')
-open(path, 'wb').write(out)
-PY
+python3 "$here/bench/printed-listing.py" "$pages" "$folder/PRINTER.PRN"
 
 now() { date +%s.%N; }
 t0=$(now)

@@ -27,11 +27,7 @@ std::string_view WithoutLeadingBlanks(std::string_view text) {
 
 std::span<const Button> DiskFormButtons() { return Buttons; }
 
-const Button& DiskFormButton(char key) {
-  for (const Button& button : Buttons)
-    if (button.key == key) return button;
-  return Buttons[0];
-}
+const Button& DiskFormButton(char key) { return ButtonWithKey(Buttons, key); }
 
 void DrawDiskFormButtons() {
   DrawBox(3, 8, 78, 14, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);

@@ -78,12 +78,13 @@ std::vector<std::string> TooSmallMessage(int columns, int rows, bool unicode) {
   const std::size_t width = columns > 1 ? static_cast<std::size_t>(columns) : 1;
   std::vector<std::string> lines;
   std::string line;
-  std::size_t lineWidth = 0;  // in columns: the dash is one column of three bytes
+  std::size_t lineWidth = 0;  // in columns: one a character, whatever its UTF-8 length
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find(' ', start);
     if (end == std::string::npos) end = text.size();
     std::string word = text.substr(start, end - start);
-    std::size_t wordWidth = word == "\u2014" ? 1 : word.size();
+    std::size_t wordWidth = 0;
+    for (unsigned char byte : word) wordWidth += (byte & 0xC0) != 0x80;
     if (lineWidth > 0 && lineWidth + 1 + wordWidth > width) {
       lines.push_back(line);
       line.clear();

@@ -59,6 +59,12 @@ void DrawButtons(std::span<const Button> buttons) {
   for (const Button& button : buttons) DrawButton(button);
 }
 
+const Button& ButtonWithKey(std::span<const Button> buttons, char key) {
+  for (const Button& button : buttons)
+    if (button.key == key) return button;
+  return buttons.front();
+}
+
 void RaiseButton(const Button& button) {
   DrawFrame(button, BoxMode::Raised);
   WriteLabels(button, Look::AfterPress);

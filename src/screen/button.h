@@ -74,6 +74,8 @@ void WriteCenteredHotLabel(int row, std::string_view text);
 // Raised, with the labels of the first drawing.
 void DrawButton(const Button& button);
 void DrawButtons(std::span<const Button> buttons);
+// The button of a table whose hot key is key; the first one if none is.
+const Button& ButtonWithKey(std::span<const Button> buttons, char key);
 // Raised again after a press, with the texts a press leaves.
 void RaiseButton(const Button& button);
 // Sunken, with the pressed texts, and nothing else.

@@ -23,18 +23,18 @@ int Fail(std::FILE* err, const std::string& tail, const std::string& reason) {
 
 bool ShowsBlank(char code) { return code == ' ' || code == '\0' || code == '\xFF'; }
 
-// The line without the blanks it ends in (0x20, and the codes 0x00 and
-// 0xFF that show as one), every byte as its glyph's UTF-8, then "\n".
-void PutLine(TextOutput& out, std::string_view cp437) {
-  std::size_t length = cp437.size();
-  while (length > 0 && ShowsBlank(cp437[length - 1])) --length;
-  out.AppendCp437(cp437.substr(0, length));
-  out.text() += '\n';
-}
-
+// Without the blanks it ends in (0x20, and the codes 0x00 and 0xFF that
+// show as one).
 std::string_view WithoutTrailingBlanks(std::string_view cp437) {
   while (!cp437.empty() && ShowsBlank(cp437.back())) cp437.remove_suffix(1);
   return cp437;
+}
+
+// The line without the blanks it ends in, every byte as its glyph's
+// UTF-8, then "\n".
+void PutLine(TextOutput& out, std::string_view cp437) {
+  out.AppendCp437(WithoutTrailingBlanks(cp437));
+  out.text() += '\n';
 }
 
 // The line FileMatchLine makes, put straight into the output: three

@@ -31,11 +31,7 @@ constexpr Button Buttons[] = {
     PanelButton('D', 65, 76, 66, " <D>ELETE", 66, "  RECORD", 66, 75),
 };
 
-const Button& ButtonOf(char key) {
-  for (const Button& button : Buttons)
-    if (button.key == key) return button;
-  return Buttons[0];
-}
+const Button& ButtonOf(char key) { return ButtonWithKey(Buttons, key); }
 
 // The disk on show. Type, free space, set part and set total (and the
 // number) are kept in the shared working values of the disk forms.

@@ -10,8 +10,8 @@ namespace {
 
 // The one loop both searches share: a record holding the text within its
 // leading searchedWidth columns is found over the whole block at once and
-// handed to take(), which applies the search's record filter and keeps the
-// match; it returns whether the record was taken.
+// handed to take(), which applies the rest of the search's record filter
+// and keeps the match; it returns whether the record was taken.
 template <typename Take>
 SearchResult Search(std::string_view base, CatalogFile which, std::string_view searchText, int searchedWidth,
                     const SearchProgress& progress, Take&& take) {
@@ -49,11 +49,15 @@ SearchResult Search(std::string_view base, CatalogFile which, std::string_view s
   return result;
 }
 
+// What a disk record holding the text must also be to match.
+bool IsLiveDisk(std::string_view record, std::int32_t recordNumber) {
+  return !ContainsDeleted(record) && HoldsOwnNumber(record, recordNumber);
+}
+
 }  // namespace
 
 bool DiskRecordMatches(std::string_view record, std::int32_t recordNumber, std::string_view searchText) {
-  return record.find(searchText) != std::string_view::npos && !ContainsDeleted(record) &&
-         HoldsOwnNumber(record, recordNumber);
+  return record.find(searchText) != std::string_view::npos && IsLiveDisk(record, recordNumber);
 }
 
 bool FileRecordMatches(std::string_view record, std::string_view searchText) {
@@ -79,8 +83,8 @@ std::string FileMatchText(std::string_view record) {
 
 SearchResult DiskSearch(std::string_view base, std::string_view searchText, const SearchProgress& progress) {
   return Search(base, CatalogFile::Disks, searchText, DiskRecordLength, progress,
-                [searchText](std::string_view record, std::int32_t number, std::vector<std::string>& matches) {
-                  if (!DiskRecordMatches(record, number, searchText)) return false;
+                [](std::string_view record, std::int32_t number, std::vector<std::string>& matches) {
+                  if (!IsLiveDisk(record, number)) return false;
                   matches.emplace_back(record);
                   return true;
                 });
@@ -88,8 +92,7 @@ SearchResult DiskSearch(std::string_view base, std::string_view searchText, cons
 
 SearchResult FileSearch(std::string_view base, std::string_view searchText, const SearchProgress& progress) {
   return Search(base, CatalogFile::Files, searchText, FileRecordOffset::FileEntry.width, progress,
-                [searchText](std::string_view record, std::int32_t, std::vector<std::string>& matches) {
-                  if (!FileRecordMatches(record, searchText)) return false;
+                [](std::string_view record, std::int32_t, std::vector<std::string>& matches) {
                   matches.push_back(FileMatchText(record));
                   return true;
                 });

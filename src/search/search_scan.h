@@ -29,9 +29,9 @@ struct SearchResult {
 // that reaches MatchLimit.
 using SearchProgress = std::function<void(int count)>;
 
-// The record filter of each search: the searches find the records that
-// hold the text over whole blocks and keep those these accept, so a test
-// of a record by these is a test of what the search keeps.
+// The record filter of each search, one record at a time: the searches
+// find the records that hold the text over whole blocks and keep exactly
+// those these accept.
 //
 // A disk record matches when the text occurs anywhere in its 122 bytes
 // (exact bytes, across neighbouring fields too), "DELETED" occurs nowhere

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "acquire/batch_add.h"
-#include "catalog/catalog_names.h"
 #include "catalog/range_warnings.h"
 #include "acquire/disk_services.h"
 #include "export/export_command.h"
@@ -202,31 +201,28 @@ std::string UsageText() {
 
 std::string VersionText() { return "calvodir " CALVODIR_VERSION "\n"; }
 
-// Words after the search word other than a lone * change nothing: the user
-// is told, so that "cat f read me" does not pass for a search of both.
-void NoteIgnoredWords(const std::string& tail) {
-  std::optional<CommandLineQuery> query = ParseCommandTail(tail);
-  if (!query || query->option.empty() || query->LeavesOutStars()) return;
-  std::string ignored = Cp437ToUtf8(query->option);
-  std::fprintf(stderr, "calvodir: only one word is searched (and an optional *); \"%s\" ignored\n",
-               ignored.c_str());
-}
-
-// Disks whose files are missing from the file list, said on stderr.
-void WarnOfMissingFiles(const std::string& tail) {
-  std::optional<CommandLineQuery> query = ParseCommandTail(tail);
-  if (query && ValidCatalogName(query->databaseName)) WarnOfRangesPastFileEnd(query->databaseName);
+// What the user is told on stderr beside the search: words after the search
+// word other than a lone * change nothing, so that "cat f read me" does not
+// pass for a search of both; and disks whose files are missing from the
+// file list.
+void NoteOnStderr(const std::optional<CommandLineQuery>& query) {
+  if (!query) return;  // the search itself shows the error
+  if (!query->option.empty() && !query->LeavesOutStars()) {
+    std::string ignored = Cp437ToUtf8(query->option);
+    std::fprintf(stderr, "calvodir: only one word is searched (and an optional *); \"%s\" ignored\n",
+                 ignored.c_str());
+  }
+  WarnOfRangesPastFileEnd(query->databaseName);
 }
 
 int RunCommandLineSearch(const std::string& tail) {
+  const std::optional<CommandLineQuery> query = ParseCommandTail(tail);
   if (!TerminalShowsWholeScreen()) {
-    NoteIgnoredWords(tail);
-    WarnOfMissingFiles(tail);
+    NoteOnStderr(query);
     return PlainCommandLineSearch(tail, STDOUT_FILENO, stderr);
   }
   int status = OnTerminal(SearchFailed, [&] { return CommandLineSearch(tail); });
-  NoteIgnoredWords(tail);
-  WarnOfMissingFiles(tail);
+  NoteOnStderr(query);
   return status;
 }
 

@@ -2,7 +2,6 @@
 // case ends in the program's messages, never in a crash or a hang.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -10,6 +9,7 @@
 #include "acquire/disk_info.h"
 #include "acquire/probe.h"
 #include "catalog/shared_state.h"
+#include "support/case_name.h"
 #include "support/fat_image_builder.h"
 #include "support/hostile_images.h"
 #include "support/headless_session.h"
@@ -94,13 +94,7 @@ const DamageCase Cases[] = {
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }
 
-// A case's name for CTest: its description with every other character as "_".
-std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info) {
-  std::string name = info.param.what;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
+std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info) { return CaseNameOf(info.param.what); }
 
 // Each case is a test of its own, so that CTest runs them side by side.
 class DamagedDiskTest : public AcquireTest, public ::testing::WithParamInterface<DamageCase> {};

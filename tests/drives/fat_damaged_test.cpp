@@ -2,7 +2,6 @@
 // names the status the drive calls must end in. None may crash or hang.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <memory>
 
 #include "platform/drives/drives.h"
+#include "support/case_name.h"
 #include "support/fat_image_builder.h"
 
 namespace {
@@ -135,13 +135,7 @@ const DamageCase Cases[] = {
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }
 
-// A case's name for CTest: its description with every other character as "_".
-std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info) {
-  std::string name = info.param.what;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
+std::string CaseName(const ::testing::TestParamInfo<DamageCase>& info) { return CaseNameOf(info.param.what); }
 
 // Each case is a test of its own, so that CTest runs them side by side.
 class DamagedImageCase : public ::testing::TestWithParam<DamageCase> {};

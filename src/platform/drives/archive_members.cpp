@@ -99,10 +99,7 @@ bool ReadEntriesInChild(std::span<const std::uint8_t> bytes, ArchiveFormat forma
         std::vector<ArchiveEntry> read;
         if (!ReadLibarchiveEntries(bytes, format, read)) return false;
         const std::vector<std::uint8_t> encoded = EncodeEntries(read);
-        std::uint8_t length[8] = {};
-        WriteLe32(length, 0, static_cast<std::uint32_t>(encoded.size()));
-        WriteLe32(length, 4, static_cast<std::uint32_t>(std::uint64_t{encoded.size()} >> 32));
-        return WriteAllToFd(outFd, length) && WriteAllToFd(outFd, encoded);
+        return WriteAnswerLength(outFd, encoded.size()) && WriteAllToFd(outFd, encoded);
       },
       DecodeLimits{MaxAnswerBytes, ArchiveTimeLimitMs});
   if (!answer || !DecodeEntries(*answer, entries)) {

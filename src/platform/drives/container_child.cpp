@@ -124,6 +124,13 @@ std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd
   return answer;
 }
 
+bool WriteAnswerLength(int outFd, std::uint64_t length) {
+  std::uint8_t bytes[8] = {};
+  WriteLe32(bytes, 0, static_cast<std::uint32_t>(length & 0xFFFFFFFFu));
+  WriteLe32(bytes, 4, static_cast<std::uint32_t>(length >> 32));
+  return WriteAllToFd(outFd, bytes);
+}
+
 std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
     std::span<const std::uint8_t> container, const DecodeLimits& limits) {
   // The child reads a copy in memory: the user's file is never handed to

@@ -40,6 +40,10 @@ std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd
                                                     const DecodeLimits& limits,
                                                     ChildFile file = {});
 
+// Writes the answer's 8-byte little-endian length, which 'work' sends
+// before the bytes it announces. False when the write fails.
+bool WriteAnswerLength(int outFd, std::uint64_t length);
+
 // The raw sectors of the disk held in 'container', or null when no decoder
 // accepts it, or the child fails, crashes, takes longer than the limit or
 // claims more than the bound.

@@ -1,7 +1,6 @@
 #include "platform/drives/libdsk_decoder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -9,7 +8,7 @@
 // The library's header uses size_t without including its definition.
 #include <libdsk.h>
 
-#include "platform/drives/byte_order.h"
+#include "platform/drives/container_child.h"
 #include "platform/drives/fat_layout.h"
 #include "platform/drives/sector_data.h"
 #include "loader/optional_library.h"
@@ -117,10 +116,7 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   if (!PlausibleGeometry(geometry, maxBytes)) return false;
   const std::uint64_t total = std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads *
                               geometry.dg_sectors * geometry.dg_secsize;
-  std::array<std::uint8_t, 8> length{};
-  WriteLe32(length, 0, static_cast<std::uint32_t>(total & 0xFFFFFFFFu));
-  WriteLe32(length, 4, static_cast<std::uint32_t>(total >> 32));
-  if (!WriteAllToFd(outFd, length)) return false;
+  if (!WriteAnswerLength(outFd, total)) return false;
   std::vector<std::uint8_t> sector(geometry.dg_secsize);
   for (dsk_pcyl_t cylinder = 0; cylinder < geometry.dg_cylinders; ++cylinder) {
     for (dsk_phead_t head = 0; head < geometry.dg_heads; ++head) {
