@@ -1,7 +1,17 @@
 #include "bench_support.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+
+extern char** environ;
+
+namespace calvo {
 
 namespace fs = std::filesystem;
 
@@ -10,15 +20,6 @@ void WriteHostFile(const std::string& path, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << std::string(size, 'x');
 }
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <chrono>
-
-extern char** environ;
 
 double MedianSecondsOfCommand(const std::vector<std::string>& argv, int runs) {
   std::vector<char*> args;
@@ -42,3 +43,5 @@ double MedianSecondsOfCommand(const std::vector<std::string>& argv, int runs) {
   std::sort(seconds.begin(), seconds.end());
   return seconds[seconds.size() / 2];
 }
+
+}  // namespace calvo

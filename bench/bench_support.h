@@ -5,13 +5,16 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+namespace calvo {
 
 // Writes a file of 'size' bytes, making its parent directories.
 void WriteHostFile(const std::string& path, std::size_t size);
-
-#include <vector>
 
 // The median wall time in seconds of running a peer program 'runs' times,
 // its standard output and error thrown away; negative when it cannot be
 // run or fails. Started without a shell, so that only the program is timed.
 double MedianSecondsOfCommand(const std::vector<std::string>& argv, int runs);
+
+}  // namespace calvo

@@ -16,6 +16,8 @@
 #include "catalog/catalog_files.h"
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr int Lines = 10000;
@@ -95,3 +97,5 @@ void BM_ReadRecordTexts_10000Records(benchmark::State& state) {
 BENCHMARK(BM_SaveDisk_10000Files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareWriteAndFsync_740000Bytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecordTexts_10000Records)->Unit(benchmark::kMicrosecond);
+
+}  // namespace calvo

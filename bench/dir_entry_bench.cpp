@@ -11,6 +11,8 @@
 #include "fixtures.h"
 #include "headless_platform.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr int RootSlots = 224;
@@ -41,3 +43,5 @@ void BM_ReadDirEntry_FullRoot(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadDirEntry_FullRoot)->Unit(benchmark::kMicrosecond);
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <new>
 
+namespace calvo {
+
 namespace {
 
 std::atomic<std::size_t> Held{0};
@@ -20,23 +22,6 @@ void Count(void* block) {
 
 }  // namespace
 
-// libstdc++'s array, nothrow and sized forms all come through these two;
-// the over-aligned forms keep their own allocator and go uncounted.
-void* operator new(std::size_t size) {
-  void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) throw std::bad_alloc();
-  Count(block);
-  return block;
-}
-
-void operator delete(void* block) noexcept {
-  if (block == nullptr) return;
-  Held -= malloc_usable_size(block);
-  std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
-
 std::size_t RestartHeapPeak() {
   Peak = Held.load();
   return Held.load();
@@ -45,3 +30,23 @@ std::size_t RestartHeapPeak() {
 void ReportPeakHeap(benchmark::State& state, std::size_t heldAtStart) {
   state.counters["peak_heap_KiB"] = static_cast<double>(Peak.load() - heldAtStart) / 1024.0;
 }
+
+}  // namespace calvo
+
+// The replaced allocation functions must be global.
+// libstdc++'s array, nothrow and sized forms all come through these two;
+// the over-aligned forms keep their own allocator and go uncounted.
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  calvo::Count(block);
+  return block;
+}
+
+void operator delete(void* block) noexcept {
+  if (block == nullptr) return;
+  calvo::Held -= malloc_usable_size(block);
+  std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }

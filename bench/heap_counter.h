@@ -8,8 +8,12 @@
 
 #include <cstddef>
 
+namespace calvo {
+
 // Makes the bytes held now the start of a new peak, and gives them.
 std::size_t RestartHeapPeak();
 // Sets the counter "peak_heap_KiB": the most heap the benchmark held at
 // once, above the 'heldAtStart' bytes that RestartHeapPeak gave.
 void ReportPeakHeap(benchmark::State& state, std::size_t heldAtStart);
+
+}  // namespace calvo

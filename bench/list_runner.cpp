@@ -17,6 +17,7 @@
 #include "catalog/shared_state.h"
 
 int main(int argc, char** argv) {
+  using namespace calvo;
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "idle") return 0;
   if (argc != 3) {

@@ -18,6 +18,8 @@
 
 #include "catalog_generator.h"
 
+namespace calvo {
+
 namespace {
 
 int Usage() {
@@ -35,7 +37,10 @@ std::int32_t Number(const char* text) {
 
 }  // namespace
 
+}  // namespace calvo
+
 int main(int argc, char** argv) {
+  using namespace calvo;
   if (argc < 5) return Usage();
   CatalogShape shape;
   shape.disks = Number(argv[3]);

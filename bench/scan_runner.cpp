@@ -15,6 +15,7 @@
 #include "search/search_scan.h"
 
 int main(int argc, char** argv) {
+  using namespace calvo;
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "idle") return 0;
   if (mode == "records" && argc == 3) {

@@ -12,6 +12,8 @@
 #include "catalog/sort_texts.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr int Texts = 10000;
@@ -67,3 +69,5 @@ BENCHMARK_CAPTURE(BM_SortTexts, ordered, Ordered)->Unit(benchmark::kMicrosecond)
 BENCHMARK_CAPTURE(BM_SortTexts, reversed, Reversed)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SortTexts, all_equal, AllEqual)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SortTexts, random, Random)->Unit(benchmark::kMicrosecond);
+
+}  // namespace calvo

@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace calvo {
+
 namespace {
 
 std::string Numbered(const char* prefix, int n) {
@@ -300,3 +302,5 @@ BENCHMARK(BM_BareFstatat_Fat16Tree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAllFiles_Folder500SubDirs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetInfo_Folder500SubDirs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAllFiles_ManyLinkedDirectories)->Unit(benchmark::kMillisecond);
+
+}  // namespace calvo

@@ -8,6 +8,7 @@
 #include "fuzz_one_catalog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace calvo;
   ReadCatalogueBytes(data, size, CALVODIR_FUZZ_BLOW_UP);
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace calvo {
+
 namespace {
 
 // Length of the UTF-8 sequence at text[at], or 0 when it is malformed.
@@ -128,3 +130,5 @@ void CheckDuplicateGroups(std::string_view text, const std::vector<std::int32_t>
     Require(at < lines.size() && lines[at++].empty());
   }
 }
+
+}  // namespace calvo

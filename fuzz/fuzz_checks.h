@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace calvo {
+
 // A broken invariant stops the process where the fuzzer sees it.
 inline void Require(bool holds) {
   if (!holds) __builtin_trap();
@@ -31,3 +33,5 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text);
 // (N at least 2), N lines of a disk number from `disks` (in rising order)
 // and its name, and a blank line.
 void CheckDuplicateGroups(std::string_view text, const std::vector<std::int32_t>& disks);
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include "catalog/records.h"
 #include "platform/drives/archive_members.h"
 
+namespace calvo {
+
 namespace {
 
 void Require(bool condition) {
@@ -35,3 +37,5 @@ void ListArchiveToFileLines(const std::uint8_t* data, std::size_t size) {
   if (ArchiveFormatOf(bytes) == ArchiveFormat::None) Require(members.empty());
   for (const DosDirEntry& member : members) CheckMemberLine(member);
 }
+
+}  // namespace calvo

@@ -31,6 +31,8 @@
 #include "support/print_seams.h"
 #include "text/text_output.h"
 
+namespace calvo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -398,3 +400,5 @@ void ReadCatalogueBytes(const std::uint8_t* data, std::size_t size, bool blowUp)
   for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(".")) ++entries;
   Require(entries == 2);
 }
+
+}  // namespace calvo

@@ -21,6 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace calvo {
+
 // Writes the two files into a folder of its own, then runs the record
 // scanner, the search screen's two scans, the command-line search's plain
 // output (disks and files), the four listings, the export as CSV and as
@@ -32,3 +34,5 @@
 // top bits of the flags are taken as 0 (the fuzzer of everything else
 // would spend its time on the few inputs that sort 10,000 records).
 void ReadCatalogueBytes(const std::uint8_t* data, std::size_t size, bool blowUp = true);
+
+}  // namespace calvo

@@ -16,6 +16,8 @@
 #include "platform/drives/image_sector.h"
 #include "platform/drives/image_source.h"
 
+namespace calvo {
+
 namespace {
 
 // Bounds of the walk, so that one input takes bounded time whatever its
@@ -152,3 +154,5 @@ void WalkImageToFileLines(const std::uint8_t* data, std::size_t size) {
   Require(decoded->size() <= MaxDecodedDiskBytes);
   WalkRawImage(*decoded);
 }
+
+}  // namespace calvo

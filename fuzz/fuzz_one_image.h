@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace calvo {
+
 // Opens a FAT volume over the bytes, and over what they decode to when they
 // are a floppy container or a gzip (as the drive layer decodes a file): reads the boot sector and a few other
 // sectors, the free space, and walks the root and its sub-directories
@@ -14,3 +16,5 @@
 // broken invariant stops the process with __builtin_trap(); an input the
 // reader refuses is not a failure.
 void WalkImageToFileLines(const std::uint8_t* data, std::size_t size);
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "pdf/pdf_render.h"
 #include "pdf/printout_pages.h"
 
+namespace calvo {
+
 namespace {
 
 // Drawing costs far more than reading; a few pages show the drawing's
@@ -53,3 +55,5 @@ void ReadPrinterStream(const std::uint8_t* data, std::size_t size) {
     if (printout.pages.size() <= MaxDrawnPages) Draw(printout, *paper);
   }
 }
+
+}  // namespace calvo

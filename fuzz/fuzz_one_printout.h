@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace calvo {
+
 // Reads the stream for A4 and for Letter; every page holds at most the
 // sheet's lines, every line at most the carriage's columns and no control
 // byte, labels fill whole labels, and the text of every page is UTF-8. A
@@ -13,3 +15,5 @@
 // broken invariant, crash or exception stops the process with
 // __builtin_trap().
 void ReadPrinterStream(const std::uint8_t* data, std::size_t size);
+
+}  // namespace calvo

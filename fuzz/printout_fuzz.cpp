@@ -7,6 +7,7 @@
 #include "fuzz_one_printout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace calvo;
   ReadPrinterStream(data, size);
   return 0;
 }

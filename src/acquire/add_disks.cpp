@@ -13,6 +13,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr Button Buttons[] = {
@@ -88,3 +90,5 @@ void AddDisksScreen() {
     if (!Carry(button)) return;
   }
 }
+
+}  // namespace calvo

@@ -3,4 +3,8 @@
 // the main menu.
 #pragma once
 
+namespace calvo {
+
 void AddDisksScreen();
+
+}  // namespace calvo

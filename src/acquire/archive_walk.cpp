@@ -9,6 +9,8 @@
 #include "catalog/records.h"
 #include "platform/drives/archive_members.h"
 
+namespace calvo {
+
 namespace {
 
 bool ListsArchivesAlways = false;
@@ -59,3 +61,5 @@ std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const st
   }
   return lines;
 }
+
+}  // namespace calvo

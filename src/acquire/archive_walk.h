@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 // The environment variable that turns it on with the value "1".
 inline constexpr const char* ArchivesVariable = "CALVODIR_ARCHIVES";
 
@@ -44,3 +46,5 @@ class ArchiveBudget {
 // that lists no member. Each is a file line in every column, with the mark
 // in column 59.
 std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const std::string& line);
+
+}  // namespace calvo

@@ -25,6 +25,8 @@
 #include "platform/silent_platform.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr const char* AddUsage =
@@ -348,3 +350,5 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
   ThePlatform = previous;
   return status;
 }
+
+}  // namespace calvo

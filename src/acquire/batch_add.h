@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 // Exit statuses: every image added (or, dry, would be), some skipped, or an
 // error (bad arguments, a catalogue that cannot be opened or written).
 enum BatchAddStatus { BatchAllAdded = 0, BatchSomeSkipped = 1, BatchError = 2 };
@@ -24,3 +26,4 @@ enum BatchAddStatus { BatchAllAdded = 0, BatchSomeSkipped = 1, BatchError = 2 };
 int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                 bool progress);
 
+}  // namespace calvo

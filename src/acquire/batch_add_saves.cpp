@@ -8,6 +8,8 @@
 #include "catalog/screens/open_database.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // About 4 MB of file records waiting at most.
@@ -63,3 +65,5 @@ CatalogWrite WaitingDisks::Save(std::vector<WaitingDisk>& saved) {
   waitingLines_ = 0;
   return Recount();
 }
+
+}  // namespace calvo

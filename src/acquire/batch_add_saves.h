@@ -13,6 +13,8 @@
 #include "catalog/catalog_files.h"
 #include "catalog/records.h"
 
+namespace calvo {
+
 struct WaitingDisk {
   std::string path;
   DiskRecord record;  // DiskNo set; FirstFile and LastFile set by the save
@@ -54,3 +56,5 @@ class WaitingDisks {
   std::int64_t nextFile_ = 0;
   std::int64_t waitingLines_ = 0;
 };
+
+}  // namespace calvo

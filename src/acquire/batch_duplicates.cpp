@@ -4,6 +4,8 @@
 
 #include "catalog/catalog_files.h"
 
+namespace calvo {
+
 namespace {
 
 bool SameValues(const DiskRecord& a, const DiskRecord& b) {
@@ -77,3 +79,5 @@ void KnownDisks::Add(const DiskRecord& saved, std::vector<std::string> unsavedLi
   const bool inMemory = !unsavedLines.empty() || LeadingNumber(saved.FirstFile) < 1;
   disks_.push_back(Known{saved, inMemory, std::move(unsavedLines)});
 }
+
+}  // namespace calvo

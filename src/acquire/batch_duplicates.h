@@ -11,6 +11,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 class KnownDisks {
  public:
   // Reads the disk records of catalogue 'base'; a missing catalogue holds
@@ -38,3 +40,5 @@ class KnownDisks {
   std::string base_;
   std::vector<Known> disks_;
 };
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include "text/cp437.h"
 #include "text/utf8.h"
 
+namespace calvo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,3 +92,5 @@ std::string DiskNameFromPath(const std::string& path) {
 std::string DescriptionFromPath(const std::string& path) {
   return UpperAscii(FileNameOf(path)).substr(0, FieldWidth);
 }
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 struct BatchImages {
   std::vector<std::string> paths;
   std::string error;  // an argument that names nothing; empty when all do
@@ -22,3 +24,5 @@ BatchImages CollectImages(const std::vector<std::string>& arguments);
 // Both have their ASCII letters in upper case and are cut at 40.
 std::string DiskNameFromPath(const std::string& path);
 std::string DescriptionFromPath(const std::string& path);
+
+}  // namespace calvo

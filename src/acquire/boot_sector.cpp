@@ -3,6 +3,8 @@
 #include "platform/drives/byte_order.h"
 #include "platform/drives/fat_layout.h"
 
+namespace calvo {
+
 namespace {
 
 std::int16_t ReadSigned16(std::span<const std::uint8_t> bytes, std::size_t offset) {
@@ -68,3 +70,5 @@ std::string DiskTypeShown(DiskClass diskClass) {
   if (diskClass == DiskClass::Invalid) return "";
   return DiskTypeText(diskClass);
 }
+
+}  // namespace calvo

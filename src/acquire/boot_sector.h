@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+namespace calvo {
+
 struct BootSectorFields {
   std::string formattedUnder;  // the 8 bytes at offset 3, as stored
   std::int16_t bytesPerSector = 0;
@@ -37,3 +39,5 @@ std::string DiskTypeText(DiskClass diskClass);
 // The type as the information screen shows it: "5 1/4 SS" for a
 // single-sided disk, nothing for an invalid one, else the stored text.
 std::string DiskTypeShown(DiskClass diskClass);
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include "catalog/records.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // The name of the entry given last; "**" is a name no entry can have.
@@ -53,3 +55,5 @@ std::string ReadDirEntry(const std::string& pattern) {
   const DosDirEntry& entry = result.entry;
   return FileLine(name, entry.size, entry.date, entry.time, entry.attributes);
 }
+
+}  // namespace calvo

@@ -14,6 +14,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // The box is always this much wider than its left column.
@@ -183,3 +185,5 @@ void ScanDrive(const std::string& drive) {
   Locate(16, 1);
   WriteText(std::string(720, ' '));
 }
+
+}  // namespace calvo

@@ -16,6 +16,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr const char* MissingDisk = "CHECK DISK DRIVE FOR POSSIBLE MISSING DISK!!!";
@@ -133,3 +135,5 @@ void DiskEditor() {
     }
   }
 }
+
+}  // namespace calvo

@@ -4,4 +4,8 @@
 // files found on it.
 #pragma once
 
+namespace calvo {
+
 void DiskEditor();
+
+}  // namespace calvo

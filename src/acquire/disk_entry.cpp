@@ -7,6 +7,8 @@
 #include "catalog/screens/disk_record_form.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 bool EndsWithCaret(const std::string& text) { return !text.empty() && text.back() == '^'; }
@@ -52,3 +54,5 @@ void EnterDiskInformation() {
   // A disk is never placed beyond the size of its set; empty counts as 0.
   EditSetPosition(CurrentSetPart, CurrentSetTotal);
 }
+
+}  // namespace calvo

@@ -3,4 +3,8 @@
 // place in its set, one field after the other.
 #pragma once
 
+namespace calvo {
+
 void EnterDiskInformation();
+
+}  // namespace calvo

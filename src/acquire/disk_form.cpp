@@ -8,6 +8,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr Button Buttons[] = {
@@ -51,3 +53,5 @@ void DrawDiskForm() {
 }
 
 void ShowFormMessage(std::string_view text) { MessageBox(10, 20, 70, 22, text, 3); }
+
+}  // namespace calvo

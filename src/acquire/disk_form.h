@@ -7,6 +7,8 @@
 
 #include "screen/button.h"
 
+namespace calvo {
+
 // The five buttons: A, B, E, F and S.
 std::span<const Button> DiskFormButtons();
 const Button& DiskFormButton(char key);
@@ -20,3 +22,5 @@ void DrawDiskForm();
 // The form's message box: yellow on red over rows 20 to 22, the bell, three
 // seconds that a key ends early, rows 20 to 23 blanked again.
 void ShowFormMessage(std::string_view text);
+
+}  // namespace calvo

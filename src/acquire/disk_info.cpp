@@ -9,6 +9,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // A number as the screen's write operation puts it: a blank before a
@@ -102,3 +104,5 @@ void DiskInfoScreen(const std::string& drive) {
   ClearBottomLine();
   BlankInfoArea();
 }
+
+}  // namespace calvo

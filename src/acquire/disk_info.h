@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace calvo {
+
 // drive "A" or "B". Leaves the probe's results behind, CurrentDiskType set
 // once more from this screen's own reading of the boot sector.
 void DiskInfoScreen(const std::string& drive);
+
+}  // namespace calvo

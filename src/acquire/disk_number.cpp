@@ -2,6 +2,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 bool AllDigits(std::string_view text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
@@ -19,3 +21,5 @@ std::string ProposedDiskNumber(std::int32_t nextDiskRecord) {
   if (nextDiskRecord < 1 || nextDiskRecord > HighestDiskNumber) return "";
   return DiskNumberText(nextDiskRecord);
 }
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // True when every character is a digit 0 to 9 (an empty text too).
 bool AllDigits(std::string_view text);
 
@@ -18,3 +20,5 @@ std::string AcceptedDiskNumber(std::string_view digits);
 // The disk number a catalogue proposes for its next disk, or "" when the
 // catalogue already reaches the last five-digit number.
 std::string ProposedDiskNumber(std::int32_t nextDiskRecord);
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include "catalog/save_disks.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 CatalogWrite Failure(std::string error) { return CatalogWrite{false, std::move(error)}; }
@@ -56,3 +58,5 @@ CatalogWrite SaveCurrentDisk(bool withFiles) {
                std::span<const std::string>(TextArray.data() + 1, static_cast<std::size_t>(lines))};
   return SaveNewDisks(DatabaseName, std::span<NewDisk>(&disk, 1));
 }
+
+}  // namespace calvo

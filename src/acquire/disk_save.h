@@ -7,6 +7,8 @@
 
 #include "catalog/catalog_files.h"
 
+namespace calvo {
+
 // True when the file lines of the last probe fit below the highest file
 // record number that FirstFile and LastFile can hold.
 bool FileLinesFit();
@@ -14,3 +16,5 @@ bool FileLinesFit();
 // Saves the disk of the form: with the file lines of the last probe
 // (TextArray 1 to FileLineCount) or without any.
 CatalogWrite SaveCurrentDisk(bool withFiles);
+
+}  // namespace calvo

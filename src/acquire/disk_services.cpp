@@ -11,6 +11,8 @@
 #include "platform/drives/drives.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // The one directory search in progress: the entries of the directory that
@@ -116,3 +118,5 @@ void DisableBreak(int flag) {
     }
   }
 }
+
+}  // namespace calvo

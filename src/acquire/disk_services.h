@@ -13,6 +13,8 @@
 
 #include "platform/drives/drives.h"
 
+namespace calvo {
+
 // What one step of a directory search gives. NoEntry is the ordinary end
 // (nothing matches, or no more entries); Failed is a failed DOS call (no
 // disk, unreadable disk, directory path not found), which the caller
@@ -52,3 +54,5 @@ FreeSpaceResult GetFreeSpace(std::uint8_t driveCode);
 // old handlers are saved on the first call); any other flag puts the saved
 // handlers back.
 void DisableBreak(int flag);
+
+}  // namespace calvo

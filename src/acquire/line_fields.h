@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // The entry's name: columns 1 to 12 without trailing blanks.
 inline std::string LineName(std::string_view line) {
   std::string name(line.substr(0, 12));
@@ -22,3 +24,5 @@ inline bool IsDirectoryLine(std::string_view line) {
 inline bool IsDotLine(std::string_view line) {
   return line.starts_with(". ") || line.starts_with("..");
 }
+
+}  // namespace calvo

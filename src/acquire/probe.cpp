@@ -12,6 +12,8 @@
 #include "platform/end_request.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 std::uint8_t DosDriveCode(const std::string& drive) {
@@ -93,3 +95,5 @@ void ShowProbe(const DriveProbe& probe) {
       break;
   }
 }
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "acquire/boot_sector.h"
 #include "acquire/disk_services.h"
 
+namespace calvo {
+
 // What the forms show in the disk type and free space of a disk that could
 // not be read; the disk editor refuses to save a form that shows it as the
 // type.
@@ -71,3 +73,5 @@ BootSectorRead ReadBootSectorRetrying(const std::string& drive, const std::funct
 
 // Cylinder 0, head 0, sector 1 of drive "A" (BIOS drive 0) or "B" (1).
 SectorAddress BootSectorAddress(const std::string& drive);
+
+}  // namespace calvo

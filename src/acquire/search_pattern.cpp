@@ -4,6 +4,8 @@
 
 #include "text/ascii_case.h"
 
+namespace calvo {
+
 namespace {
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -57,3 +59,5 @@ bool MatchesNamePattern(std::string_view name, std::string_view pattern) {
     if (want[i] != '?' && want[i] != have[i]) return false;
   return true;
 }
+
+}  // namespace calvo

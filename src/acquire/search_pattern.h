@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 struct SearchPattern {
   char drive = 0;       // upper case
   std::string dirPath;  // components separated by '\', no leading or
@@ -25,3 +27,5 @@ bool ParseSearchPattern(std::string_view text, SearchPattern& pattern);
 // character or none at the end, "*" the rest of its part; letters without
 // regard to case. "*.*" matches every entry, "." and ".." included.
 bool MatchesNamePattern(std::string_view name, std::string_view pattern);
+
+}  // namespace calvo

@@ -12,6 +12,8 @@
 #include "screen/kit.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // No floppy holds this many directories (each takes a cluster of its own);
@@ -117,3 +119,5 @@ bool ListAllFiles(const std::string& drive) {
   std::vector<std::string> subDirQueue;
   return ListAllFiles(drive, subDirQueue);
 }
+
+}  // namespace calvo

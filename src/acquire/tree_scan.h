@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 // Walks the disk in the drive ("A" or "B") breadth first from its current
 // directory: one file line per file (hidden, system and the volume label
 // included) in TextArray from element 1, their number in FileLineCount,
@@ -27,3 +29,5 @@ void ScanDrive(const std::string& drive);
 // the directory part of the path followed by the file's line.
 std::string BrowseDirectory(int top, int left, int bottom, int right, int foreground,
                             int background, std::string path);
+
+}  // namespace calvo

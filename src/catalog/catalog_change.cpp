@@ -6,6 +6,8 @@
 #include "catalog/open_catalog_file.h"
 #include "catalog/records.h"
 
+namespace calvo {
+
 CatalogChange::CatalogChange(std::string_view base) : base_(base) {}
 
 CatalogChange::~CatalogChange() {
@@ -119,3 +121,5 @@ CatalogWrite CatalogChange::Undo() {
   }
   return result;
 }
+
+}  // namespace calvo

@@ -18,6 +18,8 @@
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_tail.h"
 
+namespace calvo {
+
 class OpenFile;
 
 class CatalogChange {
@@ -74,3 +76,5 @@ class CatalogChange {
   std::string error_;
   bool ended_ = false;
 };
+
+}  // namespace calvo

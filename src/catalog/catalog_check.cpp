@@ -8,6 +8,8 @@
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 bool AllBytesAre(std::string_view bytes, char c) {
@@ -435,3 +437,5 @@ std::string FindingText(std::string_view base, const CatalogFinding& finding) {
   return std::string(IsNote(finding.kind) ? "note: " : "") + Where(base, finding) + ": " + What(base, finding) +
          Mend(finding);
 }
+
+}  // namespace calvo

@@ -35,6 +35,8 @@
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_tail.h"
 
+namespace calvo {
+
 enum class FindingKind {
   TornRecord,         // a partial record at the end of a file
   OrphanRecords,      // file records past every claim, claimed by no disk
@@ -85,3 +87,5 @@ struct CatalogCheck {
 // Reads "<base>.DSK" (which must exist) and "<base>.FIL" (missing reads as
 // empty, with a note). Fails only when a file cannot be opened or read.
 CatalogRead<CatalogCheck> CheckCatalog(std::string_view base);
+
+}  // namespace calvo

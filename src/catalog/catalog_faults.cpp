@@ -1,5 +1,7 @@
 #include "catalog/catalog_faults.h"
 
+namespace calvo {
+
 namespace {
 
 CatalogFaultPlan Plan;
@@ -23,3 +25,5 @@ bool CatalogCallFails(std::size_t bytes, std::size_t& tornBytes) {
 }
 
 int CatalogFaultError() { return Plan.error; }
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace calvo {
+
 struct CatalogFaultPlan {
   std::int64_t failAt = 0;  // the call (from 1) that fails; 0: none
   bool andAfter = false;    // every call from failAt on fails too
@@ -24,3 +26,5 @@ std::int64_t CatalogCallsMade();
 // write of 'bytes' bytes, 'tornBytes' is how many it puts before failing.
 bool CatalogCallFails(std::size_t bytes, std::size_t& tornBytes);
 int CatalogFaultError();
+
+}  // namespace calvo

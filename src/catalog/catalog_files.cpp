@@ -8,6 +8,8 @@
 #include "catalog/catalog_change.h"
 #include "catalog/open_catalog_file.h"
 
+namespace calvo {
+
 namespace {
 
 CatalogWrite Failure(std::string error) { return CatalogWrite{false, std::move(error)}; }
@@ -250,3 +252,5 @@ CatalogWrite CopyCatalogFile(std::string_view base, CatalogFile which, const std
   if (!source.Close()) return Failure(source.error());
   return {};
 }
+
+}  // namespace calvo

@@ -15,6 +15,8 @@
 #include "catalog/catalog_names.h"
 #include "catalog/records.h"
 
+namespace calvo {
+
 // The outcome of a call that writes: ok, or what went wrong. A call that
 // fails leaves both files as they were before it (restored), unless even
 // putting them back failed: then restored is false and error says so.
@@ -119,3 +121,5 @@ CatalogWrite RemoveDisk(std::string_view base, std::int32_t diskNumber, std::str
 // named copyName, synced; an existing file of that name is a failure and
 // stays as it is.
 CatalogWrite CopyCatalogFile(std::string_view base, CatalogFile file, const std::string& copyName);
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include "catalog/records.h"
 #include "text/ascii_case.h"
 
+namespace calvo {
+
 std::string CatalogFileName(std::string_view base, CatalogFile file) {
   return std::string(base) + (file == CatalogFile::Disks ? ".DSK" : ".FIL");
 }
@@ -58,3 +60,5 @@ std::optional<std::string> ExistingCatalogueName(std::string_view given, std::st
   }
   return base;
 }
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 enum class CatalogFile { Disks, Files };
 
 // "<NAME>.DSK" or "<NAME>.FIL": always in the current directory.
@@ -33,3 +35,5 @@ bool DatabaseExists(std::string_view base);
 // letters upper-cased, a ".DSK" or ".FIL" after the name allowed. The base
 // name of an existing catalogue, or nothing with message saying why not.
 std::optional<std::string> ExistingCatalogueName(std::string_view given, std::string& message);
+
+}  // namespace calvo

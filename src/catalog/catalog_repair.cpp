@@ -8,6 +8,8 @@
 #include "catalog/catalog_tail.h"
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 bool Exists(const std::string& name) {
@@ -102,3 +104,5 @@ CatalogRepair RepairCatalog(std::string_view base, const CatalogCheck& check) {
                           Runs(check.toMarkRemoved) + " removed");
   return repair;
 }
+
+}  // namespace calvo

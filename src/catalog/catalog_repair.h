@@ -8,6 +8,8 @@
 
 #include "catalog/catalog_check.h"
 
+namespace calvo {
+
 struct [[nodiscard]] CatalogRepair {
   bool ok = true;
   std::string error;              // why it stopped, empty when ok
@@ -26,3 +28,5 @@ std::string BackupFileName(std::string_view base, CatalogFile file);
 // one the check read. A failure part way says what was done before it;
 // the backups then hold the catalogue as it was.
 CatalogRepair RepairCatalog(std::string_view base, const CatalogCheck& check);
+
+}  // namespace calvo

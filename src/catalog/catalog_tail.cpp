@@ -10,6 +10,8 @@
 #include "catalog/records.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // Records read at a time from either file: about 256 KB.
@@ -183,3 +185,5 @@ CatalogWrite MendCatalogTail(std::string_view base, const CatalogTail& tail) {
     if (file->IsOpen() && !file->Close()) return CatalogWrite{false, file->error()};
   return {};
 }
+
+}  // namespace calvo

@@ -31,6 +31,8 @@
 
 #include "catalog/catalog_files.h"
 
+namespace calvo {
+
 class OpenFile;
 
 // The most disks one save writes together (the batch add's batch), and so
@@ -90,3 +92,5 @@ CatalogWrite MendCatalogTail(std::string_view base, const CatalogTail& tail);
 // cut over files open for writing (a null file is not cut).
 bool FindCatalogTail(OpenFile& disks, OpenFile& files, CatalogTail& tail, std::string& error);
 bool CutToTail(OpenFile* disks, OpenFile* files, const CatalogTail& tail, std::string& error);
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 
 #include "catalog/catalog_faults.h"
 
+namespace calvo {
+
 namespace {
 
 std::string Reason(const std::string& name, const char* what) {
@@ -163,3 +165,5 @@ bool OpenFile::Fail(const char* what) {
   error_ = Reason(name_, what);
   return false;
 }
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // Close() reports; the destructor only cleans up after an earlier failure.
 // A symbolic link is never followed: a catalogue name must not lead to a
 // file outside the current directory. Only an ordinary file is a catalogue
@@ -63,3 +65,5 @@ class OpenFile {
   bool created_ = false;
   bool missing_ = false;
 };
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
 
+namespace calvo {
+
 std::vector<std::string> RangePastFileEndWarnings(std::string_view base, std::size_t most) {
   std::vector<std::string> warnings;
   const std::string fileList = CatalogFileName(base, CatalogFile::Files);
@@ -44,3 +46,5 @@ std::vector<std::string> RangePastFileEndWarnings(std::string_view base, std::si
 void WarnOfRangesPastFileEnd(std::string_view base, std::FILE* err) {
   for (const std::string& warning : RangePastFileEndWarnings(base)) std::fputs(warning.c_str(), err);
 }
+
+}  // namespace calvo

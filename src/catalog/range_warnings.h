@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+namespace calvo {
+
 // The warning lines, each ending in a newline: one for each such disk (at
 // most 'most'), then one saying how many more there are. None when every
 // range lies within the file, and none when the catalogue cannot be read
@@ -19,3 +21,5 @@
 std::vector<std::string> RangePastFileEndWarnings(std::string_view base, std::size_t most = 5);
 // The same lines written to 'err'.
 void WarnOfRangesPastFileEnd(std::string_view base, std::FILE* err = stderr);
+
+}  // namespace calvo

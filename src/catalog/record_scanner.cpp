@@ -6,6 +6,8 @@
 #include "catalog/catalog_files.h"
 #include "catalog/open_catalog_file.h"
 
+namespace calvo {
+
 RecordScanner::RecordScanner(std::string_view base, CatalogFile file, RecordsToScan records)
     : file_(std::make_unique<OpenFile>(CatalogFileName(base, file), false)),
       recordLength_(RecordLengthOf(file)),
@@ -95,3 +97,5 @@ void RecordScanner::SeekRecord(std::int32_t recordNumber) {
   pendingIndex_ = 0;
   nextIndex_ = index;
 }
+
+}  // namespace calvo

@@ -25,6 +25,8 @@
 
 #include "catalog/catalog_names.h"
 
+namespace calvo {
+
 class OpenFile;
 
 // How many records a scan gives: the record count (RoundedRecordCount,
@@ -163,3 +165,5 @@ ScanResult ScanRecords(std::string_view base, CatalogFile file, Visit&& visit,
   result.end = ScanOutcome::Finished;
   return result;
 }
+
+}  // namespace calvo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+namespace calvo {
 
 namespace {
 
@@ -241,3 +242,5 @@ ClaimedFiles ClaimedFileRange(std::string_view diskRecord) {
   if (first < 1) return {};
   return {first, LeadingNumber(RecordField(diskRecord, DiskRecordOffset::LastFile))};
 }
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 constexpr int DiskRecordLength = 122;
 constexpr int FileRecordLength = 74;
 constexpr int FileLineLength = 67;
@@ -158,3 +160,5 @@ struct ClaimedFiles {
   std::int64_t first = 1, last = 0;
 };
 ClaimedFiles ClaimedFileRange(std::string_view diskRecord);
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include "catalog/catalog_change.h"
 #include "catalog/catalog_names.h"
 
+namespace calvo {
+
 namespace {
 
 CatalogWrite Refused(std::string error) { return CatalogWrite{false, std::move(error)}; }
@@ -69,3 +71,5 @@ CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, Catal
     return change.Undo();
   return change.Finish();
 }
+
+}  // namespace calvo

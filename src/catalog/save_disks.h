@@ -11,6 +11,8 @@
 #include "catalog/catalog_tail.h"
 #include "catalog/records.h"
 
+namespace calvo {
+
 // One disk to save: its number, its disk record (FirstFile and LastFile
 // are set by the save) and the file lines saved with it (none: saved
 // without files, FirstFile and LastFile blank).
@@ -36,3 +38,5 @@ struct NewDisk {
 // written, when a disk number is outside 1..HighestDiskNumber or the file
 // records would pass HighestFileRecordNumber.
 CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, CatalogTail* mended = nullptr);
+
+}  // namespace calvo

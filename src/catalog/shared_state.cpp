@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace calvo {
+
 std::string DatabaseName;
 std::int32_t NextDiskRecord = 0;
 std::int32_t NextFileRecord = 0;
@@ -45,3 +47,5 @@ void ResetSharedState() {
   CurrentSetPart.clear();
   CurrentSetTotal.clear();
 }
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+namespace calvo {
+
 // Upper index of TextArray; also the limit of every collection kept in it.
 constexpr int TextArrayLimit = 10000;
 
@@ -75,3 +77,5 @@ class ResetWithSharedState {
  public:
   explicit ResetWithSharedState(void (*reset)());
 };
+
+}  // namespace calvo

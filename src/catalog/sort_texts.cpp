@@ -7,6 +7,8 @@
 
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 bool TextBefore(std::string_view a, std::string_view b) {
   // memcmp compares as unsigned char, which is the order wanted.
   std::size_t common = std::min(a.size(), b.size());
@@ -110,3 +112,5 @@ void SortTextRun(std::span<std::string> texts) {
   for (const Keyed& k : keyed) sorted.push_back(std::move(*k.text));
   std::move(sorted.begin(), sorted.end(), begin);
 }
+
+}  // namespace calvo

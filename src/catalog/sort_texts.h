@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // Byte order with bytes taken as unsigned 0-255; a text sorts before every
 // longer text that begins with it. No case folding, no locale.
 bool TextBefore(std::string_view a, std::string_view b);
@@ -18,3 +20,5 @@ void SortTexts(std::int32_t low, std::int32_t high);
 // The same sort over any run of texts, for a collection held outside
 // TextArray (a listing's, which can outgrow it).
 void SortTextRun(std::span<std::string> texts);
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 struct DiskRange {
@@ -53,3 +55,5 @@ WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
   result.ok = true;
   return result;
 }
+
+}  // namespace calvo

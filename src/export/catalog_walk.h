@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 class CatalogVisitor {
  public:
   virtual ~CatalogVisitor() = default;
@@ -46,3 +48,5 @@ struct [[nodiscard]] WalkResult {
 // creates or writes a file. A failure after some disks were given ends
 // the walk there (the visitor has had EndDisk for every BeginDisk).
 WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor);
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include "export/file_line_fields.h"
 #include "text/cp437.h"
 
+namespace calvo {
+
 const char* const CsvHeader =
     "disk_number,disk_name,description,disk_type,free_space,set_part,set_total,"
     "file_name,size,date,time,attributes\r\n";
@@ -80,3 +82,5 @@ void CsvRows::EndDisk() {
   out_.text() += ",,,,\r\n";
   out_.Written();
 }
+
+}  // namespace calvo

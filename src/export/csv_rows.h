@@ -9,6 +9,8 @@
 #include "export/catalog_walk.h"
 #include "text/text_output.h"
 
+namespace calvo {
+
 // One field: as it is, or in double quotes with its quotes doubled when it
 // holds a comma, a double quote, a CR or an LF.
 void AppendCsvField(std::string& out, std::string_view text);
@@ -30,3 +32,5 @@ class CsvRows : public CatalogVisitor {
   std::string scratch_;
   bool hadFiles_ = false;
 };
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "export/file_line_fields.h"
 #include "text/cp437.h"
 
+namespace calvo {
+
 namespace {
 
 // The columns that make two lines the same file: name and size (1-25),
@@ -134,3 +136,5 @@ std::string ListDuplicates(std::string_view base, TextOutput& out) {
   if (!out.Finish()) return "cannot write the output: " + out.error();
   return {};
 }
+
+}  // namespace calvo

@@ -22,5 +22,9 @@
 
 #include "text/text_output.h"
 
+namespace calvo {
+
 // An empty result, or the reason it failed.
 std::string ListDuplicates(std::string_view base, TextOutput& out);
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include "export/csv_rows.h"
 #include "export/json_lines.h"
 
+namespace calvo {
+
 std::string ExportCatalog(std::string_view base, ExportFormat format, TextOutput& out) {
   std::unique_ptr<CatalogVisitor> writer;
   if (format == ExportFormat::Csv) {
@@ -19,3 +21,5 @@ std::string ExportCatalog(std::string_view base, ExportFormat format, TextOutput
   if (!written) return "cannot write the output: " + out.error();
   return {};
 }
+
+}  // namespace calvo

@@ -7,8 +7,12 @@
 
 #include "text/text_output.h"
 
+namespace calvo {
+
 enum class ExportFormat { Csv, Json };
 
 // Writes every catalogued disk with its file lines to out; an empty result,
 // or the reason it stopped (what was written until then stays written).
 std::string ExportCatalog(std::string_view base, ExportFormat format, TextOutput& out);
+
+}  // namespace calvo

@@ -14,6 +14,8 @@
 #include "export/sqlite_export.h"
 #include "text/text_output.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr const char* ExportUsage =
@@ -72,3 +74,5 @@ int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
   if (!error.empty()) return Fail(error);
   return 0;
 }
+
+}  // namespace calvo

@@ -13,8 +13,12 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // Each takes the arguments after its option, writes to standard output (or
 // the database) and
 // returns the exit status: 0 done, 2 with a message on standard error.
 int RunExportCommand(std::span<const std::string_view> arguments);
 int RunDuplicatesCommand(std::span<const std::string_view> arguments);
+
+}  // namespace calvo

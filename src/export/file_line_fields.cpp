@@ -4,6 +4,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 // Columns of the file line, 0-based.
@@ -58,3 +60,5 @@ std::string_view PresentLetters(std::string_view attributes, char (&buffer)[6]) 
     if (c != ' ' && length < sizeof buffer) buffer[length++] = c;
   return {buffer, length};
 }
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace calvo {
+
 struct FileLineFields {
   std::string_view name;        // blanks after it removed
   std::string_view size;        // the digits, leading zeros dropped; empty
@@ -27,3 +29,5 @@ FileLineFields SplitFileLine(std::string_view line);
 // The attribute letters present, without the blanks of absent ones
 // ("A  S  " gives "AS"), copied into buffer.
 std::string_view PresentLetters(std::string_view attributes, char (&buffer)[6]);
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include "export/file_line_fields.h"
 #include "text/cp437.h"
 
+namespace calvo {
+
 namespace {
 
 std::string Text(std::string_view record, FieldSpan span) {
@@ -89,3 +91,5 @@ void JsonLines::EndDisk() {
   out_.text() += "]}\n";
   out_.Written();
 }
+
+}  // namespace calvo

@@ -13,6 +13,8 @@
 #include "export/catalog_walk.h"
 #include "text/text_output.h"
 
+namespace calvo {
+
 // A JSON string of UTF-8 text, quotes included: '"', '\' and the control
 // characters escaped, everything else as it is.
 void AppendJsonString(std::string& out, std::string_view utf8);
@@ -30,3 +32,5 @@ class JsonLines : public CatalogVisitor {
   std::string scratch_;
   bool firstFile_ = true;
 };
+
+}  // namespace calvo

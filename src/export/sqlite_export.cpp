@@ -17,6 +17,8 @@
 #include "export/file_line_fields.h"
 #include "text/cp437.h"
 
+namespace calvo {
+
 namespace {
 
 // SQLite, opened the first time a database is written.
@@ -241,3 +243,5 @@ std::string ExportSqlite(std::string_view base, const std::string& out) {
   }
   return error;
 }
+
+}  // namespace calvo

@@ -25,8 +25,12 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // Writes the database to a new file in the folder of out, in one
 // transaction, and renames it to out (replacing a file there) only when
 // all of it is written; an empty result, or the reason it failed (and out
 // is then as it was).
 std::string ExportSqlite(std::string_view base, const std::string& out);
+
+}  // namespace calvo

@@ -2,6 +2,8 @@
 
 #include "text/cp437.h"
 
+namespace calvo {
+
 namespace {
 
 std::array<char, 256> UpperCp437Table() {
@@ -56,3 +58,5 @@ bool DosWildcard::Matches(std::string_view name) const {
   std::string_view extension = dot < name.size() ? name.substr(dot + 1) : std::string_view{};
   return PartMatches(base_, name.substr(0, dot)) && PartMatches(extension_, extension);
 }
+
+}  // namespace calvo

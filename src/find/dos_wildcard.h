@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 class DosWildcard {
  public:
   // UpperCp437 of one byte, from a table.
@@ -54,3 +56,5 @@ class DosWildcard {
     return true;
   }
 };
+
+}  // namespace calvo

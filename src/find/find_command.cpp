@@ -12,6 +12,8 @@
 #include "find/find_output.h"
 #include "find/find_query.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr int Found = 0, FoundNothing = 1, Failed = 2;
@@ -41,3 +43,5 @@ int RunFindCommand(std::span<const std::string_view> arguments) {
   if (!written) return Fail("cannot write the output: " + out.error());
   return result.found > 0 ? Found : FoundNothing;
 }
+
+}  // namespace calvo

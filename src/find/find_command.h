@@ -7,7 +7,10 @@
 #include <span>
 #include <string_view>
 
+namespace calvo {
+
 // Exit status, as the search from the shell gives it: 0 something was
 // found, 1 nothing, 2 an error (a message on standard error).
 int RunFindCommand(std::span<const std::string_view> arguments);
 
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include "export/catalog_walk.h"
 #include "export/file_line_fields.h"
 
+namespace calvo {
+
 namespace {
 
 // Columns of the file line, 0-based: the name, mm-dd-yyyy and the letters
@@ -146,3 +148,5 @@ FindResult FindFiles(std::string_view base, const FindQuery& query,
   if (!result.ok) result.error = files.error();
   return result;
 }
+
+}  // namespace calvo

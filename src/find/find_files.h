@@ -20,6 +20,8 @@
 #include "find/dos_wildcard.h"
 #include "find/find_query.h"
 
+namespace calvo {
+
 struct FoundFile {
   std::int32_t diskNumber = 0;
   std::string_view diskRecord;  // the disk's 122 bytes, as stored
@@ -49,3 +51,5 @@ class FindFilter {
   const FindQuery& query_;
   DosWildcard pattern_;
 };
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include "export/json_lines.h"
 #include "text/cp437.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr const char* FindCsvHeader = "disk_number,disk_name,description,file_name,size,date,time,attributes,member\r\n";
@@ -84,3 +86,5 @@ void FindWriter::Json(const FoundFile& file) {
   string(",\"attributes\":", PresentLetters(line.attributes, letters));
   out += file.member ? ",\"member\":true}\n" : ",\"member\":false}\n";
 }
+
+}  // namespace calvo

@@ -19,6 +19,8 @@
 #include "find/find_files.h"
 #include "find/find_query.h"
 
+namespace calvo {
+
 class FindWriter {
  public:
   FindWriter(FindFormat format, TextOutput& out);
@@ -32,3 +34,5 @@ class FindWriter {
   TextOutput& out_;
   std::string scratch_;
 };
+
+}  // namespace calvo

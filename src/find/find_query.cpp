@@ -5,6 +5,8 @@
 #include "text/ascii_case.h"
 #include "text/cp437.h"
 
+namespace calvo {
+
 namespace {
 
 // More digits than this are refused rather than risk an overflow.
@@ -159,3 +161,5 @@ std::optional<FindQuery> ParseFindArguments(std::span<const std::string_view> ar
   }
   return query;
 }
+
+}  // namespace calvo

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // An inclusive range of whole numbers.
 struct FindRange {
   std::uint64_t low = 0;
@@ -49,3 +51,5 @@ std::optional<FindQuery> ParseFindArguments(std::span<const std::string_view> ar
 std::optional<FindRange> ParseSizeRange(std::string_view text);
 std::optional<FindRange> ParseDateRange(std::string_view text);
 std::optional<FindRange> ParseDiskRange(std::string_view text);
+
+}  // namespace calvo

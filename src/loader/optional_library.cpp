@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace calvo {
+
 OptionalLibrary::OptionalLibrary(const char* soname, const char* variable, const char* package)
     : soname_(soname), variable_(variable), package_(package) {}
 
@@ -32,3 +34,5 @@ void* OptionalLibrary::Address(const char* name) {
   }
   return address;
 }
+
+}  // namespace calvo

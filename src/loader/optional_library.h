@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace calvo {
+
 class OptionalLibrary {
  public:
   // 'soname' is the versioned name the program was built against;
@@ -47,3 +49,5 @@ class OptionalLibrary {
   bool tried_ = false;
   std::string problem_;
 };
+
+}  // namespace calvo

@@ -20,6 +20,8 @@
 #include "pdf/pdf_render.h"
 #include "pdf/printout_pages.h"
 
+namespace calvo {
+
 namespace {
 
 struct PdfRequest {
@@ -148,3 +150,5 @@ int RunPdfCommand(int argc, const char* const* argv) {
     return 2;
   }
 }
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 
 #include "loader/optional_library.h"
 
+namespace calvo {
+
 namespace {
 
 // The message of the first library or symbol that is missing, empty when
@@ -34,3 +36,5 @@ const PdfLibraries& LoadPdfLibraries() {
   if (!problem.empty()) throw std::runtime_error("--pdf needs cairo and FreeType: " + problem);
   return functions;
 }
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+namespace calvo {
+
 // The functions the PDF is drawn with, named as the libraries name them.
 #define CALVODIR_CAIRO_FUNCTIONS(X)                                                   \
   X(cairo_create) X(cairo_destroy) X(cairo_font_face_destroy)                         \
@@ -33,3 +35,5 @@ struct PdfLibraries {
 // for the user ("--pdf needs cairo: libcairo.so.2: cannot open ...;
 // install the Debian package libcairo2") when one cannot be loaded.
 const PdfLibraries& LoadPdfLibraries();
+
+}  // namespace calvo

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+namespace calvo {
+
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -36,3 +38,5 @@ PaperSize DefaultPaper(const char* papersizeVariable, const std::string& papersi
   }
   return *PaperNamed("a4");
 }
+
+}  // namespace calvo

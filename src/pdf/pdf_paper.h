@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace calvo {
+
 struct PaperSize {
   std::string name;  // "a4" or "letter"
   double widthPt = 0;
@@ -18,3 +20,5 @@ std::optional<PaperSize> PaperNamed(const std::string& name);
 // A4. A name that is neither A4 nor Letter is passed over.
 PaperSize DefaultPaper(const char* papersizeVariable,
                        const std::string& papersizeFile = "/etc/papersize");
+
+}  // namespace calvo

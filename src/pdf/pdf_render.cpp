@@ -5,6 +5,8 @@
 #include "pdf/pdf_libraries.h"
 #include "text/cp437.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr double CharacterPitchPt = 72.0 / 10;  // 10 characters to the inch
@@ -172,3 +174,5 @@ void WritePrintoutPdf(const Printout& printout, const PaperSize& paper, std::FIL
   for (const PrintedPage& page : printout.pages) writer.Page(page);
   writer.Finish();
 }
+
+}  // namespace calvo

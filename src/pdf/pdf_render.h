@@ -11,6 +11,12 @@
 #include "pdf/pdf_paper.h"
 #include "pdf/printout_pages.h"
 
+// cairo's own types, declared where cairo.h declares them.
+struct _cairo;
+struct _cairo_surface;
+
+namespace calvo {
+
 // Lines of one sheet of this paper at 6 lines to the inch, within its margins.
 std::size_t LinesPerSheet(const PaperSize& paper);
 
@@ -24,8 +30,6 @@ struct PdfFonts {
 std::vector<int> MissingCp437Glyphs(const std::string& fontPath);
 
 struct PdfLibraries;
-struct _cairo;
-struct _cairo_surface;
 
 // Draws a printout page by page as its pages come, each written to 'out'
 // (left open) as it is drawn, so that the PDF of any number of pages takes
@@ -60,3 +64,5 @@ class PdfWriter {
 // Writes the whole PDF to out (left open), as PdfWriter does.
 void WritePrintoutPdf(const Printout& printout, const PaperSize& paper, std::FILE* out,
                       const PdfFonts& fonts = {});
+
+}  // namespace calvo

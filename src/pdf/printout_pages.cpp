@@ -4,6 +4,8 @@
 
 #include "text/cp437.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr unsigned char Esc = 27;
@@ -176,3 +178,5 @@ std::string PageText(const PrintedPage& page) {
   }
   return text;
 }
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace calvo {
+
 // One printed character position: a CP437 code (blank is 0x20) and whether
 // it was struck bold (emphasized or double-strike).
 struct PrintedCell {
@@ -101,3 +103,5 @@ Printout ReadPrintout(std::string_view stream, std::size_t linesPerPage);
 // it: CP437 glyphs, lines joined with '\n'.
 std::string LineText(const PrintedLine& line);
 std::string PageText(const PrintedPage& page);
+
+}  // namespace calvo

@@ -4,6 +4,10 @@
 // flag that the signal handler sets.
 #pragma once
 
+namespace calvo {
+
 // Throws ProgramEndRequested when an end signal has come; the handler of
 // main puts the terminal back as after any other end request.
 void HonourEndRequest();
+
+}  // namespace calvo

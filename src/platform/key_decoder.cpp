@@ -6,6 +6,8 @@
 #include "text/utf8.h"
 #include "platform/pc_keys.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr unsigned char Esc = 0x1B;
@@ -205,3 +207,5 @@ DecodedInput DecodeInput(std::string_view bytes, bool moreMayCome, bool utf8) {
   }
   return out;
 }
+
+}  // namespace calvo

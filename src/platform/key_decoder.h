@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 
+namespace calvo {
+
 // One mouse report, in text cells (1-based).
 struct MouseReport {
   enum class Action { Press, Release, Motion };
@@ -35,3 +37,5 @@ struct DecodedInput {
 // a lone ESC is the Escape key and any other cut-off sequence is dropped.
 // utf8: bytes from 0x80 up are UTF-8, otherwise Latin-1 single bytes.
 DecodedInput DecodeInput(std::string_view bytes, bool moreMayCome, bool utf8 = true);
+
+}  // namespace calvo

@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 
+namespace calvo {
+
 namespace {
 struct DriverState {
   bool pointerShown = false;
@@ -57,3 +59,5 @@ void MouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
       break;
   }
 }
+
+}  // namespace calvo

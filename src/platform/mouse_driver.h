@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace calvo {
+
 // True when a driver would be found behind the interrupt vector: the
 // terminal reports mouse events.
 bool MouseDriverInstalled();
@@ -19,3 +21,5 @@ void MouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
 bool MouseDriverPointerShown();
 // Back to the state before the first reset.
 void MouseDriverUnload();
+
+}  // namespace calvo

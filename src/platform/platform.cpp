@@ -1,3 +1,7 @@
 #include "platform/platform.h"
 
+namespace calvo {
+
 Platform* ThePlatform = nullptr;
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 
 #include "platform/screen_cells.h"
 
+namespace calvo {
+
 // One key as the PC keyboard poll gives it: an ordinary character code, or an
 // extended key (code 0) with its scan code.
 struct KeyEvent {
@@ -74,3 +76,5 @@ class Platform {
 
 // The platform chosen at start-up. Never null while the program runs.
 extern Platform* ThePlatform;
+
+}  // namespace calvo

@@ -15,6 +15,8 @@
 
 extern char** environ;
 
+namespace calvo {
+
 namespace {
 
 // An abandoned job's command gets this long before it is stopped.
@@ -117,3 +119,5 @@ std::unique_ptr<PrinterStream> OpenCommandPrinter(const std::string& command, in
   fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
   return std::make_unique<CommandPrinter>(pid, fds[1], command, stallMs);
 }
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 
 #include "platform/printer_stream.h"
 
+namespace calvo {
+
 // A regular file (appended, created when missing unless it names something
 // under /dev/), a character device or a named pipe (written directly).
 std::unique_ptr<PrinterStream> OpenFilePrinter(const std::string& path, int stallMs);
@@ -32,3 +34,5 @@ void IgnoreBrokenPipes();
 
 // "what: strerror(err)".
 std::string FaultText(const std::string& what, int err);
+
+}  // namespace calvo

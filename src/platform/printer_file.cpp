@@ -8,6 +8,8 @@
 
 #include "platform/printer_destinations.h"
 
+namespace calvo {
+
 namespace {
 
 // A regular file's bytes are handed to the disk while the job goes on:
@@ -83,3 +85,5 @@ std::unique_ptr<PrinterStream> OpenFilePrinter(const std::string& path, int stal
   }
   return std::make_unique<FilePrinter>(fd, regular, path, stallMs, regular ? info.st_size : 0);
 }
+
+}  // namespace calvo

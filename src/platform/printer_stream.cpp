@@ -4,6 +4,8 @@
 
 #include "platform/printer_destinations.h"
 
+namespace calvo {
+
 namespace {
 
 std::function<std::unique_ptr<PrinterStream>()> TestOpener;
@@ -30,3 +32,5 @@ std::unique_ptr<PrinterStream> OpenPrinterAt(const std::string& destination, int
 void SetPrinterOpenerForTests(std::function<std::unique_ptr<PrinterStream>()> opener) {
   TestOpener = std::move(opener);
 }
+
+}  // namespace calvo

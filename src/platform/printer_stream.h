@@ -21,6 +21,8 @@
 #include <string_view>
 #include <utility>
 
+namespace calvo {
+
 // Raised on any printer failure. It is a std::exception, so a trap that
 // catches every error (catch (const std::exception&) or catch (...)) also
 // catches this one; reason is for logs and tests, never shown to the user.
@@ -67,3 +69,5 @@ constexpr int PrinterWaitHookMs = 200;
 // CALVODIR_PRINTER ("" means PRINTER.PRN in the current folder).
 std::unique_ptr<PrinterStream> OpenPrinterAt(const std::string& destination,
                                              int stallMs = PrinterStallMs);
+
+}  // namespace calvo

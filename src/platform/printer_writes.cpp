@@ -9,6 +9,8 @@
 
 #include "platform/printer_destinations.h"
 
+namespace calvo {
+
 long long MonotonicMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -60,3 +62,5 @@ void WriteAllOrFault(int fd, std::string_view bytes, int stallMs, const std::str
     // Room, or an error that the next write() reports precisely (EPIPE, EIO).
   }
 }
+
+}  // namespace calvo

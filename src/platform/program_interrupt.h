@@ -6,6 +6,8 @@
 // to main() or to the test.
 #pragma once
 
+namespace calvo {
+
 class ProgramInterrupt {
  public:
   virtual ~ProgramInterrupt() = default;
@@ -23,3 +25,5 @@ class ProgramEndRequested : public ProgramInterrupt {
   int ExitCode() const { return signal == UserQuit ? 0 : 128 + signal; }
   int signal;
 };
+
+}  // namespace calvo

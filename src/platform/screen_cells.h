@@ -3,6 +3,8 @@
 // screen model draws into one of these; the platform only reads it.
 #pragma once
 
+namespace calvo {
+
 constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
 
@@ -17,3 +19,5 @@ struct ScreenCells {
   int cursorRow = 1;     // 1-based
   int cursorColumn = 1;  // 1-based; 81 means "past the end of the row"
 };
+
+}  // namespace calvo

@@ -1,5 +1,7 @@
 #include "platform/silent_platform.h"
 
+namespace calvo {
+
 ClockReading SilentPlatform::Now() {
   clockMs_ += 1;
   const long long seconds = clockMs_ / 1000;
@@ -9,3 +11,5 @@ ClockReading SilentPlatform::Now() {
   reading.second = static_cast<int>(seconds % 60);
   return reading;
 }
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 
+namespace calvo {
+
 class SilentPlatform final : public Platform {
  public:
   void Present(const ScreenCells&, bool) override {}
@@ -21,3 +23,5 @@ class SilentPlatform final : public Platform {
  private:
   long long clockMs_ = 0;
 };
+
+}  // namespace calvo

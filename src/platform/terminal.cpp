@@ -23,6 +23,8 @@
 #include "platform/terminal_ansi.h"
 #include "platform/terminal_signals.h"
 
+namespace calvo {
+
 namespace {
 
 TerminalPlatform* active = nullptr;
@@ -285,3 +287,5 @@ void EndTerminalPlatform(const ScreenCells& finalScreen) {
 void RestoreTerminalPlatform() {
   if (active != nullptr) active->Restore();
 }
+
+}  // namespace calvo

@@ -28,6 +28,8 @@
 #include "platform/terminal_cells.h"
 #include "platform/terminal_input.h"
 
+namespace calvo {
+
 // The input calls throw ProgramEndRequested (platform/program_interrupt.h)
 // when a SIGTERM or SIGHUP came, or the terminal went away (reads keep
 // failing).
@@ -81,3 +83,5 @@ std::unique_ptr<TerminalPlatform> StartTerminalPlatform();
 // The two ways out, for the platform StartTerminalPlatform made.
 void EndTerminalPlatform(const ScreenCells& finalScreen);
 void RestoreTerminalPlatform();
+
+}  // namespace calvo

@@ -3,6 +3,8 @@
 #include "text/cp437.h"
 #include "platform/terminal_cells.h"
 
+namespace calvo {
+
 std::string AnsiAttr(unsigned char attr, bool sixteenColors) {
   int fg = PcToCursesColor(attr & 0x0F), bg = PcToCursesColor((attr >> 4) & 0x07);
   std::string sgr = "\033[0";
@@ -37,3 +39,5 @@ std::string ScreenAsAnsi(const ScreenCells& screen, bool unicode, bool sixteenCo
   out += "\033[" + std::to_string(row) + ";" + std::to_string(column) + "H\033[0m";
   return out;
 }
+
+}  // namespace calvo

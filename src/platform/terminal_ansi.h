@@ -7,6 +7,8 @@
 
 #include "platform/screen_cells.h"
 
+namespace calvo {
+
 // Turns off every mouse mode the program may have switched on.
 inline constexpr const char* MouseModesOn = "\033[?1000h\033[?1002h\033[?1006h";
 inline constexpr const char* MouseModesOff = "\033[?1006l\033[?1002l\033[?1000l\033[?1003l";
@@ -22,3 +24,5 @@ std::string AnsiAttr(unsigned char attr, bool sixteenColors);
 // model's cursor, colours reset. unicode: CP437 glyphs as UTF-8, otherwise
 // their ASCII stand-ins.
 std::string ScreenAsAnsi(const ScreenCells& screen, bool unicode, bool sixteenColors);
+
+}  // namespace calvo

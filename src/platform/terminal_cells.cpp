@@ -1,5 +1,7 @@
 #include "platform/terminal_cells.h"
 
+namespace calvo {
+
 namespace {
 // Unchanged cells between two changes that are resent rather than skipped.
 constexpr int MergeGap = 4;
@@ -95,3 +97,5 @@ std::vector<CellRun> AllRuns() {
   for (int r = 0; r < ScreenRows; ++r) runs.push_back(CellRun{r, 0, ScreenColumns});
   return runs;
 }
+
+}  // namespace calvo

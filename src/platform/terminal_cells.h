@@ -8,6 +8,8 @@
 
 #include "platform/screen_cells.h"
 
+namespace calvo {
+
 // PC colour numbers run blue-green-red in bits 0-2, ANSI/curses ones
 // red-green-blue: swap bits 0 and 2, keep the intensity bit.
 int PcToCursesColor(int pcColor);
@@ -61,3 +63,5 @@ struct CellRun {
 std::vector<CellRun> ChangedRuns(const Frame& sent, const Frame& next);
 // Every cell, one run per row (after a resize or a clear).
 std::vector<CellRun> AllRuns();
+
+}  // namespace calvo

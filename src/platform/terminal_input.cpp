@@ -2,6 +2,8 @@
 
 #include "platform/pc_keys.h"
 
+namespace calvo {
+
 void TerminalInput::AddBytes(std::string_view bytes, long long nowMs) {
   if (bytes.empty()) return;
   pending_.append(bytes);
@@ -111,3 +113,5 @@ bool TerminalReportsMouse(std::string_view term, bool terminfoHasMouseKey,
     if (term.substr(0, family.size()) == family) return true;
   return false;
 }
+
+}  // namespace calvo

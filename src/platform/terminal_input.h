@@ -11,6 +11,8 @@
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 
+namespace calvo {
+
 // How long an ESC waits for the rest of its sequence before it counts as the
 // Escape key.
 constexpr int EscapeTimeoutMs = 25;
@@ -61,3 +63,5 @@ std::vector<std::string> TooSmallMessage(int columns, int rows, bool unicode);
 // (noMouseSetting) says no whatever the terminal.
 bool TerminalReportsMouse(std::string_view term, bool terminfoHasMouseKey,
                           std::string_view noMouseSetting);
+
+}  // namespace calvo

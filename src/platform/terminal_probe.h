@@ -3,6 +3,10 @@
 // cannot.
 #pragma once
 
+namespace calvo {
+
 // True when standard input and output are both a terminal, and the one on
 // standard output has at least 80 columns and 25 rows.
 bool TerminalShowsWholeScreen();
+
+}  // namespace calvo

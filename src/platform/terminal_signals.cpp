@@ -9,6 +9,8 @@
 #include <cstring>
 #include <exception>
 
+namespace calvo {
+
 namespace {
 
 char restoreBytes[256];
@@ -159,3 +161,5 @@ void EmergencyRestore() {
   }
   if (haveModes) tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes);
 }
+
+}  // namespace calvo

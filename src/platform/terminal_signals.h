@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+namespace calvo {
+
 // Notes the dispositions to go back to, before curses puts in its own.
 void RememberSignalDispositions();
 // Installs the handlers (after curses has started, so curses' own do not
@@ -47,3 +49,5 @@ PendingSignals TakePendingSignals();
 
 // Writes the restore bytes and the saved modes (async-signal-safe).
 void EmergencyRestore();
+
+}  // namespace calvo

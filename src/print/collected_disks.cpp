@@ -6,6 +6,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 // Name, set part, set total, disk number.
@@ -76,3 +78,5 @@ bool CollectedDisks::Before(const Entry& a, const Entry& b) {
 void CollectedDisks::Sort() {
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return Before(a, b); });
 }
+
+}  // namespace calvo

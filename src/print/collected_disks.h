@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace calvo {
+
 class CollectedDisks {
  public:
   // Room for `expected` records, so that collecting copies each only once.
@@ -55,3 +57,5 @@ class CollectedDisks {
   std::string records_;
   std::vector<Entry> entries_;
 };
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr char Esc = 27;
@@ -95,3 +97,5 @@ long long RangeValue(std::string_view text) {
   auto rounded = static_cast<long long>(std::nearbyint(value));
   return negative ? -rounded : rounded;
 }
+
+}  // namespace calvo

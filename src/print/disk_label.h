@@ -9,6 +9,8 @@
 
 #include "print/printer_lines.h"
 
+namespace calvo {
+
 constexpr int LabelWidth = 30;
 using DiskLabel = std::array<std::string, 5>;
 
@@ -30,3 +32,5 @@ void EndLabelModes(PrinterLines& out);
 // The value of a range field: its leading number, fractions rounded to the
 // nearest whole number (a half to the even one), 0 when there is none.
 long long RangeValue(std::string_view text);
+
+}  // namespace calvo

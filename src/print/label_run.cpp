@@ -6,6 +6,8 @@
 #include "catalog/records.h"
 #include "print/record_source.h"
 
+namespace calvo {
+
 namespace {
 
 bool GetsLabel(std::string_view record, std::int32_t r) {
@@ -54,3 +56,5 @@ void RestoreLabelModes(PrinterStream& printer) noexcept {
     // The printer no longer takes bytes; there is nothing more to do.
   }
 }
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include "platform/printer_stream.h"
 #include "print/disk_label.h"
 
+namespace calvo {
+
 class LabelWatcher {
  public:
   virtual ~LabelWatcher() = default;
@@ -33,3 +35,5 @@ void PrintTestLabelJob(PrinterStream& printer);
 // Puts the printer modes back after a failed run, when the printer still
 // takes bytes; a printer that does not is left alone.
 void RestoreLabelModes(PrinterStream& printer) noexcept;
+
+}  // namespace calvo

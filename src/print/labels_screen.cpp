@@ -15,6 +15,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // How long a label stays in the preview before the next one prints.
@@ -32,7 +34,7 @@ void ClearPreview() {
 
 class PreviewWatcher : public LabelWatcher {
  public:
-  void ClearPreview() override { ::ClearPreview(); }
+  void ClearPreview() override { calvo::ClearPreview(); }
   void Preview(const DiskLabel& label) override {
     for (int i = 0; i < 5; ++i) WriteAt(14 + i, 25, label[static_cast<std::size_t>(i)], 0, 7);
   }
@@ -126,3 +128,5 @@ void PrintLabels() {
     }
   }
 }
+
+}  // namespace calvo

@@ -2,4 +2,8 @@
 // the way back, each label previewed while it prints.
 #pragma once
 
+namespace calvo {
+
 void PrintLabels();
+
+}  // namespace calvo

@@ -2,6 +2,8 @@
 
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 std::vector<PassGroup> GroupLetterPasses(const std::array<std::int64_t, LetterPassCount>& bytes,
                                          std::int64_t budget) {
   std::vector<PassGroup> groups;
@@ -29,3 +31,5 @@ const ResetWithSharedState ResetsTheBudget([] { TheLetterPassBudget = LetterPass
 std::int64_t LetterPassBudgetInUse() { return TheLetterPassBudget; }
 
 void SetLetterPassBudget(std::int64_t bytes) { TheLetterPassBudget = bytes; }
+
+}  // namespace calvo

@@ -27,6 +27,8 @@
 #include "print/listing_state.h"
 #include "print/record_source.h"
 
+namespace calvo {
+
 // At this many records and more, the sorted listings no longer sort in one
 // go but in passes of one first letter each.
 constexpr int LetterPassThreshold = 10000;
@@ -130,3 +132,5 @@ void RunSortedListing(std::string_view base, CatalogFile file, InOneGo&& inOneGo
     inPasses(recordCount);
   }
 }
+
+}  // namespace calvo

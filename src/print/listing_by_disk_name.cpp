@@ -11,6 +11,8 @@
 #include "print/record_source.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // Name (40), set part (3), set total (3), disk number (5): equal names sort
@@ -123,3 +125,5 @@ void PrintListingByDiskName(std::string_view databaseName, PrinterStream& printe
         LetterPassSort(databaseName, recordCount, out, progress);
       });
 }
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 #include "catalog/records.h"
 #include "print/record_source.h"
 
+namespace calvo {
+
 namespace {
 // Past this line counter a page is full: 18 disk blocks, or a disk block
 // and file lines up to 60 lines with the header.
@@ -78,3 +80,5 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
   });
   EndListing(out, progress, ListingEnd::InOneGo);
 }
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include "print/record_source.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // The single sort fills 55 file lines a page (counter 6 to 60).
@@ -100,3 +102,5 @@ void PrintListingByFileName(std::string_view databaseName, PrinterStream& printe
       databaseName, CatalogFile::Files, [&] { SingleSort(databaseName, out, progress); },
       [&](std::int32_t) { LetterPassSort(databaseName, out, progress); });
 }
+
+}  // namespace calvo

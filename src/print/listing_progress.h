@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace calvo {
+
 class ListingProgress {
  public:
   virtual ~ListingProgress() = default;
@@ -26,3 +28,5 @@ class SilentProgress : public ListingProgress {
   void Tick() override {}
   void Close(bool) override {}
 };
+
+}  // namespace calvo

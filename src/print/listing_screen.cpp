@@ -9,6 +9,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 // Often enough that the seconds never stall, rarely enough that a listing
 // of a million lines does not spend its time drawing.
@@ -80,3 +82,5 @@ void ListByDiskNumber() { RunListing(PrintListingByDiskNumber); }
 void ListByDiskNumberWithFiles() { RunListing(PrintListingByDiskNumberWithFiles); }
 void ListByFileName() { RunListing(PrintListingByFileName); }
 void ListByDiskName() { RunListing(PrintListingByDiskName); }
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 #include "print/listing_progress.h"
 #include "print/listings.h"
 
+namespace calvo {
+
 // The sunken box on rows 18 to 20 with its blinking text; the clock drawn
 // and shown a few times a second however fast the listing goes.
 class ProgressBox : public ListingProgress {
@@ -42,3 +44,5 @@ void ListByDiskNumber();
 void ListByDiskNumberWithFiles();
 void ListByFileName();
 void ListByDiskName();
+
+}  // namespace calvo

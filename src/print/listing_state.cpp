@@ -7,6 +7,8 @@
 #include "catalog/shared_state.h"
 #include "catalog/sort_texts.h"
 
+namespace calvo {
+
 namespace {
 
 // Element 0 is never used.
@@ -57,3 +59,5 @@ void EndListing(PrinterLines& out, ListingProgress& progress, ListingEnd how) {
   out.Flush();
   progress.Close(afterLetterPasses);
 }
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "print/page_format.h"
 #include "print/printer_lines.h"
 
+namespace calvo {
+
 struct PageState {
   int page = 1;
   int line = 1;
@@ -72,3 +74,5 @@ class CollectionGuard {
   CollectionGuard(const CollectionGuard&) = delete;
   CollectionGuard& operator=(const CollectionGuard&) = delete;
 };
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "platform/printer_stream.h"
 #include "print/listing_progress.h"
 
+namespace calvo {
+
 // One disk block per catalogued disk, in disk-number order.
 void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& printer,
                               ListingProgress& progress);
@@ -22,3 +24,5 @@ void PrintListingByFileName(std::string_view databaseName, PrinterStream& printe
 // The disk blocks in the order of disk name, set fields and disk number.
 void PrintListingByDiskName(std::string_view databaseName, PrinterStream& printer,
                             ListingProgress& progress);
+
+}  // namespace calvo

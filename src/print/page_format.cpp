@@ -5,6 +5,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr int LineWidth = 79;
@@ -84,3 +86,5 @@ void PrintPageEnd(PrinterLines& out) {
   out.Line(Equals);
   out.FormFeed();
 }
+
+}  // namespace calvo

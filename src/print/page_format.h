@@ -7,6 +7,8 @@
 
 #include "print/printer_lines.h"
 
+namespace calvo {
+
 // The name printed in the middle of every page header.
 constexpr std::string_view ProductName = "CALVORENTHE";
 
@@ -25,3 +27,5 @@ void PrintDiskBlock(PrinterLines& out, std::string_view record);
 void PrintPageEnd(PrinterLines& out);
 // A line of 79 "-".
 void PrintRule(PrinterLines& out);
+
+}  // namespace calvo

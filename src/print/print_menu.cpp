@@ -10,6 +10,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // The press of the first screen is a plain pause that keys do not end:
@@ -81,3 +83,5 @@ void PrintMenu() {
   MouseHide();
   ListingsMenu();
 }
+
+}  // namespace calvo

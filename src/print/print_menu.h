@@ -2,4 +2,8 @@
 // of four listings and a way back.
 #pragma once
 
+namespace calvo {
+
 void PrintMenu();
+
+}  // namespace calvo

@@ -1,5 +1,7 @@
 #include "print/printer_lines.h"
 
+namespace calvo {
+
 void PrinterLines::FormFeed() {
   if (used_ > 0) EndLine();
   Send("\f\r\n");
@@ -18,3 +20,5 @@ void PrinterLines::Flush() {
   }
   pending_.clear();
 }
+
+}  // namespace calvo

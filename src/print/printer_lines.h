@@ -9,6 +9,8 @@
 
 #include "platform/printer_stream.h"
 
+namespace calvo {
+
 class PrinterLines {
  public:
   explicit PrinterLines(PrinterStream& printer) : printer_(printer) {}
@@ -67,3 +69,5 @@ class PrinterLines {
   std::string pending_;
   int used_ = 0;  // columns the current line already holds
 };
+
+}  // namespace calvo

@@ -12,6 +12,8 @@
 #include "catalog/catalog_names.h"
 #include "catalog/record_scanner.h"
 
+namespace calvo {
+
 struct ListingReadFault : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -46,3 +48,5 @@ class RecordRuns {
  private:
   RecordScanner scanner_;
 };
+
+}  // namespace calvo

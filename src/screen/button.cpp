@@ -3,6 +3,8 @@
 #include "screen/kit.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 namespace {
 
 void DrawFrame(const Button& button, BoxMode mode) {
@@ -104,3 +106,5 @@ const Button* ButtonForKey(std::span<const Button> buttons, std::string_view key
     if (key[0] == button.key || (button.otherKey != 0 && key[0] == button.otherKey)) return &button;
   return nullptr;
 }
+
+}  // namespace calvo

@@ -30,6 +30,8 @@
 #include "screen/kit.h"
 #include "screen/mouse.h"
 
+namespace calvo {
+
 // Column of a label line that is centred on its row.
 constexpr int CenteredLabel = 0;
 
@@ -93,3 +95,5 @@ const Button* ButtonUnderMouse(std::span<const Button> buttons, const MouseClick
 // The button whose key (or other key) this upper-cased key is, or null.
 // Extended keys (two characters) never choose.
 const Button* ButtonForKey(std::span<const Button> buttons, std::string_view key);
+
+}  // namespace calvo

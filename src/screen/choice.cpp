@@ -6,6 +6,8 @@
 #include "screen/kit.h"
 #include "screen/mouse.h"
 
+namespace calvo {
+
 Choice WaitForChoice(std::span<const Button> buttons, std::string_view plainKeys) {
   for (;;) {
     std::string key = UpperKey();
@@ -20,3 +22,5 @@ Choice WaitForChoice(std::span<const Button> buttons, std::string_view plainKeys
       return Choice{key[0], nullptr};
   }
 }
+
+}  // namespace calvo

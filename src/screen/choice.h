@@ -21,6 +21,8 @@
 
 #include "screen/button.h"
 
+namespace calvo {
+
 struct Choice {
   // The chosen button's key, or the plain key taken (upper case).
   char key = 0;
@@ -31,3 +33,5 @@ struct Choice {
 // plainKeys: single characters, upper case, that end the wait without a
 // button (ESC, ENTER, the letters of a question).
 Choice WaitForChoice(std::span<const Button> buttons, std::string_view plainKeys = {});
+
+}  // namespace calvo

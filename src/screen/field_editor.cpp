@@ -9,6 +9,8 @@
 #include "screen/mouse.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr char CursorBlock = static_cast<char>(0xDB);
@@ -75,3 +77,5 @@ std::string EditField(int row, int column, int width, int foreground, int backgr
     if (static_cast<int>(text.size()) >= width) return text;
   }
 }
+
+}  // namespace calvo

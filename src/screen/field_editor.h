@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace calvo {
+
 // Edits a field of width characters at (row, column) in foreground on
 // background, starting from initial, and returns the text. Letters are
 // upper-cased; the blank to "z" are accepted. Enter and Escape end the
@@ -11,3 +13,5 @@
 // The cursor is a blinking block; the mouse pointer is hidden.
 std::string EditField(int row, int column, int width, int foreground, int background,
                       std::string initial);
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include "screen/mouse.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 void Refresh() { ThePlatform->Present(Screen, MousePointerShown()); }
 
 void Bell() { ThePlatform->Bell(); }
@@ -106,3 +108,5 @@ std::string DateToday() {
   std::snprintf(year, sizeof year, "%04d", now.year % 10000);
   return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + year;
 }
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 
 #include "platform/pc_keys.h"
 
+namespace calvo {
+
 // Shows the screen, then gives one key, or "" when none arrives before the
 // clock's second changes (a click or other input ends the wait early too).
 // An extended key is two characters: code 0 and the scan code.
@@ -38,3 +40,5 @@ int MillisecondsToNextSecond();
 
 // The two-character text of an extended key.
 std::string ExtendedKey(unsigned char scan);
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 namespace {
 
 // Both box routines draw nothing off the screen or below 3x3, and drop a
@@ -178,3 +180,5 @@ void MessageBox(int left, int top, int right, int bottom, std::string_view text,
   AlertBox(left, top, right, bottom, text, seconds, sound);
   BlankRows(top, bottom + 1, 14, 1);
 }
+
+}  // namespace calvo

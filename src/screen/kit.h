@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // CP437 box characters, in the order corner, line, corner, corner, corner,
 // line: top-left, horizontal, top-right, bottom-left, bottom-right, vertical.
 constexpr unsigned char SingleLine[6] = {0xDA, 0xC4, 0xBF, 0xC0, 0xD9, 0xB3};
@@ -63,3 +65,5 @@ void MessageBox(int left, int top, int right, int bottom, std::string_view text,
                 int seconds, MessageSound sound = MessageSound::Bell);
 // The same box left on the screen (no bell, no wait, no blanking).
 void NoticeBox(int left, int top, int right, int bottom, std::string_view text);
+
+}  // namespace calvo

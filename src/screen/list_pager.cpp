@@ -4,6 +4,8 @@
 #include "screen/kit.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 ListPage FirstPage(std::int32_t count, std::int32_t pageSize) {
   return ListPage{count, pageSize, 1, pageSize, 1};
 }
@@ -104,3 +106,5 @@ std::string PageUntilKey(const ListBox& box, ListPage& page, std::span<const std
     }
   }
 }
+
+}  // namespace calvo

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 struct ListPage {
   std::int32_t count = 0;     // elements 1 to count belong to the list
   std::int32_t pageSize = 1;  // rows inside the box
@@ -63,3 +65,5 @@ void DrawListPage(const ListBox& box, const ListPage& page, std::span<const std:
 // that is one of the single-character exitKeys; every other key is ignored.
 std::string PageUntilKey(const ListBox& box, ListPage& page, std::span<const std::string> texts,
                          std::string_view exitKeys);
+
+}  // namespace calvo

@@ -4,6 +4,8 @@
 
 #include "platform/mouse_driver.h"
 
+namespace calvo {
+
 bool MousePresent = false;
 
 namespace {
@@ -80,3 +82,5 @@ MouseClick PollMouse() {
   MouseStatus(row, column, left, right);
   return MouseClick{row, column, left == -1};
 }
+
+}  // namespace calvo

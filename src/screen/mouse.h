@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace calvo {
+
 extern bool MousePresent;
 
 void MouseCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
@@ -30,3 +32,5 @@ struct MouseClick {
 };
 // MouseShow, then MouseStatus: what every key loop does on each pass.
 MouseClick PollMouse();
+
+}  // namespace calvo

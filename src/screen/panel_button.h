@@ -6,6 +6,8 @@
 
 #include "screen/button.h"
 
+namespace calvo {
+
 constexpr Button PanelButton(char key, int left, int right, int column11, const char* line11,
                              int column12, const char* line12, int mouseLeft, int mouseRight,
                              const char* line12AfterPress = nullptr, char otherKey = 0) {
@@ -17,3 +19,5 @@ constexpr Button PanelButton(char key, int left, int right, int column11, const 
                 1,
                 otherKey};
 }
+
+}  // namespace calvo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+namespace calvo {
+
 ScreenState Screen;
 
 unsigned char MakeAttr(int foreground, int background) {
@@ -106,3 +108,5 @@ void BlankRows(int first, int last, int foreground, int background) {
 void ResetScreen() {
   Screen = ScreenState{};
 }
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 
 #include "platform/screen_cells.h"
 
+namespace calvo {
+
 // The cells and cursor that the platform shows, plus the drawing state.
 struct ScreenState : ScreenCells {
   int foreground = 7;    // 0-31, 16-31 blinking
@@ -45,3 +47,5 @@ void BlankRows(int first, int last, int foreground, int background);
 
 // Restores the power-on state: grey on black, all blank, full region.
 void ResetScreen();
+
+}  // namespace calvo

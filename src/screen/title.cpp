@@ -6,6 +6,8 @@
 #include "screen/kit.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 namespace {
 
 // Rows 3 to 6 under the product line, 22 characters each.
@@ -46,3 +48,5 @@ void DrawTitle() {
   WriteAt(3, 7, DateToday(), 0, 7);
   ShowClock();
 }
+
+}  // namespace calvo

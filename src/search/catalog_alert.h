@@ -4,6 +4,10 @@
 
 #include <string_view>
 
+namespace calvo {
+
 // An error box over rows top to top + 2, columns 5 to 75, with the bell and
 // three seconds that a key ends early; its rows are blanked afterwards.
 void CatalogAlert(int top, std::string_view text);
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include "screen/kit.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 std::string HeaderBarText(std::string_view searchWord) {
   return "Searching For << " + std::string(searchWord) + " >>";
 }
@@ -20,3 +22,5 @@ void WriteBar(int row, std::string_view text) {
   line.replace(start, std::min(text.size(), line.size() - start), text.substr(0, line.size() - start));
   WriteAt(row, 1, line, 15, 4);
 }
+
+}  // namespace calvo

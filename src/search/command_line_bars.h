@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 constexpr int HeaderBarRow = 8;
 constexpr int BottomBarRow = 25;
 
@@ -20,3 +22,5 @@ std::string ErrorBarText(std::string_view tail);
 int BarTextColumn(int length);
 // The whole 80-column bar in bright white on red.
 void WriteBar(int row, std::string_view text);
+
+}  // namespace calvo

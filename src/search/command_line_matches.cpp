@@ -5,6 +5,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 // The field's bytes; a record cut short gives fewer (the rest are blanks).
@@ -73,3 +75,5 @@ void FileMatchLine(std::string_view record, MatchLine& line) {
   column = Put(line, column, "  ");
   Put(line, column, RecordField(record, FileRecordOffset::FileDiskNo), FileRecordOffset::FileDiskNo.width);
 }
+
+}  // namespace calvo

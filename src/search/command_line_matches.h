@@ -9,6 +9,8 @@
 
 #include "search/command_line_query.h"
 
+namespace calvo {
+
 // A disk record (its 122 bytes; fewer read as blanks) is listed when its
 // DiskNo reads as its own record number, it is not a removed disk, the word
 // occurs in DiskNo, DiskName, Description and DiskType as stored, and, with
@@ -40,3 +42,5 @@ void FileMatchLine(std::string_view record, MatchLine& line);
 constexpr int DiskNoColumn = 1;
 constexpr int DiskLineColumn = 10;
 constexpr int FileLineColumn = 4;
+
+}  // namespace calvo

@@ -2,6 +2,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 std::string_view SkipBlanks(std::string_view text) {
@@ -40,3 +42,5 @@ std::optional<CommandLineQuery> ParseCommandTail(std::string_view tail) {
   query.option = std::string(option);
   return query;
 }
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 
 #include "catalog/catalog_names.h"
 
+namespace calvo {
+
 struct CommandLineQuery {
   std::string databaseName;  // a plain base name, extension dropped
   CatalogFile kind = CatalogFile::Disks;
@@ -22,3 +24,5 @@ struct CommandLineQuery {
 // name is not a plain base name of the current folder (a path, "..", a
 // drive, a wildcard), so no file anywhere is opened or made for it.
 std::optional<CommandLineQuery> ParseCommandTail(std::string_view tail);
+
+}  // namespace calvo

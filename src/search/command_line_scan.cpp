@@ -4,6 +4,8 @@
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 // Makes the file before the scanner opens it, which only reads.
@@ -32,3 +34,5 @@ bool CommandLineScan::IsOpen() const { return error_.empty() && scanner_->IsOpen
 const std::string& CommandLineScan::error() const {
   return error_.empty() ? scanner_->error() : error_;
 }
+
+}  // namespace calvo

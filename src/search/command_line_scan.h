@@ -13,6 +13,8 @@
 #include "search/command_line_query.h"
 #include "search/record_hits.h"
 
+namespace calvo {
+
 class CommandLineScan {
  public:
   // Makes the file empty when it is missing, then opens it for reading.
@@ -57,3 +59,5 @@ bool CommandLineScan::ForEachListed(Listed&& listed) {
   }
   return !scanner_->Failed();
 }
+
+}  // namespace calvo

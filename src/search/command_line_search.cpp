@@ -9,6 +9,8 @@
 #include "search/command_line_scan.h"
 #include "screen/title.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr int FirstResultRow = 9;
@@ -130,3 +132,5 @@ int CommandLineSearch(const std::string& tail) {
   Locate(24, 1);
   return pages.Listed() ? SearchListedSomething : SearchListedNothing;
 }
+
+}  // namespace calvo

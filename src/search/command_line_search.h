@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+namespace calvo {
+
 constexpr int SearchListedSomething = 0;
 constexpr int SearchListedNothing = 1;
 constexpr int SearchFailed = 2;
@@ -22,3 +24,5 @@ int CommandLineSearch(const std::string& tail);
 // The plain form: the lines the screen would show, trailing blanks trimmed,
 // CP437 as UTF-8, one a line, to out; the error bar's text (and why) to err.
 int PlainCommandLineSearch(const std::string& tail, int outFd, std::FILE* err);
+
+}  // namespace calvo

@@ -4,6 +4,8 @@
 #include "catalog/records.h"
 #include "search/search_scan.h"
 
+namespace calvo {
+
 bool DiskHasFileRecords(std::string_view firstFile, std::string_view lastFile) {
   std::int64_t first = LeadingNumber(firstFile);
   return first > 0 && LeadingNumber(lastFile) - first >= 0;
@@ -32,3 +34,5 @@ DiskFileLines ReadDiskFileLines(std::string_view base, std::int64_t first, std::
   result.ok = true;
   return result;
 }
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace calvo {
+
 // The most lines one disk's list holds: no save writes more file records
 // for one disk, so a longer range comes from a damaged disk record.
 constexpr std::int32_t DiskFileLinesLimit = 10000;
@@ -29,3 +31,5 @@ bool DiskHasFileRecords(std::string_view firstFile, std::string_view lastFile);
 // Reads records first..last of "<base>.FIL" (at most DiskFileLinesLimit of
 // them), without going past the records the file holds.
 DiskFileLines ReadDiskFileLines(std::string_view base, std::int64_t first, std::int64_t last);
+
+}  // namespace calvo

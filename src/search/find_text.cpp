@@ -7,6 +7,8 @@
 #include <immintrin.h>
 #endif
 
+namespace calvo {
+
 namespace {
 
 // A file line is blanks, a size and a date and time in digits, " Bytes",
@@ -158,3 +160,5 @@ std::size_t TextFinder::Find(std::string_view haystack, std::size_t from) const 
     if (base[i + rarest_] == rare && std::memcmp(base + i, text_.data(), n) == 0) return i;
   return std::string_view::npos;
 }
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace calvo {
+
 // A text to look for in block after block. The two places of the text
 // compared first at every starting place are chosen once: the bytes that
 // are rarest in catalogue records (blanks, digits and the letters of
@@ -34,3 +36,5 @@ class TextFinder {
 
 // How common a byte is in catalogue records, 0 (rare) to 255 (everywhere).
 unsigned CatalogueByteRank(unsigned char byte);
+
+}  // namespace calvo

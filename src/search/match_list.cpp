@@ -2,6 +2,8 @@
 
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 std::string SearchText;
 std::vector<std::string> MatchList(MatchListSize + 1);
 
@@ -15,3 +17,5 @@ const ResetWithSharedState ResetsTheSearchText([] {
 });
 
 }  // namespace
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 // How many lines a file search lists at most, plus one (the match limit);
 // the list of one disk's files may be longer.
 constexpr int MatchListSize = 1000;
@@ -19,3 +21,5 @@ extern std::vector<std::string> MatchList;
 // MatchList as the search prompt starts it: MatchListSize empty lines, and
 // no memory kept from a longer list of files.
 void ResetMatchList();
+
+}  // namespace calvo

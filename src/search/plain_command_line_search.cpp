@@ -12,6 +12,8 @@
 #include "search/command_line_scan.h"
 #include "search/command_line_search.h"
 
+namespace calvo {
+
 namespace {
 
 // The bar's text, as the screen would show it, and why when known.
@@ -90,3 +92,5 @@ int PlainCommandLineSearch(const std::string& tail, int outFd, std::FILE* err) {
   if (!out.Finish()) return Fail(err, tail, "cannot write the results: " + out.error());
   return listed ? SearchListedSomething : SearchListedNothing;
 }
+
+}  // namespace calvo

@@ -21,6 +21,8 @@
 #include "search/view_list.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr Button Buttons[] = {
@@ -245,3 +247,5 @@ void RecordBrowser(std::vector<std::string> matches) {
     }
   }
 }
+
+}  // namespace calvo

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 // Browses the matches (each a whole 122-character disk record, at most
 // TextArrayLimit of them) from the first, until ESC; then blanks rows 8 to
 // 25. Edit and Delete change the catalogue and the copy on show.
 void RecordBrowser(std::vector<std::string> matches);
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "catalog/record_scanner.h"
 #include "search/find_text.h"
 
+namespace calvo {
+
 // Calls candidate(recordNumber, recordBytes) once for every record of the
 // block, in order, where the text occurs wholly within its first
 // searchedWidth columns, until it returns false. A hit that runs past those
@@ -34,3 +36,5 @@ bool ForEachRecordHolding(const RecordBlock& block, const TextFinder& text, std:
       return false;
   }
 }
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include "catalog/records.h"
 #include "search/record_hits.h"
 
+namespace calvo {
+
 namespace {
 
 // The one loop both searches share: a record holding the text within its
@@ -97,3 +99,5 @@ SearchResult FileSearch(std::string_view base, std::string_view searchText, cons
                   return true;
                 });
 }
+
+}  // namespace calvo

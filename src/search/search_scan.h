@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace calvo {
+
 // A search stops when its count reaches this, so at most one less is shown.
 constexpr int MatchLimit = 1000;
 
@@ -50,3 +52,5 @@ std::string FileMatchText(std::string_view record);
 SearchResult DiskSearch(std::string_view base, std::string_view searchText, const SearchProgress& progress = {});
 // Every file record of "<base>.FIL"; the matches are FileMatchText texts.
 SearchResult FileSearch(std::string_view base, std::string_view searchText, const SearchProgress& progress = {});
+
+}  // namespace calvo

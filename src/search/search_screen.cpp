@@ -19,6 +19,8 @@
 #include "search/view_list.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr Button Buttons[] = {
@@ -165,3 +167,5 @@ void SearchScreen() {
     }
   }
 }
+
+}  // namespace calvo

@@ -4,7 +4,11 @@
 // the list viewer. Asks for a catalogue first when none is open.
 #pragma once
 
+namespace calvo {
+
 // Runs until the user goes back to the main menu (an empty text, MAIN MENU,
 // ESC in the record browser, or a disk search without matches). No
 // catalogue file stays open.
 void SearchScreen();
+
+}  // namespace calvo

@@ -4,6 +4,8 @@
 #include "screen/list_pager.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 void ViewList(int top, int left, int bottom, int right, int foreground, int background,
               std::span<const std::string> list, std::int32_t count) {
   SetColors(14, 1);
@@ -14,3 +16,5 @@ void ViewList(int top, int left, int bottom, int right, int foreground, int back
   DrawListPage(box, page, list);
   PageUntilKey(box, page, list, "\x1b");
 }
+
+}  // namespace calvo

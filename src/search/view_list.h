@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+namespace calvo {
+
 // Shows elements 1 to count of list (element 0 is never shown) in the box
 // from (left, top) to (right, bottom), one a row from column left + 2, the
 // bar on the first, in foreground on background (the bar the other way
@@ -14,3 +16,5 @@
 // on the screen for the caller to clear.
 void ViewList(int top, int left, int bottom, int right, int foreground, int background,
               std::span<const std::string> list, std::int32_t count);
+
+}  // namespace calvo

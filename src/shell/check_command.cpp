@@ -8,6 +8,8 @@
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_repair.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr int CheckClean = 0;
@@ -88,3 +90,5 @@ int RunCheckCommand(std::span<const std::string_view> arguments) {
   if (repair) return Repair(*base, check.value);
   return check.value.Problems() == 0 ? CheckClean : CheckFound;
 }
+
+}  // namespace calvo

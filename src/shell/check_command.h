@@ -6,7 +6,11 @@
 #include <span>
 #include <string_view>
 
+namespace calvo {
+
 // The arguments after --check. Exit status 0: nothing found (notes
 // aside), or all of it mended; 1: something found that stays; 2: an error
 // (no catalogue, a file that cannot be read, a backup already there).
 int RunCheckCommand(std::span<const std::string_view> arguments);
+
+}  // namespace calvo

@@ -23,6 +23,8 @@
 #include "shell/check_command.h"
 #include "shell/program.h"
 
+namespace calvo {
+
 #ifndef CALVODIR_VERSION
 #define CALVODIR_VERSION "unknown"
 #endif
@@ -251,3 +253,5 @@ int RunCommandLine(int argc, char** argv) {
   // Words typed in a UTF-8 terminal, as the catalogue's CP437 holds them.
   return RunCommandLineSearch(Utf8ToCp437(tail));
 }
+
+}  // namespace calvo

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 struct CommandLineOption {
   std::string_view name;      // "--version"
   std::string_view synopsis;  // after "calvodir " in the usage, e.g. "--pdf NAME FILE"
@@ -34,3 +36,5 @@ int RunCommandLine(int argc, char** argv);
 // A search from the shell on the terminal when it can show the whole
 // screen, as plain lines otherwise. tail: the command tail as read.
 int RunCommandLineSearch(const std::string& tail);
+
+}  // namespace calvo

@@ -2,4 +2,4 @@
 // search from the shell, or an option).
 #include "shell/command_line.h"
 
-int main(int argc, char** argv) { return RunCommandLine(argc, argv); }
+int main(int argc, char** argv) { return calvo::RunCommandLine(argc, argv); }

@@ -9,6 +9,8 @@
 #include "screen/screen.h"
 #include "shell/menu_actions.h"
 
+namespace calvo {
+
 namespace {
 
 // Each button spans columns 22 to 58 over three rows; a held left button
@@ -70,3 +72,5 @@ void MainMenu() {
     action.run();
   }
 }
+
+}  // namespace calvo

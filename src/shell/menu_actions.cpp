@@ -7,6 +7,8 @@
 #include "print/print_menu.h"
 #include "search/search_screen.h"
 
+namespace calvo {
+
 namespace {
 
 // A screen's stores are freed when it closes (a listing's collection, a
@@ -30,3 +32,5 @@ void MenuPrint() {
   PrintMenu();
   ReturnFreedMemory();
 }
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 #include "shell/main_menu.h"
 #include "screen/title.h"
 
+namespace calvo {
+
 std::string CommandTail(int argc, const char* const* argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) {
@@ -48,3 +50,5 @@ void ExitSequence() {
   Locate(24, 1);
   SetColors(7, 1);
 }
+
+}  // namespace calvo

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace calvo {
+
 // The command tail as the program sees it: the arguments joined by blanks,
 // leading blanks skipped, letters a to z in upper case.
 std::string CommandTail(int argc, const char* const* argv);
@@ -11,3 +13,5 @@ bool CommandTailIsBlank(const std::string& tail);
 // menu, and the exit sequence that leaves the banner on a blue screen.
 void RunInteractive();
 void ExitSequence();
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 constexpr char UpperAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -14,3 +16,5 @@ inline std::string UpperAscii(std::string_view text) {
   for (char& c : result) c = UpperAscii(c);
   return result;
 }
+
+}  // namespace calvo

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <cwchar>
 
+namespace calvo {
+
 namespace {
 
 constexpr std::array<char32_t, 256> Unicode = {
@@ -204,3 +206,5 @@ unsigned char UpperCp437(unsigned char c) {
     default: return c;
   }
 }
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // The Unicode code point shown for a CP437 code (0x00 and 0xFF show blank).
 char32_t Cp437ToUnicode(unsigned char code);
 
@@ -53,3 +55,5 @@ void AppendUtf8Trimmed(std::string& out, std::string_view cp437);
 // byte (ASCII, a character the code page lacks, a byte that is not UTF-8)
 // is kept as it is.
 std::string Utf8ToCp437(std::string_view text);
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+namespace calvo {
+
 // False when the descriptor takes nothing or fails; then some of the bytes
 // may have been written.
 inline bool WriteAllToFd(int fd, std::span<const std::uint8_t> bytes) {
@@ -19,3 +21,5 @@ inline bool WriteAllToFd(int fd, std::span<const std::uint8_t> bytes) {
   }
   return true;
 }
+
+}  // namespace calvo

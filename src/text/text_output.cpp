@@ -8,6 +8,8 @@
 #include "text/cp437.h"
 #include "text/fd_write.h"
 
+namespace calvo {
+
 TextOutput::TextOutput(int fd) : fd_(fd) { text_.reserve(FlushBytes + 64 * 1024); }
 
 void TextOutput::AppendCp437(std::string_view cp437) { AppendUtf8(text_, cp437); }
@@ -25,3 +27,5 @@ bool TextOutput::Finish() {
   if (fd_ >= 0) Drain();
   return error_.empty();
 }
+
+}  // namespace calvo

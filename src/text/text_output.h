@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 class TextOutput {
  public:
   static constexpr std::size_t FlushBytes = 1 << 20;
@@ -39,3 +41,5 @@ class TextOutput {
   std::string text_;
   std::string error_;
 };
+
+}  // namespace calvo

@@ -1,5 +1,7 @@
 #include "text/utf8.h"
 
+namespace calvo {
+
 namespace {
 
 // The bytes a lead byte begins and the range of the byte after it; the
@@ -55,3 +57,5 @@ bool IsUtf8(std::string_view text) {
   }
   return true;
 }
+
+}  // namespace calvo

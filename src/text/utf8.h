@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace calvo {
+
 enum class Utf8Form {
   Character,  // a well-formed character
   Invalid,    // bytes that begin no character
@@ -25,3 +27,5 @@ Utf8Char DecodeUtf8(std::string_view text);
 
 // Whether the whole text is well-formed UTF-8.
 bool IsUtf8(std::string_view text);
+
+}  // namespace calvo

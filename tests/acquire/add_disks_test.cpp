@@ -8,6 +8,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr const char* ScanGuard = "YOU MUST CHECK GET INFO ON DRIVE BEFOR USING SCAN!!!";
@@ -220,3 +222,5 @@ TEST_F(NoCatalogueTest, NamingANewCatalogueOpensThePanel) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -17,6 +17,8 @@
 #include "support/fat_image_builder.h"
 #include "watched_screen.h"
 
+namespace calvo {
+
 namespace {
 
 // CALVODIR_ARCHIVES for the life of the object (unset for null).
@@ -222,3 +224,5 @@ TEST_F(TreeWalkLimitTest, ArchiveMembersCountAgainstTextArray) {
 }
 
 }  // namespace
+
+}  // namespace calvo

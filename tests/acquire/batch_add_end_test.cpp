@@ -26,6 +26,8 @@
 #include "support/fat_image_builder.h"
 #include "support/fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 // Where the volume label's directory entry lies: its 11 bytes and then
@@ -304,3 +306,5 @@ TEST_F(BatchEndTest, TheBatchMendsWhatAnUnfinishedSaveLeft) {
 }
 
 }  // namespace
+
+}  // namespace calvo

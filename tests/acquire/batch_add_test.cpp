@@ -23,6 +23,8 @@
 #include "support/fat_image_builder.h"
 #include "support/fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 struct BatchResult {
@@ -334,3 +336,5 @@ TEST(BatchAddArchives, MembersOnlyWhenAsked) {
 }
 
 }  // namespace
+
+}  // namespace calvo

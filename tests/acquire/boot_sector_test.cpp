@@ -6,6 +6,8 @@
 #include "acquire/boot_sector.h"
 #include "support/fat_image_builder.h"
 
+namespace calvo {
+
 namespace {
 
 TEST(BootSector, FieldsAtTheirOffsetsSigned) {
@@ -70,3 +72,5 @@ TEST(BootSector, ShortSectorReadsAsZeros) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -12,6 +12,8 @@
 #include "support/headless_session.h"
 #include "watched_screen.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr int FirstListRow = 17, LastListRow = 22, TextColumn = 8;
@@ -285,3 +287,5 @@ TEST_F(BrowserTest, ArchiveMembersFollowTheirArchive) {
 }
 
 }  // namespace
+
+}  // namespace calvo

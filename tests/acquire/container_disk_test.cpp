@@ -18,6 +18,8 @@
 #include "support/fixtures.h"
 #include "watched_screen.h"
 
+namespace calvo {
+
 namespace {
 
 class ContainerDiskTest : public AcquireTest {
@@ -103,3 +105,5 @@ TEST_F(ContainerDiskTest, Dos1DiskShowsItsZerosAndListsItsFiles) {
 }
 
 }  // namespace
+
+}  // namespace calvo

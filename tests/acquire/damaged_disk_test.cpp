@@ -15,6 +15,8 @@
 #include "support/headless_session.h"
 #include "watched_screen.h"
 
+namespace calvo {
+
 namespace {
 
 // mkfs.fat's 1.44 MB layout: root at sector 19, data at 33, 512-byte clusters.
@@ -130,3 +132,5 @@ TEST_P(DamagedDiskTest, EveryCaseEndsInAMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedDiskTest, ::testing::ValuesIn(Cases), CaseName);
 
 }  // namespace
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include "support/headless_session.h"
 #include "watched_screen.h"
 
+namespace calvo {
+
 namespace {
 
 // mkfs.fat's 1.44 MB layout: the root directory starts at sector 19.
@@ -195,3 +197,5 @@ TEST_F(ReadDirEntryTest, NameStopsAtTheFirstBlankOrControlCode) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -11,6 +11,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr const char* NoDrive = "YOU MUST CHOOSE A DISK DRIVE TO SAVE BEFORE USING SAVE!!!";
@@ -401,3 +403,5 @@ TEST_F(DiskEditorTest, SaveProbesTheDriveAgain) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -17,6 +17,8 @@
 #include "sector_read_counter.h"
 #include "watched_screen.h"
 
+namespace calvo {
+
 namespace {
 
 class DiskInfoTest : public AcquireTest {
@@ -173,3 +175,5 @@ TEST_F(DiskInfoTest, GoodBootSectorIsReadOnceByEach) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -4,6 +4,8 @@
 #include "acquire/disk_number.h"
 #include "catalog/screens/disk_record_form.h"
 
+namespace calvo {
+
 namespace {
 
 struct Typed {
@@ -47,3 +49,5 @@ TEST(AcceptedSetField, HoldsUpToThreeDigits) {
 }
 
 }  // namespace
+
+}  // namespace calvo

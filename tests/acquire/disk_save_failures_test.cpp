@@ -16,6 +16,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // Writes past this many bytes fail, as on a full disk.
@@ -259,3 +261,5 @@ TEST_F(DiskSaveFailureTest, UnreadableCatalogueIsReportedOnEntry) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -13,6 +13,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 std::string NameOf(const FileRecord& file) { return Trimmed(file.FileEntry.substr(0, 12)); }
@@ -83,3 +85,5 @@ TEST_F(DiskSaveImageTest, DiskBrokenBeforeTheProbeIsNotSaved) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "platform/drives/byte_order.h"
 #include "support/fat_image_builder.h"
 
+namespace calvo {
+
 namespace {
 
 struct PatternCase {
@@ -199,3 +201,5 @@ TEST(DisableBreak, IgnoresTheBreakKeysAndPutsThemBack) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 
 #include "platform/drives/drives.h"
 
+namespace calvo {
+
 static std::string HelloFolder(const TempDir& folder) {
   std::ofstream(folder.Path() + "/HELLO.TXT") << "hello";
   return folder.Path();
@@ -18,3 +20,5 @@ bool BootSectorReadsAsZeros(char drive) {
   ReadDriveSector(drive, 0, 0, 1, sector);
   return sector[11] == 0 && sector[12] == 0;
 }
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 FormTest::FormTest() {
   EmptyDrive('A');
   EmptyDrive('B');
@@ -75,3 +77,5 @@ FileRecord FormTest::File(std::int32_t n) const {
 std::vector<FloppyFile> ThreeFiles() {
   return {{"README.TXT", "hello"}, {"GAME.EXE", std::string(1234, 'x')}, {"DATA.DAT", ""}};
 }
+
+}  // namespace calvo

@@ -12,6 +12,8 @@
 #include "support/headless_session.h"
 #include "watched_screen.h"
 
+namespace calvo {
+
 struct FloppyFile {
   std::string name;
   std::string content;
@@ -48,3 +50,5 @@ class FormTest : public AcquireTest {
 
 // The three files of the test floppy.
 std::vector<FloppyFile> ThreeFiles();
+
+}  // namespace calvo

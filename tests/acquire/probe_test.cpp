@@ -12,6 +12,8 @@
 #include "example_disks.h"
 #include "watched_screen.h"
 
+namespace calvo {
+
 namespace {
 
 using ProbeTest = AcquireTest;
@@ -136,3 +138,5 @@ TEST_F(ProbeTest, FolderWithoutReadableBootSectorIsInvalid) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 
 #include "acquire_seams.h"
 
+namespace calvo {
+
 class SectorReadCounter {
  public:
   SectorReadCounter() : previous_(SetSectorReadObserver([this](const SectorAddress&) { ++reads_; })) {}
@@ -26,3 +28,5 @@ class SectorReadCounter {
   std::function<void(const SectorAddress&)> previous_;
   std::uint64_t reads_ = 0;
 };
+
+}  // namespace calvo

@@ -11,6 +11,8 @@
 #include "example_disks.h"
 #include "watched_screen.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr std::size_t RootSlot0 = 19 * 512;
@@ -142,3 +144,5 @@ TEST_F(TreeWalkTest, MoreFilesThanTextArrayHoldsStopsAtItsEndAndSaysSo) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -2,6 +2,8 @@
 
 #include "screen/screen.h"
 
+namespace calvo {
+
 namespace {
 
 std::vector<std::string> FrameRows(const ScreenCells& screen) {
@@ -64,3 +66,5 @@ bool ScreenWatcher::ShowedAt(int row, int column, std::string_view text) const {
     if (frame[static_cast<std::size_t>(row - 1)].compare(at, text.size(), text) == 0) return true;
   return false;
 }
+
+}  // namespace calvo

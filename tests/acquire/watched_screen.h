@@ -14,6 +14,8 @@
 #include "platform/platform.h"
 #include "support/headless_session.h"
 
+namespace calvo {
+
 // Passes everything on to the platform it wraps and remembers what it was
 // asked to show.
 class ScreenWatcher : public Platform {
@@ -65,3 +67,5 @@ std::string BoxText(const std::string& rowText);
 
 // The text without its trailing blanks.
 std::string Trimmed(std::string_view text);
+
+}  // namespace calvo

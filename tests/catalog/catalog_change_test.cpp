@@ -23,6 +23,8 @@
 #include "catalog/save_disks.h"
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 std::vector<std::string> Lines(int count, const std::string& stem) {
@@ -232,3 +234,5 @@ TEST_F(FullDiskTest, ASaveOnAFullDiskCompletesOrChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace calvo

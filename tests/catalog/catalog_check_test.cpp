@@ -13,6 +13,8 @@
 #include "catalog/records.h"
 #include "support/fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 std::string Disk(std::int64_t n, std::int64_t first = 0, std::int64_t last = 0) {
@@ -257,3 +259,5 @@ TEST(CatalogCheckText, OneLineNamesTheFileTheRecordsAndTheDisks) {
 }
 
 }  // namespace
+
+}  // namespace calvo

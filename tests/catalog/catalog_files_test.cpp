@@ -16,6 +16,8 @@
 #include "fixtures.h"
 #include "headless_session.h"
 
+namespace calvo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -461,3 +463,5 @@ TEST(CatalogPermissions, ExistingFilesNeedReadingToOpenAndWritingToChange) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -11,6 +11,8 @@
 #include "catalog/records.h"
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 // A disk record: number, and the range it claims ("" for none).
@@ -132,3 +134,5 @@ TEST(CatalogTail, MendRefusesAFileThatChangedSinceItWasRead) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -11,6 +11,8 @@
 #include "screen/mouse.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 namespace {
 
 // One key of a script: a character code, or code 0 with a scan code.
@@ -169,3 +171,5 @@ TEST_F(EditFieldScreenTest, HidesThePointerAndRunsTheClock) {
 }
 
 }  // namespace
+
+}  // namespace calvo

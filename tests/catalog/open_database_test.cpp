@@ -13,6 +13,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -312,3 +314,5 @@ TEST_F(OpenDatabaseTest, GuardAsksWhenNoneIsOpen) {
 }
 
 }  // namespace
+
+}  // namespace calvo

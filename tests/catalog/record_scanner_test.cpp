@@ -14,6 +14,8 @@
 #include "catalog/catalog_files.h"
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -363,3 +365,5 @@ TEST_F(ScannerTest, FileChangingDuringTheScan) {
 }
 
 }  // namespace
+
+}  // namespace calvo

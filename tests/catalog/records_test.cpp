@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+namespace calvo {
+
 namespace {
 
 // FAT directory words for a date and a time.
@@ -303,3 +305,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 class SortTextsTest : public ::testing::Test {
@@ -142,3 +144,5 @@ TEST_F(SortTextsTest, LongRunsSharingAPrefixSortInByteOrder) {
 }
 
 }  // namespace
+
+}  // namespace calvo

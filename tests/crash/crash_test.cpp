@@ -29,6 +29,8 @@
 #include "support/fat_image_builder.h"
 #include "support/fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 // Another build of the program can be judged by the same trials.
@@ -389,3 +391,5 @@ TEST(CrashTest, FailingDiskWhileMendingWhatACrashLeft) {
 }
 
 }  // namespace
+
+}  // namespace calvo

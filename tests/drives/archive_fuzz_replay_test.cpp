@@ -12,6 +12,8 @@
 
 #include "../../fuzz/fuzz_one_archive.h"
 
+namespace calvo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,3 +36,5 @@ TEST(ArchiveFuzzCorpus, EveryInputListsToFileLines) {
 }
 
 }  // namespace
+
+}  // namespace calvo

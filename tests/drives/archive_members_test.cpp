@@ -14,6 +14,8 @@
 #include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -386,3 +388,5 @@ TEST(RarArchives, StoredFilesAndTheirDirectoriesAsDosWouldList) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 
 #include "platform/drives/byte_order.h"
 
+namespace calvo {
+
 namespace {
 
 TEST(ByteOrderTest, WritersAndReadersAgreeAndStayInsideTheBuffer) {
@@ -35,3 +37,5 @@ TEST(ByteOrderTest, WritersAndReadersAgreeAndStayInsideTheBuffer) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -14,6 +14,8 @@
 
 #include "platform/drives/container_child.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr DecodeLimits Limits{1000, 500};
@@ -114,3 +116,5 @@ TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFile) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -14,6 +14,8 @@
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
 
+namespace calvo {
+
 namespace {
 
 struct DriveView {
@@ -350,3 +352,5 @@ TEST(DamagedContainer, DecoderLimitsHoldForBytesInMemory) {
 }
 
 }  // namespace
+
+}  // namespace calvo

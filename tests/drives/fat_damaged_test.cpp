@@ -12,6 +12,8 @@
 #include "support/case_name.h"
 #include "support/fat_image_builder.h"
 
+namespace calvo {
+
 namespace {
 
 // The layout mkfs.fat gives a 1.44 MB disk: one reserved sector, two FATs
@@ -203,3 +205,5 @@ TEST(DamagedImage, ImageShorterThanABootSector) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "platform/drives/drives.h"
 #include "support/fat_image_builder.h"
 
+namespace calvo {
+
 namespace {
 
 std::vector<std::string> Names(const std::vector<DosDirEntry>& entries) {
@@ -358,3 +360,5 @@ TEST(FatImageWalk, OpensTheDiskOnceAndListsAsWithoutAWalk) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 #include "platform/drives/fat_volume.h"
 #include "support/fat_image_builder.h"
 
+namespace calvo {
+
 namespace {
 
 // A blank volume: 512-byte sectors, one sector per cluster, one reserved
@@ -98,3 +100,5 @@ TEST(FatLayout, RandomBytesNeverHang) {
 }
 
 }  // namespace
+
+}  // namespace calvo

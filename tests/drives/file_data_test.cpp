@@ -13,6 +13,8 @@
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
 
+namespace calvo {
+
 namespace {
 
 // mkfs.fat on 1.44 MB: FAT at sector 1, root at 19, data at 33; 512-byte
@@ -198,3 +200,5 @@ TEST(DriveFileData, NoDiskInTheDrive) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -15,6 +15,8 @@
 #include "platform/drives/drives.h"
 #include "support/fat_image_builder.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr std::time_t k2001_02_03_040506 = 981173106;  // UTC
@@ -245,3 +247,5 @@ TEST(FolderLinks, DirectoryLinksAreFollowedAndLoopsLeftOut) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -14,6 +14,8 @@
 
 #include "../../fuzz/fuzz_one_image.h"
 
+namespace calvo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,3 +58,5 @@ TEST(FuzzCorpus, EveryInputWalksToFileLines) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include "platform/drives/mounted_device.h"
 #include "platform/drives/short_names.h"
 
+namespace calvo {
+
 namespace {
 
 struct ShortNameCase {
@@ -137,3 +139,5 @@ TEST(MountTable, SourceOfTheMatchingDevice) {
 }
 
 }  // namespace
+
+}  // namespace calvo

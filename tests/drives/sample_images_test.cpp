@@ -4,6 +4,8 @@
 #include "platform/drives/drives.h"
 #include "support/fat_image_builder.h"
 
+namespace calvo {
+
 namespace {
 
 std::string Unpacked(const TempDir& dir, const std::string& name) {
@@ -48,3 +50,5 @@ TEST(SampleImages, DiskTwoIsADoubleDensityDisk) {
 }
 
 }  // namespace
+
+}  // namespace calvo

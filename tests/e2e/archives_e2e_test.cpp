@@ -18,6 +18,8 @@
 #include "support/fat_image_builder.h"
 #include "tmux_session.h"
 
+namespace calvo {
+
 namespace {
 
 std::string FileText(const std::string& path) {
@@ -155,3 +157,5 @@ TEST_F(ArchivesInTerminal, AddsFindsAndPrintsTheFilesInsideArchives) {
 }
 
 }  // namespace
+
+}  // namespace calvo

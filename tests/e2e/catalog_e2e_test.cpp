@@ -15,6 +15,8 @@
 
 #include "tmux_session.h"
 
+namespace calvo {
+
 namespace {
 
 std::string FileText(const std::string& path) {
@@ -229,3 +231,5 @@ TEST_F(CatalogInTerminal, PrintsTheSampleDiskByFileNameAndItsLabel) {
 }
 
 }  // namespace
+
+}  // namespace calvo

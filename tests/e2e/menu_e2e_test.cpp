@@ -5,6 +5,8 @@
 
 #include "tmux_session.h"
 
+namespace calvo {
+
 namespace {
 
 const std::vector<std::string> MenuLabels = {
@@ -147,3 +149,5 @@ TEST_F(MenuInTerminal, ClosedTerminalEndsTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -11,6 +11,8 @@
 
 #include "tmux_session.h"
 
+namespace calvo {
+
 namespace {
 
 TEST(PrintInTerminal, SigtermWhileTheListingWaitsOnThePrinterEndsAtOnce) {
@@ -43,3 +45,5 @@ TEST(PrintInTerminal, SigtermWhileTheListingWaitsOnThePrinterEndsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -11,6 +11,8 @@
 #include "support/fixtures.h"
 #include "tmux_session.h"
 
+namespace calvo {
+
 namespace {
 
 std::string FileText(const std::string& path) {
@@ -122,3 +124,5 @@ TEST(SearchFromTheShell, OptionsAndStatuses) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 
 #include "tmux_session.h"
 
+namespace calvo {
+
 namespace {
 
 std::string FileText(const std::string& path) {
@@ -117,3 +119,5 @@ TEST_F(SearchScreenInTerminal, FindsEditsAndDeletesTheSampleDisk) {
 }
 
 }  // namespace
+
+}  // namespace calvo

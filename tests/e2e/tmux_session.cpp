@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+namespace calvo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -223,3 +225,5 @@ void TmuxSession::KillServer() { Tmux({"kill-server"}); }
   }
   return ::testing::AssertionSuccess();
 }
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 bool TmuxAvailable();
 
 class TmuxSession {
@@ -60,3 +62,5 @@ class TmuxSession {
 
 // Until the process is gone.
 ::testing::AssertionResult WaitForProcessEnd(int pid, int deadlineMs = 15000);
+
+}  // namespace calvo

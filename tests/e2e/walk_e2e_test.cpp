@@ -13,6 +13,8 @@
 
 #include "tmux_session.h"
 
+namespace calvo {
+
 namespace {
 
 // 20 000 links to one directory of 300 files: every link is a directory of
@@ -78,3 +80,5 @@ TEST_F(WalkInTerminal, TerminalGoneDuringAWalkEndsTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace export_fixture {
 
 inline void WriteBytes(const std::string& name, const std::string& bytes) {
@@ -37,3 +39,5 @@ inline std::string Joined(const std::vector<std::string>& records) {
 }
 
 }  // namespace export_fixture
+
+}  // namespace calvo

@@ -13,6 +13,8 @@
 #include "export/file_line_fields.h"
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 using namespace export_fixture;
@@ -149,3 +151,5 @@ TEST_F(WalkTest, MissingFileListFailsAndCreatesNothing) {
 }
 
 }  // namespace
+
+}  // namespace calvo

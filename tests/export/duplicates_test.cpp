@@ -9,6 +9,8 @@
 #include "catalog_fixture.h"
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 using namespace export_fixture;
@@ -113,3 +115,5 @@ TEST(Duplicates, MissingCatalogueIsAnError) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -13,6 +13,8 @@
 #include "catalog_fixture.h"
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 using namespace export_fixture;
@@ -108,3 +110,5 @@ TEST_F(ExportCommandTest, FailedWriteExitsTwo) {
 }
 
 }  // namespace
+
+}  // namespace calvo

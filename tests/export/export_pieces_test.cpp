@@ -11,6 +11,8 @@
 #include "export/json_lines.h"
 #include "text/cp437.h"
 
+namespace calvo {
+
 namespace {
 
 // 7 March 1993, 14:05:08
@@ -163,3 +165,5 @@ TEST(Utf8Text, GlyphsNotControlCharacters) {
 }
 
 }  // namespace
+
+}  // namespace calvo

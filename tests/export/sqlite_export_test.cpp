@@ -17,6 +17,8 @@
 #include "catalog_generator.h"
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 using namespace export_fixture;
@@ -159,3 +161,5 @@ TEST(SqliteExportTest, AFailedExportLeavesTheTargetAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -14,6 +14,8 @@
 #include "catalog_fixture.h"
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 using namespace export_fixture;
@@ -168,3 +170,5 @@ TEST_F(FindCommandTest, AnUnreadableFileListIsAnError) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 #include "find/dos_wildcard.h"
 #include "find/find_query.h"
 
+namespace calvo {
+
 namespace {
 
 TEST(DosWildcardTest, MatchesNamesAsDirDoes) {
@@ -150,3 +152,5 @@ TEST(FindQueryTest, ArgumentsInAnyOrderAndEachMistakeNamed) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -14,6 +14,8 @@
 #include "../../fuzz/fuzz_one_catalog.h"
 #include "../../fuzz/fuzz_one_printout.h"
 
+namespace calvo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,3 +63,5 @@ INSTANTIATE_TEST_SUITE_P(Fuzzers, ReaderCorpus,
                          [](const ::testing::TestParamInfo<Corpus>& param) { return param.param.name; });
 
 }  // namespace
+
+}  // namespace calvo

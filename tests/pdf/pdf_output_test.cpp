@@ -12,6 +12,8 @@
 #include "pdf/printout_pages.h"
 #include "support/fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 bool Exists(const std::string& path) {
@@ -248,3 +250,5 @@ TEST(PdfOutput, DefaultPaperFromVariableThenSystemFileThenA4) {
         << (c.variable ? c.variable : "unset") << " / " << (c.fileText ? c.fileText : "no file");
   }
 }
+
+}  // namespace calvo

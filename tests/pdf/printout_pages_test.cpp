@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace calvo {
+
 namespace {
 
 std::vector<std::string> Texts(const Printout& printout) {
@@ -145,3 +147,5 @@ TEST(PrintoutPages, PiecesReadAsTheWholeAndPagesComeAtTheirFormFeed) {
   reader.Finish();
   EXPECT_EQ(handed, 2);
 }
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 
 #include "platform/key_decoder.h"
 
+namespace calvo {
+
 inline std::string EventText(const InputEvent& e) {
   if (e.kind == InputEvent::Kind::Key) {
     if (e.key.code == 0) return "x" + std::to_string(e.key.scan);
@@ -25,3 +27,5 @@ inline std::string EventsText(const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) text += (text.empty() ? "" : " | ") + EventText(e);
   return text;
 }
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 
 #include "event_text.h"
 
+namespace calvo {
+
 namespace {
 
 struct DecodeCase {
@@ -152,3 +154,5 @@ TEST(DecodeSplit, SequenceArrivingInPiecesGivesOneKey) {
 }
 
 }  // namespace
+
+}  // namespace calvo

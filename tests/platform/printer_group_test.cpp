@@ -15,6 +15,8 @@
 
 #include "platform/printer_stream.h"
 
+namespace calvo {
+
 namespace {
 
 // The processes, zombies aside, whose command line is exactly `argv`
@@ -80,3 +82,5 @@ TEST(PrinterCommandGroup, NothingTheCommandStartedOutlivesTheJob) {
 }
 
 }  // namespace
+
+}  // namespace calvo

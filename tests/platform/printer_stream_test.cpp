@@ -18,6 +18,8 @@
 
 #include "support/fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 // Every byte value, a form feed and ESC pairs among them: what a listing sends.
@@ -292,3 +294,5 @@ TEST(PrinterStream, TestPrintersCollectAndFailAfterTheirLimit) {
     EXPECT_STRNE(e.what(), "");
   }
 }
+
+}  // namespace calvo

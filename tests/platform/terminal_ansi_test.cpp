@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace calvo {
+
 namespace {
 
 TEST(AnsiAttr, PcColoursInSgr) {
@@ -34,3 +36,5 @@ TEST(ScreenAsAnsi, AsciiStandInsWithoutUtf8) {
 }
 
 }  // namespace
+
+}  // namespace calvo

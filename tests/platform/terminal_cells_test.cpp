@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace calvo {
+
 namespace {
 
 TEST(PcColours, SwapRedAndBlueBits) {
@@ -134,3 +136,5 @@ TEST(ChangedRuns, AllRunsCoverTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace calvo

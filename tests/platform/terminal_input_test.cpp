@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace calvo {
+
 namespace {
 
 const std::string E = "\x1b";
@@ -154,3 +156,5 @@ TEST(MouseSupport, ByTerminalFamilyTerminfoAndSetting) {
 }
 
 }  // namespace
+
+}  // namespace calvo

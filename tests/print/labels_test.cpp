@@ -12,6 +12,8 @@
 #include "print_fixture.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 const std::string On = "\x1bG\x1b" "E";
@@ -156,3 +158,5 @@ TEST(RangeValueTest, LeadingNumberRoundedHalfToEven) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -18,6 +18,8 @@
 #include "print_fixture.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 using Listing = void (*)(std::string_view, PrinterStream&, ListingProgress&);
@@ -478,3 +480,5 @@ TEST_F(ListingTest, LetterPassesPrintTheSameWhateverTheyShareAReading) {
 }
 
 }  // namespace
+
+}  // namespace calvo

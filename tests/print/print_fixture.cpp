@@ -6,6 +6,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 void WriteFileBytes(const std::string& name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out << bytes;
@@ -102,3 +104,5 @@ std::vector<std::string> ExpectedBlock(const TestDisk& disk) {
           Columns({{10, FitField(disk.description, 40)}, {55, setText}}),
           Repeat('-', 79)};
 }
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 struct TestDisk {
   int number = 0;
   std::string name;
@@ -44,3 +46,5 @@ std::string Repeat(char c, int n);
 std::vector<std::string> ExpectedHeader(const std::string& base, int page, bool fileTitles);
 // The three lines of a disk block.
 std::vector<std::string> ExpectedBlock(const TestDisk& disk);
+
+}  // namespace calvo

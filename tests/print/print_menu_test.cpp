@@ -27,6 +27,8 @@
 #include "screen/keyboard.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 std::string ReadAll(const std::string& path) {
@@ -400,3 +402,5 @@ TEST_F(PrintMenuTest, ALabelErrorShowsItsBoxAndPutsTheModesBack) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 
 #include "printer_fakes.h"
 
+namespace calvo {
+
 namespace {
 
 TEST(PrinterLinesTest, ColumnsAreReachedByBlanksAndAFullLineMovesToTheNext) {
@@ -63,3 +65,5 @@ TEST(PrinterLinesTest, HeldBytesReachThePrinterInOrderAndAFaultIsNotResent) {
 }
 
 }  // namespace
+
+}  // namespace calvo

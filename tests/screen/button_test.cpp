@@ -11,6 +11,8 @@
 #include "screen/mouse.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 namespace {
 
 // A panel button with a two-line label whose second line loses its
@@ -184,3 +186,5 @@ TEST_F(ButtonTest, TheClockRunsWhileTheWaitGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -11,6 +11,8 @@
 #include "platform/program_interrupt.h"
 #include "screen/kit.h"
 
+namespace calvo {
+
 namespace {
 
 using InterruptTest = ScreenTest;
@@ -57,3 +59,5 @@ TEST(ProgramEndRequestedTest, ExitCodeIsTheShellsForTheSignal) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include "screen/kit.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 namespace {
 
 std::string Chars(std::initializer_list<int> codes) {
@@ -310,3 +312,5 @@ TEST_F(KitTest, TimeToTheNextSecondIsNeverShortOfIt) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "screen/list_pager.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 namespace {
 
 struct MoveCase {
@@ -131,3 +133,5 @@ TEST_F(ListPageTest, KeysMoveAndRedrawUntilAnExitKey) {
 }
 
 }  // namespace
+
+}  // namespace calvo

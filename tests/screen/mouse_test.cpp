@@ -5,6 +5,8 @@
 #include "platform/mouse_driver.h"
 #include "screen/mouse.h"
 
+namespace calvo {
+
 namespace {
 
 using MouseTest = ScreenTest;
@@ -81,3 +83,5 @@ TEST_F(MouseTest, PointerIsHiddenAfterResetAndShownOnlyByMouseShow) {
 }
 
 }  // namespace
+
+}  // namespace calvo

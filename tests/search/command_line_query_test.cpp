@@ -3,6 +3,8 @@
 
 #include "search/command_line_query.h"
 
+namespace calvo {
+
 namespace {
 
 TEST(ParseCommandTailTest, TableOfTails) {
@@ -59,3 +61,5 @@ TEST(ParseCommandTailTest, TableOfTails) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -15,6 +15,8 @@
 #include "support/fixtures.h"
 #include "support/headless_session.h"
 
+namespace calvo {
+
 namespace {
 
 std::string RowText(const ScreenCells& screen, int row) {
@@ -302,3 +304,5 @@ TEST_F(CommandLineScreenTest, AnyBytesInTheFilesAreShownAsTheyAre) {
 }
 
 }  // namespace
+
+}  // namespace calvo

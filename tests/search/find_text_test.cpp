@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 namespace {
 
 // Every occurrence from the finder, hopping one place past each, against
@@ -108,3 +110,5 @@ TEST(TextFinder, ComparesTheRarestBytesFirst) {
 }
 
 }  // namespace
+
+}  // namespace calvo

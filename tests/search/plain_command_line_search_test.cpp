@@ -16,6 +16,8 @@
 #include "search_fixtures.h"
 #include "support/fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 struct PlainRun {
@@ -189,3 +191,5 @@ TEST_F(PlainSearchTest, AMillionBytesOfNoiseNeverCrash) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -14,6 +14,8 @@
 #include "search/search_test_support.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr const char* NoMore = "NO MORE!!";
@@ -257,3 +259,5 @@ TEST_F(RecordBrowserTest, EditOfADeletedDiskWritesAValidDiskWithoutFiles) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -21,6 +21,8 @@
 #include "search/search_test_support.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 // Makes the named catalogue files read-only for the life of the object.
@@ -335,3 +337,5 @@ TEST_F(SearchFailureTest, UnreadableCatalogueStopsTheSearchWithAMessage) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace calvo {
+
 std::string DiskBytes(int n, std::string_view name, std::string_view description,
                       std::string_view type, std::string_view setPart, std::string_view setTotal) {
   DiskRecord record;
@@ -42,3 +44,5 @@ bool FileExists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
 }
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 // The 122 bytes of disk n: its number in the DiskNo form and the fields given.
 std::string DiskBytes(int n, std::string_view name, std::string_view description = "",
                       std::string_view type = "3 1/2 HD", std::string_view setPart = "",
@@ -18,3 +20,5 @@ std::string EntryFor(std::string_view name, unsigned size = 1234);
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::string ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
+
+}  // namespace calvo

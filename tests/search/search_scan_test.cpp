@@ -14,6 +14,8 @@
 #include "catalog_generator.h"
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 void WriteBytes(const std::string& name, const std::string& bytes) {
@@ -318,3 +320,5 @@ TEST(SearchFailures, MissingAndUnopenableFiles) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -13,6 +13,8 @@
 #include "search/search_test_support.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr const char* DiskNoMatch = "NO MATCHES WERE FOUND!!!";
@@ -358,3 +360,5 @@ TEST_F(SearchScreenTest, HeaderOfLongTextsStaysOnItsRow) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "search/search_screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 bool FrameHas(const ScreenCells& screen, int row, int column, std::string_view text) {
@@ -164,3 +166,5 @@ long long SearchTest::ShownFor(int row, int column, std::string_view text) const
 }
 
 std::string Dump() { return DumpScreen(); }
+
+}  // namespace calvo

@@ -13,6 +13,8 @@
 #include "support/fixtures.h"
 #include "support/headless_session.h"
 
+namespace calvo {
+
 // A disk record as the disk form saves it; first/last 0: saved without files.
 struct TestDisk {
   int number = 1;
@@ -84,3 +86,5 @@ class BrowserTest : public SearchTest {
 
 // The screen as it is now, row by row (for failure messages).
 std::string Dump();
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "search/search_test_support.h"
 #include "search/view_list.h"
 
+namespace calvo {
+
 namespace {
 
 std::vector<std::string> Lines(int count) {
@@ -123,3 +125,5 @@ TEST_F(ViewListTest, OnlyEscLeaves) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "support/child_process.h"
 #include "support/fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 std::string Disk(std::int64_t n, std::int64_t first, std::int64_t last) {
@@ -104,3 +106,5 @@ TEST_F(CheckCommandTest, RepairLeavesWhatIsAmbiguousAndEndsWithStatusOne) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 #include "fixtures.h"
 #include "shell/command_line.h"
 
+namespace calvo {
+
 namespace {
 
 // The manual's source with groff's escaped hyphens as plain ones.
@@ -40,3 +42,5 @@ TEST(HelpInManualTest, EveryOptionFlagAndVariableOfTheUsageIsInTheManual) {
 }
 
 }  // namespace
+
+}  // namespace calvo

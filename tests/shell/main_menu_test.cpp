@@ -9,6 +9,8 @@
 #include "screen/screen.h"
 #include "shell/program.h"
 
+namespace calvo {
+
 namespace {
 
 struct ButtonCase {
@@ -243,3 +245,5 @@ TEST_F(MainMenuTest, ExitSequenceClearsTheWholeScreenEvenWithARegionSet) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -17,6 +17,8 @@
 
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 // The optional libraries by the start of their file names.
@@ -178,3 +180,5 @@ TEST(OptionalLibraries, AMissingOneIsNamedWithItsPackageWhereItIsNeeded) {
 }
 
 }  // namespace
+
+}  // namespace calvo

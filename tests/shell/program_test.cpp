@@ -3,6 +3,8 @@
 
 #include "shell/program.h"
 
+namespace calvo {
+
 namespace {
 
 TEST(CommandTailTest, JoinsUpperCasesAndSkipsLeadingBlanks) {
@@ -24,3 +26,5 @@ TEST(CommandTailTest, JoinsUpperCasesAndSkipsLeadingBlanks) {
 }
 
 }  // namespace
+
+}  // namespace calvo

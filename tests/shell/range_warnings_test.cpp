@@ -14,6 +14,8 @@
 #include "catalog/records.h"
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 std::string Disk(int number, int first, int last, const std::string& name = "DISK") {
@@ -77,3 +79,5 @@ TEST(RangeWarnings, TheCommandsForOtherProgramsSayIt) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -12,6 +12,8 @@
 #include "search/match_list.h"
 #include "support/fat_image_builder.h"
 
+namespace calvo {
+
 namespace {
 
 TEST(SharedStateReset, ClearsWhatTheLayersAboveKeep) {
@@ -43,3 +45,5 @@ TEST(SharedStateReset, ClearsWhatTheLayersAboveKeep) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,3 +166,5 @@ std::vector<ListedEntry> ArchiverListing(FixtureArchive format, const std::strin
   if (format == FixtureArchive::Arj) return ArjListing(archive);
   return SevenZipListing(archive);
 }
+
+}  // namespace calvo

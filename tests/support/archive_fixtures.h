@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 enum class FixtureArchive { Zip, Lzh, Arj, Cab, SevenZip };
 
 // A file to put into an archive: its path inside it ('/' between the
@@ -37,3 +39,5 @@ struct ListedEntry {
 };
 // unzip -Z for ZIP, arj v for ARJ, 7z l -slt for the others.
 std::vector<ListedEntry> ArchiverListing(FixtureArchive format, const std::string& archive);
+
+}  // namespace calvo

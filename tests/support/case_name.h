@@ -5,8 +5,12 @@
 #include <cctype>
 #include <string>
 
+namespace calvo {
+
 inline std::string CaseNameOf(std::string description) {
   for (char& c : description)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return description;
 }
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 
 #include "catalog/records.h"
 
+namespace calvo {
+
 namespace {
 
 // splitmix64: small, fast and the same on every platform, unlike the
@@ -234,3 +236,5 @@ GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string
   files.Finish();
   return made;
 }
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace calvo {
+
 struct CatalogShape {
   std::int32_t disks = 10;         // disk records 1..disks, gaps included
   std::int32_t filesPerDisk = 10;  // file lines of every saved disk
@@ -58,3 +60,5 @@ struct GeneratedCatalog {
 // written or the shape is beyond the format (WithinFormat).
 GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string& base,
                                  const CatalogShape& shape, bool oneALine = false);
+
+}  // namespace calvo

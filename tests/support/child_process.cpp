@@ -14,6 +14,8 @@
 
 #include "fixtures.h"
 
+namespace calvo {
+
 namespace {
 
 [[noreturn]] void StartChild(const std::vector<std::string>& argv, const ChildOptions& options,
@@ -68,3 +70,5 @@ ChildRun RunChild(const std::vector<std::string>& argv, const ChildOptions& opti
   run.err = ReadWholeFile(errPath);
   return run;
 }
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 struct ChildOptions {
   std::vector<std::string> environment;  // "NAME=value", added to the test's own
   int deadlineMs = 60000;                // killed (SIGKILL) after this long
@@ -22,3 +24,5 @@ struct ChildRun {
 
 // argv[0] is the program's path; standard input is /dev/null.
 ChildRun RunChild(const std::vector<std::string>& argv, const ChildOptions& options = {});
+
+}  // namespace calvo

@@ -4,6 +4,8 @@
 
 #include "fixtures.h"
 
+namespace calvo {
+
 std::optional<std::string> ConvertImage(const std::string& rawImage, const std::string& type,
                                         const std::string& outPath, std::string& why,
                                         const std::string& format) {
@@ -20,3 +22,5 @@ std::optional<std::string> ConvertImage(const std::string& rawImage, const std::
 void GzipImage(const std::string& rawImage, const std::string& outPath) {
   RunCommand("gzip -c " + ShellQuoted(rawImage) + " > " + ShellQuoted(outPath));
 }
+
+}  // namespace calvo

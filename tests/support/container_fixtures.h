@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 // The container types dsktrans writes that the tests read back.
 inline const std::vector<std::string> ContainerTypes = {"imd",  "tele", "copyqm",
                                                          "cfi",  "edsk", "ldbs"};
@@ -20,3 +22,5 @@ std::optional<std::string> ConvertImage(const std::string& rawImage, const std::
 
 // gzip -c of 'rawImage' into 'outPath'.
 void GzipImage(const std::string& rawImage, const std::string& outPath);
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+namespace calvo {
+
 namespace {
 
 // mkfs.fat lives in /usr/sbin, which a normal user's PATH may lack.
@@ -119,3 +121,5 @@ void AddBreadthFirstTree(FatImage& image) {
   image.AddFile("Y\\D.TXT", "d");
   image.AddFile("X\\Z\\E.TXT", "e");
 }
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 
 #include "fixtures.h"
 
+namespace calvo {
+
 class FatImage {
  public:
   // mkfs.fat -C with 'mkfsOptions' on a new image of 'kilobytes' KiB.
@@ -55,3 +57,5 @@ void Poke32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t 
 // Sets FAT12 entry 'cluster' in the FAT that starts at 'fatOffset'.
 void PokeFat12(std::vector<std::uint8_t>& bytes, std::size_t fatOffset, unsigned cluster,
                unsigned value);
+
+}  // namespace calvo

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace calvo {
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -88,3 +90,5 @@ AsNobody::AsNobody() {
 AsNobody::~AsNobody() {
   if (dropped_ && ::seteuid(0) != 0) std::abort();  // every later test would run as nobody
 }
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace calvo {
+
 // A fresh temporary directory, removed with everything in it.
 class TempDir {
  public:
@@ -86,3 +88,5 @@ std::string RunCommand(const std::string& command);
 
 // 'text' in single quotes for the shell.
 std::string ShellQuoted(const std::string& text);
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include "screen/mouse.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 HeadlessPlatform::HeadlessPlatform() { SetClock(2026, 12, 20, 10, 30, 0); }
 
 void HeadlessPlatform::Keys(std::string_view text) {
@@ -156,3 +158,5 @@ std::string DumpScreen() {
   }
   return dump;
 }
+
+}  // namespace calvo

@@ -14,6 +14,8 @@
 #include "platform/program_interrupt.h"
 #include "platform/screen_cells.h"
 
+namespace calvo {
+
 // Like the request to end the program, not a std::exception, so no screen's
 // own error handling can swallow it and run on.
 class ScriptExhausted : public ProgramInterrupt {
@@ -116,3 +118,5 @@ int BackgroundAt(int row, int column);
 bool BlinkAt(int row, int column);
 // The whole screen, one line per row, characters then a colour map.
 std::string DumpScreen();
+
+}  // namespace calvo

@@ -2,6 +2,8 @@
 
 #include "screen/screen.h"
 
+namespace calvo {
+
 ::testing::AssertionResult TextAt(int row, int column, const std::string& text) {
   std::string shown = ScreenText(row, column, static_cast<int>(text.size()));
   if (shown == text) return ::testing::AssertionSuccess();
@@ -23,3 +25,5 @@
   }
   return ::testing::AssertionSuccess();
 }
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 
 #include "headless_platform.h"
 
+namespace calvo {
+
 // A test fixture with a fresh headless platform, screen and shared state.
 class ScreenTest : public ::testing::Test {
  protected:
@@ -18,3 +20,5 @@ class ScreenTest : public ::testing::Test {
 ::testing::AssertionResult TextAt(int row, int column, const std::string& text);
 ::testing::AssertionResult ColorsAt(int row, int column, int length, int foreground,
                                     int background);
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 
 #include "fat_image_builder.h"
 
+namespace calvo {
+
 namespace {
 
 unsigned Le16(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -77,3 +79,5 @@ std::vector<std::uint8_t> ManyLinkedDirectoriesImage() {
   }
   return b;
 }
+
+}  // namespace calvo

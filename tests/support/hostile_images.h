@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace calvo {
+
 // The most sub-directory entries one directory may hold.
 inline constexpr unsigned ManyLinkedDirectories = 65536;
 
@@ -13,3 +15,5 @@ inline constexpr unsigned ManyLinkedDirectories = 65536;
 // small directory: it holds only "." and "..", and no root entry names it
 // any longer. A walk meets 65 536 paths to that one directory.
 std::vector<std::uint8_t> ManyLinkedDirectoriesImage();
+
+}  // namespace calvo

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace calvo {
+
 // The memory a letter pass may collect at once (print/letter_passes.h);
 // ResetSharedState puts LetterPassBudget back.
 void SetLetterPassBudget(std::int64_t bytes);
+
+}  // namespace calvo

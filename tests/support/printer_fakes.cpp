@@ -1,5 +1,7 @@
 #include "printer_fakes.h"
 
+namespace calvo {
+
 void MemoryPrinter::Write(std::string_view bytes) { sink_->append(bytes); }
 
 void MemoryPrinter::Finish() {
@@ -20,3 +22,5 @@ void FailingPrinter::Write(std::string_view bytes) {
 void FailingPrinter::Finish() {
   if (failed_) throw PrinterFault("test printer went off line");
 }
+
+}  // namespace calvo

@@ -12,6 +12,8 @@
 #include "platform/printer_stream.h"
 #include "printer_fakes.h"
 
+namespace calvo {
+
 // Collects every byte of the job in *sink (owned by the caller, so the bytes
 // can be read after the listing has dropped the stream). finished is set by
 // Finish().
@@ -47,3 +49,5 @@ class FailingPrinter : public PrinterStream {
 // CALVODIR_PRINTER (opener may throw PrinterFault to act as a printer that
 // cannot be opened). An empty function restores the real destination.
 void SetPrinterOpenerForTests(std::function<std::unique_ptr<PrinterStream>()> opener);
+
+}  // namespace calvo

@@ -3,6 +3,8 @@
 
 #include "text/ascii_case.h"
 
+namespace calvo {
+
 namespace {
 
 TEST(UpperAsciiTest, FoldsTheTwentySixLettersOnly) {
@@ -16,3 +18,5 @@ TEST(UpperAsciiTest, FoldsTheTwentySixLettersOnly) {
 }
 
 }  // namespace
+
+}  // namespace calvo

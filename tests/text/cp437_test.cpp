@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <set>
 
+namespace calvo {
+
 namespace {
 
 bool IsBlankCode(int code) { return code == 0x00 || code == 0x20 || code == 0xFF; }
@@ -83,3 +85,5 @@ TEST(Cp437, GlyphsAsUtf8) {
 }
 
 }  // namespace
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 
 #include "text/cp437.h"
 
+namespace calvo {
+
 namespace {
 
 // Byte by byte through the glyph table, the plain way.
@@ -61,3 +63,5 @@ TEST(TextOutput, WritesAllAndReportsAFailedWrite) {
 }
 
 }  // namespace
+
+}  // namespace calvo

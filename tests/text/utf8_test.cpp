@@ -7,6 +7,8 @@
 #include "text/cp437.h"
 #include "text/utf8.h"
 
+namespace calvo {
+
 namespace {
 
 struct DecodeCase {
@@ -70,3 +72,5 @@ TEST(Utf8, TypedTextKeepsWhatIsNotACharacterOfThePage) {
 }
 
 }  // namespace
+
+}  // namespace calvo

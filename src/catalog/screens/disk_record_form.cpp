@@ -5,6 +5,8 @@
 #include "screen/kit.h"
 #include "screen/screen.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr int White = 15, Black = 0;
@@ -75,3 +77,5 @@ void EditSetPosition(std::string& setPart, std::string& setTotal) {
     setTotal = EditSetField(FormSetTotal, setTotal);
   } while (LeadingNumber(setPart) > LeadingNumber(setTotal));
 }
+
+}  // namespace calvo

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // Where a value is shown and edited: its first cell and how many it takes.
 struct FormField {
   int row, column, width;
@@ -48,3 +50,5 @@ bool AcceptedSetField(std::string_view text);
 // shown again; both asked again, from the values typed, while the part is
 // above the total (an empty field counts as 0).
 void EditSetPosition(std::string& setPart, std::string& setTotal);
+
+}  // namespace calvo

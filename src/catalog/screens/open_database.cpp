@@ -13,6 +13,8 @@
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
+namespace calvo {
+
 namespace {
 
 void BlankDialog() { BlankRows(8, 13, 14, 1); }
@@ -84,3 +86,5 @@ bool EnsureDatabaseOpen() {
   if (DatabaseName.empty()) OpenDatabase();
   return !DatabaseName.empty();
 }
+
+}  // namespace calvo

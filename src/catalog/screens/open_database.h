@@ -4,6 +4,8 @@
 
 #include "catalog/catalog_files.h"
 
+namespace calvo {
+
 // Draws the dialog in rows 8 to 13 of the work area and blanks them again.
 // Afterwards DatabaseName is the name typed (its files exist) or empty.
 void OpenDatabase();
@@ -17,3 +19,5 @@ bool EnsureDatabaseOpen();
 // both the file list's end and the highest file record a disk claims
 // (NextFileRecordNumber); on failure the counters are left as they were.
 CatalogWrite RecountCatalogue();
+
+}  // namespace calvo

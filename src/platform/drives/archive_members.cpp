@@ -12,6 +12,8 @@
 #include "text/cp437.h"
 #include "text/utf8.h"
 
+namespace calvo {
+
 namespace {
 
 bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view text) {
@@ -205,3 +207,5 @@ std::vector<DosDirEntry> ListDriveArchiveMembers(char drive, std::string_view di
   }
   return ListArchiveMembers(data, ArchiveReading::InChild);
 }
+
+}  // namespace calvo

@@ -17,6 +17,8 @@
 #include "platform/drives/dos_time.h"
 #include "platform/drives/drives.h"
 
+namespace calvo {
+
 enum class ArchiveFormat { None, Zip, Lzh, Arj, Cab, Rar, SevenZip };
 
 // The first bytes of a file that tell its format.
@@ -81,3 +83,5 @@ std::vector<DosDirEntry> ListArchiveMembers(std::span<const std::uint8_t> bytes,
 // otherwise (not an archive, too large, unreadable, or no members).
 std::vector<DosDirEntry> ListDriveArchiveMembers(char drive, std::string_view dirPath,
                                                  std::string_view name);
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include "platform/drives/byte_order.h"
 #include "platform/drives/gzip_image.h"
 
+namespace calvo {
+
 namespace {
 
 // One header block: its basic header and where the block ends.
@@ -110,3 +112,5 @@ bool ReadArjEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntr
     entries.push_back(EntryOf(basic, *name));
   }
 }
+
+}  // namespace calvo

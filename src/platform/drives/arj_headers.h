@@ -11,6 +11,8 @@
 
 #include "platform/drives/archive_members.h"
 
+namespace calvo {
+
 // Every header block starts with the id, then the size of its basic
 // header; the basic header follows, then its CRC-32 and any extended
 // headers (each a 16-bit size, the bytes and their CRC-32, the last of
@@ -55,3 +57,5 @@ inline constexpr std::uint8_t ArjHostNext = 8;
 // CRC, a header or file running past the end, no end header), encrypted
 // or holds more than MaxArchiveEntries entries.
 bool ReadArjEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntry>& entries);
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+namespace calvo {
+
 // True when width bytes from offset lie inside a buffer of size bytes; an
 // offset near the top of size_t does not wrap round into the buffer.
 constexpr bool FieldFits(std::size_t size, std::size_t offset, std::size_t width) {
@@ -45,3 +47,5 @@ inline void WriteLe32(std::span<std::uint8_t> bytes, std::size_t offset, std::ui
   for (std::size_t i = 0; i < 4; ++i)
     bytes[offset + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
 }
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace calvo {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -111,3 +113,5 @@ std::optional<int> ReapWithDeadline(pid_t child, const ChildDeadline& how) {
   Reap(child);
   return std::nullopt;
 }
+
+}  // namespace calvo

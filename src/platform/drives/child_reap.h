@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+namespace calvo {
+
 struct ChildDeadline {
   std::chrono::steady_clock::time_point deadline;
   // The child leads a process group of its own: the whole group is ended,
@@ -29,3 +31,5 @@ struct ChildDeadline {
 // could not be waited for. When a group leader ends by itself, what it left
 // running in its group is sent SIGTERM.
 std::optional<int> ReapWithDeadline(pid_t child, const ChildDeadline& how);
+
+}  // namespace calvo

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace calvo {
+
 // Present in sanitizer and fuzzer builds only.
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
@@ -180,3 +182,5 @@ bool EnterChildSandbox(const ChildSandbox& sandbox) {
   return LimitAddressSpace(sandbox.memoryBytes) && CloseAllBut(sandbox.answerFd, sandbox.keptFd) &&
          InstallFilter(sandbox);
 }
+
+}  // namespace calvo

@@ -24,6 +24,8 @@
 
 #include <cstdint>
 
+namespace calvo {
+
 struct ChildSandbox {
   int answerFd = -1;
   // A descriptor the child keeps open for the file it reads (-1: none).
@@ -39,3 +41,5 @@ struct ChildSandbox {
 // when a step failed; the caller must then end the child without running
 // the decoder.
 bool EnterChildSandbox(const ChildSandbox& sandbox);
+
+}  // namespace calvo

@@ -20,6 +20,8 @@
 #include "text/fd_write.h"
 #include "platform/drives/libdsk_decoder.h"
 
+namespace calvo {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -147,3 +149,5 @@ std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
       [&](int outFd) { return WriteDecodedDisk(path.c_str(), outFd, limits.maxDecodedBytes); },
       limits, ChildFile{image.Get(), path.c_str()});
 }
+
+}  // namespace calvo

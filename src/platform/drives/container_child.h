@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+namespace calvo {
+
 // Address space a child may map beyond what it holds at the fork: room for
 // a decoder that holds a whole container and the disk it decodes.
 constexpr std::uint64_t ChildMemoryBytes = std::uint64_t{256} << 20;
@@ -49,3 +51,5 @@ bool WriteAnswerLength(int outFd, std::uint64_t length);
 // claims more than the bound.
 std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
     std::span<const std::uint8_t> container, const DecodeLimits& limits);
+
+}  // namespace calvo

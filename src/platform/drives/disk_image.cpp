@@ -12,6 +12,8 @@
 #include "platform/drives/gzip_image.h"
 #include "platform/drives/libdsk_decoder.h"
 
+namespace calvo {
+
 namespace {
 
 // The first bytes of the containers that have a signature.
@@ -190,3 +192,5 @@ std::string MissingDecoderLibrary(const std::string& path) {
     return ContainerLibraryProblem();
   return {};
 }
+
+}  // namespace calvo

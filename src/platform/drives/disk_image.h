@@ -21,6 +21,8 @@
 
 #include "platform/drives/image_source.h"
 
+namespace calvo {
+
 // Bounds of container decoding. A floppy holds at most 2.88 MB; the bound
 // leaves room for odd formats and refuses headers that claim far more.
 inline constexpr std::uint64_t MaxDecodedDiskBytes = 16u << 20;
@@ -42,3 +44,5 @@ std::shared_ptr<const std::vector<std::uint8_t>> DecodeDiskBytes(
 // decoded when it was opened: zlib or libdsk cannot be loaded. For the
 // user; empty when neither is the reason.
 std::string MissingDecoderLibrary(const std::string& path);
+
+}  // namespace calvo

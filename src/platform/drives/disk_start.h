@@ -13,6 +13,8 @@
 #include "platform/drives/fat_layout.h"
 #include "platform/drives/image_source.h"
 
+namespace calvo {
+
 struct DiskStart {
   std::array<std::uint8_t, ParameterBlockBytes> parameterBlock{};
   std::array<std::uint8_t, 3> fatStart{};
@@ -25,3 +27,5 @@ struct DiskStart {
 
 // Null when not even the parameter block can be read.
 std::optional<DiskStart> ReadDiskStart(const ByteSource& source);
+
+}  // namespace calvo

@@ -2,6 +2,8 @@
 
 #include "text/ascii_case.h"
 
+namespace calvo {
+
 bool DosNamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -26,3 +28,5 @@ std::string_view ParentDosPathKey(std::string_view key) {
   const std::size_t slash = key.rfind('\\');
   return slash == std::string_view::npos ? std::string_view{} : key.substr(0, slash);
 }
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // DOS compares names without regard to case; only ASCII letters fold,
 // bytes above 127 compare as they are.
 bool DosNamesEqual(std::string_view a, std::string_view b);
@@ -18,3 +20,5 @@ std::string DosPathKey(std::string_view path);
 std::string& AppendDosPathKey(std::string& key, std::string_view name);
 // The key of the parent; the root's for a component of the root.
 std::string_view ParentDosPathKey(std::string_view key);
+
+}  // namespace calvo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace calvo {
+
 namespace {
 
 std::uint16_t PackDate(int year, int month, int day) {
@@ -29,3 +31,5 @@ FatStamp FatStampFromTime(std::time_t when) {
   if (localtime_r(&when, &local) == nullptr) return FatStampFromLocalTime(std::tm{});
   return FatStampFromLocalTime(local);
 }
+
+}  // namespace calvo

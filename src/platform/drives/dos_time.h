@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <ctime>
 
+namespace calvo {
+
 struct FatStamp {
   std::uint16_t date = 0;  // (year-1980)<<9 | month<<5 | day
   std::uint16_t time = 0;  // hours<<11 | minutes<<5 | seconds/2
@@ -13,3 +15,5 @@ struct FatStamp {
 // 2107-12-31 23:59:58: the range a FAT date can hold.
 FatStamp FatStampFromLocalTime(const std::tm& local);
 FatStamp FatStampFromTime(std::time_t when);
+
+}  // namespace calvo

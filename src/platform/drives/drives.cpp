@@ -19,6 +19,8 @@
 #include "platform/drives/image_sector.h"
 #include "platform/drives/image_source.h"
 
+namespace calvo {
+
 namespace {
 
 enum class DiskKind { None, Image, Folder, Unusable };
@@ -252,3 +254,5 @@ DriveStatus QueryDriveFreeSpace(char drive, DriveFreeSpace& space) {
     return DriveStatus::Ok;
   });
 }
+
+}  // namespace calvo

@@ -20,6 +20,8 @@
 
 #include "platform/drives/sector_data.h"
 
+namespace calvo {
+
 // Puts the disk at path (an image, a device or a folder, as the variable
 // would name it) into drive 'A' or 'B' for as long as the guard lives, in
 // place of what the drive's variable names, which counts again afterwards.
@@ -111,3 +113,5 @@ class DriveWalk {
 // For a FAT volume counts the free clusters of the FAT; for a folder asks
 // the file system and scales the figures so that they fit the 16-bit words.
 DriveStatus QueryDriveFreeSpace(char drive, DriveFreeSpace& space);
+
+}  // namespace calvo

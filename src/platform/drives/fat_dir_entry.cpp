@@ -2,6 +2,8 @@
 
 #include "platform/drives/byte_order.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr std::uint8_t EndMarker = 0x00;
@@ -49,3 +51,5 @@ bool IsSubdirectorySlot(const FatDirSlot& slot) {
   return (slot.entry.attributes & AttrDirectory) != 0 &&
          (slot.entry.attributes & AttrVolumeLabel) == 0;
 }
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 
 #include "platform/drives/drives.h"
 
+namespace calvo {
+
 inline constexpr std::size_t DirSlotBytes = 32;
 
 namespace DirSlotOffset {
@@ -42,3 +44,5 @@ std::string DosNameFromSlot(std::span<const std::uint8_t> slot);
 
 // Whether a sub-directory entry is one the directory walk may descend into.
 bool IsSubdirectorySlot(const FatDirSlot& slot);
+
+}  // namespace calvo

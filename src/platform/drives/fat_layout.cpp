@@ -2,6 +2,8 @@
 
 #include "platform/drives/byte_order.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr std::uint32_t DirEntryBytes = 32;
@@ -149,3 +151,5 @@ std::optional<DiskGeometry> ParseGeometry(std::span<const std::uint8_t> boot) {
   }
   return geometry;
 }
+
+}  // namespace calvo

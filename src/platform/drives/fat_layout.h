@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+namespace calvo {
+
 enum class FatType { Fat12, Fat16 };
 
 // Offsets of the parameter block inside the boot sector.
@@ -97,3 +99,5 @@ std::optional<DiskGeometry> ParseDiskGeometry(std::span<const std::uint8_t> boot
 
 // A sector size a FAT volume can have: 128 to 4096, a power of two.
 bool IsPlausibleSectorSize(std::uint32_t bytesPerSector);
+
+}  // namespace calvo

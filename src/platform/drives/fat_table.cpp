@@ -5,6 +5,8 @@
 
 #include "platform/drives/byte_order.h"
 
+namespace calvo {
+
 FatTable::FatTable(FatType type, std::uint32_t clusterCount,
                    std::vector<std::uint8_t> bytes)
     : type_(type), clusterCount_(clusterCount), bytes_(std::move(bytes)) {}
@@ -64,3 +66,5 @@ ClusterChain::Step ClusterChain::Advance() {
   current_ = next;
   return Step::Next;
 }
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include "platform/drives/fat_layout.h"
 #include "platform/drives/image_source.h"
 
+namespace calvo {
+
 class FatTable {
  public:
   FatTable(FatType type, std::uint32_t clusterCount,
@@ -75,3 +77,5 @@ class ClusterChain {
   std::uint32_t current_;
   ChainMarks& marks_;
 };
+
+}  // namespace calvo

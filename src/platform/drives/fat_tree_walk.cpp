@@ -3,6 +3,8 @@
 #include "platform/drives/dos_path.h"
 #include "platform/drives/fat_volume.h"
 
+namespace calvo {
+
 FatTreeWalk::FatTreeWalk(const FatVolume& volume) : volume_(volume), directories_(0) {}
 
 DriveStatus FatTreeWalk::Check(std::size_t index) const {
@@ -73,3 +75,5 @@ DriveStatus FatTreeWalk::ReadFile(std::string_view dirPath, std::string_view nam
   }
   return DriveStatus::NotFound;
 }
+
+}  // namespace calvo

@@ -13,6 +13,8 @@
 #include "platform/drives/fat_dir_entry.h"
 #include "platform/drives/walked_directories.h"
 
+namespace calvo {
+
 class FatVolume;
 
 class FatTreeWalk {
@@ -48,3 +50,5 @@ class FatTreeWalk {
   // entries out).
   std::size_t slotsOf_ = static_cast<std::size_t>(-1);
 };
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include "platform/drives/disk_start.h"
 #include "platform/drives/fat_tree_walk.h"
 
+namespace calvo {
+
 namespace {
 
 // Decodes the slots of one block of a directory. True when the directory
@@ -126,3 +128,5 @@ DriveFreeSpace FatVolume::FreeSpace() const {
   space.totalClusters = word(layout_.clusterCount);
   return space;
 }
+
+}  // namespace calvo

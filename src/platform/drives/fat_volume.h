@@ -13,6 +13,8 @@
 #include "platform/drives/fat_table.h"
 #include "platform/drives/image_source.h"
 
+namespace calvo {
+
 // The most slots one directory is read for, as DOS allows at most.
 inline constexpr std::size_t MaxDirectorySlots = 65536;
 
@@ -57,3 +59,5 @@ class FatVolume {
   // the volume lists.
   mutable ChainMarks marks_;
 };
+
+}  // namespace calvo

@@ -20,6 +20,8 @@
 #include "platform/drives/mounted_device.h"
 #include "platform/drives/short_names.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr std::uint8_t AttrReadOnly = 0x01;
@@ -246,3 +248,5 @@ bool ReadFolderSector(const std::string& root, int cylinder, int head, int secto
   }
   return ReadImageSector(*source, cylinder, head, sector, data);
 }
+
+}  // namespace calvo

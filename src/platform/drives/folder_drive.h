@@ -24,6 +24,8 @@
 
 #include <sys/stat.h>
 
+namespace calvo {
+
 DriveStatus ListFolder(const std::string& root, std::string_view dirPath,
                        std::vector<DosDirEntry>& entries);
 // FolderTreeWalk::ReadFile without a walk.
@@ -101,3 +103,5 @@ DriveStatus QueryFolderFreeSpace(const std::string& root, DriveFreeSpace& space)
 // holds a FAT volume; otherwise a blank disk: true with 512 zero bytes.
 bool ReadFolderSector(const std::string& root, int cylinder, int head, int sector,
                       SectorData& data);
+
+}  // namespace calvo

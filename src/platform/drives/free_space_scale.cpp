@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace calvo {
+
 namespace {
 
 constexpr std::uint64_t SectorBytes = 512;
@@ -29,3 +31,5 @@ DriveFreeSpace ScaleFreeSpace(std::uint64_t freeBytes, std::uint64_t totalBytes)
       static_cast<std::uint16_t>(std::min(freeBytes / clusterBytes, MaxClusters));
   return space;
 }
+
+}  // namespace calvo

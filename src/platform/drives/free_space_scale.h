@@ -5,6 +5,8 @@
 
 #include "platform/drives/drives.h"
 
+namespace calvo {
+
 // 512-byte sectors and the smallest power-of-two cluster (1 to 128 sectors)
 // that keeps the total cluster count within 32767. Larger file systems are
 // capped there, as DOS caps big drives near 2 GB: every word stays
@@ -16,3 +18,5 @@
 // number in the record. Free clusters are rounded down, so the free space is
 // never overstated.
 DriveFreeSpace ScaleFreeSpace(std::uint64_t freeBytes, std::uint64_t totalBytes);
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 
 #include "loader/optional_library.h"
 
+namespace calvo {
+
 namespace {
 
 // zlib, opened the first time a gzip (or a CRC-32) is needed.
@@ -120,3 +122,5 @@ std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> by
     if (result != Z_OK && result != Z_BUF_ERROR) return std::nullopt;
   }
 }
+
+}  // namespace calvo

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace calvo {
+
 // True when the bytes start with the gzip magic.
 bool IsGzip(std::span<const std::uint8_t> bytes);
 
@@ -23,3 +25,5 @@ std::string GzipProblem();
 
 // zlib's CRC-32 of the bytes; null when zlib cannot be loaded.
 std::optional<std::uint32_t> ZlibCrc32(std::span<const std::uint8_t> bytes);
+
+}  // namespace calvo

@@ -6,6 +6,8 @@
 #include "platform/drives/disk_start.h"
 #include "platform/drives/fat_layout.h"
 
+namespace calvo {
+
 namespace {
 
 bool ReadBootSector(const ByteSource& source, SectorData& data) {
@@ -45,3 +47,5 @@ bool ReadImageSector(const ByteSource& source, int cylinder, int head, int secto
   if (!ok) data.fill(0);
   return ok;
 }
+
+}  // namespace calvo

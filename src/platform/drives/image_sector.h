@@ -8,6 +8,8 @@
 #include "platform/drives/sector_data.h"
 #include "platform/drives/image_source.h"
 
+namespace calvo {
+
 // The boot sector (0, 0, 1) is always the first 512 bytes, returned raw
 // whatever they hold. Other sectors need a plausible geometry and an
 // address inside it. For sectors larger than 512 bytes the first 512 are
@@ -15,3 +17,5 @@
 // zeros, when the sector cannot be read.
 bool ReadImageSector(const ByteSource& source, int cylinder, int head, int sector,
                      SectorData& data);
+
+}  // namespace calvo

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace calvo {
+
 namespace {
 
 bool InBounds(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
@@ -73,3 +75,5 @@ bool FileSource::ReadAt(std::uint64_t offset,
   }
   return true;
 }
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+namespace calvo {
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
@@ -54,3 +56,5 @@ class FileSource final : public ByteSource {
   int fd_;
   std::uint64_t size_;
 };
+
+}  // namespace calvo

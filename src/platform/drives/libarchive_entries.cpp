@@ -9,6 +9,8 @@
 #include "loader/optional_library.h"
 #include "platform/drives/byte_order.h"
 
+namespace calvo {
+
 namespace {
 
 // libarchive, opened the first time an archive is met.
@@ -143,3 +145,5 @@ bool ReadLibarchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat fo
     entries.push_back(EntryOf(entry, path));
   }
 }
+
+}  // namespace calvo

@@ -10,6 +10,8 @@
 
 #include "platform/drives/archive_members.h"
 
+namespace calvo {
+
 // Opens libarchive, once (the parent does, before a child reads with it);
 // false when it cannot be loaded.
 bool LibarchiveLoaded();
@@ -23,3 +25,5 @@ std::string LibarchiveProblem();
 // MaxArchiveEntries entries.
 bool ReadLibarchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat format,
                            std::vector<ArchiveEntry>& entries);
+
+}  // namespace calvo

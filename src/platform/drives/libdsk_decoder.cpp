@@ -14,6 +14,8 @@
 #include "loader/optional_library.h"
 #include "text/fd_write.h"
 
+namespace calvo {
+
 namespace {
 
 // libdsk, opened the first time a container is met.
@@ -133,3 +135,5 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   dsk.close(&drive);
   return true;
 }
+
+}  // namespace calvo

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace calvo {
+
 // The container formats tried, in this order. Drivers that read anything as
 // a disk (raw and its variants), that reach devices or the network, or that
 // present a host directory as a disk are never used.
@@ -28,3 +30,5 @@ bool ContainerLibraryLoaded();
 // Why the container library could not be loaded, for the user; empty when
 // it was, or when no container has been met yet.
 std::string ContainerLibraryProblem();
+
+}  // namespace calvo

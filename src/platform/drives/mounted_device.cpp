@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+namespace calvo {
+
 namespace {
 
 std::string Unescape(std::string_view field) {
@@ -60,3 +62,5 @@ std::optional<std::string> MountedDevicePath(const std::string& path) {
   text << file.rdbuf();
   return FindMountSource(text.str(), ::major(info.st_dev), ::minor(info.st_dev));
 }
+
+}  // namespace calvo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace calvo {
+
 // The mount source ("/dev/sdb") of the file system holding 'path', when it
 // is a device node; null otherwise (tmpfs, network file systems, ...).
 std::optional<std::string> MountedDevicePath(const std::string& path);
@@ -13,3 +15,5 @@ std::optional<std::string> MountedDevicePath(const std::string& path);
 // major:minor, with mountinfo's octal escapes (\040 for a blank) undone.
 std::optional<std::string> FindMountSource(std::string_view mountinfo,
                                            unsigned major, unsigned minor);
+
+}  // namespace calvo

@@ -5,4 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace calvo {
+
 using SectorData = std::array<std::uint8_t, 512>;
+
+}  // namespace calvo

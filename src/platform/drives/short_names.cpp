@@ -8,6 +8,8 @@
 #include "text/cp437.h"
 #include "text/utf8.h"
 
+namespace calvo {
+
 namespace {
 
 constexpr std::size_t BaseLength = 8;
@@ -191,3 +193,5 @@ std::vector<std::string> MakeShortNames(const std::vector<std::string>& hostName
   const std::vector<std::string_view> views(hostNames.begin(), hostNames.end());
   return MakeShortNames(views);
 }
+
+}  // namespace calvo

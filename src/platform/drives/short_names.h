@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace calvo {
+
 // Whether the host name 'name', upper-cased in code page 437, is a valid 8.3
 // name by itself.
 bool FitsShortName(std::string_view name);
@@ -20,3 +22,5 @@ bool FitsShortName(std::string_view name);
 // in that order; callers pass the names sorted for a stable mapping.
 std::vector<std::string> MakeShortNames(std::span<const std::string_view> hostNames);
 std::vector<std::string> MakeShortNames(const std::vector<std::string>& hostNames);
+
+}  // namespace calvo

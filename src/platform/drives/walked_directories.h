@@ -16,6 +16,8 @@
 #include "platform/drives/dos_path.h"
 #include "platform/drives/drives.h"
 
+namespace calvo {
+
 template <class Place>
 class WalkedDirectories {
  public:
@@ -82,3 +84,5 @@ class WalkedDirectories {
   std::unordered_map<std::string, std::size_t> byPath_;  // index by DosPathKey
   std::string childKey_;                                 // reused by NoteChild
 };
+
+}  // namespace calvo
