@@ -40,6 +40,11 @@ bool CatalogChange::Mend(CatalogTail& tail, bool fileList) {
     OpenFile files(CatalogFileName(base_, CatalogFile::Files), false);
     if (!FindCatalogTail(disks, files, tail, error)) return Fail(std::move(error));
   }
+  return Cut(tail, fileList);
+}
+
+bool CatalogChange::Cut(const CatalogTail& tail, bool fileList) {
+  std::string error;
   const bool cutDisks = tail.DiskKeptBytes() != tail.diskBytes;
   const bool cutFiles = fileList && tail.FileKeptBytes() != tail.fileBytes;
   if ((cutDisks && !Open(CatalogFile::Disks)) || (cutFiles && !Open(CatalogFile::Files))) return false;

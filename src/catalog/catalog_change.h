@@ -41,6 +41,9 @@ class CatalogChange {
   // The cut is a finished change of its own: an Undo() later goes back to
   // the mended files. 'tail' is what was found.
   bool Mend(CatalogTail& tail, bool fileList);
+  // The same cut by a tail read earlier; refused, with nothing cut, when
+  // a file's length is no longer the one the tail was read from.
+  bool Cut(const CatalogTail& tail, bool fileList);
 
   // Records from firstRecordNumber on (packed: whole records of the file's
   // length), refused past HighestDiskNumber / HighestFileRecordNumber.

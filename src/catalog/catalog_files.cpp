@@ -54,6 +54,11 @@ std::int32_t WholeRecordCount(std::int64_t lengthBytes, int recordLength) {
   return static_cast<std::int32_t>(whole);
 }
 
+std::int64_t PartialRecordBytes(std::int64_t lengthBytes, int recordLength) {
+  if (lengthBytes <= 0 || recordLength <= 0) return 0;
+  return lengthBytes % recordLength;
+}
+
 std::int32_t NextRecordNumber(std::int64_t lengthBytes, int recordLength) {
   return RoundedRecords(static_cast<double>(lengthBytes) / recordLength + 1.0);
 }

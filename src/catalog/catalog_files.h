@@ -48,6 +48,9 @@ std::int32_t RoundedRecordCount(std::int64_t lengthBytes, int recordLength);
 // The records wholly in the file: length / record length, the fraction
 // dropped. 183 bytes of disk records hold 1.
 std::int32_t WholeRecordCount(std::int64_t lengthBytes, int recordLength);
+// The bytes of a partial record at the end of a file: what follows its
+// whole records. 183 bytes of disk records leave 61; 0 for whole records.
+std::int64_t PartialRecordBytes(std::int64_t lengthBytes, int recordLength);
 // File length / record length + 1, rounded the same way: 183 bytes give 2,
 // 170 give 2, 427 give 4, 549 give 6.
 std::int32_t NextRecordNumber(std::int64_t lengthBytes, int recordLength);

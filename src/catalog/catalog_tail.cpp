@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 #include <string>
 
+#include "catalog/catalog_change.h"
 #include "catalog/catalog_names.h"
 #include "catalog/open_catalog_file.h"
 #include "catalog/records.h"
@@ -101,26 +101,32 @@ bool LengthOf(OpenFile& file, std::int64_t& length, std::string& error) {
   return false;
 }
 
-// Cuts one file from 'before' bytes to 'kept', and puts the cut on the disk.
-bool CutFile(OpenFile& file, std::int64_t before, std::int64_t kept, std::string& error) {
+// A file to cut from 'before' bytes still has that length.
+bool StillAsRead(OpenFile& file, std::int64_t before, std::int64_t kept, std::string& error) {
   if (kept == before) return true;
   std::int64_t now = 0;
-  if (file.IsOpen() && file.Length(now) && now != before) {
-    error = file.Name() + ": changed since it was read; nothing cut";
-    return false;
-  }
-  if (!file.IsOpen() || now != before || !file.Truncate(kept) || !file.Sync()) {
+  if (!file.IsOpen() || !file.Length(now)) {
     error = file.error();
     return false;
   }
-  return true;
+  if (now == before) return true;
+  error = file.Name() + ": changed since it was read; nothing cut";
+  return false;
+}
+
+// Cuts one file from 'before' bytes to 'kept', and puts the cut on the disk.
+bool CutFile(OpenFile& file, std::int64_t before, std::int64_t kept, std::string& error) {
+  if (kept == before) return true;
+  if (file.Truncate(kept) && file.Sync()) return true;
+  error = file.error();
+  return false;
 }
 
 }  // namespace
 
-std::int64_t CatalogTail::DiskTornBytes() const { return diskBytes % DiskRecordLength; }
+std::int64_t CatalogTail::DiskTornBytes() const { return PartialRecordBytes(diskBytes, DiskRecordLength); }
 
-std::int64_t CatalogTail::FileTornBytes() const { return fileBytes % FileRecordLength; }
+std::int64_t CatalogTail::FileTornBytes() const { return PartialRecordBytes(fileBytes, FileRecordLength); }
 
 bool CatalogTail::FileTornClaimed() const {
   return FileTornBytes() > 0 && fileBytes / FileRecordLength < highestClaimedFile;
@@ -158,7 +164,11 @@ bool FindCatalogTail(OpenFile& disks, OpenFile& files, CatalogTail& tail, std::s
 }
 
 bool CutToTail(OpenFile* disks, OpenFile* files, const CatalogTail& tail, std::string& error) {
-  return (disks == nullptr || CutFile(*disks, tail.diskBytes, tail.DiskKeptBytes(), error)) &&
+  // Both lengths are looked at before either file is cut, so a refusal
+  // cuts nothing.
+  return (disks == nullptr || StillAsRead(*disks, tail.diskBytes, tail.DiskKeptBytes(), error)) &&
+         (files == nullptr || StillAsRead(*files, tail.fileBytes, tail.FileKeptBytes(), error)) &&
+         (disks == nullptr || CutFile(*disks, tail.diskBytes, tail.DiskKeptBytes(), error)) &&
          (files == nullptr || CutFile(*files, tail.fileBytes, tail.FileKeptBytes(), error));
 }
 
@@ -173,17 +183,9 @@ CatalogRead<CatalogTail> ReadCatalogTail(std::string_view base) {
 
 CatalogWrite MendCatalogTail(std::string_view base, const CatalogTail& tail) {
   if (!tail.NeedsMend()) return {};
-  // Only a file with something to cut is opened for writing.
-  auto open = [&](CatalogFile which, bool cuts) {
-    return std::make_unique<OpenFile>(CatalogFileName(base, which), cuts, false);
-  };
-  std::unique_ptr<OpenFile> disks = open(CatalogFile::Disks, tail.DiskKeptBytes() != tail.diskBytes);
-  std::unique_ptr<OpenFile> files = open(CatalogFile::Files, tail.FileKeptBytes() != tail.fileBytes);
-  std::string error;
-  if (!CutToTail(disks.get(), files.get(), tail, error)) return CatalogWrite{false, error};
-  for (OpenFile* file : {disks.get(), files.get()})
-    if (file->IsOpen() && !file->Close()) return CatalogWrite{false, file->error()};
-  return {};
+  CatalogChange change(base);
+  if (!change.Cut(tail, true)) return change.Undo();
+  return change.Finish();
 }
 
 }  // namespace calvo

@@ -82,9 +82,10 @@ std::int32_t NextFileRecordNumber(std::int64_t lengthBytes, std::int32_t highest
 // back to the last claimed or removed record.
 CatalogRead<CatalogTail> ReadCatalogTail(std::string_view base);
 
-// Cuts both files to tail's kept lengths and syncs each file it cut.
-// Refused, with nothing cut, when a file's length is no longer the one the
-// tail was read from. Nothing to mend: nothing is opened for writing.
+// Cuts both files to tail's kept lengths and syncs each file it cut, as
+// one CatalogChange (catalog/catalog_change.h). Refused, with nothing cut,
+// when a file's length is no longer the one the tail was read from.
+// Nothing to mend: nothing is opened for writing.
 CatalogWrite MendCatalogTail(std::string_view base, const CatalogTail& tail);
 
 // For the file layer: the same over files it holds open (read access is

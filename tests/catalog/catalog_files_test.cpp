@@ -37,6 +37,7 @@ struct CountCase {
   std::int32_t count;
   std::int32_t next;
   std::int32_t whole;
+  std::int64_t partial;  // the bytes after the whole records
 };
 
 void PrintTo(const CountCase& c, std::ostream* out) { *out << c.length << " bytes"; }
@@ -48,16 +49,17 @@ TEST_P(RecordCountTest, RoundsHalvesToEven) {
   EXPECT_EQ(WholeRecordCount(c.length, c.recordLength), c.whole) << c.length << " bytes";
   EXPECT_EQ(RoundedRecordCount(c.length, c.recordLength), c.count) << c.length << " bytes";
   EXPECT_EQ(NextRecordNumber(c.length, c.recordLength), c.next) << c.length << " bytes";
+  EXPECT_EQ(PartialRecordBytes(c.length, c.recordLength), c.partial) << c.length << " bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, RecordCountTest,
-                         ::testing::Values(CountCase{0, 122, 0, 1, 0}, CountCase{122, 122, 1, 2, 1},
-                                           CountCase{183, 122, 2, 2, 1},  // 1.5 and 2.5 both to 2
-                                           CountCase{170, 122, 1, 2, 1}, CountCase{366, 122, 3, 4, 3},
-                                           CountCase{427, 122, 4, 4, 3},  // 3.5 to 4, 4.5 to 4
-                                           CountCase{549, 122, 4, 6, 4},  // 4.5 to 4, 5.5 to 6
-                                           CountCase{740, 74, 10, 11, 10}, CountCase{222, 74, 3, 4, 3},
-                                           CountCase{73, 74, 1, 2, 0}));
+                         ::testing::Values(CountCase{0, 122, 0, 1, 0, 0}, CountCase{122, 122, 1, 2, 1, 0},
+                                           CountCase{183, 122, 2, 2, 1, 61},  // 1.5 and 2.5 both to 2
+                                           CountCase{170, 122, 1, 2, 1, 48}, CountCase{366, 122, 3, 4, 3, 0},
+                                           CountCase{427, 122, 4, 4, 3, 61},  // 3.5 to 4, 4.5 to 4
+                                           CountCase{549, 122, 4, 6, 4, 61},  // 4.5 to 4, 5.5 to 6
+                                           CountCase{740, 74, 10, 11, 10, 0}, CountCase{222, 74, 3, 4, 3, 0},
+                                           CountCase{73, 74, 1, 2, 0, 73}));
 
 // Saves one disk the way the disk record editor does: its file records
 // first, then the disk record pointing at them.

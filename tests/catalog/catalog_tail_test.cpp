@@ -108,17 +108,21 @@ INSTANTIATE_TEST_SUITE_P(Tails, CatalogTailTest, ::testing::ValuesIn(Cases()));
 
 TEST(CatalogTail, MendRefusesAFileThatChangedSinceItWasRead) {
   TempDirectory dir;
-  WriteWholeFile("CAT.DSK", SavedDisk(1, 1, 1));
+  // A torn disk record to cut as well: the refusal cuts neither file.
+  const std::string disks = SavedDisk(1, 1, 1) + "00002";
+  WriteWholeFile("CAT.DSK", disks);
   WriteWholeFile("CAT.FIL", DiskFiles(1, 1) + DiskFiles(2, 2));
   CatalogRead<CatalogTail> tail = ReadCatalogTail("CAT");
   ASSERT_TRUE(tail.ok()) << tail.error;
   ASSERT_TRUE(tail.value.CutsOrphans());
+  ASSERT_GT(tail.value.DiskTornBytes(), 0);
   // Another writer appended meanwhile: its records are not judged unread.
   WriteWholeFile("CAT.FIL", DiskFiles(1, 1) + DiskFiles(2, 2) + DiskFiles(1, 3));
   CatalogWrite mended = MendCatalogTail("CAT", tail.value);
   EXPECT_FALSE(mended.ok);
   EXPECT_NE(mended.error.find("changed"), std::string::npos) << mended.error;
   EXPECT_EQ(ReadWholeFile("CAT.FIL").size(), 4u * F);
+  EXPECT_EQ(ReadWholeFile("CAT.DSK"), disks) << "nothing cut";
 }
 
 }  // namespace
