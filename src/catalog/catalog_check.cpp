@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
@@ -268,12 +266,6 @@ void FilePass::Unclaimed(std::int32_t r, const FileRecord& record) {
   if (finding.mended) Findings(toMark).Add(finding);
 }
 
-bool FileListMissing(std::string_view base) {
-  std::error_code error;
-  return std::filesystem::symlink_status(CatalogFileName(base, CatalogFile::Files), error).type() ==
-         std::filesystem::file_type::not_found;
-}
-
 template <typename T>
 CatalogRead<T> Failed(std::string error) {
   CatalogRead<T> result;
@@ -286,7 +278,7 @@ CatalogRead<T> Failed(std::string error) {
 void CheckTail(CatalogFile file, std::int64_t lengthBytes, bool mended, Findings& findings) {
   const int length = RecordLengthOf(file);
   const std::int32_t whole = WholeRecordCount(lengthBytes, length);
-  const auto partial = static_cast<std::int32_t>(lengthBytes - static_cast<std::int64_t>(whole) * length);
+  const std::int64_t partial = PartialRecordBytes(lengthBytes, length);
   if (partial == 0) return;
   CatalogFinding torn = Finding(FindingKind::TornRecord, file, whole + 1, whole + 1, 0, partial);
   torn.mended = mended;
@@ -344,7 +336,7 @@ CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
   DiskPass disks;
   if (std::string error = ScanDisks(base, check, disks, findings); !error.empty()) return Failed<CatalogCheck>(error);
   CheckTail(CatalogFile::Disks, check.diskBytes, true, findings);
-  check.fileListMissing = FileListMissing(base);
+  check.fileListMissing = !DirectoryEntryExists(CatalogFileName(base, CatalogFile::Files));
   std::int64_t fileBytes = 0;
   if (!check.fileListMissing) {
     const CatalogRead<std::int64_t> length = CatalogFileLength(base, CatalogFile::Files);

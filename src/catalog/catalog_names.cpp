@@ -46,6 +46,11 @@ bool DatabaseExists(std::string_view base) {
   return false;
 }
 
+bool DirectoryEntryExists(const std::string& name) {
+  std::error_code error;
+  return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
+}
+
 std::optional<std::string> ExistingCatalogueName(std::string_view given, std::string& message) {
   std::string base = CatalogueBaseName(given);
   if (!ValidCatalogName(base)) {

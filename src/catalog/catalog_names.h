@@ -31,6 +31,10 @@ std::string CatalogueBaseName(std::string_view given);
 // symbolic link).
 bool DatabaseExists(std::string_view base);
 
+// Something of that name is there: a file, a directory or a symbolic link
+// (wherever it points). A catalogue file or backup is missing only when not.
+bool DirectoryEntryExists(const std::string& name);
+
 // A catalogue named on the command line, as the Open dialog would have it:
 // letters upper-cased, a ".DSK" or ".FIL" after the name allowed. The base
 // name of an existing catalogue, or nothing with message saying why not.

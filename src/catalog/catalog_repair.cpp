@@ -1,21 +1,14 @@
 #include "catalog/catalog_repair.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "catalog/catalog_change.h"
 #include "catalog/catalog_files.h"
+#include "catalog/catalog_names.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/records.h"
 
 namespace calvo {
 
 namespace {
-
-bool Exists(const std::string& name) {
-  std::error_code error;
-  return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found;
-}
 
 std::string Runs(const std::vector<CatalogFinding>& runs) {
   std::string text;
@@ -31,7 +24,8 @@ std::string Runs(const std::vector<CatalogFinding>& runs) {
 std::string Unchanged(std::string_view base, const CatalogCheck& check) {
   for (CatalogFile file : {CatalogFile::Disks, CatalogFile::Files}) {
     if (file == CatalogFile::Files && check.fileListMissing) {
-      if (Exists(CatalogFileName(base, file))) return CatalogFileName(base, file) + " appeared since the check";
+      if (DirectoryEntryExists(CatalogFileName(base, file)))
+        return CatalogFileName(base, file) + " appeared since the check";
       continue;
     }
     const CatalogRead<std::int64_t> length = CatalogFileLength(base, file);
@@ -44,7 +38,7 @@ std::string Unchanged(std::string_view base, const CatalogCheck& check) {
 
 bool BackUp(std::string_view base, const CatalogCheck& check, CatalogRepair& repair) {
   for (CatalogFile file : {CatalogFile::Disks, CatalogFile::Files}) {
-    if (Exists(BackupFileName(base, file))) {
+    if (DirectoryEntryExists(BackupFileName(base, file))) {
       repair = {false, BackupFileName(base, file) + " exists already: nothing was changed", {}};
       return false;
     }

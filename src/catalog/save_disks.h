@@ -35,8 +35,9 @@ struct NewDisk {
 //     numbers, and syncs the disk file.
 // A failure in 3 or 4 puts both files back as they were after 2
 // (CatalogWrite::restored says whether that worked). Refused, with nothing
-// written, when a disk number is outside 1..HighestDiskNumber or the file
-// records would pass HighestFileRecordNumber.
+// written, when a disk number is outside 1..HighestDiskNumber; refused
+// after 2, with only the mend done, when the file records would pass
+// HighestFileRecordNumber.
 CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, CatalogTail* mended = nullptr);
 
 }  // namespace calvo
