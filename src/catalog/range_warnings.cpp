@@ -1,7 +1,5 @@
 #include "catalog/range_warnings.h"
 
-#include <algorithm>
-
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
 #include "catalog/open_catalog_file.h"
@@ -25,13 +23,15 @@ std::vector<std::string> RangePastFileEndWarnings(std::string_view base, std::si
   // Over the fields in place: the search from the shell runs this before
   // every search, so it costs a pass at the speed of reading.
   const ScanResult scanned = ScanRecords(base, CatalogFile::Disks, [&](std::int32_t number, std::string_view record) {
-    const std::int64_t first = LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile));
-    const std::int64_t last = LeadingNumber(RecordField(record, DiskRecordOffset::LastFile));
-    if (first < 1 || std::max(first, last) <= records) return true;
+    // The records the walks read for the disk: a range that claims none
+    // (last before first) lies past no end.
+    const ClaimedFiles claimed = ClaimedFileRange(record);
+    if (claimed.last < claimed.first || claimed.last <= records) return true;
     if (!IsCataloguedDisk(record, number)) return true;
     if (++found <= most)
       warnings.push_back("calvodir: warning: disk " + std::string(RecordField(record, DiskRecordOffset::DiskNo)) +
-                         " claims file records " + std::to_string(first) + " to " + std::to_string(last) +
+                         " claims file records " + std::to_string(claimed.first) + " to " +
+                         std::to_string(claimed.last) +
                          ", past the end of " + fileList + " (" + std::to_string(records) +
                          " records): some or all of its files are missing\n");
     return true;

@@ -39,6 +39,25 @@ TEST(RangeWarnings, OneLineForEachDiskPastTheEnd) {
   EXPECT_EQ(RangePastFileEndWarnings("CAT").size(), 2u) << "a lost file list holds no record";
 }
 
+// A disk claims the records the walks read for it (ClaimedFileRange); a
+// range that claims none is past no end, however far its numbers reach.
+TEST(RangeWarnings, OnlyRecordsTheDiskClaimsArePastTheEnd) {
+  struct ClaimCase {
+    const char* name;
+    int first, last;  // 0: blank
+    bool warned;
+  };
+  for (const ClaimCase& c : {ClaimCase{"PastTheEnd", 2, 5, true}, ClaimCase{"WithinTheFile", 1, 3, false},
+                             ClaimCase{"NoFiles", 0, 0, false}, ClaimCase{"OnlyLastFile", 0, 9, false},
+                             ClaimCase{"LastBeforeFirst", 9, 3, false}, ClaimCase{"OnlyFirstFile", 9, 0, false}}) {
+    SCOPED_TRACE(c.name);
+    TempDirectory dir;
+    WriteWholeFile("CAT.DSK", SavedDisk(1, c.first, c.last));
+    WriteWholeFile("CAT.FIL", DiskFiles(3, 1));
+    EXPECT_EQ(RangePastFileEndWarnings("CAT").size(), c.warned ? 1u : 0u);
+  }
+}
+
 TEST(RangeWarnings, ManyDisksAreCountedNotListed) {
   TempDirectory dir;
   std::string disks;
