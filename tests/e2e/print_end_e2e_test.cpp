@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "catalog_steps.h"
 #include "tmux_session.h"
 
 namespace calvo {
@@ -23,11 +24,7 @@ TEST(PrintInTerminal, SigtermWhileTheListingWaitsOnThePrinterEndsAtOnce) {
   // printer's stall limit of 5 seconds.
   tmux.StartProgram("", "CALVODIR_PRINTER='|exec sleep 300'");
   ASSERT_TRUE(tmux.WaitForText("<O>PEN FILE"));
-  tmux.SendKeys({"p"});
-  ASSERT_TRUE(tmux.WaitForText("Enter Database Name To Open"));
-  tmux.SendKeys({"stall", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("File Does Not Exist! Open It?"));
-  tmux.SendKeys({"y"});
+  ASSERT_NO_FATAL_FAILURE(CreateCatalogue(tmux, "stall", "p"));
   ASSERT_TRUE(tmux.WaitForText("<D>atabase"));
   tmux.SendKeys({"d"});
   ASSERT_TRUE(tmux.WaitForText("<W>"));
