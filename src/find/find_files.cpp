@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalog/catalogued_disks.h"
 #include "catalog/record_scanner.h"
-
 #include "catalog/records.h"
 #include "export/catalog_walk.h"
 #include "export/file_line_fields.h"
@@ -58,27 +58,17 @@ bool HasLetters(std::string_view line, std::string_view wanted) {
   return true;
 }
 
-// A catalogued disk: its file records and where its record is kept.
-struct CataloguedDisk {
-  ClaimedFiles files;
-  std::size_t offset = 0;
-};
-
-// The catalogued disks the query's disk range takes, by number
-// (HighestDiskNumber at most: DiskNo has five digits).
+// The catalogued disks the query's disk range takes, by number.
 class DiskTable {
  public:
   ScanResult Read(std::string_view base, const FindQuery& query) {
+    CataloguedDisks::Keep keep;
+    if (query.disk) keep = [&](std::int32_t n) { return query.disk->Holds(static_cast<std::uint64_t>(n)); };
+    ScanResult scan = disks_.Read(base, keep);
     slots_.assign(static_cast<std::size_t>(HighestDiskNumber) + 1, -1);
-    return ScanRecords(base, CatalogFile::Disks, [&](std::int32_t n, std::string_view record) {
-      if (n > HighestDiskNumber) return false;
-      if (!IsCataloguedDisk(record, n) || (query.disk && !query.disk->Holds(static_cast<std::uint64_t>(n))))
-        return true;
-      slots_[static_cast<std::size_t>(n)] = static_cast<std::int32_t>(disks_.size());
-      disks_.push_back({ClaimedFileRange(record), store_.size()});
-      store_.append(record);
-      return true;
-    });
+    for (std::size_t i = 0; i < disks_.disks().size(); ++i)
+      slots_[static_cast<std::size_t>(disks_.disks()[i].number)] = static_cast<std::int32_t>(i);
+    return scan;
   }
   // The record of the disk whose file record recordNumber is, by its
   // FileDiskNo; empty when that disk is not taken or the record is not
@@ -86,16 +76,15 @@ class DiskTable {
   std::string_view Owner(std::string_view fileDiskNo, std::int32_t recordNumber, std::int32_t& number) const {
     std::int64_t n = LeadingNumber(fileDiskNo);
     if (n < 1 || n > HighestDiskNumber || slots_[static_cast<std::size_t>(n)] < 0) return {};
-    const CataloguedDisk& disk = disks_[static_cast<std::size_t>(slots_[static_cast<std::size_t>(n)])];
+    const CataloguedDisk& disk = disks_.disks()[static_cast<std::size_t>(slots_[static_cast<std::size_t>(n)])];
     if (recordNumber < disk.files.first || recordNumber > disk.files.last) return {};
     number = static_cast<std::int32_t>(n);
-    return std::string_view(store_).substr(disk.offset, DiskRecordLength);
+    return disks_.Record(disk);
   }
 
  private:
-  std::vector<std::int32_t> slots_;
-  std::vector<CataloguedDisk> disks_;
-  std::string store_;
+  CataloguedDisks disks_;
+  std::vector<std::int32_t> slots_;  // index into disks_ by disk number; -1 for none
 };
 
 }  // namespace

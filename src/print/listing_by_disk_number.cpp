@@ -13,6 +13,20 @@ namespace {
 // Past this line counter a page is full: 18 disk blocks, or a disk block
 // and file lines up to 60 lines with the header.
 constexpr int LastDiskLine = 58;
+
+// The disk block of a catalogued disk, on a page with its header; false
+// for a record that is not a catalogued disk. The caller decides when the
+// page is full.
+bool PrintCataloguedDisk(PrinterLines& out, std::string_view databaseName, PageState& state,
+                         ListingProgress& progress, std::int32_t recordNumber, std::string_view record) {
+  progress.Tick();
+  if (!IsCataloguedDisk(record, recordNumber)) return false;
+  StartPageIfDue(out, databaseName, state, ColumnTitles::Disks);
+  PrintDiskBlock(out, record);
+  state.line += 3;
+  return true;
+}
+
 }  // namespace
 
 void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& printer,
@@ -21,11 +35,7 @@ void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& prin
   PageState state;
   progress.Open("PRINTING FILES!");
   EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
-    progress.Tick();
-    if (!IsCataloguedDisk(record, r)) return;
-    StartPageIfDue(out, databaseName, state, ColumnTitles::Disks);
-    PrintDiskBlock(out, record);
-    state.line += 3;
+    if (!PrintCataloguedDisk(out, databaseName, state, progress, r, record)) return;
     if (state.line >= LastDiskLine) EndPage(out, state);
   });
   EndListing(out, progress, ListingEnd::InOneGo);
@@ -39,11 +49,7 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
   RecordRuns files(databaseName, CatalogFile::Files);
   progress.Open("PRINTING FILES!");
   EachRecord(databaseName, CatalogFile::Disks, [&](std::int32_t r, std::string_view record) {
-    progress.Tick();
-    if (!IsCataloguedDisk(record, r)) return;
-    StartPageIfDue(out, databaseName, state, ColumnTitles::Disks);
-    PrintDiskBlock(out, record);
-    state.line += 3;
+    if (!PrintCataloguedDisk(out, databaseName, state, progress, r, record)) return;
     if (state.line > LastDiskLine) EndPage(out, state);
 
     std::int64_t firstFile = LeadingNumber(RecordField(record, DiskRecordOffset::FirstFile));

@@ -69,8 +69,9 @@ bool FileRecordMatches(std::string_view record, std::string_view searchText) {
 
 std::string FileMatchText(std::string_view record) {
   constexpr FieldSpan Shown{0, 58};
+  constexpr std::string_view DiskMark = " DISK #";
   std::string text;
-  text.reserve(static_cast<std::size_t>(Shown.width + 7 + FileRecordOffset::FileDiskNo.width));
+  text.reserve(static_cast<std::size_t>(Shown.width + FileRecordOffset::FileDiskNo.width) + DiskMark.size());
   // A field a short record does not reach reads as blanks.
   auto put = [&](FieldSpan span) {
     std::string_view field = RecordField(record, span);
@@ -78,7 +79,7 @@ std::string FileMatchText(std::string_view record) {
     text.append(static_cast<std::size_t>(span.width) - field.size(), ' ');
   };
   put(Shown);
-  text += " DISK #";
+  text += DiskMark;
   put(FileRecordOffset::FileDiskNo);
   return text;
 }

@@ -3,7 +3,6 @@
 // and what the repair leaves.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "catalog/catalog_check.h"
 #include "catalog/catalog_repair.h"
 #include "catalog/records.h"
+#include "support/case_name.h"
 #include "support/fixtures.h"
 
 namespace calvo {
@@ -201,11 +201,7 @@ TEST_P(CatalogCheckTest, RepairKeepsBackupsAndLeavesNothingItCouldMend) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogues, CatalogCheckTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<CheckCase>& p) {
-                           std::string name;
-                           for (char ch : std::string(p.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+                         [](const ::testing::TestParamInfo<CheckCase>& p) { return CaseNameOf(p.param.name); });
 
 // A repair never overwrites a backup and never mends a file that changed
 // after its check.

@@ -10,26 +10,11 @@
 #include "catalog/catalog_names.h"
 #include "catalog/records.h"
 #include "fixtures.h"
+#include "record_bytes.h"
 
 namespace calvo {
 
 namespace {
-
-// A disk record: number, and the range it claims ("" for none).
-std::string Disk(int number, int first = 0, int last = 0, const std::string& name = "A DISK") {
-  DiskRecord record{DiskNumberText(number), name, "", "3 1/2 HD", "1457664", "", "", "", ""};
-  if (first > 0) record.FirstFile = NumberText(first);
-  if (last > 0) record.LastFile = NumberText(last);
-  return PackDiskRecord(record);
-}
-
-// count file records of one disk.
-std::string Files(int count, int diskNumber) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i)
-    bytes += PackFileRecord(FileRecord{"FILE" + std::to_string(i) + ".TXT", NumberText(diskNumber)});
-  return bytes;
-}
 
 std::string Removed(int count) {
   std::string bytes;
@@ -39,7 +24,7 @@ std::string Removed(int count) {
 
 std::string Runs(int runs) {
   std::string bytes;
-  for (int i = 1; i <= runs; ++i) bytes += Files(1, i);
+  for (int i = 1; i <= runs; ++i) bytes += DiskFiles(1, i);
   return bytes;
 }
 
@@ -57,37 +42,40 @@ struct TailCase {
 
 void PrintTo(const TailCase& c, std::ostream* out) { *out << c.what; }
 
-const std::string TwoDisks = Disk(1, 1, 3) + Disk(2, 4, 5);
+const std::string TwoDisks = SavedDisk(1, 1, 3) + SavedDisk(2, 4, 5);
 constexpr int F = FileRecordLength;
 constexpr int D = DiskRecordLength;
 
 std::vector<TailCase> Cases() {
   return {
-      {"a sound catalogue", TwoDisks, Files(3, 1) + Files(2, 2), false, 2 * D, 5 * F, 0, 6},
+      {"a sound catalogue", TwoDisks, DiskFiles(3, 1) + DiskFiles(2, 2), false, 2 * D, 5 * F, 0, 6},
       {"an empty catalogue", "", "", false, 0, 0, 0, 1},
-      {"the files of an unfinished save", TwoDisks, Files(3, 1) + Files(2, 2) + Files(4, 3), false, 2 * D, 5 * F, 4, 6},
-      {"an unfinished save into an empty catalogue", "", Files(4, 1), false, 0, 0, 4, 1},
-      {"a torn file record after them", TwoDisks, Files(5, 1) + Files(2, 3) + std::string(30, 'X'), false, 2 * D,
-       5 * F, 2, 6},
-      {"a torn disk record and its files", TwoDisks + Disk(3, 6, 7).substr(0, 70),
-       Files(3, 1) + Files(2, 2) + Files(2, 3), false, 2 * D, 5 * F, 2, 6},
-      {"a batch of disks cut short", TwoDisks, Files(5, 1) + Runs(MostDisksPerSave), false, 2 * D, 5 * F,
+      {"the files of an unfinished save", TwoDisks, DiskFiles(3, 1) + DiskFiles(2, 2) + DiskFiles(4, 3), false, 2 * D,
+       5 * F, 4, 6},
+      {"an unfinished save into an empty catalogue", "", DiskFiles(4, 1), false, 0, 0, 4, 1},
+      {"a torn file record after them", TwoDisks, DiskFiles(5, 1) + DiskFiles(2, 3) + std::string(30, 'X'), false,
+       2 * D, 5 * F, 2, 6},
+      {"a torn disk record and its files", TwoDisks + SavedDisk(3, 6, 7).substr(0, 70),
+       DiskFiles(3, 1) + DiskFiles(2, 2) + DiskFiles(2, 3), false, 2 * D, 5 * F, 2, 6},
+      {"a batch of disks cut short", TwoDisks, DiskFiles(5, 1) + Runs(MostDisksPerSave), false, 2 * D, 5 * F,
        MostDisksPerSave, 6},
       {"more runs than a save writes: a lost disk file", "", Runs(MostDisksPerSave + 1), false, 0,
        (MostDisksPerSave + 1) * F, MostDisksPerSave + 1, MostDisksPerSave + 2},
-      {"a removed disk's records stay", Disk(1, 1, 3) + Disk(2, 0, 0, "DELETED"), Files(3, 1) + Removed(2), false,
-       2 * D, 5 * F, 0, 6},
-      {"orphans after removed records", Disk(1, 1, 3), Files(3, 1) + Removed(2) + Files(2, 4), false, D, 5 * F, 2,
-       6},
-      {"a file list cut short: nothing cut, numbers past the claims", TwoDisks, Files(3, 1), false, 2 * D, 3 * F, 0,
+      {"a removed disk's records stay", SavedDisk(1, 1, 3) + SavedDisk(2, 0, 0, "DELETED"),
+       DiskFiles(3, 1) + Removed(2), false, 2 * D, 5 * F, 0, 6},
+      {"orphans after removed records", SavedDisk(1, 1, 3), DiskFiles(3, 1) + Removed(2) + DiskFiles(2, 4), false, D,
+       5 * F, 2, 6},
+      {"a file list cut short: nothing cut, numbers past the claims", TwoDisks, DiskFiles(3, 1), false, 2 * D, 3 * F, 0,
        6},
       {"a missing file list", TwoDisks, "", true, 2 * D, 0, 0, 6},
-      {"a claimed torn record stays", TwoDisks, Files(3, 1) + Files(1, 2) + std::string(50, 'X'), false, 2 * D,
+      {"a claimed torn record stays", TwoDisks, DiskFiles(3, 1) + DiskFiles(1, 2) + std::string(50, 'X'), false, 2 * D,
        4 * F + 50, 0, 6},
-      {"gap and removed disk records claim nothing", Disk(1, 1, 2) + Disk(7, 3, 9) + Disk(3, 3, 9, "DELETED"),
-       Files(2, 1) + Files(3, 7), false, 3 * D, 2 * F, 3, 3},
-      {"a claim no record number reaches is no claim", Disk(1, 1, 2) + Disk(2, 3, 0).replace(115, 7, "9999999"),
-       Files(2, 1) + Files(1, 2), false, 2 * D, 3 * F, 0, 4},
+      {"gap and removed disk records claim nothing",
+       SavedDisk(1, 1, 2) + SavedDisk(7, 3, 9) + SavedDisk(3, 3, 9, "DELETED"), DiskFiles(2, 1) + DiskFiles(3, 7),
+       false, 3 * D, 2 * F, 3, 3},
+      {"a claim no record number reaches is no claim",
+       SavedDisk(1, 1, 2) + SavedDisk(2, 3, 0).replace(115, 7, "9999999"), DiskFiles(2, 1) + DiskFiles(1, 2), false,
+       2 * D, 3 * F, 0, 4},
   };
 }
 
@@ -120,13 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Tails, CatalogTailTest, ::testing::ValuesIn(Cases()));
 
 TEST(CatalogTail, MendRefusesAFileThatChangedSinceItWasRead) {
   TempDirectory dir;
-  WriteWholeFile("CAT.DSK", Disk(1, 1, 1));
-  WriteWholeFile("CAT.FIL", Files(1, 1) + Files(2, 2));
+  WriteWholeFile("CAT.DSK", SavedDisk(1, 1, 1));
+  WriteWholeFile("CAT.FIL", DiskFiles(1, 1) + DiskFiles(2, 2));
   CatalogRead<CatalogTail> tail = ReadCatalogTail("CAT");
   ASSERT_TRUE(tail.ok()) << tail.error;
   ASSERT_TRUE(tail.value.CutsOrphans());
   // Another writer appended meanwhile: its records are not judged unread.
-  WriteWholeFile("CAT.FIL", Files(1, 1) + Files(2, 2) + Files(1, 3));
+  WriteWholeFile("CAT.FIL", DiskFiles(1, 1) + DiskFiles(2, 2) + DiskFiles(1, 3));
   CatalogWrite mended = MendCatalogTail("CAT", tail.value);
   EXPECT_FALSE(mended.ok);
   EXPECT_NE(mended.error.find("changed"), std::string::npos) << mended.error;

@@ -5,37 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "catalog_steps.h"
 #include "support/archive_fixtures.h"
 #include "support/fat_image_builder.h"
+#include "support/fixtures.h"
 #include "tmux_session.h"
 
 namespace calvo {
 
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Waits until the printer file holds at least `bytes` bytes.
-std::string PrintedFile(const std::string& path, std::size_t bytes) {
-  for (int waited = 0; waited < 15000; waited += 50) {
-    std::string text = FileText(path);
-    if (text.size() >= bytes) return text;
-    usleep(50 * 1000);
-  }
-  return FileText(path);
-}
 
 constexpr const char* Stamp = "1993-12-10 01:00:00";
 
@@ -57,7 +41,7 @@ class ArchivesInTerminal : public ::testing::Test {
   void Put(FixtureArchive format, const std::string& name, const std::vector<FixtureFile>& files) {
     const std::string made = work_.Path() + "/" + name;
     MakeArchive(format, work_.Path() + "/" + name + ".files", files, Stamp, made);
-    image_.AddFile(name, FileText(made));
+    image_.AddFile(name, ReadWholeFile(made));
   }
 
   TempDir work_;
@@ -70,34 +54,12 @@ TEST_F(ArchivesInTerminal, AddsFindsAndPrintsTheFilesInsideArchives) {
   tmux.StartProgram("", "CALVODIR_ARCHIVES=1 CALVODIR_DRIVE_A=" + image_.Path() +
                             " CALVODIR_PRINTER=" + printer);
   ASSERT_TRUE(tmux.WaitForText("<O>PEN FILE"));
-  tmux.SendKeys({"o"});
-  ASSERT_TRUE(tmux.WaitForText("Enter Database Name To Open"));
-  tmux.SendKeys({"bbs", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("File Does Not Exist! Open It?"));
-  tmux.SendKeys({"y"});
-  ASSERT_TRUE(tmux.WaitForNoText("File Does Not Exist!"));
-
+  ASSERT_NO_FATAL_FAILURE(CreateCatalogue(tmux, "bbs"));
   // Four files on the disk and four inside its archives.
-  tmux.SendKeys({"a"});
-  ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
-  tmux.SendKeys({"a"});
-  ASSERT_TRUE(tmux.WaitForText(std::vector<std::string>{"# OF FILES: 8", "< PRESS ENTER TO EXIT >"}));
-  tmux.SendKeys({"Enter"});
-  ASSERT_TRUE(tmux.WaitForNoText("PRESS ENTER TO EXIT"));
-  tmux.SendKeys({"f"});
-  ASSERT_TRUE(tmux.WaitForText("DISK #:00001"));
-  tmux.SendKeys({"e"});
-  ASSERT_TRUE(tmux.WaitForText("DISK NAME:\u2588"));
-  tmux.SendKeys({"bbs disk", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("DESCRIPTION:\u2588"));
-  tmux.SendKeys({"games", "Enter", "Enter", "Enter", "Enter", "Enter"});
-  ASSERT_TRUE(tmux.WaitForText("GAMES"));
-  tmux.SendKeys({"f"});
-  ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
-  ASSERT_TRUE(tmux.WaitForNoText("<ESC> Key To Exit"));
+  ASSERT_NO_FATAL_FAILURE(AddFirstDisk(tmux, "bbs disk", "games", {"# OF FILES: 8"}));
 
   // Each archive's line, then its members' lines with the mark in column 59.
-  const std::string files = FileText(tmux.folder() + "/BBS.FIL");
+  const std::string files = ReadWholeFile(tmux.folder() + "/BBS.FIL");
   ASSERT_EQ(files.size(), 8u * 74);
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < files.size(); at += 74) lines.push_back(files.substr(at, 67));
@@ -152,7 +114,7 @@ TEST_F(ArchivesInTerminal, AddsFindsAndPrintsTheFilesInsideArchives) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(FileText(tmux.folder() + "/found.txt"),
+  EXPECT_EQ(ReadWholeFile(tmux.folder() + "/found.txt"),
             "DOOM.WAD                3 Bytes   " + member + "  00001  BBS DISK - GAMES\n");
 }
 

@@ -3,26 +3,18 @@
 // printing the catalogue by file name and the disk's label to a file.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "catalog_steps.h"
+#include "support/fixtures.h"
 #include "tmux_session.h"
 
 namespace calvo {
 
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class CatalogInTerminal : public ::testing::Test {
  protected:
@@ -30,47 +22,11 @@ class CatalogInTerminal : public ::testing::Test {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   }
 
-  // Unpacks a shipped sample image into the program's folder.
-  std::string SampleImage(const std::string& name) {
-    std::string image = tmux.folder() + "/" + name;
-    std::string command = "gzip -dc '" CALVODIR_SOURCE_DIR "/tools/samples/" + name + ".gz' > '" +
-                          image + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return image;
-  }
-
-  // Open from the menu: type the name, answer the question with Y.
-  void CreateCatalogue(const std::string& name) {
-    tmux.SendKeys({"o"});
-    ASSERT_TRUE(tmux.WaitForText("Enter Database Name To Open"));
-    tmux.SendKeys({name, "Enter"});
-    ASSERT_TRUE(tmux.WaitForText(std::vector<std::string>{"File Does Not Exist! Open It?", "<Y>es           <N>o"}));
-    tmux.SendKeys({"y"});
-    ASSERT_TRUE(tmux.WaitForNoText("File Does Not Exist!"));
-  }
-
   // From the main menu: the disk in drive A saved as disk 1 with all its
   // files, named HOLIDAY PHOTOS, described BOX ONE; back at the add screen.
   void AddSampleDisk() {
-    tmux.SendKeys({"a"});
-    ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
-    tmux.SendKeys({"a"});  // GET INFO on drive A
-    ASSERT_TRUE(tmux.WaitForText({"DISK TYPE: 3 1/2 HD", "TOTAL BYTES:  1474560",
-                                  "# OF FILES: 9", "< PRESS ENTER TO EXIT >"}));
-    tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(tmux.WaitForNoText("PRESS ENTER TO EXIT"));
-    tmux.SendKeys({"f"});  // ADD TO FILE
-    ASSERT_TRUE(tmux.WaitForText(std::vector<std::string>{"<ESC> Key To Exit", "DISK #:00001"}));
-    tmux.SendKeys({"e"});
-    ASSERT_TRUE(tmux.WaitForText("DISK NAME:\u2588"));  // the field's block cursor
-    tmux.SendKeys({"holiday photos", "Enter"});
-    ASSERT_TRUE(tmux.WaitForText("DESCRIPTION:\u2588"));
-    // Description, then type, free space, set position and set size as found.
-    tmux.SendKeys({"box one", "Enter", "Enter", "Enter", "Enter", "Enter"});
-    ASSERT_TRUE(tmux.WaitForText("BOX ONE"));
-    tmux.SendKeys({"f"});  // SAVE WITH ALL FILES
-    ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
-    ASSERT_TRUE(tmux.WaitForNoText("<ESC> Key To Exit"));
+    AddFirstDisk(tmux, "holiday photos", "box one",
+                 {"DISK TYPE: 3 1/2 HD", "TOTAL BYTES:  1474560", "# OF FILES: 9"});
   }
 
   TmuxSession tmux;
@@ -79,23 +35,23 @@ class CatalogInTerminal : public ::testing::Test {
 TEST_F(CatalogInTerminal, OpenCreatesAnEmptyCatalogue) {
   tmux.StartProgram();
   ASSERT_TRUE(tmux.WaitForText("<O>PEN FILE"));
-  CreateCatalogue("mydisks");  // typed in lower case, stored in upper case
-  EXPECT_EQ(FileText(tmux.folder() + "/MYDISKS.DSK"), "");
-  EXPECT_EQ(FileText(tmux.folder() + "/MYDISKS.FIL"), "");
+  ASSERT_NO_FATAL_FAILURE(CreateCatalogue(tmux, "mydisks"));  // typed in lower case, stored in upper case
+  EXPECT_EQ(ReadWholeFile(tmux.folder() + "/MYDISKS.DSK"), "");
+  EXPECT_EQ(ReadWholeFile(tmux.folder() + "/MYDISKS.FIL"), "");
   EXPECT_TRUE(std::filesystem::exists(tmux.folder() + "/MYDISKS.FIL"));
   tmux.SendKeys({"q"});
   EXPECT_TRUE(tmux.WaitForText("EXITED 0"));
 }
 
 TEST_F(CatalogInTerminal, AddsTheSampleDiskWithAllItsFiles) {
-  std::string image = SampleImage("SAMPLE-A.IMG");
+  std::string image = SampleImage(tmux, "SAMPLE-A.IMG");
   tmux.StartProgram("", "CALVODIR_DRIVE_A=" + image);
   ASSERT_TRUE(tmux.WaitForText("<A>DD TO DATABASE"));
-  CreateCatalogue("boxone");
+  ASSERT_NO_FATAL_FAILURE(CreateCatalogue(tmux, "boxone"));
   ASSERT_NO_FATAL_FAILURE(AddSampleDisk());
 
-  std::string disks = FileText(tmux.folder() + "/BOXONE.DSK");
-  std::string files = FileText(tmux.folder() + "/BOXONE.FIL");
+  std::string disks = ReadWholeFile(tmux.folder() + "/BOXONE.DSK");
+  std::string files = ReadWholeFile(tmux.folder() + "/BOXONE.FIL");
   ASSERT_EQ(disks.size(), 122u);
   EXPECT_EQ(disks.substr(0, 5), "00001");
   EXPECT_EQ(disks.substr(5, 40), std::string("HOLIDAY PHOTOS") + std::string(26, ' '));
@@ -152,22 +108,12 @@ std::string FileLine(const SampleFile& file) {
 
 std::string PrinterLine(const std::string& text) { return text + "\r\n"; }
 
-// Waits until the printer file holds at least `bytes` bytes.
-std::string PrintedFile(const std::string& path, std::size_t bytes) {
-  for (int waited = 0; waited < 15000; waited += 50) {
-    std::string text = FileText(path);
-    if (text.size() >= bytes) return text;
-    usleep(50 * 1000);
-  }
-  return FileText(path);
-}
-
 TEST_F(CatalogInTerminal, PrintsTheSampleDiskByFileNameAndItsLabel) {
-  std::string image = SampleImage("SAMPLE-A.IMG");
+  std::string image = SampleImage(tmux, "SAMPLE-A.IMG");
   std::string printer = tmux.folder() + "/printed.prn";
   tmux.StartProgram("", "CALVODIR_DRIVE_A=" + image + " CALVODIR_PRINTER=" + printer);
   ASSERT_TRUE(tmux.WaitForText("<A>DD TO DATABASE"));
-  CreateCatalogue("boxone");
+  ASSERT_NO_FATAL_FAILURE(CreateCatalogue(tmux, "boxone"));
   ASSERT_NO_FATAL_FAILURE(AddSampleDisk());
   tmux.SendKeys({"m"});
   ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));

@@ -3,21 +3,15 @@
 // and the disk deleted, with both catalogue files read back after each step.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "catalog_steps.h"
+#include "support/fixtures.h"
 #include "tmux_session.h"
 
 namespace calvo {
 
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class SearchScreenInTerminal : public ::testing::Test {
  protected:
@@ -25,39 +19,17 @@ class SearchScreenInTerminal : public ::testing::Test {
     if (!TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   }
 
-  std::string Disks() { return FileText(tmux.folder() + "/BOXONE.DSK"); }
-  std::string Files() { return FileText(tmux.folder() + "/BOXONE.FIL"); }
+  std::string Disks() { return ReadWholeFile(tmux.folder() + "/BOXONE.DSK"); }
+  std::string Files() { return ReadWholeFile(tmux.folder() + "/BOXONE.FIL"); }
 
   // A new catalogue BOXONE holding the sample disk, saved with its 9 files
   // as disk 1 "HOLIDAY PHOTOS", "BOX ONE"; back at the main menu.
   void AddSampleDisk() {
-    std::string image = tmux.folder() + "/SAMPLE-A.IMG";
-    std::string command = "gzip -dc '" CALVODIR_SOURCE_DIR "/tools/samples/SAMPLE-A.IMG.gz' > '" + image + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string image = SampleImage(tmux, "SAMPLE-A.IMG");
     tmux.StartProgram("", "CALVODIR_DRIVE_A=" + image);
     ASSERT_TRUE(tmux.WaitForText("<O>PEN FILE"));
-    tmux.SendKeys({"o"});
-    ASSERT_TRUE(tmux.WaitForText("Enter Database Name To Open"));
-    tmux.SendKeys({"boxone", "Enter"});
-    ASSERT_TRUE(tmux.WaitForText("File Does Not Exist! Open It?"));
-    tmux.SendKeys({"y"});
-    ASSERT_TRUE(tmux.WaitForNoText("File Does Not Exist!"));
-    tmux.SendKeys({"a"});
-    ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
-    tmux.SendKeys({"a"});
-    ASSERT_TRUE(tmux.WaitForText("< PRESS ENTER TO EXIT >"));
-    tmux.SendKeys({"Enter"});
-    ASSERT_TRUE(tmux.WaitForNoText("PRESS ENTER TO EXIT"));
-    tmux.SendKeys({"f"});
-    ASSERT_TRUE(tmux.WaitForText("DISK #:00001"));
-    tmux.SendKeys({"e"});
-    ASSERT_TRUE(tmux.WaitForText("DISK NAME:\u2588"));
-    tmux.SendKeys({"holiday photos", "Enter"});
-    ASSERT_TRUE(tmux.WaitForText("DESCRIPTION:\u2588"));
-    tmux.SendKeys({"box one", "Enter", "Enter", "Enter", "Enter", "Enter"});
-    ASSERT_TRUE(tmux.WaitForText("BOX ONE"));
-    tmux.SendKeys({"f"});
-    ASSERT_TRUE(tmux.WaitForNoText("<ESC> Key To Exit"));
+    ASSERT_NO_FATAL_FAILURE(CreateCatalogue(tmux, "boxone"));
+    ASSERT_NO_FATAL_FAILURE(AddFirstDisk(tmux, "holiday photos", "box one"));
     tmux.SendKeys({"m"});
     ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));
     ASSERT_EQ(Disks().size(), 122u);

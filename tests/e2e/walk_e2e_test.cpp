@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "catalog_steps.h"
 #include "tmux_session.h"
 
 namespace calvo {
@@ -43,12 +44,7 @@ class WalkInTerminal : public ::testing::Test {
     ASSERT_FALSE(farm.empty());
     tmux.StartProgram("", "CALVODIR_DRIVE_A=" + farm);
     ASSERT_TRUE(tmux.WaitForText("<O>PEN FILE"));
-    tmux.SendKeys({"o"});
-    ASSERT_TRUE(tmux.WaitForText("Enter Database Name To Open"));
-    tmux.SendKeys({"walk", "Enter"});
-    ASSERT_TRUE(tmux.WaitForText("File Does Not Exist! Open It?"));
-    tmux.SendKeys({"y"});
-    ASSERT_TRUE(tmux.WaitForNoText("File Does Not Exist!"));
+    ASSERT_NO_FATAL_FAILURE(CreateCatalogue(tmux, "walk"));
     tmux.SendKeys({"a"});
     ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
     pid_ = tmux.ProgramPid();
@@ -65,7 +61,7 @@ class WalkInTerminal : public ::testing::Test {
 };
 
 TEST_F(WalkInTerminal, SigtermDuringAWalkEndsPromptlyWithTheTerminalRestored) {
-  StartGetInfo();
+  ASSERT_NO_FATAL_FAILURE(StartGetInfo());
   ASSERT_EQ(kill(pid_, SIGTERM), 0);
   ASSERT_TRUE(tmux.WaitForText("EXITED 143", 3000));
   EXPECT_EQ(tmux.PaneValue("#{mouse_any_flag}"), "0");
@@ -74,7 +70,7 @@ TEST_F(WalkInTerminal, SigtermDuringAWalkEndsPromptlyWithTheTerminalRestored) {
 }
 
 TEST_F(WalkInTerminal, TerminalGoneDuringAWalkEndsTheProgram) {
-  StartGetInfo();
+  ASSERT_NO_FATAL_FAILURE(StartGetInfo());
   tmux.KillServer();
   EXPECT_TRUE(WaitForProcessEnd(pid_, 4000));
 }

@@ -8,6 +8,7 @@
 #include "screen/keyboard.h"
 #include "screen/kit.h"
 #include "screen/screen.h"
+#include "support/case_name.h"
 
 namespace calvo {
 
@@ -100,12 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"shadow dropped at right 80", 60, 20, 80, 23, BoxShadow::On, true, false},
                       RangeCase{"shadow dropped at bottom 25", 20, 9, 60, 25, BoxShadow::On, true, false},
                       RangeCase{"shadow 2 means off", 10, 5, 14, 8, static_cast<BoxShadow>(2), true, false}),
-    [](const auto& param) {
-      std::string name = param.param.what;
-      for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+    [](const auto& param) { return CaseNameOf(param.param.what); });
 
 TEST_F(KitTest, ShadowAt78And24FillsColumns79And80AndRow25) {
   BlankRows(1, 25, 14, 1);

@@ -13,30 +13,18 @@
 
 #include "catalog/records.h"
 #include "fixtures.h"
+#include "record_bytes.h"
 
 namespace calvo {
 
 namespace {
 
-std::string Disk(int number, int first, int last, const std::string& name = "DISK") {
-  DiskRecord record{DiskNumberText(number), name, "", "3 1/2 HD", "1457664", "", "", "", ""};
-  if (first > 0) record.FirstFile = NumberText(first);
-  if (last > 0) record.LastFile = NumberText(last);
-  return PackDiskRecord(record);
-}
-
-std::string Files(int count, int disk) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) bytes += PackFileRecord(FileRecord{"README.TXT", NumberText(disk)});
-  return bytes;
-}
-
 // Disk 1 holds records 1-3, disk 2 claims 4-5 but the file list ends at
 // 3; disk 3 has no files, disk 4 is removed, record 5 is a gap.
 void CutShortCatalogue() {
-  WriteWholeFile("CAT.DSK", Disk(1, 1, 3) + Disk(2, 4, 5) + Disk(3, 0, 0) +
-                                PackDiskRecord(RemovedDiskRecord("00004")) + Disk(9, 6, 9));
-  WriteWholeFile("CAT.FIL", Files(3, 1));
+  WriteWholeFile("CAT.DSK", SavedDisk(1, 1, 3) + SavedDisk(2, 4, 5) + SavedDisk(3, 0, 0) +
+                                PackDiskRecord(RemovedDiskRecord("00004")) + SavedDisk(9, 6, 9));
+  WriteWholeFile("CAT.FIL", DiskFiles(3, 1));
 }
 
 TEST(RangeWarnings, OneLineForEachDiskPastTheEnd) {
@@ -45,7 +33,7 @@ TEST(RangeWarnings, OneLineForEachDiskPastTheEnd) {
   EXPECT_EQ(RangePastFileEndWarnings("CAT"),
             std::vector<std::string>{"calvodir: warning: disk 00002 claims file records 4 to 5, past the end of "
                                      "CAT.FIL (3 records): some or all of its files are missing\n"});
-  WriteWholeFile("CAT.FIL", Files(3, 1) + Files(2, 2));
+  WriteWholeFile("CAT.FIL", DiskFiles(3, 1) + DiskFiles(2, 2));
   EXPECT_TRUE(RangePastFileEndWarnings("CAT").empty()) << "a sound catalogue";
   std::filesystem::remove("CAT.FIL");
   EXPECT_EQ(RangePastFileEndWarnings("CAT").size(), 2u) << "a lost file list holds no record";
@@ -54,7 +42,7 @@ TEST(RangeWarnings, OneLineForEachDiskPastTheEnd) {
 TEST(RangeWarnings, ManyDisksAreCountedNotListed) {
   TempDirectory dir;
   std::string disks;
-  for (int n = 1; n <= 8; ++n) disks += Disk(n, n, n);
+  for (int n = 1; n <= 8; ++n) disks += SavedDisk(n, n, n);
   WriteWholeFile("CAT.DSK", disks);
   WriteWholeFile("CAT.FIL", "");
   const std::vector<std::string> warnings = RangePastFileEndWarnings("CAT", 5);
@@ -65,7 +53,7 @@ TEST(RangeWarnings, ManyDisksAreCountedNotListed) {
 TEST(RangeWarnings, TheCommandsForOtherProgramsSayIt) {
   TempDirectory dir;
   CutShortCatalogue();
-  for (const char* command : {"--export CAT", "--export CAT --format json", "--duplicates CAT", "CAT F README",
+  for (const char* command : {"--export CAT", "--export CAT --format json", "--duplicates CAT", "CAT F FILE0",
                               "CAT D DISK"}) {
     SCOPED_TRACE(command);
     const std::string run = std::string(CALVODIR_BINARY) + " " + command + " >out.txt 2>err.txt </dev/null";

@@ -1,0 +1,28 @@
+// Record bytes for the small catalogues that a test writes by hand: saved
+// disks and their file records, packed with the catalogue's own layouts.
+#pragma once
+
+#include <string>
+
+#include "catalog/records.h"
+
+namespace calvo {
+
+// A saved 3 1/2 HD disk record: its number, the file records it claims
+// (FirstFile and LastFile each stay blank when given 0) and its name.
+inline std::string SavedDisk(int number, int first = 0, int last = 0, const std::string& name = "A DISK") {
+  DiskRecord record{DiskNumberText(number), name, "", "3 1/2 HD", "1457664", "", "", "", ""};
+  if (first > 0) record.FirstFile = NumberText(first);
+  if (last > 0) record.LastFile = NumberText(last);
+  return PackDiskRecord(record);
+}
+
+// count file records of one disk, named FILE0.TXT, FILE1.TXT and on.
+inline std::string DiskFiles(int count, int diskNumber) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i)
+    bytes += PackFileRecord(FileRecord{"FILE" + std::to_string(i) + ".TXT", NumberText(diskNumber)});
+  return bytes;
+}
+
+}  // namespace calvo
