@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -163,6 +164,21 @@ TEST_P(DamagedImageCase, EveryCaseEndsInAStatus) {
     SectorData sector{};
     EXPECT_TRUE(ReadDriveSector('A', 0, 0, 1, sector));
     EXPECT_TRUE(std::equal(sector.begin(), sector.end(), disk.bytes.begin()));
+
+    // A walk of the disk, whether its volume opens or not, reads each
+    // sector as the drive alone reads it.
+    const std::array<int, 3> addresses[] = {{0, 0, 1}, {0, 0, 2}, {0, 1, 3}, {1, 0, 1}, {79, 1, 18}};
+    std::vector<std::pair<bool, SectorData>> alone;
+    for (auto [cylinder, head, number] : addresses) {
+      alone.emplace_back(ReadDriveSector('A', cylinder, head, number, sector), sector);
+    }
+    DriveWalk walk('A');
+    for (std::size_t i = 0; i < std::size(addresses); ++i) {
+      const auto [cylinder, head, number] = addresses[i];
+      sector.fill(0xAA);
+      EXPECT_EQ(ReadDriveSector('A', cylinder, head, number, sector), alone[i].first) << i;
+      EXPECT_EQ(sector, alone[i].second) << i;
+    }
   }
 }
 
