@@ -15,26 +15,22 @@ set -euo pipefail
 bench_setup add-vs-mdir.sh add 5 "${1:-}" "${2:-}"
 count=${3:-200}
 PATH=$PATH:/usr/sbin:/sbin
-for tool in mkfs.fat mcopy mlabel mdir; do
-  command -v "$tool" >/dev/null || { echo "add-vs-mdir: $tool is needed" >&2; exit 2; }
-done
+need_tools add-vs-mdir mkfs.fat mcopy mlabel mdir
 export TZ=UTC MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 MTOOLSRC="$work/mtoolsrc"
 echo "mtools_skip_check=1" >"$MTOOLSRC"
 
 # A master of 50 files of a few kilobytes, 10 of them in SUB; each copy
 # gets its own label and its first file its own bytes, so no image is a
 # duplicate of another and the page cache holds 200 different images.
-mkdir -p files/SUB shelf cat
+mkdir -p files/SUB cat
 for ((i = 0; i < 50; i++)); do head -c $((i * 97 + 1000)) /dev/urandom >"files/F$i.DAT"; done
 mv files/F4?.DAT files/SUB/
 mkfs.fat -C master.img 1440 >/dev/null
 mcopy -s -m -i master.img files/* ::
-for ((i = 0; i < count; i++)); do
-  name=$(printf 'D%04d' "$i")
-  cp master.img "shelf/$name.IMG"
-  mlabel -i "shelf/$name.IMG" "::$name"
+make_shelf master.img shelf "$count"
+for image in shelf/*.IMG; do
   head -c 1000 /dev/urandom >one.dat
-  mcopy -o -m -i "shelf/$name.IMG" one.dat ::F0.DAT
+  mcopy -o -m -i "$image" one.dat ::F0.DAT
 done
 cat shelf/*.IMG >/dev/null  # into the page cache
 

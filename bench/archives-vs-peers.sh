@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/bin/bash
 # The look inside archives timed beside its peers, printed as ratios
 # (calvodir time / peer time; the goal is 1.0 or less): calvodir --add
 # --archives --dry-run over generated 1.44 MB images, each holding a ZIP,
@@ -7,24 +7,17 @@
 # of the same five archives; and the cost of the option itself, against
 # the same --add --dry-run without it.
 # Usage: bench/archives-vs-peers.sh [path/to/calvodir] [images]
+# Exit status 1 when the goal is missed.
 set -eu
-
-here=$(cd "$(dirname "$0")/.." && pwd)
-binary=${1:-$here/build/calvodir}
+. "$(dirname "$0")/lib.sh"
+program_at archives-vs-peers "${1:-}"
 count=${2:-50}
-[ -x "$binary" ] || { echo "archives-vs-peers: no program at $binary (build it first)" >&2; exit 2; }
-binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
-for tool in mkfs.fat mcopy mlabel mdir python3 unzip arj lha gcab 7z; do
-  PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null ||
-    { echo "archives-vs-peers: $tool is needed" >&2; exit 2; }
-done
+need_tools archives-vs-peers mkfs.fat mcopy mlabel mdir python3 unzip arj lha gcab 7z
 . "$here/tools/mtools-setup.sh"
 
-mkdir -p "$work/files" "$work/archives" "$work/shelf" "$work/cat"
-i=0
-while [ $i -lt 20 ]; do
+mkdir -p "$work/files" "$work/archives" "$work/cat"
+for ((i = 0; i < 20; i++)); do
   head -c $((i * 211 + 500)) /dev/urandom > "$work/files/FILE$i.DAT"
-  i=$((i + 1))
 done
 (
   cd "$work/files"
@@ -38,20 +31,10 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
 )
 mkfs.fat -C "$work/master.img" 1440 > /dev/null
 mcopy -m -i "$work/master.img" "$work/archives/"* ::
-i=0
-while [ $i -lt "$count" ]; do
-  name=$(printf 'D%04d' $i)
-  cp "$work/master.img" "$work/shelf/$name.IMG"
-  mlabel -i "$work/shelf/$name.IMG" "::$name"
-  i=$((i + 1))
-done
-
-now() { python3 -c 'import time; print(time.monotonic())'; }
-elapsed() { python3 -c "print(f'{$2 - $1:.3f}')"; }
-ratio() { python3 -c "print(f'{($2) / ($1):.2f}')"; }
-verdict() { python3 -c "print('goal met' if ($2) / ($1) <= 1.0 else 'goal MISSED')"; }
+make_shelf "$work/master.img" "$work/shelf" "$count"
 
 cat "$work/shelf/"*.IMG "$work/archives/"* > /dev/null
+failed=0
 
 start=$(now)
 for image in "$work/shelf/"*.IMG; do
@@ -60,20 +43,20 @@ for image in "$work/shelf/"*.IMG; do
   arj l "$work/archives/TOOLS.ARJ" > /dev/null
   for archive in UTIL.LZH SETUP.CAB DATA.7Z; do 7z l "$work/archives/$archive" > /dev/null; done
 done
-end=$(now)
-peer_time=$(elapsed "$start" "$end")
+peer_us=$(($(now) - start))
 
 start=$(now)
 (cd "$work/cat" && "$binary" --add SHELF "$work/shelf" --dry-run --archives > "$work/inside.txt")
-end=$(now)
-inside_time=$(elapsed "$start" "$end")
+inside_us=$(($(now) - start))
 grep -q "106 files" "$work/inside.txt" ||
   { echo "archives-vs-peers: the members were not all listed:" >&2; head -3 "$work/inside.txt" >&2; exit 1; }
 
 start=$(now)
 (cd "$work/cat" && "$binary" --add SHELF "$work/shelf" --dry-run > /dev/null)
-end=$(now)
-plain_time=$(elapsed "$start" "$end")
+plain_us=$(($(now) - start))
 
-echo "list $count disks with 5 archives each: calvodir --add --archives ${inside_time}s  mdir + unzip -Z, arj l, 7z l ${peer_time}s  ratio $(ratio "$peer_time" "$inside_time")  $(verdict "$peer_time" "$inside_time")"
-echo "cost of the option: --archives ${inside_time}s  without ${plain_time}s  (a child process for each ZIP, LZH, CAB, RAR and 7z archive)"
+ratio=$(ratio_of "$inside_us" "$peer_us")
+judge_ratio 1.0
+echo "list $count disks with 5 archives each: calvodir --add --archives $(secs "$inside_us")s  mdir + unzip -Z, arj l, 7z l $(secs "$peer_us")s  ratio $ratio  $verdict"
+echo "cost of the option: --archives $(secs "$inside_us")s  without $(secs "$plain_us")s  (a child process for each ZIP, LZH, CAB, RAR and 7z archive)"
+exit "$failed"

@@ -14,6 +14,32 @@ median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1
 
 # Microseconds as milliseconds, for printing.
 ms() { awk -v u="$1" 'BEGIN {print u / 1000}'; }
+# Microseconds as seconds to three places, for printing.
+secs() { awk -v u="$1" 'BEGIN {printf "%.3f", u / 1000000}'; }
+
+# ratio_of OURS PEER: ours over the peer's to two places ("-" when the
+# peer took no time).
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}'; }
+
+# need_tools SCRIPT TOOL...: exit 2, naming the first one missing, unless
+# every tool is installed (the system folders /usr/sbin and /sbin count).
+need_tools() {
+  local script=$1 tool
+  shift
+  for tool in "$@"; do
+    PATH=$PATH:/usr/sbin:/sbin command -v "$tool" >/dev/null || { echo "$script: $tool is needed" >&2; exit 2; }
+  done
+}
+
+# program_at SCRIPT [BINARY]: sets here (the source tree) and binary, the
+# program given (build/calvodir of the tree when none is) as an absolute
+# path; exit 2 when there is no program there.
+program_at() {
+  here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  binary=${2:-$here/build/calvodir}
+  [ -x "$binary" ] || { echo "$1: no program at $binary (build it first)" >&2; exit 2; }
+  binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+}
 
 # bench_setup SCRIPT TAG DEFAULT_RUNS [BUILD_DIR [RUNS]]: the catalogue
 # benchmarks' preamble. Sets build, runs, calvodir and make_catalog, makes
@@ -99,7 +125,7 @@ measure_pair() {
   peer_us=$(median "${peerTimes[@]}")
   our_spread=$(spread "${ourTimes[@]}")
   peer_spread=$(spread "${peerTimes[@]}")
-  ratio=$(awk -v a="$our_us" -v b="$peer_us" 'BEGIN {if (b > 0) printf "%.2f", a / b; else printf "-"}')
+  ratio=$(ratio_of "$our_us" "$peer_us")
 }
 
 # time_pair "our command" "peer command" ["untimed step"]: measure_pair
@@ -143,6 +169,21 @@ peak_kib() {
   /usr/bin/time -v "$@" 2>&1 >"$work/out" | awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}'
 }
 
+# ---- shelves of floppy images ----------------------------------------------
+
+# make_shelf MASTER FOLDER COUNT: COUNT copies of the image MASTER in FOLDER,
+# D0000.IMG on, each labelled with its own name (mlabel) so that no image
+# is a duplicate of another.
+make_shelf() {
+  local master=$1 folder=$2 count=$3 i name
+  mkdir -p "$folder"
+  for ((i = 0; i < count; i++)); do
+    name=$(printf 'D%04d' "$i")
+    cp "$master" "$folder/$name.IMG"
+    mlabel -i "$folder/$name.IMG" "::$name"
+  done
+}
+
 # ---- the program waiting in a tmux pane -----------------------------------
 
 # idle_setup SCRIPT [BINARY [SECONDS]]: the idle benchmarks' preamble. Sets
@@ -151,12 +192,9 @@ peak_kib() {
 # otherwise), and kills the tmux server and removes the folder on exit.
 idle_setup() {
   idle_script=$1
-  here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-  binary=${2:-$here/build/calvodir}
+  program_at "$idle_script" "${2:-}"
   seconds=${3:-5}
-  [ -x "$binary" ] || { echo "$idle_script: no program at $binary (build it first)" >&2; exit 2; }
-  command -v tmux >/dev/null || { echo "$idle_script: tmux is needed" >&2; exit 2; }
-  binary=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+  need_tools "$idle_script" tmux
   socket=calvodir-$idle_script-$$
   folder=$(mktemp -d)
   trap idle_cleanup EXIT INT TERM

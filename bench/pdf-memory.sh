@@ -15,9 +15,7 @@ listing="$(cd "$(dirname "$0")" && pwd)/printed-listing.py"
 bench_setup pdf-memory.sh pdf-memory 1 "${1:-}"
 small=${2:-1000}
 big=${3:-18000}
-for tool in enscript ps2pdf python3; do
-  command -v "$tool" >/dev/null || { echo "pdf-memory.sh: $tool is needed" >&2; exit 2; }
-done
+need_tools pdf-memory.sh enscript ps2pdf python3
 
 # measure NAME COMMAND...: sets us (wall microseconds) and kib (peak
 # resident KiB of the command or, for a pipeline through bash -c, of its

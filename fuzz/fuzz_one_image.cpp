@@ -44,8 +44,11 @@ bool AllZero(const SectorData& data) {
 }
 
 // The boot sector is the first 512 bytes, raw; any other address either
-// reads or fails with a zero-filled sector.
-void CheckSectors(const ByteSource& source, std::span<const std::uint8_t> bytes) {
+// reads or fails with a zero-filled sector, and the sectors of one held
+// image, whose geometry is read once, are those of fresh reads.
+void CheckSectors(std::span<const std::uint8_t> bytes) {
+  const MemorySource source(bytes);
+  ImageSectors held(std::make_shared<MemorySource>(bytes));
   SectorData sector{};
   const bool bootRead = ReadImageSector(source, 0, 0, 1, sector);
   Require(bootRead == (bytes.size() >= sector.size()));
@@ -56,12 +59,14 @@ void CheckSectors(const ByteSource& source, std::span<const std::uint8_t> bytes)
   }
   static constexpr struct {
     int cylinder, head, sector;
-  } Addresses[] = {{0, 0, 2}, {0, 1, 1}, {1, 0, 1}, {79, 1, 18},
+  } Addresses[] = {{0, 0, 2}, {0, 1, 1}, {1, 0, 1}, {79, 1, 18}, {0, 0, 1},
                     {0, 0, 0}, {-1, 0, 1}, {0, -1, 1}, {0, 0, 64}};
   for (const auto& at : Addresses) {
-    if (!ReadImageSector(source, at.cylinder, at.head, at.sector, sector)) {
-      Require(AllZero(sector));
-    }
+    const bool read = ReadImageSector(source, at.cylinder, at.head, at.sector, sector);
+    if (!read) Require(AllZero(sector));
+    SectorData again{};
+    again.fill(0xAA);
+    Require(held.Read(at.cylinder, at.head, at.sector, again) == read && again == sector);
   }
 }
 
@@ -134,8 +139,8 @@ void WalkDirectories(const FatVolume& volume) {
 }
 
 void WalkRawImage(std::span<const std::uint8_t> bytes) {
+  CheckSectors(bytes);
   const MemorySource source(bytes);
-  CheckSectors(source, bytes);
   const std::optional<FatVolume> volume = FatVolume::Open(source);
   if (!volume) return;
   CheckFreeSpace(*volume);

@@ -15,42 +15,16 @@ knows, with one it does not.
 import os
 import sys
 
-
-def field(text, width):
-    return text[:width].ljust(width, b" ")
-
-
-def number_text(n):
-    return b" " + str(n).encode()
+# The record layouts, shared with the other scripts that write catalogues
+# (no bytecode is written into the source tree).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
+from catalog_records import REMOVED_FILE, disk_record, file_line, file_record  # noqa: E402
 
 
-def disk(no, name, description=b"", dtype=b"3 1/2 HD", free=b"1457664", part=b"", total=b"", first=0, last=0):
-    record = (str(no).zfill(5).encode() + field(name, 40) + field(description, 40) + field(dtype, 9)
-              + field(free, 8) + field(part, 3) + field(total, 3)
-              + field(number_text(first) if first else b"", 7) + field(number_text(last) if first else b"", 7))
-    assert len(record) == 122
-    return record
-
-
-def file_line(name, size, date=b"03-07-1993", time=b"14:05:08", letters=b"A     "):
-    head = bytearray(field(name, 25))
-    if size is None:
-        head[21:25] = b"Disk"
-        rest = b"Label   "
-    else:
-        digits = number_text(size)
-        head[25 - len(digits):25] = digits
-        rest = b"Bytes   "
-    line = bytes(head) + b" " + rest + date + b"     " + time + b"  [" + field(letters, 6) + b"]"
-    assert len(line) == 67
-    return line
-
-
-def file_record(no, line):
-    return line + field(number_text(no), 7)
-
-
-REMOVED = field(b"DELETED", 74)
+def disk(no, name, description=b"", **fields):
+    """A disk record of a 3 1/2 HD disk with its free space."""
+    return disk_record(no, name, description, free=b"1457664", **fields)
 
 
 def seed(flags, word, dsk, fil):
@@ -59,7 +33,7 @@ def seed(flags, word, dsk, fil):
 
 def seeds():
     fil = [file_record(1, file_line(b"COMMAND.COM", 54619)), file_record(1, file_line(b"A,B.TXT", 0)),
-           REMOVED, file_record(1, file_line(b"MY LABEL", None, letters=b"  V   ")),
+           REMOVED_FILE, file_record(1, file_line(b"MY LABEL", None, letters=b"  V   ")),
            file_record(3, file_line(b"COMMAND.COM", 54619)), file_record(3, file_line(b'"Q".\x8E\x99', 7))]
     dsk = [disk(1, b'GAMES, "BEST" OF', b"CAF\x82 \xC9\xCD\xBB \x01", first=1, last=4),
            disk(2, b"DELETED"), disk(3, b"WORK*DISK", part=b"1", total=b"2", first=5, last=6)]

@@ -19,11 +19,6 @@ namespace calvo {
 
 namespace {
 
-// mkfs.fat's 1.44 MB layout: root at sector 19, data at 33, 512-byte clusters.
-constexpr std::size_t RootOffset = 19 * 512;
-constexpr std::size_t DataOffset = 33 * 512;
-constexpr std::size_t FatOffset = 512;
-
 using Bytes = std::vector<std::uint8_t>;
 
 // Root: label, A.TXT, X. X: ".", "..", C.TXT, Z. Z: ".", "..", E.TXT.
@@ -41,9 +36,11 @@ const Bytes& GoodImage() {
   return bytes;
 }
 
-std::size_t XSlot() { return RootOffset + 2 * 32; }
+std::size_t XSlot() { return Mkfs1440Offset::Root + 2 * 32; }
 unsigned StartCluster(const Bytes& b, std::size_t slot) { return b[slot + 26] | b[slot + 27] << 8; }
-std::size_t ZSlot(const Bytes& b) { return DataOffset + (StartCluster(b, XSlot()) - 2) * 512 + 3 * 32; }
+std::size_t ZSlot(const Bytes& b) {
+  return Mkfs1440Offset::Data + (StartCluster(b, XSlot()) - 2) * Mkfs1440ClusterBytes + 3 * 32;
+}
 
 const std::string Dir = "ERROR READING DIRECTORY!!!";
 const std::string Free = "ERROR READING FREE SPACE!!!";
@@ -76,7 +73,7 @@ const DamageCase Cases[] = {
        std::uint32_t seed = 12345;
        for (auto& byte : b) byte = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
      }, {Dir, Free}, false},
-    {"truncated inside the data area", [](Bytes& b) { b.resize(DataOffset + 512); }, {Dir}, true},
+    {"truncated inside the data area", [](Bytes& b) { b.resize(Mkfs1440Offset::Data + 512); }, {Dir}, true},
     {"sub-directory at a cluster off the disk", [](Bytes& b) { Poke16(b, XSlot() + 26, 4095); }, {Dir}, true},
     {"sub-directory at cluster 0, the root", [](Bytes& b) { Poke16(b, XSlot() + 26, 0); }, {Dir}, true},
     {"sub-directory pointing at its parent",
@@ -84,8 +81,8 @@ const DamageCase Cases[] = {
     {"cyclic directory chain without end marker",
      [](Bytes& b) {
        unsigned x = StartCluster(b, XSlot());
-       for (unsigned i = 4; i < 16; ++i) Poke8(b, DataOffset + (x - 2) * 512 + 32 * i, 0xE5);
-       PokeFat12(b, FatOffset, x, x);
+       for (unsigned i = 4; i < 16; ++i) Poke8(b, Mkfs1440Offset::Data + (x - 2) * Mkfs1440ClusterBytes + 32 * i, 0xE5);
+       PokeFat12(b, Mkfs1440Offset::Fat, x, x);
      }, {Dir}, true},
     // Every path is new, so only the cap on directories ends the walk, and
     // the walk's cost is the entries it lists, not their depth.

@@ -12,9 +12,7 @@ namespace calvo {
 
 namespace {
 
-// mkfs.fat's 1.44 MB layout: the root directory starts at sector 19.
-constexpr std::size_t RootSlot0 = 19 * 512;
-std::size_t RootSlot(unsigned index) { return RootSlot0 + 32 * index; }
+std::size_t RootSlot(unsigned index) { return Mkfs1440Offset::Root + 32 * index; }
 
 // Columns are 1-based, as the file line's layout counts them.
 std::string Columns(const std::string& line, int from, int to) {

@@ -11,6 +11,7 @@
 #include "example_disks.h"
 #include "form_test_support.h"
 #include "screen/screen.h"
+#include "support/fat_image_builder.h"
 #include "catalog/shared_state.h"
 
 namespace calvo {
@@ -36,8 +37,8 @@ class DiskSaveImageTest : public FormTest {
   // Points directory X of the root at a cluster beyond the disk.
   void BreakDirectoryX() {
     std::vector<std::uint8_t> bytes = image.Bytes();
-    const std::size_t root = 19 * 512;  // boot sector and two FATs of 9 sectors
-    for (std::size_t entry = root; entry < root + 224 * 32; entry += 32)
+    const std::size_t root = Mkfs1440Offset::Root;
+    for (std::size_t entry = root; entry < root + Mkfs1440RootSlots * 32; entry += 32)
       if (std::memcmp(&bytes[entry], "X          ", 11) == 0) Poke16(bytes, entry + 26, 4000);
     image.WriteBytes(bytes);
   }

@@ -15,8 +15,6 @@ namespace calvo {
 
 namespace {
 
-constexpr std::size_t RootSlot0 = 19 * 512;
-
 std::string NameColumn(const std::string& line) { return Trimmed(line.substr(0, 12)); }
 
 std::vector<std::string> StoredNames() {
@@ -90,7 +88,7 @@ TEST_F(TreeWalkTest, UnreadableSubDirectoryStopsTheWalkKeepingWhatWasFound) {
   image.AddFile("B.TXT", "b");
   image.AddFile("Y\\C.TXT", "c");
   std::vector<std::uint8_t> bytes = image.Bytes();
-  Poke16(bytes, RootSlot0 + 32 * 1 + 26, 4095);  // X starts at a cluster off the disk
+  Poke16(bytes, Mkfs1440Offset::Root + 32 * 1 + 26, 4095);  // X starts at a cluster off the disk
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
   EXPECT_FALSE(ListAllFiles("A"));
@@ -104,7 +102,7 @@ TEST_F(TreeWalkTest, SameDirectoryListedTwiceIsWalkedOnce) {
   image.AddFile("A.TXT", "a");
   image.AddFile("X\\C.TXT", "c");
   std::vector<std::uint8_t> bytes = image.Bytes();
-  std::copy_n(bytes.begin() + RootSlot0, 32, bytes.begin() + RootSlot0 + 64);  // X again, third
+  std::copy_n(bytes.begin() + Mkfs1440Offset::Root, 32, bytes.begin() + Mkfs1440Offset::Root + 64);  // X again, third
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
   EXPECT_TRUE(ListAllFiles("A"));

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,11 +20,6 @@ namespace calvo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void MakeFile(const std::string& name, std::size_t length, char fill = ' ') {
   std::ofstream(name, std::ios::binary) << std::string(length, fill);
@@ -94,8 +88,8 @@ class CatalogFilesTest : public ::testing::Test {
 };
 
 TEST_F(CatalogFilesTest, EmptyCatalogue) {
-  EXPECT_EQ(FileBytes("CAT.DSK"), "");
-  EXPECT_EQ(FileBytes("CAT.FIL"), "");
+  EXPECT_EQ(ReadWholeFile("CAT.DSK"), "");
+  EXPECT_EQ(ReadWholeFile("CAT.FIL"), "");
   EXPECT_EQ(NextRecordNumberOf("CAT", CatalogFile::Disks).value, 1);
   EXPECT_EQ(NextRecordNumberOf("CAT", CatalogFile::Files).value, 1);
   EXPECT_EQ(DiskNumberText(NextRecordNumberOf("CAT", CatalogFile::Disks).value), "00001");
@@ -103,8 +97,8 @@ TEST_F(CatalogFilesTest, EmptyCatalogue) {
 
 TEST_F(CatalogFilesTest, FirstAndSecondDiskPointAtTheirFiles) {
   SaveDisk("CAT", 1, Lines(3, "A"));
-  EXPECT_EQ(FileBytes("CAT.DSK").size(), 122u);
-  EXPECT_EQ(FileBytes("CAT.FIL").size(), 222u);
+  EXPECT_EQ(ReadWholeFile("CAT.DSK").size(), 122u);
+  EXPECT_EQ(ReadWholeFile("CAT.FIL").size(), 222u);
   CatalogRead<DiskRecord> first = ReadDiskRecord("CAT", 1);
   ASSERT_TRUE(first.ok());
   EXPECT_EQ(first.value.FirstFile, " 1     ");
@@ -123,20 +117,20 @@ TEST_F(CatalogFilesTest, FirstAndSecondDiskPointAtTheirFiles) {
   EXPECT_EQ(second.value.FirstFile, " 4     ");
   EXPECT_EQ(second.value.LastFile, " 5     ");
   EXPECT_EQ(ReadFileRecord("CAT", 5).value.FileDiskNo, " 2     ");
-  EXPECT_EQ(FileBytes("CAT.FIL").size(), 370u);
+  EXPECT_EQ(ReadWholeFile("CAT.FIL").size(), 370u);
 }
 
 TEST_F(CatalogFilesTest, DiskWithoutFilesHasBlankPointers) {
   SaveDisk("CAT", 1, {});
-  EXPECT_EQ(FileBytes("CAT.FIL"), "");
-  std::string bytes = FileBytes("CAT.DSK");
+  EXPECT_EQ(ReadWholeFile("CAT.FIL"), "");
+  std::string bytes = ReadWholeFile("CAT.DSK");
   EXPECT_EQ(bytes.substr(108), std::string(14, ' '));
 }
 
 TEST_F(CatalogFilesTest, DiskTenIntoCatalogueOfThreeLeavesGapsThatNoReaderTakes) {
   for (std::int32_t n = 1; n <= 3; ++n) SaveDisk("CAT", n, {});
   SaveDisk("CAT", 10, {});
-  EXPECT_EQ(FileBytes("CAT.DSK").size(), 1220u);
+  EXPECT_EQ(ReadWholeFile("CAT.DSK").size(), 1220u);
   for (std::int32_t n = 1; n <= 10; ++n) {
     CatalogRead<DiskRecord> disk = ReadDiskRecord("CAT", n);
     ASSERT_TRUE(disk.ok()) << n;
@@ -157,7 +151,7 @@ TEST_F(CatalogFilesTest, RemovedDiskAndItsFileRecords) {
   EXPECT_EQ(PackDiskRecord(removed.value), "00002DELETED" + std::string(110, ' '));
   EXPECT_FALSE(IsValidDiskRecord(removed.value, 2));
   EXPECT_TRUE(IsValidDiskRecord(ReadDiskRecord("CAT", 1).value, 1));
-  std::string files = FileBytes("CAT.FIL");
+  std::string files = ReadWholeFile("CAT.FIL");
   ASSERT_EQ(files.size(), 5u * 74u);
   EXPECT_EQ(files.substr(74, 74), PackFileRecord({Lines(2, "A")[1], " 1"}));
   for (int n = 3; n <= 5; ++n)
@@ -169,7 +163,7 @@ TEST_F(CatalogFilesTest, BatchOfFileRecordsIsOneContiguousRun) {
   ASSERT_TRUE(WriteFileRecords("CAT", 1, lines, 12).ok);
   std::string expected;
   for (const std::string& line : lines) expected += line + " 12    ";
-  EXPECT_EQ(FileBytes("CAT.FIL"), expected);
+  EXPECT_EQ(ReadWholeFile("CAT.FIL"), expected);
 }
 
 TEST_F(CatalogFilesTest, ReadingPastTheEndIsNotAFailure) {
@@ -211,8 +205,8 @@ TEST_F(CatalogFilesTest, NumbersThePointersCannotHoldAreRefused) {
   EXPECT_FALSE(WriteFileRecords("CAT", HighestFileRecordNumber, Lines(2, "A"), 1).ok);
   EXPECT_FALSE(WriteDiskRecord("CAT", HighestDiskNumber + 1, DiskRecord{}).ok);
   EXPECT_FALSE(WriteDiskRecord("CAT", 0, DiskRecord{}).ok);
-  EXPECT_EQ(FileBytes("CAT.FIL"), "");
-  EXPECT_EQ(FileBytes("CAT.DSK"), "");
+  EXPECT_EQ(ReadWholeFile("CAT.FIL"), "");
+  EXPECT_EQ(ReadWholeFile("CAT.DSK"), "");
 }
 
 TEST_F(CatalogFilesTest, RangeOfRecordsInOneWrite) {
@@ -220,7 +214,7 @@ TEST_F(CatalogFilesTest, RangeOfRecordsInOneWrite) {
   std::string disk3 = PackDiskRecord({"00003", "THREE", "", "", "", "", "", "", ""});
   std::string disk4 = PackDiskRecord({"00004", "FOUR", "", "", "", "", "", "", ""});
   ASSERT_TRUE(WriteRecordRange("CAT", CatalogFile::Disks, 3, disk3 + disk4).ok);
-  std::string bytes = FileBytes("CAT.DSK");
+  std::string bytes = ReadWholeFile("CAT.DSK");
   ASSERT_EQ(bytes.size(), 4u * 122u);
   EXPECT_EQ(bytes.substr(122, 122), std::string(122, '\0'));  // the gap
   EXPECT_EQ(bytes.substr(244), disk3 + disk4);
@@ -231,8 +225,8 @@ TEST_F(CatalogFilesTest, RangeOfRecordsInOneWrite) {
   EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Disks, HighestDiskNumber, disk3 + disk4).ok);
   EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Files, HighestFileRecordNumber + 1,
                                 PackFileRecord(RemovedFileRecord())).ok);
-  EXPECT_EQ(FileBytes("CAT.DSK"), bytes);
-  EXPECT_EQ(FileBytes("CAT.FIL"), "");
+  EXPECT_EQ(ReadWholeFile("CAT.DSK"), bytes);
+  EXPECT_EQ(ReadWholeFile("CAT.FIL"), "");
   EXPECT_TRUE(WriteRecordRange("CAT", CatalogFile::Disks, 1, "").ok);
 
   fs::create_directory("DIR.DSK");
@@ -261,7 +255,7 @@ TEST_P(RemovedRangeTest, RewritesOnlyRecordsTheFileHolds) {
   std::vector<std::string> lines = Lines(5, "F");
   ASSERT_TRUE(WriteFileRecords("CAT", 1, lines, 1).ok);
   ASSERT_TRUE(WriteRemovedFileRecords("CAT", c.first, c.last).ok);
-  std::string bytes = FileBytes("CAT.FIL");
+  std::string bytes = ReadWholeFile("CAT.FIL");
   ASSERT_EQ(bytes.size(), 5u * 74u);
   for (std::size_t i = 0; i < 5; ++i) {
     std::string expected = c.removed[i] == 'R' ? PackFileRecord(RemovedFileRecord())
@@ -285,7 +279,7 @@ TEST_F(CatalogFilesTest, RemovingTenThousandFileRecords) {
   std::vector<std::string> lines = Lines(10002, "F");
   ASSERT_TRUE(WriteFileRecords("CAT", 1, lines, 3).ok);
   ASSERT_TRUE(WriteRemovedFileRecords("CAT", 2, 10001).ok);
-  std::string bytes = FileBytes("CAT.FIL");
+  std::string bytes = ReadWholeFile("CAT.FIL");
   ASSERT_EQ(bytes.size(), 10002u * 74u);
   EXPECT_EQ(bytes.substr(0, 74), PackFileRecord({lines[0], " 3"}));
   EXPECT_EQ(bytes.substr(10001u * 74u), PackFileRecord({lines[10001], " 3"}));
@@ -305,8 +299,8 @@ TEST_F(CatalogFilesTest, RemovingFromAnUnwritableFileFails) {
 TEST_F(CatalogFilesTest, OpeningKeepsWhatIsThere) {
   SaveDisk("CAT", 1, Lines(1, "A"));
   ASSERT_TRUE(CreateCatalogFiles("CAT").ok);
-  EXPECT_EQ(FileBytes("CAT.DSK").size(), 122u);
-  EXPECT_EQ(FileBytes("CAT.FIL").size(), 74u);
+  EXPECT_EQ(ReadWholeFile("CAT.DSK").size(), 122u);
+  EXPECT_EQ(ReadWholeFile("CAT.FIL").size(), 74u);
 }
 
 struct NameCase {
@@ -383,7 +377,7 @@ TEST(CatalogLinks, AreNeverFollowed) {
   EXPECT_FALSE(WriteDiskRecord("LINKED", 1, DiskRecord{}).ok);
   EXPECT_FALSE(WriteFileRecord("LINKED", 1, RemovedFileRecord()).ok);
   EXPECT_FALSE(CreateCatalogFiles("LINKED").ok);
-  EXPECT_EQ(FileBytes("ELSEWHERE/REAL.DSK"), std::string(122, '1'));
+  EXPECT_EQ(ReadWholeFile("ELSEWHERE/REAL.DSK"), std::string(122, '1'));
   EXPECT_FALSE(fs::exists("ELSEWHERE/NEW.FIL"));
 }
 
@@ -414,7 +408,7 @@ TEST(CatalogWrites, MakeAMissingFile) {
   DiskRecord disk;
   disk.DiskNo = "00002";
   ASSERT_TRUE(WriteDiskRecord("NEW", 2, disk).ok);
-  std::string bytes = FileBytes("NEW.DSK");
+  std::string bytes = ReadWholeFile("NEW.DSK");
   ASSERT_EQ(bytes.size(), 244u);
   EXPECT_EQ(bytes.substr(0, 122), std::string(122, '\0'));
   EXPECT_EQ(bytes.substr(122, 5), "00002");
@@ -459,7 +453,7 @@ TEST(CatalogPermissions, ExistingFilesNeedReadingToOpenAndWritingToChange) {
     }
     EXPECT_NE(CatalogFileWritable("RO", CatalogFile::Disks).error.find("Permission denied"), std::string::npos);
   }
-  for (const char* name : {"RW.DSK", "RO.DSK", "RO.FIL"}) EXPECT_EQ(FileBytes(name), std::string(122, '1')) << name;
+  for (const char* name : {"RW.DSK", "RO.DSK", "RO.FIL"}) EXPECT_EQ(ReadWholeFile(name), std::string(122, '1')) << name;
   EXPECT_FALSE(CatalogFileWritable("NONE", CatalogFile::Disks).ok);
   EXPECT_FALSE(fs::exists("NONE.DSK"));
 }

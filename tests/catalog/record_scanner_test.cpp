@@ -20,10 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void WriteBytes(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-
 // n distinct file records of 74 bytes: the record number in the first
 // columns, then a letter run that differs between neighbours.
 std::string NumberedRecords(int first, int count) {
@@ -71,7 +67,7 @@ class ScannerShapeTest : public ::testing::TestWithParam<ShapeCase> {
 // its zero bytes.
 TEST_P(ScannerShapeTest, GivesTheRecordsTheCountSays) {
   const ShapeCase& c = GetParam();
-  WriteBytes("CAT.FIL", c.bytes);
+  WriteWholeFile("CAT.FIL", c.bytes);
   std::vector<Given> given = ScanAll("CAT", CatalogFile::Files);
   ASSERT_EQ(given.size(), c.expected.size());
   for (std::size_t i = 0; i < given.size(); ++i) {
@@ -116,7 +112,7 @@ class ScannerTest : public ::testing::Test {
 TEST_F(ScannerTest, ManyBlocksInOrder) {
   constexpr int Count = 9000;  // about two and a half blocks of 74-byte records
   const std::string bytes = NumberedRecords(1, Count) + std::string(40, 'P');
-  WriteBytes("BIG.FIL", bytes);
+  WriteWholeFile("BIG.FIL", bytes);
   std::vector<Given> given = ScanAll("BIG", CatalogFile::Files);
   ASSERT_EQ(given.size(), static_cast<std::size_t>(Count + 1));
   for (int n = 1; n <= Count; ++n)
@@ -155,7 +151,7 @@ TEST_F(ScannerTest, ManyBlocksInOrder) {
 TEST_F(ScannerTest, SeekGivesRunsInAnyOrder) {
   constexpr int Count = 9000;  // three blocks
   const std::string bytes = NumberedRecords(1, Count);
-  WriteBytes("BIG.FIL", bytes);
+  WriteWholeFile("BIG.FIL", bytes);
   auto recordAt = [&](int n) { return bytes.substr(static_cast<std::size_t>(n - 1) * 74, 74); };
   struct Run {
     std::int32_t seek;
@@ -199,7 +195,7 @@ TEST_F(ScannerTest, SeekGivesRunsInAnyOrder) {
 TEST_F(ScannerTest, RangesGiveTheRecordsTheFileHolds) {
   constexpr int Count = 9000;  // three blocks, then a partial record
   const std::string bytes = NumberedRecords(1, Count) + std::string(50, 'P');
-  WriteBytes("BIG.FIL", bytes);
+  WriteWholeFile("BIG.FIL", bytes);
   auto recordAt = [&](std::int64_t n) {
     std::string record = bytes.substr(static_cast<std::size_t>(n - 1) * 74, 74);
     record.resize(74, ' ');
@@ -251,7 +247,7 @@ TEST_F(ScannerTest, RangesGiveTheRecordsTheFileHolds) {
 
 TEST_F(ScannerTest, DiskRecordsAre122Bytes) {
   std::string disk1 = FitField("00001DISK ONE", 122), disk2 = FitField("00002DISK TWO", 122);
-  WriteBytes("CAT.DSK", disk1 + std::string(122, '\0') + disk2);
+  WriteWholeFile("CAT.DSK", disk1 + std::string(122, '\0') + disk2);
   std::vector<Given> given = ScanAll("CAT", CatalogFile::Disks);
   ASSERT_EQ(given.size(), 3u);
   EXPECT_EQ(given[0].bytes, disk1);
@@ -263,7 +259,7 @@ TEST_F(ScannerTest, DiskRecordsAre122Bytes) {
 // Whole records only: a partial last record is never given, even one of
 // more than half a record.
 TEST_F(ScannerTest, WholeRecordsOnly) {
-  WriteBytes("CAT.FIL", NumberedRecords(1, 2) + std::string(70, 'Z'));
+  WriteWholeFile("CAT.FIL", NumberedRecords(1, 2) + std::string(70, 'Z'));
   std::vector<std::int32_t> seen;
   ScanResult result = ScanRecords(
       "CAT", CatalogFile::Files,
@@ -278,7 +274,7 @@ TEST_F(ScannerTest, WholeRecordsOnly) {
 }
 
 TEST_F(ScannerTest, VisitorStopsTheScan) {
-  WriteBytes("CAT.FIL", NumberedRecords(1, 10));
+  WriteWholeFile("CAT.FIL", NumberedRecords(1, 10));
   std::vector<std::int32_t> seen;
   ScanResult result = ScanRecords("CAT", CatalogFile::Files, [&](std::int32_t n, std::string_view) {
     seen.push_back(n);
@@ -293,7 +289,7 @@ TEST_F(ScannerTest, VisitorStopsTheScan) {
 // A file that is not there, not a file, or reached through a symbolic
 // link: the failure comes back naming the file, and nothing is visited.
 TEST_F(ScannerTest, UnopenableFilesFail) {
-  WriteBytes("REAL.FIL", NumberedRecords(1, 2));
+  WriteWholeFile("REAL.FIL", NumberedRecords(1, 2));
   fs::create_symlink("REAL.FIL", "LINK.FIL");
   fs::create_directory("DIR.FIL");
   ::mkfifo("PIPE.FIL", 0600);
@@ -316,7 +312,7 @@ TEST_F(ScannerTest, UnopenableFilesFail) {
 // An unreadable file (permissions) fails unless the tests run as root,
 // who reads it anyway; either way nothing crashes and the outcome is told.
 TEST_F(ScannerTest, UnreadableFileFailsOrReads) {
-  WriteBytes("LOCK.FIL", NumberedRecords(1, 2));
+  WriteWholeFile("LOCK.FIL", NumberedRecords(1, 2));
   fs::permissions("LOCK.FIL", fs::perms::none);
   ScanResult result = ScanRecords("LOCK", CatalogFile::Files, [](std::int32_t, std::string_view) { return true; });
   if (::geteuid() == 0) {
@@ -334,7 +330,7 @@ TEST_F(ScannerTest, UnreadableFileFailsOrReads) {
 TEST_F(ScannerTest, FileChangingDuringTheScan) {
   constexpr int Count = 8000;  // more than two blocks
   const std::string bytes = NumberedRecords(1, Count);
-  WriteBytes("GROW.FIL", bytes);
+  WriteWholeFile("GROW.FIL", bytes);
   ScanResult grown = ScanRecords("GROW", CatalogFile::Files, [&](std::int32_t n, std::string_view) {
     if (n == 1) std::ofstream("GROW.FIL", std::ios::binary | std::ios::app) << NumberedRecords(Count + 1, 5000);
     return true;
@@ -342,7 +338,7 @@ TEST_F(ScannerTest, FileChangingDuringTheScan) {
   EXPECT_EQ(grown.end, ScanOutcome::Finished);
   EXPECT_EQ(grown.recordsVisited, Count);
 
-  WriteBytes("CUT.FIL", bytes);
+  WriteWholeFile("CUT.FIL", bytes);
   std::string last;
   std::int32_t lastNumber = 0;
   ScanResult cut = ScanRecords("CUT", CatalogFile::Files, [&](std::int32_t n, std::string_view record) {
@@ -355,7 +351,7 @@ TEST_F(ScannerTest, FileChangingDuringTheScan) {
   EXPECT_EQ(lastNumber, 4001);
   EXPECT_EQ(last, bytes.substr(4000 * 74, 50) + std::string(24, ' '));
 
-  WriteBytes("GONE.FIL", bytes);
+  WriteWholeFile("GONE.FIL", bytes);
   ScanResult emptied = ScanRecords("GONE", CatalogFile::Files, [&](std::int32_t n, std::string_view) {
     if (n == 1) fs::resize_file("GONE.FIL", 0);
     return true;

@@ -212,6 +212,10 @@ TEST(Dos1Disk, ReadFromTheMediaByteOfTheFat) {
       DriveVariable drive('A', copy);
       const DriveView got = ViewOfDriveA({"", "SUB"}, OneSideAddresses);
       ExpectSameView(got, want);
+      {
+        DriveWalk walk('A');
+        ExpectSameView(ViewOfDriveA({"", "SUB"}, OneSideAddresses), want);
+      }
       ASSERT_EQ(got.listings[0].size(), 2u);
       EXPECT_EQ(got.listings[0][0].name, "HELLO.TXT");
     }

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -16,21 +17,15 @@ namespace calvo {
 
 namespace {
 
-// The layout mkfs.fat gives a 1.44 MB disk: one reserved sector, two FATs
-// of nine sectors, 224 root entries, 512-byte clusters.
-constexpr std::size_t FatOffset = 512;
-constexpr std::size_t RootOffset = 19 * 512;
-constexpr std::size_t DataOffset = 33 * 512;
-constexpr std::size_t ClusterBytes = 512;
-constexpr std::size_t SlotsPerCluster = ClusterBytes / 32;
+constexpr std::size_t SlotsPerCluster = Mkfs1440ClusterBytes / 32;
 
 // Root: label, A.TXT, X. X: ".", "..", C.TXT, Z. Z: ".", "..", E.TXT.
 struct Disk {
   std::vector<std::uint8_t> bytes;
 
-  static std::size_t RootSlot(unsigned index) { return RootOffset + 32 * index; }
+  static std::size_t RootSlot(unsigned index) { return Mkfs1440Offset::Root + 32 * index; }
   static std::size_t ClusterSlot(unsigned cluster, unsigned index) {
-    return DataOffset + (cluster - 2) * ClusterBytes + 32 * index;
+    return Mkfs1440Offset::Data + (cluster - 2) * Mkfs1440ClusterBytes + 32 * index;
   }
   unsigned StartCluster(std::size_t slot) const { return bytes[slot + 26] | bytes[slot + 27] << 8; }
   std::size_t XSlot() const { return RootSlot(2); }
@@ -99,10 +94,10 @@ const DamageCase Cases[] = {
      DriveStatus::Unreadable, true},
     {"sectors per FAT 0", [](Disk& d) { Bpb16(d, 22, 0); }, "", DriveStatus::Unreadable, true},
     {"media byte 0", [](Disk& d) { Poke8(d.bytes, 21, 0); }, "", DriveStatus::Unreadable, true},
-    {"truncated image, root intact", [](Disk& d) { d.bytes.resize(DataOffset + ClusterBytes); },
+    {"truncated image, root intact", [](Disk& d) { d.bytes.resize(Mkfs1440Offset::Data + Mkfs1440ClusterBytes); },
      "", DriveStatus::Ok, false, 3},
     {"truncated image, sub-directory past the end",
-     [](Disk& d) { d.bytes.resize(DataOffset + ClusterBytes); }, "X", DriveStatus::Unreadable,
+     [](Disk& d) { d.bytes.resize(Mkfs1440Offset::Data + Mkfs1440ClusterBytes); }, "X", DriveStatus::Unreadable,
      false},
     {"sub-directory at cluster 4095", [](Disk& d) { Poke16(d.bytes, d.XSlot() + 26, 4095); }, "X",
      DriveStatus::Unreadable, false},
@@ -118,15 +113,15 @@ const DamageCase Cases[] = {
     {"path through \".\"", [](Disk&) {}, "X\\.", DriveStatus::Unreadable, false},
     {"path through \"..\"", [](Disk&) {}, "X\\Z\\..", DriveStatus::Unreadable, false},
     {"cyclic chain, end marker before the cycle",
-     [](Disk& d) { PokeFat12(d.bytes, FatOffset, d.X(), d.X()); }, "X", DriveStatus::Ok, false, 4},
+     [](Disk& d) { PokeFat12(d.bytes, Mkfs1440Offset::Fat, d.X(), d.X()); }, "X", DriveStatus::Ok, false, 4},
     {"cyclic chain without end marker",
-     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, FatOffset, d.X(), d.X()); },
+     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, Mkfs1440Offset::Fat, d.X(), d.X()); },
      "X", DriveStatus::Unreadable, false},
     {"chain running into a free cluster",
-     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, FatOffset, d.X(), 0); }, "X",
+     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, Mkfs1440Offset::Fat, d.X(), 0); }, "X",
      DriveStatus::Unreadable, false},
     {"chain running into a bad-cluster mark",
-     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, FatOffset, d.X(), 0xFF7); },
+     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, Mkfs1440Offset::Fat, d.X(), 0xFF7); },
      "X", DriveStatus::Unreadable, false},
     {"sub-directory filling its cluster without end marker",
      [](Disk& d) { d.FillWithFiles(Disk::ClusterSlot(d.Z(), 3), SlotsPerCluster - 3); }, "X\\Z",
@@ -169,6 +164,21 @@ TEST_P(DamagedImageCase, EveryCaseEndsInAStatus) {
     SectorData sector{};
     EXPECT_TRUE(ReadDriveSector('A', 0, 0, 1, sector));
     EXPECT_TRUE(std::equal(sector.begin(), sector.end(), disk.bytes.begin()));
+
+    // A walk of the disk, whether its volume opens or not, reads each
+    // sector as the drive alone reads it.
+    const std::array<int, 3> addresses[] = {{0, 0, 1}, {0, 0, 2}, {0, 1, 3}, {1, 0, 1}, {79, 1, 18}};
+    std::vector<std::pair<bool, SectorData>> alone;
+    for (auto [cylinder, head, number] : addresses) {
+      alone.emplace_back(ReadDriveSector('A', cylinder, head, number, sector), sector);
+    }
+    DriveWalk walk('A');
+    for (std::size_t i = 0; i < std::size(addresses); ++i) {
+      const auto [cylinder, head, number] = addresses[i];
+      sector.fill(0xAA);
+      EXPECT_EQ(ReadDriveSector('A', cylinder, head, number, sector), alone[i].first) << i;
+      EXPECT_EQ(sector, alone[i].second) << i;
+    }
   }
 }
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <span>
 
 #include <sys/stat.h>
 
 #include "platform/drives/drives.h"
+#include "platform/drives/image_sector.h"
 #include "support/fat_image_builder.h"
 
 namespace calvo {
@@ -207,15 +210,25 @@ TEST(FatImage, SectorAddressesFollowTheGeometry) {
   for (std::size_t i = 0; i < 512; ++i) Poke8(bytes, 58 * 512 + i, (i * 7 + 1) & 0xFF);
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
-  SectorData sector{};
-  ASSERT_TRUE(ReadDriveSector('A', 1, 1, 5, sector));
-  EXPECT_TRUE(std::equal(sector.begin(), sector.end(), bytes.begin() + 58 * 512));
+  // A walk's disk, whose geometry is read once, reads as the drive alone.
+  for (const bool inWalk : {false, true}) {
+    SCOPED_TRACE(inWalk ? "in a walk" : "alone");
+    std::optional<DriveWalk> walk;
+    if (inWalk) walk.emplace('A');
+    SectorData sector{};
+    ASSERT_TRUE(ReadDriveSector('A', 1, 1, 5, sector));
+    EXPECT_TRUE(std::equal(sector.begin(), sector.end(), bytes.begin() + 58 * 512));
 
-  // Outside the geometry the BIOS reports an error: zeros.
-  for (auto [c, h, s] : {std::array{0, 2, 1}, {0, 0, 19}, {0, 0, 0}, {80, 0, 1}, {-1, 0, 1}}) {
-    sector.fill(0xAA);
-    EXPECT_FALSE(ReadDriveSector('A', c, h, s, sector)) << c << "/" << h << "/" << s;
-    EXPECT_EQ(std::count(sector.begin(), sector.end(), 0), 512);
+    // Outside the geometry the BIOS reports an error: zeros.
+    for (auto [c, h, s] : {std::array{0, 2, 1}, {0, 0, 19}, {0, 0, 0}, {80, 0, 1}, {-1, 0, 1}}) {
+      sector.fill(0xAA);
+      EXPECT_FALSE(ReadDriveSector('A', c, h, s, sector)) << c << "/" << h << "/" << s;
+      EXPECT_EQ(std::count(sector.begin(), sector.end(), 0), 512);
+    }
+    ASSERT_TRUE(ReadDriveSector('A', 0, 0, 1, sector));
+    EXPECT_TRUE(std::equal(sector.begin(), sector.end(), bytes.begin()));
+    ASSERT_TRUE(ReadDriveSector('A', 79, 1, 18, sector));
+    EXPECT_TRUE(std::equal(sector.begin(), sector.end(), bytes.end() - 512));
   }
 }
 
@@ -357,6 +370,120 @@ TEST(FatImageWalk, OpensTheDiskOnceAndListsAsWithoutAWalk) {
   EXPECT_EQ(ListNames('A', ""), (std::vector<std::string>{"OTHER.TXT"}));
   EXPECT_EQ(aloneStatus[5], DriveStatus::NotFound);
   EXPECT_EQ(alone[0], (std::vector<std::string>{".", "..", "E.TXT"}));
+}
+
+bool SectorIs(char drive, std::array<int, 3> address, std::span<const std::uint8_t> want) {
+  SectorData sector{};
+  const bool read = ReadDriveSector(drive, address[0], address[1], address[2], sector);
+  return read && std::equal(sector.begin(), sector.end(), want.begin(), want.end());
+}
+
+// A walk reads the sectors of the disk it opened, even when another image
+// is renamed over its path: the boot sector, and sectors by the first
+// disk's geometry (18 sectors a track, where the second has 9). Once the
+// walk ends the new disk is read, by its own geometry.
+TEST(FatImageWalk, SectorsComeFromTheDiskTheWalkOpened) {
+  FatImage first("-F 12", 1440);
+  first.SetLabel("FIRST");
+  FatImage second("-F 12", 720);
+  second.SetLabel("SECOND");
+  std::vector<std::uint8_t> firstBytes = first.Bytes();
+  for (std::size_t i = 0; i < 512; ++i) Poke8(firstBytes, 58 * 512 + i, (i * 7 + 1) & 0xFF);
+  first.WriteBytes(firstBytes);
+  const std::vector<std::uint8_t> secondBytes = second.Bytes();
+  const std::span<const std::uint8_t> firstSpan(firstBytes), secondSpan(secondBytes);
+  DriveVariable drive('A', first.Path());
+  {
+    DriveWalk walk('A');
+    ASSERT_EQ(::rename(second.Path().c_str(), first.Path().c_str()), 0);
+    EXPECT_TRUE(SectorIs('A', {0, 0, 1}, firstSpan.first(512)));
+    EXPECT_TRUE(SectorIs('A', {1, 1, 5}, firstSpan.subspan(58 * 512, 512)));
+    EXPECT_TRUE(SectorIs('A', {0, 0, 18}, firstSpan.subspan(17 * 512, 512)));
+    EXPECT_EQ(ListNames('A', ""), (std::vector<std::string>{"FIRST"}));
+  }
+  EXPECT_TRUE(SectorIs('A', {0, 0, 1}, secondSpan.first(512)));
+  // Cylinder 1, head 1, sector 5 of a 9-sector track is sector 31.
+  EXPECT_TRUE(SectorIs('A', {1, 1, 5}, secondSpan.subspan(31 * 512, 512)));
+  SectorData sector{};
+  EXPECT_FALSE(ReadDriveSector('A', 0, 0, 18, sector));
+  EXPECT_EQ(ListNames('A', ""), (std::vector<std::string>{"SECOND"}));
+}
+
+}  // namespace
+
+namespace {
+
+// An image in memory that counts the reads asked of it.
+class CountingSource final : public ByteSource {
+ public:
+  explicit CountingSource(std::vector<std::uint8_t> bytes)
+      : bytes_(std::move(bytes)), memory_(bytes_) {}
+  std::uint64_t Size() const override { return memory_.Size(); }
+  bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+    ++reads_;
+    return memory_.ReadAt(offset, out);
+  }
+  std::size_t Reads() const { return reads_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  MemorySource memory_;
+  mutable std::size_t reads_ = 0;
+};
+
+std::vector<std::uint8_t> WithoutParameterBlock(std::vector<std::uint8_t> bytes) {
+  std::fill(bytes.begin() + 11, bytes.begin() + 36, std::uint8_t{0});
+  return bytes;
+}
+
+// The boot sector is one plain read of its 512 bytes and needs no
+// geometry. The geometry (from the parameter block, or from a DOS 1.x
+// disk's media byte) is read at the first other sector and never again,
+// also when there is none: then every other sector fails without a read.
+TEST(ImageSectors, GeometryIsReadOnceForManySectors) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    int sectorsPerTrack;  // 0: no geometry
+  };
+  const Case cases[] = {
+      {"parameter block", FatImage("-F 12", 1440).Bytes(), 18},
+      {"DOS 1.x media byte", WithoutParameterBlock(FatImage("-F 12", 360).Bytes()), 9},
+      {"neither", WithoutParameterBlock(FatImage("-F 12", 720).Bytes()), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto source = std::make_shared<CountingSource>(c.bytes);
+    ImageSectors sectors(source);
+    SectorData data{};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(sectors.Read(0, 0, 1, data));
+      EXPECT_TRUE(std::equal(data.begin(), data.end(), c.bytes.begin()));
+    }
+    EXPECT_EQ(source->Reads(), 3u);
+    std::size_t afterFirst = 0;
+    std::size_t read = 0;
+    for (int cylinder = 0; cylinder < 40; ++cylinder) {
+      for (int head = 0; head < 2; ++head) {
+        for (int sector = 1; sector <= 9; ++sector) {
+          if (cylinder == 0 && head == 0 && sector == 1) continue;
+          const bool ok = sectors.Read(cylinder, head, sector, data);
+          ASSERT_EQ(ok, c.sectorsPerTrack != 0) << cylinder << "/" << head << "/" << sector;
+          const std::size_t lba = std::size_t((cylinder * 2 + head) * c.sectorsPerTrack + sector - 1);
+          if (ok) {
+            EXPECT_TRUE(std::equal(data.begin(), data.end(), c.bytes.begin() + lba * 512));
+          } else {
+            EXPECT_EQ(std::count(data.begin(), data.end(), 0), 512);
+          }
+          if (++read == 1) afterFirst = source->Reads();
+        }
+      }
+    }
+    EXPECT_GT(afterFirst, 3u + (c.sectorsPerTrack != 0 ? 1u : 0u));  // the geometry was read
+    EXPECT_EQ(source->Reads(), afterFirst + (c.sectorsPerTrack != 0 ? read - 1 : 0));
+    ASSERT_TRUE(sectors.Read(0, 0, 1, data));
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), c.bytes.begin()));
+  }
 }
 
 }  // namespace

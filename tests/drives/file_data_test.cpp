@@ -17,11 +17,7 @@ namespace calvo {
 
 namespace {
 
-// mkfs.fat on 1.44 MB: FAT at sector 1, root at 19, data at 33; 512-byte
-// clusters.
-constexpr std::size_t FatOffset = 512;
-constexpr std::size_t RootOffset = 19 * 512;
-constexpr std::size_t ClusterBytes = 512;
+// Clusters of the 1.44 MB disk's data area.
 constexpr unsigned ClusterCount = 2847;
 
 std::string Pattern(std::size_t length) {
@@ -48,12 +44,12 @@ const FatImage& GoodImage() {
 
 // The root slot of an 11-byte name.
 std::size_t RootSlotOf(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-  for (std::size_t at = RootOffset; at < RootOffset + 224 * 32; at += 32) {
+  for (std::size_t at = Mkfs1440Offset::Root; at < Mkfs1440Offset::Root + Mkfs1440RootSlots * 32; at += 32) {
     if (std::equal(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)))
       return at;
   }
   ADD_FAILURE() << name << " not in the root";
-  return RootOffset;
+  return Mkfs1440Offset::Root;
 }
 
 unsigned StartCluster(const std::vector<std::uint8_t>& bytes, std::size_t slot) {
@@ -120,7 +116,7 @@ struct ChainDamage {
 };
 
 void SetFat(std::vector<std::uint8_t>& bytes, unsigned cluster, unsigned value) {
-  PokeFat12(bytes, FatOffset, cluster, value);
+  PokeFat12(bytes, Mkfs1440Offset::Fat, cluster, value);
 }
 
 const ChainDamage ChainDamages[] = {
@@ -144,7 +140,7 @@ const ChainDamage ChainDamages[] = {
      DriveStatus::Unreadable, 0},
     {"image cut inside the file",
      [](auto& b, std::size_t, unsigned first) {
-       b.resize(33 * 512 + (first - 2 + 3) * ClusterBytes);
+       b.resize(Mkfs1440Offset::Data + (first - 2 + 3) * Mkfs1440ClusterBytes);
      },
      DriveStatus::Unreadable, 0},
     {"chain longer than the size: read up to the size",

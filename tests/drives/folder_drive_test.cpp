@@ -176,9 +176,17 @@ TEST_F(FolderDrive, FreeSpaceAndBootSector) {
   EXPECT_GE(space.sectorsPerCluster, 1);
   EXPECT_LE(space.freeClusters, space.totalClusters);
   // A folder on a file system that is not a readable FAT device reads as a
-  // blank disk.
-  SectorData sector{};
-  EXPECT_TRUE(ReadDriveSector('B', 0, 0, 1, sector));
+  // blank disk, alone and in a walk.
+  for (const bool inWalk : {false, true}) {
+    std::optional<DriveWalk> walk;
+    if (inWalk) walk.emplace('B');
+    for (auto [cylinder, head, number] : {std::array{0, 0, 1}, {0, 1, 3}}) {
+      SectorData sector;
+      sector.fill(0xAA);
+      EXPECT_TRUE(ReadDriveSector('B', cylinder, head, number, sector)) << inWalk;
+      EXPECT_EQ(sector, SectorData{}) << inWalk;
+    }
+  }
 }
 
 // Every directory of a drive, breadth first: its path and the names it

@@ -90,13 +90,7 @@ TEST_F(ArchivesInTerminal, AddsFindsAndPrintsTheFilesInsideArchives) {
   ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));
 
   // The listing by file name holds every line, the members with their mark.
-  tmux.SendKeys({"p"});
-  ASSERT_TRUE(tmux.WaitForText("Print Disk Label or Database?"));
-  tmux.SendKeys({"d"});
-  ASSERT_TRUE(tmux.WaitForText("-----< PRINT MENU >-----"));
-  tmux.SendKeys({"f"});
-  ASSERT_TRUE(tmux.WaitForNoText("-----< PRINT MENU >-----"));
-  ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));
+  ASSERT_NO_FATAL_FAILURE(PrintListingByFileName(tmux));
   std::vector<std::string> sorted = lines;
   std::sort(sorted.begin(), sorted.end());
   std::string body;

@@ -137,13 +137,7 @@ TEST_F(CatalogInTerminal, PrintsTheSampleDiskByFileNameAndItsLabel) {
   listing += PrinterLine(equals) + PrinterLine("\f");
   ASSERT_EQ(lines.front().substr(0, 8), "1993.TXT");
 
-  tmux.SendKeys({"p"});
-  ASSERT_TRUE(tmux.WaitForText("Print Disk Label or Database?"));
-  tmux.SendKeys({"d"});
-  ASSERT_TRUE(tmux.WaitForText("-----< PRINT MENU >-----"));
-  tmux.SendKeys({"f"});
-  ASSERT_TRUE(tmux.WaitForNoText("-----< PRINT MENU >-----"));
-  ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));
+  ASSERT_NO_FATAL_FAILURE(PrintListingByFileName(tmux));
   EXPECT_EQ(PrintedFile(printer, listing.size()), listing);
 
   // The label of disk 1: double-strike and emphasized on, the label (its

@@ -52,6 +52,16 @@ void AddFirstDisk(TmuxSession& tmux, const std::string& name, const std::string&
   ASSERT_TRUE(tmux.WaitForNoText("<ESC> Key To Exit"));
 }
 
+void PrintListingByFileName(TmuxSession& tmux) {
+  tmux.SendKeys({"p"});
+  ASSERT_TRUE(tmux.WaitForText("Print Disk Label or Database?"));
+  tmux.SendKeys({"d"});
+  ASSERT_TRUE(tmux.WaitForText("-----< PRINT MENU >-----"));
+  tmux.SendKeys({"f"});
+  ASSERT_TRUE(tmux.WaitForNoText("-----< PRINT MENU >-----"));
+  ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));
+}
+
 std::string PrintedFile(const std::string& path, std::size_t bytes) {
   for (int waited = 0; waited < 15000; waited += 50) {
     std::string text = ReadWholeFile(path);

@@ -1,8 +1,9 @@
-// The steps that many terminal tests take before the part they test:
+// The steps that many terminal tests take around the part they test:
 // unpacking a sample image, making a new catalogue through the Open
-// dialog, adding the disk in drive A as disk 1, and waiting for the
-// printer file. Each step ends in a fatal failure when a screen it waits
-// for does not come; call it under ASSERT_NO_FATAL_FAILURE.
+// dialog, adding the disk in drive A as disk 1, printing the listing by
+// file name, and waiting for the printer file. Each step ends in a fatal
+// failure when a screen it waits for does not come; call it under
+// ASSERT_NO_FATAL_FAILURE.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,10 @@ void CreateCatalogue(TmuxSession& tmux, const std::string& name, const std::stri
 // files under this name and description; back at the add screen.
 void AddFirstDisk(TmuxSession& tmux, const std::string& name, const std::string& description,
                   const std::vector<std::string>& infoTexts = {});
+
+// From the main menu: the open catalogue's listing by file name printed
+// through PRINT DATABASE; back at the main menu.
+void PrintListingByFileName(TmuxSession& tmux);
 
 // The printer file once it holds at least `bytes` bytes (or what it holds
 // when it has not grown that far within 15 seconds).

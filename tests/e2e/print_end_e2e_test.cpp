@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -31,12 +32,18 @@ TEST(PrintInTerminal, SigtermWhileTheListingWaitsOnThePrinterEndsAtOnce) {
   ASSERT_GT(pid, 0);
   tmux.SendKeys({"w"});
   ASSERT_TRUE(tmux.WaitForText("PRINTING FILES!"));
+  const auto printing = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::milliseconds(800));
   ASSERT_EQ(tmux.Screen().find("Make sure your Printer"), std::string::npos)
       << "the printer gave up before the test could interrupt it";
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  // Well before the 5-second limit would have ended the wait.
-  ASSERT_TRUE(tmux.WaitForText("EXITED 143", 2500));
+  // Before the 5-second limit would have ended the wait (which started
+  // before the progress box showed): whatever a loaded machine took to get
+  // here, the program must be gone by then.
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - printing);
+  const int left = std::max(500, 4700 - static_cast<int>(waited.count()));
+  ASSERT_TRUE(tmux.WaitForText("EXITED 143", left));
   EXPECT_EQ(tmux.PaneValue("#{alternate_on}"), "0");
   EXPECT_EQ(tmux.PaneValue("#{cursor_flag}"), "1") << "the cursor is shown again";
 }

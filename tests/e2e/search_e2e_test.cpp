@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "catalog/records.h"
@@ -14,11 +12,6 @@
 namespace calvo {
 
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Nine disks named DISK 1 to DISK 9, and two file lines with README, one of
 // them with a CP437 letter.
@@ -86,7 +79,7 @@ TEST_F(SearchInTerminal, PipedTheLinesComePlain) {
   std::string first = "   README.TXT           1234 Bytes   03-07-1993     14:05:08  [A     ]   1\n";
   std::string second = "   \u00FCREADME                 5 Bytes   03-07-1993     14:05:08  [A    P]   2\n";
   EXPECT_EQ(screen.find(first + second + "OUT 0"), 0u) << screen;
-  EXPECT_EQ(FileText(tmux.folder() + "/out.txt"), first + second);
+  EXPECT_EQ(ReadWholeFile(tmux.folder() + "/out.txt"), first + second);
 }
 
 // The options and the exit statuses, without a terminal.

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/fixtures.h"
+
 namespace calvo {
 
 namespace {
@@ -52,12 +54,6 @@ void Nap() { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }
 long long NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 int ParentOf(int pid) {
@@ -114,7 +110,7 @@ void TmuxSession::StartProgram(const std::string& arguments, const std::string& 
   std::string program = std::string(CALVODIR_BINARY) + (arguments.empty() ? "" : " " + arguments);
   std::string script = program + "; echo EXITED $?; sleep 60";
   std::string command = "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 " + environment +
-                        " sh -c " + Quote(script);
+                        " sh -c " + ShellQuoted(script);
   int status = -1;
   Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e", "-c", folder_, command}, &status);
   started_ = status == 0;

@@ -1,7 +1,6 @@
 // Small catalogues for the export tests, written with the record layouts.
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,10 +9,6 @@
 namespace calvo {
 
 namespace export_fixture {
-
-inline void WriteBytes(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
 
 // 7 March 1993 at 14:05:08, unless a test needs another.
 constexpr std::uint16_t Date = (13 << 9) | (3 << 5) | 7;

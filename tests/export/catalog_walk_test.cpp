@@ -59,29 +59,29 @@ void PrintTo(const Seen& s, std::ostream* out) {
 }
 
 TEST_F(WalkTest, CataloguedDisksWithTheFileLinesOfTheirRanges) {
-  WriteBytes("CAT.FIL", Joined({
-                            File(1, "A.TXT"),        // 1
-                            Removed(),               // 2: removed inside disk 1's range
-                            File(1, "DELETED.TXT"),  // 3: a real file of that name
-                            File(6, "OLDSAVE.TXT"),  // 4: disk 6 before it was saved again
-                            File(5, "F1"),           // 5
-                            File(5, "F2"),           // 6
-                            File(6, "G1"),           // 7: disk 6's present save
-                            Removed(),               // 8: disk 2's, removed with it
-                            File(4, "H1"),           // 9: disk 4 saved after 5 and 6
-                        }));
+  WriteWholeFile("CAT.FIL", Joined({
+                                File(1, "A.TXT"),        // 1
+                                Removed(),               // 2: removed inside disk 1's range
+                                File(1, "DELETED.TXT"),  // 3: a real file of that name
+                                File(6, "OLDSAVE.TXT"),  // 4: disk 6 before it was saved again
+                                File(5, "F1"),           // 5
+                                File(5, "F2"),           // 6
+                                File(6, "G1"),           // 7: disk 6's present save
+                                Removed(),               // 8: disk 2's, removed with it
+                                File(4, "H1"),           // 9: disk 4 saved after 5 and 6
+                            }));
   std::string gap(122, '\0');
-  WriteBytes("CAT.DSK", Joined({
-                            Disk(1, "FIRST", 1, 3),
-                            PackDiskRecord(RemovedDiskRecord("00002")),
-                            gap,
-                            Disk(4, "FOURTH", 9, 9),
-                            Disk(5, "FIFTH", 5, 6),
-                            Disk(6, "SIXTH", 7, 7),
-                            Disk(7, "UNDELETED FILES"),  // the mark inside a name: a disk
-                            Disk(9, "WRONG PLACE"),      // record 8 holding disk 9
-                            Disk(9, "NINTH", 9, 20),     // a damaged range past the end
-                        }));
+  WriteWholeFile("CAT.DSK", Joined({
+                                Disk(1, "FIRST", 1, 3),
+                                PackDiskRecord(RemovedDiskRecord("00002")),
+                                gap,
+                                Disk(4, "FOURTH", 9, 9),
+                                Disk(5, "FIFTH", 5, 6),
+                                Disk(6, "SIXTH", 7, 7),
+                                Disk(7, "UNDELETED FILES"),  // the mark inside a name: a disk
+                                Disk(9, "WRONG PLACE"),      // record 8 holding disk 9
+                                Disk(9, "NINTH", 9, 20),     // a damaged range past the end
+                            }));
   Recorder recorder;
   WalkResult walk = WalkCatalog("CAT", recorder);
   ASSERT_TRUE(walk.ok) << walk.error;
@@ -99,11 +99,11 @@ TEST_F(WalkTest, CataloguedDisksWithTheFileLinesOfTheirRanges) {
 // Ranges that make no sense read as no files, never as a crash or a
 // wrong record.
 TEST_F(WalkTest, OddRangesGiveNoFiles) {
-  WriteBytes("ODD.FIL", Joined({File(1, "ONE"), File(2, "TWO")}));
+  WriteWholeFile("ODD.FIL", Joined({File(1, "ONE"), File(2, "TWO")}));
   std::string noLast = Disk(2, "NO LAST", 1, 1);
   noLast.replace(115, 7, "       ");
-  WriteBytes("ODD.DSK", Joined({Disk(1, "BACKWARDS", 2, 1), noLast, Disk(3, "BEYOND", 5, 9),
-                                Disk(4, "NOT DIGITS").replace(108, 14, "  ABC    XYZ  ")}));
+  WriteWholeFile("ODD.DSK", Joined({Disk(1, "BACKWARDS", 2, 1), noLast, Disk(3, "BEYOND", 5, 9),
+                                    Disk(4, "NOT DIGITS").replace(108, 14, "  ABC    XYZ  ")}));
   Recorder recorder;
   WalkResult walk = WalkCatalog("ODD", recorder);
   ASSERT_TRUE(walk.ok) << walk.error;
@@ -122,8 +122,8 @@ TEST_F(WalkTest, RangesInReverseOrderOverManyBlocks) {
     int first = (Disks - d) * Files + 1;
     disks.push_back(Disk(d, "D" + std::to_string(d), first, first + Files - 1));
   }
-  WriteBytes("REV.FIL", Joined(files));
-  WriteBytes("REV.DSK", Joined(disks));
+  WriteWholeFile("REV.FIL", Joined(files));
+  WriteWholeFile("REV.DSK", Joined(disks));
   Recorder recorder;
   WalkResult walk = WalkCatalog("REV", recorder);
   ASSERT_TRUE(walk.ok) << walk.error;
@@ -138,7 +138,7 @@ TEST_F(WalkTest, RangesInReverseOrderOverManyBlocks) {
 
 // A catalogue without its .FIL is an error, and the walk makes no file.
 TEST_F(WalkTest, MissingFileListFailsAndCreatesNothing) {
-  WriteBytes("HALF.DSK", Disk(1, "ONLY"));
+  WriteWholeFile("HALF.DSK", Disk(1, "ONLY"));
   Recorder recorder;
   WalkResult walk = WalkCatalog("HALF", recorder);
   EXPECT_FALSE(walk.ok);

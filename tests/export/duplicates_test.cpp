@@ -46,8 +46,8 @@ void WriteCatalog(const std::string& base, const std::vector<DiskSpec>& disks) {
     dsk += disk.removed ? PackDiskRecord(RemovedDiskRecord(DiskNumberText(number)))
                         : Disk(number, disk.name, disk.files.empty() ? 0 : first, next - 1);
   }
-  WriteBytes(base + ".DSK", dsk);
-  WriteBytes(base + ".FIL", fil);
+  WriteWholeFile(base + ".DSK", dsk);
+  WriteWholeFile(base + ".FIL", fil);
 }
 
 struct DuplicatesCase {

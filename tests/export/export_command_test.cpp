@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -24,17 +23,13 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string Slurp(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Runs calvodir with the arguments (already quoted for the shell) in the
 // current directory; output to 'to' unless told.
 Outcome Calvodir(const std::string& arguments, const std::string& to = "out.txt") {
   std::string command = std::string(CALVODIR_BINARY) + " " + arguments + " >" + to + " 2>err.txt </dev/null";
   int status = std::system(command.c_str());
-  Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, to == "out.txt" ? Slurp("out.txt") : "", Slurp("err.txt")};
+  Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, to == "out.txt" ? ReadWholeFile("out.txt") : "",
+              ReadWholeFile("err.txt")};
   std::filesystem::remove("out.txt");
   std::filesystem::remove("err.txt");
   return run;
@@ -52,9 +47,9 @@ std::size_t FilesHere() {
 class ExportCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteBytes("CAT.DSK", Disk(1, "ONLY DISK", 1, 1));
-    WriteBytes("CAT.FIL", File(1, "README.TXT", 77));
-    WriteBytes("HALF.DSK", Disk(1, "NO FILE LIST"));
+    WriteWholeFile("CAT.DSK", Disk(1, "ONLY DISK", 1, 1));
+    WriteWholeFile("CAT.FIL", File(1, "README.TXT", 77));
+    WriteWholeFile("HALF.DSK", Disk(1, "NO FILE LIST"));
   }
   TempDirectory directory;
 };

@@ -18,42 +18,12 @@ import subprocess
 import sys
 import tempfile
 
+# The record layouts, shared with the other scripts that write catalogues
+# (no bytecode is written into the source tree).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from catalog_records import REMOVED_FILE, disk_record, file_line, file_record  # noqa: E402
 
-def field(text, width):
-    return text[:width].ljust(width, b" ")
-
-
-def number_text(n):
-    return b" " + str(n).encode()
-
-
-def disk_record(no, name, description=b"", dtype=b"3 1/2 HD", free=b"", part=b"", total=b"", first=0, last=0):
-    record = (str(no).zfill(5).encode() + field(name, 40) + field(description, 40) + field(dtype, 9)
-              + field(free, 8) + field(part, 3) + field(total, 3)
-              + field(number_text(first) if first else b"", 7) + field(number_text(last) if first else b"", 7))
-    assert len(record) == 122
-    return record
-
-
-def file_line(name, size, date, time, letters):
-    head = bytearray(field(name, 25))
-    if size is None:
-        head[21:25] = b"Disk"
-        rest = b"Label   "
-    else:
-        digits = number_text(size)
-        head[25 - len(digits):25] = digits
-        rest = b"Bytes   "
-    line = bytes(head) + b" " + rest + date + b"     " + time + b"  [" + field(letters, 6) + b"]"
-    assert len(line) == 67, line
-    return line
-
-
-def file_record(disk, line):
-    return line + field(number_text(disk), 7)
-
-
-REMOVED_FILE = field(b"DELETED", 74)
 
 # name, size, date, time, letters (in their six columns)
 FILES_1 = [

@@ -116,8 +116,9 @@ TEST(SqliteExportTest, EachFieldInItsColumn) {
   TempDirectory directory;
   std::string member = File(1, "DOOM.WAD", 11159840, (14 << 9) | (12 << 5) | 10);
   member[static_cast<std::size_t>(ArchiveMemberColumn.offset)] = ArchiveMemberMark;
-  WriteBytes("CAT.DSK", Disk(1, "GAMES \x84", 1, 4, "shareware"));
-  WriteBytes("CAT.FIL", Joined({File(1, "README.TXT", 49), member, File(1, "DOS", 0, Date, 0x10), File(1, "NOEXT", 7, Date, 0x23)}));
+  WriteWholeFile("CAT.DSK", Disk(1, "GAMES \x84", 1, 4, "shareware"));
+  WriteWholeFile("CAT.FIL", Joined({File(1, "README.TXT", 49), member, File(1, "DOS", 0, Date, 0x10),
+                                    File(1, "NOEXT", 7, Date, 0x23)}));
   ASSERT_EQ(Calvodir("--export CAT --format sqlite cat.db"), 0) << ReadWholeFile("err.txt");
   EXPECT_EQ(Query("cat.db", "select * from disks"), "1|GAMES \xC3\xA4|shareware|3 1/2 HD|1457664||\n");
   EXPECT_EQ(Query("cat.db", "select id, disk, name, extension, quote(size), date, time, attributes, member from files"),
@@ -130,9 +131,9 @@ TEST(SqliteExportTest, EachFieldInItsColumn) {
 
 TEST(SqliteExportTest, AFailedExportLeavesTheTargetAsItWas) {
   TempDirectory directory;
-  WriteBytes("CAT.DSK", Disk(1, "ONLY DISK", 1, 1));
-  WriteBytes("CAT.FIL", File(1, "README.TXT", 77));
-  WriteBytes("keep.db", "not touched");
+  WriteWholeFile("CAT.DSK", Disk(1, "ONLY DISK", 1, 1));
+  WriteWholeFile("CAT.FIL", File(1, "README.TXT", 77));
+  WriteWholeFile("keep.db", "not touched");
   std::filesystem::create_directory("folder.db");
   const struct {
     const char* arguments;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,20 +57,21 @@ std::vector<std::string> NamesFound(const std::string& text) {
 class FindCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteBytes("CAT.DSK", Joined({Disk(1, "GAMES", 1, 6, "shareware, 1994"), PackDiskRecord(RemovedDiskRecord("00002")),
-                                  Disk(3, "UTILS", 9, 10), std::string(DiskRecordLength, '\0')}));
-    WriteBytes("CAT.FIL", Joined({
-                              File(1, "README.TXT", 49),                 // 1
-                              File(1, "DOOM.ZIP", 2300000, Dec1994),     // 2
-                              Member(1, "DOOM.WAD", 11159840, Dec1994),  // 3
-                              Removed(),                                 // 4
-                              File(1, "DOS", 0, Date, 0x10),             // 5
-                              File(1, "GAMES", 0, Date, 0x08),           // 6: the label
-                              File(2, "LOST.TXT"),                       // 7: a removed disk's
-                              File(3, "OLD.TXT"),                        // 8: an earlier save's
-                              File(3, "NEW.TXT", 5000, Jan1995, 0x22),   // 9
-                              File(3, "README.DOC", 700, Jan1995, 0x21), // 10
-                          }));
+    WriteWholeFile("CAT.DSK", Joined({Disk(1, "GAMES", 1, 6, "shareware, 1994"),
+                                      PackDiskRecord(RemovedDiskRecord("00002")), Disk(3, "UTILS", 9, 10),
+                                      std::string(DiskRecordLength, '\0')}));
+    WriteWholeFile("CAT.FIL", Joined({
+                                  File(1, "README.TXT", 49),                 // 1
+                                  File(1, "DOOM.ZIP", 2300000, Dec1994),     // 2
+                                  Member(1, "DOOM.WAD", 11159840, Dec1994),  // 3
+                                  Removed(),                                 // 4
+                                  File(1, "DOS", 0, Date, 0x10),             // 5
+                                  File(1, "GAMES", 0, Date, 0x08),           // 6: the label
+                                  File(2, "LOST.TXT"),                       // 7: a removed disk's
+                                  File(3, "OLD.TXT"),                        // 8: an earlier save's
+                                  File(3, "NEW.TXT", 5000, Jan1995, 0x22),   // 9
+                                  File(3, "README.DOC", 700, Jan1995, 0x21), // 10
+                              }));
   }
   TempDirectory directory;
 };

@@ -76,7 +76,7 @@ TEST_F(LabelTest, NumbersPastTheCatalogueAndRemovedOrStrayDisksGetNoLabel) {
   WriteCatalog("CAT", {Disk(1, "A"), Disk(2, "UNDELETED FILES"), Disk(4, "D")});
   std::string dsk = DiskRecordBytes(Disk(1, "A")) + DiskRecordBytes(Disk(2, "UNDELETED FILES")) +
                     DiskRecordBytes(Disk(7, "STRAY"));
-  WriteFileBytes("CAT.DSK", dsk);
+  WriteWholeFile("CAT.DSK", dsk);
   EXPECT_EQ(Run(1, 5), On + LabelBytes({Pos(1, "DISK # 1"), Pos(14, "A"), Blank30(), Blank30(), Blank30()}) + Off);
   EXPECT_EQ(watcher.printed, 1);
 }

@@ -118,7 +118,7 @@ TEST_F(ListingTest, GapRecordsAndMisnumberedRecordsAreSkipped) {
   std::string dsk = DiskRecordBytes(Disk(1, "ONE")) + DiskRecordBytes(Disk(2, "TWO")) +
                     DiskRecordBytes(Disk(5, "STRAY")) + std::string(6 * DiskRecordLength, '\0') +
                     DiskRecordBytes(Disk(10, "TEN"));
-  WriteFileBytes("CAT.DSK", dsk);
+  WriteWholeFile("CAT.DSK", dsk);
   std::vector<std::string> expected = Concat({ExpectedHeader("CAT", 1, false), ExpectedBlock(Disk(1, "ONE")),
                                               ExpectedBlock(Disk(2, "TWO")), ExpectedBlock(Disk(10, "TEN")),
                                               {Equals, FormFeed}});
@@ -253,8 +253,8 @@ void WriteFileRecords(const std::vector<std::pair<std::string, int>>& lines, int
   std::string fil;
   for (const auto& [name, disk] : lines) fil += PackFileRecord({TestFileLine(name), NumberText(disk)});
   for (int i = static_cast<int>(lines.size()); i < total; ++i) fil += PackFileRecord(RemovedFileRecord());
-  WriteFileBytes("CAT.FIL", fil);
-  WriteFileBytes("CAT.DSK", "");
+  WriteWholeFile("CAT.FIL", fil);
+  WriteWholeFile("CAT.DSK", "");
 }
 
 std::string PassLine(const std::string& name, int disk) {
@@ -316,8 +316,8 @@ void WriteDiskRecords(const std::vector<TestDisk>& disks, int total) {
   std::string dsk(static_cast<std::size_t>(total) * DiskRecordLength, '\0');
   for (const TestDisk& disk : disks)
     dsk.replace(static_cast<std::size_t>(disk.number - 1) * DiskRecordLength, DiskRecordLength, DiskRecordBytes(disk));
-  WriteFileBytes("CAT.DSK", dsk);
-  WriteFileBytes("CAT.FIL", "");
+  WriteWholeFile("CAT.DSK", dsk);
+  WriteWholeFile("CAT.FIL", "");
 }
 
 TEST_F(ListingTest, DiskNameLetterPassesTestValidityInEveryPassAndPrintAboveZLast) {
@@ -333,7 +333,7 @@ TEST_F(ListingTest, DiskNameLetterPassesTestValidityInEveryPassAndPrintAboveZLas
     dsk.assign(std::istreambuf_iterator<char>(in), {});
   }
   dsk.replace(19 * DiskRecordLength, DiskRecordLength, DiskRecordBytes(stray));
-  WriteFileBytes("CAT.DSK", dsk);
+  WriteWholeFile("CAT.DSK", dsk);
   std::vector<std::string> expected = ExpectedHeader("CAT", 1, false);
   for (int n : {8, 7, 6, 10, 12, 9, 5}) expected = Concat({expected, ExpectedBlock(disks[static_cast<std::size_t>(n - 5)])});
   expected = Concat({expected, {Equals, FormFeed}});
@@ -468,7 +468,7 @@ TEST_F(ListingTest, LetterPassesPrintTheSameWhateverTheyShareAReading) {
     fil.assign(std::istreambuf_iterator<char>(in), {});
   }
   WriteDiskRecords(disks, LetterPassThreshold);
-  WriteFileBytes("CAT.FIL", fil);
+  WriteWholeFile("CAT.FIL", fil);
   std::string byFileName = Print(PrintListingByFileName);
   std::string byDiskName = Print(PrintListingByDiskName);
   SetLetterPassBudget(1);

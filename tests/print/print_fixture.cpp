@@ -2,17 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "catalog/records.h"
+#include "fixtures.h"
 
 namespace calvo {
-
-void WriteFileBytes(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  ASSERT_TRUE(out.good()) << name;
-}
 
 std::string TestFileLine(const std::string& name) {
   // 7 March 1993, 14:05:08, archive.
@@ -46,8 +40,8 @@ void WriteCatalog(const std::string& base, const std::vector<TestDisk>& disks) {
     if (dsk.size() < at + DiskRecordLength) dsk.resize(at + DiskRecordLength, '\0');
     dsk.replace(at, DiskRecordLength, DiskRecordBytes(disk, first, last));
   }
-  WriteFileBytes(base + ".DSK", dsk);
-  WriteFileBytes(base + ".FIL", fil);
+  WriteWholeFile(base + ".DSK", dsk);
+  WriteWholeFile(base + ".FIL", fil);
 }
 
 std::vector<std::string> PrintedLines(const std::string& bytes) {

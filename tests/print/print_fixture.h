@@ -28,7 +28,6 @@ std::string DiskRecordBytes(const TestDisk& disk, const std::string& firstFile =
                             const std::string& lastFile = "");
 // The 67-character file line the catalogue stores for one test file.
 std::string TestFileLine(const std::string& name);
-void WriteFileBytes(const std::string& name, const std::string& bytes);
 
 // The bytes split at CR LF; a bare LF or a missing last line end fails the
 // test that reads them.

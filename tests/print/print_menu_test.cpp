@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,11 +28,6 @@
 namespace calvo {
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // How many of this process's open files are catalogue files.
 int OpenCatalogueFiles() {
@@ -205,7 +198,7 @@ TEST_F(PrintMenuTest, PrintMenuRunsTheListingChosenByKeyOrClick) {
     c.choose();
     PrintMenu();
     EXPECT_TRUE(platform.InputDone()) << c.what;
-    EXPECT_EQ(ReadAll(output), c.listing ? Expected(c.listing) : "") << c.what;
+    EXPECT_EQ(ReadWholeFile(output), c.listing ? Expected(c.listing) : "") << c.what;
     EXPECT_FALSE(SawPrinterError()) << c.what;
     EXPECT_EQ(OpenCatalogueFiles(), 0) << c.what;
   }
@@ -221,7 +214,7 @@ TEST_F(PrintMenuTest, KeysTypedDuringAPressAreLeftForTheNextScreen) {
   platform.Wait(1200);
   platform.Keys("q");  // 200 ms into the print menu's press: ends it early
   PrintMenu();
-  EXPECT_EQ(ReadAll(output), Expected(PrintListingByFileName));
+  EXPECT_EQ(ReadWholeFile(output), Expected(PrintListingByFileName));
   // The first press ran its second; the second press ended at the key.
   EXPECT_GE(platform.ElapsedMilliseconds(), 1100);
   EXPECT_LE(platform.ElapsedMilliseconds(), 1400);
@@ -245,7 +238,7 @@ TEST_F(PrintMenuTest, TheProgressBoxShowsWhileAListingRunsAndGoesAfter) {
   EXPECT_TRUE(Seen(19, 32, "PRINTING FILES!"));
   EXPECT_EQ(BlinkAt(19, 32), false);  // removed afterwards
   EXPECT_EQ(ScreenRowText(19), std::string(80, ' '));
-  EXPECT_EQ(ReadAll(output), Expected(PrintListingByDiskNumber));
+  EXPECT_EQ(ReadWholeFile(output), Expected(PrintListingByDiskNumber));
 }
 
 // Each kind of destination failing shows the printer-error box; a key
@@ -284,7 +277,7 @@ TEST_F(PrintMenuTest, EveryFailingDestinationShowsThePrinterErrorBox) {
   // A later listing is not disturbed.
   Destination(output);
   ListByDiskName();
-  EXPECT_EQ(ReadAll(output), Expected(PrintListingByDiskName));
+  EXPECT_EQ(ReadWholeFile(output), Expected(PrintListingByDiskName));
 }
 
 // A printer command that never reads and never ends: the job waits only
@@ -338,7 +331,7 @@ TEST_F(PrintMenuTest, AWaitingPrinterKeepsTheClockMovingThenShowsItsErrorBox) {
 }
 
 TEST_F(PrintMenuTest, AReadOnlyFileShowsThePrinterErrorBox) {
-  WriteFileBytes(output, "kept\r\n");
+  WriteWholeFile(output, "kept\r\n");
   chmod(output.c_str(), 0444);
   platform.Keys("x");
   // Permissions do not hold root back, so the listing runs as nobody.
@@ -353,7 +346,7 @@ TEST_F(PrintMenuTest, AReadOnlyFileShowsThePrinterErrorBox) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no error box; 3: could not drop root";
-  EXPECT_EQ(ReadAll(output), "kept\r\n");
+  EXPECT_EQ(ReadWholeFile(output), "kept\r\n");
 }
 
 TEST_F(PrintMenuTest, LabelsPreviewPrintAndReturn) {
@@ -368,7 +361,7 @@ TEST_F(PrintMenuTest, LabelsPreviewPrintAndReturn) {
   // 3 then 2 is refused and asked again; 2 to 3 prints two labels.
   EXPECT_TRUE(Seen(14, 25, "DISK # 2"));
   EXPECT_TRUE(Seen(16, 31, "Finished Printing!"));
-  std::string printed = ReadAll(output);
+  std::string printed = ReadWholeFile(output);
   EXPECT_EQ(printed.substr(0, 4), "\x1bG\x1b" "E");
   EXPECT_NE(printed.find("  DISK # 3"), std::string::npos);
   EXPECT_EQ(printed.find("  DISK # 1"), std::string::npos);
@@ -387,7 +380,7 @@ TEST_F(PrintMenuTest, ALabelErrorShowsItsBoxAndPutsTheModesBack) {
   EXPECT_TRUE(platform.InputDone());
   EXPECT_TRUE(Seen(16, 26, "Check Printer and Try Again!"));
   EXPECT_EQ(platform.bells, 1);
-  EXPECT_EQ(ReadAll(output), "\x1bG\x1b" "E\x1bH\x1b" "F\r\n");
+  EXPECT_EQ(ReadWholeFile(output), "\x1bG\x1b" "E\x1bH\x1b" "F\r\n");
   // A printer that cannot be opened shows the same box.
   platform.snapshots.clear();
   Destination("/dev/calvodir-no-such-printer");

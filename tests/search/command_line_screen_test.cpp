@@ -77,9 +77,9 @@ std::string DescriptionLine(const char* description, const char* set) {
 }
 
 TEST_F(CommandLineScreenTest, DisksShowTwoLinesEachThenTheEndAndTheBanner) {
-  WriteBytes("CAT.DSK", DiskBytes(1, "GAMES DISK", "ACTION", "3 1/2 HD") +
-                            DiskBytes(2, "WORK", "DISK OF NOTES", "5 1/4 DD", "2", "3") +
-                            DiskBytes(3, "PHOTOS", "HOLIDAY", "3 1/2 DD"));
+  WriteWholeFile("CAT.DSK", DiskBytes(1, "GAMES DISK", "ACTION", "3 1/2 HD") +
+                                DiskBytes(2, "WORK", "DISK OF NOTES", "5 1/4 DD", "2", "3") +
+                                DiskBytes(3, "PHOTOS", "HOLIDAY", "3 1/2 DD"));
   platform.Keys("x");
   EXPECT_EQ(CommandLineSearch("CAT D DISK"), SearchListedSomething);
 
@@ -117,7 +117,7 @@ TEST_F(CommandLineScreenTest, DisksShowTwoLinesEachThenTheEndAndTheBanner) {
 TEST_F(CommandLineScreenTest, NineDisksMakeAPageOfEightAndOneMore) {
   std::string disks;
   for (int n = 1; n <= 9; ++n) disks += DiskBytes(n, "DISK " + std::to_string(n));
-  WriteBytes("CAT.DSK", disks);
+  WriteWholeFile("CAT.DSK", disks);
   platform.Keys(" x");
   EXPECT_EQ(CommandLineSearch("CAT D DISK"), SearchListedSomething);
 
@@ -141,7 +141,7 @@ TEST_F(CommandLineScreenTest, SixteenFileLinesPageThenEndOnAnEmptyRegion) {
   std::string files;
   for (int n = 1; n <= 16; ++n) files += FileBytes(EntryFor("FILE" + std::to_string(n) + ".TXT"), 1);
   files += FileBytes(EntryFor("OTHER.DOC"), 2);
-  WriteBytes("CAT.FIL", files);
+  WriteWholeFile("CAT.FIL", files);
   platform.Keys("xx");
   EXPECT_EQ(CommandLineSearch("CAT F TXT"), SearchListedSomething);
 
@@ -162,7 +162,7 @@ TEST_F(CommandLineScreenTest, SixteenFileLinesPageThenEndOnAnEmptyRegion) {
 TEST_F(CommandLineScreenTest, EscapeOrCtrlCAtThePromptEndsAtOnce) {
   std::string files;
   for (int n = 1; n <= 40; ++n) files += FileBytes(EntryFor("F" + std::to_string(n) + ".TXT"), 1);
-  WriteBytes("CAT.FIL", files);
+  WriteWholeFile("CAT.FIL", files);
   for (unsigned char key : {static_cast<unsigned char>(27), static_cast<unsigned char>(3)}) {
     SCOPED_TRACE(static_cast<int>(key));
     platform.snapshots.clear();
@@ -178,10 +178,10 @@ TEST_F(CommandLineScreenTest, EscapeOrCtrlCAtThePromptEndsAtOnce) {
 TEST_F(CommandLineScreenTest, WhatADiskSearchLeavesOut) {
   std::string gap(DiskRecordLength, '\0');
   std::string wrongNumber = DiskBytes(7, "DISK IN THE WRONG PLACE");
-  WriteBytes("CAT.DSK", DiskBytes(1, "DISK ONE") + gap + wrongNumber +
-                            PackDiskRecord(RemovedDiskRecord("00004")) +
-                            DiskBytes(5, "STAR DISK", "*") + DiskBytes(6, "PLAIN DISK") +
-                            DiskBytes(7, "HALF A DISK").substr(0, 100));
+  WriteWholeFile("CAT.DSK", DiskBytes(1, "DISK ONE") + gap + wrongNumber +
+                                PackDiskRecord(RemovedDiskRecord("00004")) +
+                                DiskBytes(5, "STAR DISK", "*") + DiskBytes(6, "PLAIN DISK") +
+                                DiskBytes(7, "HALF A DISK").substr(0, 100));
   for (const char* tail : {"CAT D DISK", "CAT D DISK *", "CAT D DISK X"}) {
     SCOPED_TRACE(tail);
     platform.snapshots.clear();
@@ -212,7 +212,7 @@ TEST_F(CommandLineScreenTest, AFileRecordCutShortCountsWhenMoreThanHalfIsThere) 
   } cases[] = {{40, true}, {30, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kept);
-    WriteBytes("CAT.FIL", whole + cut.substr(0, c.kept));
+    WriteWholeFile("CAT.FIL", whole + cut.substr(0, c.kept));
     platform.snapshots.clear();
     platform.Keys("x");
     EXPECT_EQ(CommandLineSearch("CAT F TXT"), SearchListedSomething);
@@ -261,7 +261,7 @@ TEST_F(CommandLineScreenTest, AMissingCatalogueIsCreatedEmptyAndEndsAtOnce) {
   platform.Keys("x");
   EXPECT_EQ(CommandLineSearch("NEW.DSK F README"), SearchListedNothing);
   EXPECT_TRUE(FileExists("NEW.FIL"));
-  EXPECT_EQ(ReadBytes("NEW.FIL"), "");
+  EXPECT_EQ(ReadWholeFile("NEW.FIL"), "");
   EXPECT_FALSE(FileExists("NEW.DSK")) << "only the file searched is made";
   ASSERT_EQ(Waits().size(), 1u);
   EXPECT_EQ(Trimmed(RowText(Waits()[0], 25)), std::string(32, ' ') + "End of search!");
@@ -269,7 +269,7 @@ TEST_F(CommandLineScreenTest, AMissingCatalogueIsCreatedEmptyAndEndsAtOnce) {
 
 TEST_F(CommandLineScreenTest, BarsLongerThan78KeepToTheirRow) {
   std::string word(70, 'W');
-  WriteBytes("CAT.FIL", "");
+  WriteWholeFile("CAT.FIL", "");
   platform.Keys("x");
   EXPECT_EQ(CommandLineSearch("CAT F " + word), SearchListedNothing);
   std::vector<ScreenCells> waits = Waits();
@@ -293,7 +293,7 @@ TEST_F(CommandLineScreenTest, AnyBytesInTheFilesAreShownAsTheyAre) {
   disk.replace(5, 117, (bytes + bytes).substr(0, 117));
   std::string huge = DiskBytes(2, "X");
   huge.replace(0, 5, "99999");
-  WriteBytes("CAT.DSK", disk + huge + std::string(DiskRecordLength, '\xFF'));
+  WriteWholeFile("CAT.DSK", disk + huge + std::string(DiskRecordLength, '\xFF'));
   platform.Keys("x");
   EXPECT_EQ(CommandLineSearch(std::string("CAT D ") + "\x01\x02"), SearchListedSomething);
   std::vector<ScreenCells> waits = Waits();

@@ -46,12 +46,12 @@ class PlainSearchTest : public ::testing::Test {
 };
 
 TEST_F(PlainSearchTest, TheScreensLinesTrimmedOneALine) {
-  WriteBytes("CAT.DSK", DiskBytes(1, "GAMES DISK", "ACTION", "3 1/2 HD") +
-                            DiskBytes(2, "WORK DISK", "", "5 1/4 DD", "2", "3") +
-                            DiskBytes(3, "PHOTOS"));
-  WriteBytes("CAT.FIL", FileBytes(EntryFor("README.TXT"), 1) + FileBytes(EntryFor("GAME.EXE"), 12) +
-                            FileBytes(EntryFor("README.DOC", 0), 12) +
-                            PackFileRecord(RemovedFileRecord()));
+  WriteWholeFile("CAT.DSK", DiskBytes(1, "GAMES DISK", "ACTION", "3 1/2 HD") +
+                                DiskBytes(2, "WORK DISK", "", "5 1/4 DD", "2", "3") +
+                                DiskBytes(3, "PHOTOS"));
+  WriteWholeFile("CAT.FIL", FileBytes(EntryFor("README.TXT"), 1) + FileBytes(EntryFor("GAME.EXE"), 12) +
+                                FileBytes(EntryFor("README.DOC", 0), 12) +
+                                PackFileRecord(RemovedFileRecord()));
   PlainRun disks = RunPlain("CAT D DISK");
   EXPECT_EQ(disks.status, SearchListedSomething);
   EXPECT_EQ(disks.out,
@@ -74,7 +74,7 @@ TEST_F(PlainSearchTest, Cp437ComesOutAsUtf8WithNoControlBytes) {
   entry.replace(40, 5, "\xC4\x01\x1B\x7F\xE1");
   std::string record = FileBytes(entry, 1);
   record.replace(68, 6, std::string("\0\xFF\0\xFF\0 ", 6));
-  WriteBytes("CAT.FIL", record);
+  WriteWholeFile("CAT.FIL", record);
   PlainRun run = RunPlain("CAT F BER");
   EXPECT_EQ(run.status, SearchListedSomething);
   std::string expected = "   " + entry + "  \n";
@@ -86,7 +86,7 @@ TEST_F(PlainSearchTest, Cp437ComesOutAsUtf8WithNoControlBytes) {
 }
 
 TEST_F(PlainSearchTest, ExitStatusesAsGrepGivesThem) {
-  WriteBytes("CAT.DSK", DiskBytes(1, "GAMES"));
+  WriteWholeFile("CAT.DSK", DiskBytes(1, "GAMES"));
   ASSERT_EQ(::mkdir("BAD.DSK", 0755), 0);
   struct Case {
     const char* tail;
@@ -110,7 +110,7 @@ TEST_F(PlainSearchTest, ExitStatusesAsGrepGivesThem) {
       EXPECT_EQ(run.out, "");
     }
   }
-  EXPECT_EQ(ReadBytes("NEW.DSK"), "");
+  EXPECT_EQ(ReadWholeFile("NEW.DSK"), "");
   EXPECT_FALSE(FileExists("NEW.FIL"));
 }
 
@@ -140,15 +140,15 @@ TEST_F(PlainSearchTest, FileLinesAreTheScreensLines) {
       shown.remove_suffix(1);
     expected += Cp437ToUtf8(shown) + "\n";
   }
-  WriteBytes("CAT.FIL", records);
+  WriteWholeFile("CAT.FIL", records);
   PlainRun run = RunPlain("CAT F W");
   EXPECT_EQ(run.status, SearchListedSomething);
   EXPECT_EQ(run.out, expected);
 }
 
 TEST_F(PlainSearchTest, AReadOnlyCatalogueIsSearched) {
-  WriteBytes("RO.DSK", DiskBytes(1, "GAMES"));
-  WriteBytes("RO.FIL", FileBytes(EntryFor("README.TXT"), 1));
+  WriteWholeFile("RO.DSK", DiskBytes(1, "GAMES"));
+  WriteWholeFile("RO.FIL", FileBytes(EntryFor("README.TXT"), 1));
   ASSERT_EQ(::chmod("RO.DSK", 0444), 0);
   ASSERT_EQ(::chmod("RO.FIL", 0444), 0);
   AsNobody nobody;
@@ -162,7 +162,7 @@ TEST_F(PlainSearchTest, AReadOnlyCatalogueIsSearched) {
 }
 
 TEST_F(PlainSearchTest, AClosedOutputIsAnError) {
-  WriteBytes("CAT.DSK", DiskBytes(1, "GAMES"));
+  WriteWholeFile("CAT.DSK", DiskBytes(1, "GAMES"));
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
   ::close(pipeEnds[0]);
@@ -182,8 +182,8 @@ TEST_F(PlainSearchTest, AMillionBytesOfNoiseNeverCrash) {
     state = state * 1103515245u + 12345u;
     noise += static_cast<char>(state >> 24);
   }
-  WriteBytes("CAT.DSK", noise);
-  WriteBytes("CAT.FIL", noise.substr(0, 999999));
+  WriteWholeFile("CAT.DSK", noise);
+  WriteWholeFile("CAT.FIL", noise.substr(0, 999999));
   for (const char* tail : {"CAT D A", "CAT F A", "CAT D \xFF", "CAT F \x01"}) {
     PlainRun run = RunPlain(tail);
     EXPECT_NE(run.status, SearchFailed) << tail << run.err;

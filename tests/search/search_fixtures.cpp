@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace calvo {
 
@@ -28,16 +26,6 @@ std::string EntryFor(std::string_view name, unsigned size) {
   // 7 March 1993, 14:05:08, archive.
   return FileLine(name, size, static_cast<std::uint16_t>((13 << 9) | (3 << 5) | 7),
                   static_cast<std::uint16_t>((14 << 11) | (5 << 5) | 4), 0x20);
-}
-
-void WriteBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool FileExists(const std::string& path) {

@@ -17,8 +17,6 @@ std::string FileBytes(std::string_view entry, int disk);
 // A plausible 67-character file line for a name.
 std::string EntryFor(std::string_view name, unsigned size = 1234);
 
-void WriteBytes(const std::string& path, std::string_view bytes);
-std::string ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
 
 }  // namespace calvo

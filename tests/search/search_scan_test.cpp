@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -17,15 +15,6 @@
 namespace calvo {
 
 namespace {
-
-void WriteBytes(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-
-std::string FileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string Disk(const char* diskNo, std::string name, std::string description = "", const char* freeSpace = "") {
   return PackDiskRecord({diskNo, std::move(name), std::move(description), "3 1/2 HD", freeSpace, "", "", "", ""});
@@ -70,7 +59,7 @@ class DiskSearchTest : public ::testing::TestWithParam<DiskCase> {
 };
 
 TEST_P(DiskSearchTest, WholeRecordRules) {
-  WriteBytes("CAT.DSK", DiskCatalogue());
+  WriteWholeFile("CAT.DSK", DiskCatalogue());
   std::vector<int> counts;
   SearchResult result = DiskSearch("CAT", GetParam().text, [&](int count) { counts.push_back(count); });
   EXPECT_EQ(DiskNumbers(result), GetParam().found);
@@ -114,7 +103,7 @@ class FileSearchTest : public ::testing::TestWithParam<FileCase> {
 };
 
 TEST_P(FileSearchTest, FileEntryRules) {
-  WriteBytes("CAT.FIL", FileCatalogue());
+  WriteWholeFile("CAT.FIL", FileCatalogue());
   SearchResult result = FileSearch("CAT", GetParam().text);
   std::vector<std::string> names;
   for (const std::string& match : result.matches) {
@@ -199,7 +188,7 @@ TEST(SearchOverGeneratedCatalogue, AgreesWithTheRecordRules) {
   shape.gapEvery = 11;
   shape.seed = 42;
   GenerateCatalog(directory.path(), "GEN", shape);
-  const std::string disks = FileBytes("GEN.DSK"), files = FileBytes("GEN.FIL");
+  const std::string disks = ReadWholeFile("GEN.DSK"), files = ReadWholeFile("GEN.FIL");
   ASSERT_EQ(disks.size(), 2500u * 122u);
   for (const char* text : {"GAMES", "BACKUP MUSIC", "0", "3 1/2 DD", "\x80", "DEL", "1  ", "Z.\x99"}) {
     std::vector<std::string> expectedDisks, expectedFiles;
@@ -274,8 +263,8 @@ class DamagedCatalogueTest : public ::testing::TestWithParam<DamageCase> {
 // Whatever the bytes, both scans end and give what the rules say.
 TEST_P(DamagedCatalogueTest, BothScans) {
   const DamageCase& c = GetParam();
-  WriteBytes("BAD.DSK", c.disks);
-  WriteBytes("BAD.FIL", c.files);
+  WriteWholeFile("BAD.DSK", c.disks);
+  WriteWholeFile("BAD.FIL", c.files);
   SearchResult disks = DiskSearch("BAD", c.text);
   SearchResult files = FileSearch("BAD", c.text);
   EXPECT_NE(disks.end, SearchEnd::Failed) << disks.error;

@@ -49,6 +49,18 @@ class FatImage {
 // so the directories list in it.
 void AddBreadthFirstTree(FatImage& image);
 
+// Where mkfs.fat without options lays out a 1.44 MB disk (FatImage("",
+// 1440)): one reserved sector, two FATs of nine sectors, the root
+// directory of 224 slots, then the data area of 512-byte clusters from
+// cluster 2.
+namespace Mkfs1440Offset {
+constexpr std::size_t Fat = 512;
+constexpr std::size_t Root = 19 * 512;
+constexpr std::size_t Data = 33 * 512;
+}  // namespace Mkfs1440Offset
+constexpr std::size_t Mkfs1440ClusterBytes = 512;
+constexpr std::size_t Mkfs1440RootSlots = 224;
+
 // Little-endian patching of image bytes for the damaged cases.
 void Poke8(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned value);
 void Poke16(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned value);

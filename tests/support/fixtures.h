@@ -79,7 +79,8 @@ class DriveVariable {
 
 // The bytes of a file, empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
-// Replaces a file with these bytes.
+// Replaces a file with these bytes; throws std::runtime_error when the
+// file cannot be written, so that no test runs on a fixture it never made.
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // Runs a shell command and returns its output; throws when it fails,

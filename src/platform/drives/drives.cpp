@@ -116,36 +116,62 @@ int DriveIndex(char drive) {
 }
 
 // The disk a DriveWalk holds: what the drive's variable named when the walk
-// started, opened once.
+// started, opened once; its listings, files and sectors all come from it.
 class WalkedDisk {
  public:
   virtual ~WalkedDisk() = default;
   virtual DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) = 0;
   virtual DriveStatus ReadFile(std::string_view dirPath, std::string_view name,
                                std::uint64_t maxBytes, std::vector<std::uint8_t>& data) = 0;
+  virtual bool ReadSector(int cylinder, int head, int sector, SectorData& data) = 0;
 };
 
 // Nothing usable in the drive: every listing fails the way it failed at the
-// start.
+// start. An image that opened but holds no FAT volume still gives its
+// sectors, as it does without a walk.
 class FailedWalk final : public WalkedDisk {
  public:
-  explicit FailedWalk(DriveStatus status) : status_(status) {}
+  explicit FailedWalk(DriveStatus status, std::shared_ptr<const ByteSource> image = nullptr)
+      : status_(status) {
+    if (image) sectors_.emplace(std::move(image));
+  }
   DriveStatus List(std::string_view, std::vector<DosDirEntry>&) override { return status_; }
   DriveStatus ReadFile(std::string_view, std::string_view, std::uint64_t,
                        std::vector<std::uint8_t>&) override {
     return status_;
   }
+  bool ReadSector(int cylinder, int head, int sector, SectorData& data) override {
+    data.fill(0);
+    return sectors_ && sectors_->Read(cylinder, head, sector, data);
+  }
 
  private:
   DriveStatus status_;
+  std::optional<ImageSectors> sectors_;
 };
 
-// Holds the file, the volume and the walk's map of directories together:
-// the volume reads through the file and the walk through the volume.
-class ImageWalk final : public WalkedDisk {
+// What an image walk holds: the open image with its sectors, and the FAT
+// volume, which reads through the image.
+struct HeldImage {
+  ImageSectors sectors;
+  FatVolume volume;
+  const FatVolume& Tree() const { return volume; }
+};
+
+// What a folder walk holds: the folder, and the device mounted there.
+struct HeldFolder {
+  std::string root;
+  FolderSectors sectors;
+  const std::string& Tree() const { return root; }
+};
+
+// A walk over the tree of one held disk: the tree (a FatTreeWalk or a
+// FolderTreeWalk) is made from what the disk gives it, and reads through
+// the disk, which it must not outlive.
+template <typename Held, typename Tree>
+class TreeOfDisk final : public WalkedDisk {
  public:
-  ImageWalk(std::shared_ptr<const ByteSource> source, FatVolume volume)
-      : source_(std::move(source)), volume_(std::move(volume)), tree_(volume_) {}
+  explicit TreeOfDisk(Held held) : held_(std::move(held)), tree_(held_.Tree()) {}
   DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) override {
     return tree_.List(dirPath, entries);
   }
@@ -153,39 +179,30 @@ class ImageWalk final : public WalkedDisk {
                        std::vector<std::uint8_t>& data) override {
     return tree_.ReadFile(dirPath, name, maxBytes, data);
   }
-
- private:
-  std::shared_ptr<const ByteSource> source_;
-  FatVolume volume_;
-  FatTreeWalk tree_;
-};
-
-class FolderWalk final : public WalkedDisk {
- public:
-  explicit FolderWalk(std::string root) : tree_(std::move(root)) {}
-  DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) override {
-    return tree_.List(dirPath, entries);
-  }
-  DriveStatus ReadFile(std::string_view dirPath, std::string_view name, std::uint64_t maxBytes,
-                       std::vector<std::uint8_t>& data) override {
-    return tree_.ReadFile(dirPath, name, maxBytes, data);
+  bool ReadSector(int cylinder, int head, int sector, SectorData& data) override {
+    return held_.sectors.Read(cylinder, head, sector, data);
   }
 
  private:
-  FolderTreeWalk tree_;
+  Held held_;  // made before the tree and destroyed after it
+  Tree tree_;
 };
 
 std::unique_ptr<WalkedDisk> OpenWalk(char drive) {
   const Disk disk = LookUpDisk(drive);
-  if (disk.kind == DiskKind::Folder) return std::make_unique<FolderWalk>(disk.path);
+  if (disk.kind == DiskKind::Folder) {
+    return std::make_unique<TreeOfDisk<HeldFolder, FolderTreeWalk>>(
+        HeldFolder{disk.path, FolderSectors(disk.path)});
+  }
   if (disk.kind != DiskKind::Image) return std::make_unique<FailedWalk>(StatusOf(disk.kind));
   std::shared_ptr<const ByteSource> source;
   if (DriveStatus status = OpenImage(disk.path, source); status != DriveStatus::Ok) {
     return std::make_unique<FailedWalk>(status);
   }
   std::optional<FatVolume> volume = FatVolume::Open(*source);
-  if (!volume) return std::make_unique<FailedWalk>(DriveStatus::Unreadable);
-  return std::make_unique<ImageWalk>(std::move(source), std::move(*volume));
+  if (!volume) return std::make_unique<FailedWalk>(DriveStatus::Unreadable, std::move(source));
+  return std::make_unique<TreeOfDisk<HeldImage, FatTreeWalk>>(
+      HeldImage{ImageSectors(std::move(source)), std::move(*volume)});
 }
 
 std::unique_ptr<WalkedDisk> OpenWalks[2];
@@ -234,6 +251,9 @@ DriveWalk::~DriveWalk() {
 bool ReadDriveSector(char drive, int cylinder, int head, int sector,
                      SectorData& data) {
   data.fill(0);
+  if (const int index = DriveIndex(drive); index >= 0 && OpenWalks[index]) {
+    return OpenWalks[index]->ReadSector(cylinder, head, sector, data);
+  }
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) {
     return ReadFolderSector(disk.path, cylinder, head, sector, data);

@@ -6,7 +6,8 @@
 // mounted floppy, or any folder). Unset, or naming nothing, means no disk in
 // the drive. The path is looked up again at every call, so the user can
 // change the disk between two calls; only the decoding of a container is
-// kept, for as long as the file is unchanged.
+// kept, for as long as the file is unchanged. While a DriveWalk of the
+// drive is open, its calls read the disk the walk opened.
 //
 // Every byte of an image is treated as hostile: a damaged image gives a
 // failed call in bounded time, never a crash or a hang.
@@ -94,11 +95,13 @@ struct DriveFreeSpace {
 
 // A walk over many directories of the disk in one drive. While it lives,
 // that drive is looked up once, when the walk starts, and every
-// ListDriveDirectory of the drive reads the disk opened then: an image's
-// boot sector and FAT are read once, and each directory is reached from
-// its parent's listing (by its cluster, or its host folder) instead of
-// from the root. Each listing gives what it gives without a walk. A second
-// walk of a drive while one is open shares the first one's disk.
+// ListDriveDirectory, ReadDriveFile and ReadDriveSector of the drive reads
+// the disk opened then: an image's boot sector and FAT are read once, and
+// each directory is reached from its parent's listing (by its cluster, or
+// its host folder) instead of from the root; an image's geometry is read
+// once for all its sectors, and a folder's device opened once. Each call
+// gives what it gives without a walk on that same disk. A second walk of a
+// drive while one is open shares the first one's disk.
 class DriveWalk {
  public:
   explicit DriveWalk(char drive);

@@ -235,18 +235,34 @@ DriveStatus QueryFolderFreeSpace(const std::string& root, DriveFreeSpace& space)
   return DriveStatus::Ok;
 }
 
-bool ReadFolderSector(const std::string& root, int cylinder, int head, int sector,
-                      SectorData& data) {
-  data.fill(0);
+namespace {
+
+std::optional<ImageSectors> OpenMountedDevice(const std::string& root) {
   const std::optional<std::string> device = MountedDevicePath(root);
-  if (!device) return true;
+  if (!device) return std::nullopt;
   int error = 0;
-  std::unique_ptr<FileSource> source = FileSource::Open(*device, error);
+  std::shared_ptr<const FileSource> source = FileSource::Open(*device, error);
   SectorData boot{};
   if (!source || !source->ReadAt(0, boot) || !ParseFatLayout(boot, source->Size())) {
-    return true;
+    return std::nullopt;
   }
-  return ReadImageSector(*source, cylinder, head, sector, data);
+  return ImageSectors(std::move(source));
+}
+
+}  // namespace
+
+bool FolderSectors::Read(int cylinder, int head, int sector, SectorData& data) {
+  data.fill(0);
+  if (!opened_) {
+    device_ = OpenMountedDevice(root_);
+    opened_ = true;
+  }
+  return !device_ || device_->Read(cylinder, head, sector, data);
+}
+
+bool ReadFolderSector(const std::string& root, int cylinder, int head, int sector,
+                      SectorData& data) {
+  return FolderSectors(root).Read(cylinder, head, sector, data);
 }
 
 }  // namespace calvo

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/drives/sector_data.h"
 #include "platform/drives/dos_time.h"
 #include "platform/drives/drives.h"
+#include "platform/drives/image_sector.h"
 #include "platform/drives/walked_directories.h"
 
 #include <sys/stat.h>
@@ -99,8 +101,22 @@ class FolderTreeWalk {
 // statvfs of the folder, scaled into the DOS words.
 DriveStatus QueryFolderFreeSpace(const std::string& root, DriveFreeSpace& space);
 
-// Sectors of the device mounted there when the program can read it and it
-// holds a FAT volume; otherwise a blank disk: true with 512 zero bytes.
+// Sectors of the device mounted at a folder when the program can read it
+// and it holds a FAT volume; otherwise a blank disk: true with 512 zero
+// bytes. The device is looked up and opened at the first read, and its
+// geometry read once, for as long as this lives.
+class FolderSectors {
+ public:
+  explicit FolderSectors(std::string root) : root_(std::move(root)) {}
+  bool Read(int cylinder, int head, int sector, SectorData& data);
+
+ private:
+  std::string root_;
+  bool opened_ = false;
+  std::optional<ImageSectors> device_;  // null: a blank disk
+};
+
+// One read, as a fresh FolderSectors of the folder would give it.
 bool ReadFolderSector(const std::string& root, int cylinder, int head, int sector,
                       SectorData& data);
 
