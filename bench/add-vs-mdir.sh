@@ -11,13 +11,12 @@
 #   bench/add-vs-mdir.sh BUILD_DIR [RUNS] [IMAGES]
 # Exit status 1 when the goal is missed.
 set -euo pipefail
-. "$(dirname "$0")/lib.sh"
+here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/lib.sh"
 bench_setup add-vs-mdir.sh add 5 "${1:-}" "${2:-}"
 count=${3:-200}
-PATH=$PATH:/usr/sbin:/sbin
 need_tools add-vs-mdir mkfs.fat mcopy mlabel mdir
-export TZ=UTC MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 MTOOLSRC="$work/mtoolsrc"
-echo "mtools_skip_check=1" >"$MTOOLSRC"
+. "$here/tools/mtools-setup.sh"
 
 # A master of 50 files of a few kilobytes, 10 of them in SUB; each copy
 # gets its own label and its first file its own bytes, so no image is a

@@ -198,7 +198,7 @@ TEST_F(BrowserTest, WorkingShowsOnTheTopBorderWhileTheNextDirectoryIsRead) {
   FatImage image("", 1440);
   image.MakeDirectory("BROKEN");
   std::vector<std::uint8_t> bytes = image.Bytes();
-  Poke16(bytes, 19 * 512 + 26, 4095);
+  Poke16(bytes, Mkfs1440Offset::Root + 26, 4095);  // BROKEN, the first slot, starts off the disk
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
   platform.Key(KeyEnter);

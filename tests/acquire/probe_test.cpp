@@ -111,7 +111,7 @@ TEST_F(ProbeTest, UnreadableSubDirectoryEndsInErrorBeforeTheBootSector) {
   image.AddFile("A.TXT", "a");
   image.MakeDirectory("X");
   std::vector<std::uint8_t> bytes = image.Bytes();
-  Poke16(bytes, 19 * 512 + 32 + 26, 4095);
+  Poke16(bytes, Mkfs1440Offset::Root + 32 + 26, 4095);  // X, the second slot, starts off the disk
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
   CurrentFreeSpace = "12345";
