@@ -29,9 +29,6 @@ namespace calvo {
 
 namespace {
 
-constexpr const char* AddUsage =
-    "usage: calvodir --add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives]\n";
-
 struct Arguments {
   std::string catalogue;
   std::vector<std::string> paths;
@@ -322,15 +319,16 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
                 bool progress) {
   const std::optional<Arguments> parsed = ParseArguments(arguments);
   if (!parsed) {
-    std::fputs(AddUsage, err);
+    std::fprintf(err, "usage: calvodir %.*s\n", static_cast<int>(AddSynopsis.size()), AddSynopsis.data());
     return BatchError;
   }
   Arguments named = *parsed;
-  named.catalogue = CatalogueBaseName(parsed->catalogue);
-  if (!ValidCatalogName(named.catalogue)) {
+  const std::optional<std::string> base = ValidCatalogueBaseName(parsed->catalogue);
+  if (!base) {
     std::fprintf(err, "calvodir: %s is not a valid catalogue name\n", parsed->catalogue.c_str());
     return BatchError;
   }
+  named.catalogue = *base;
   const BatchImages images = CollectImages(parsed->paths);
   if (!images.error.empty()) {
     std::fprintf(err, "calvodir: %s\n", images.error.c_str());

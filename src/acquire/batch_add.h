@@ -12,9 +12,13 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace calvo {
+
+// The command as the usage shows it, after "calvodir ".
+constexpr std::string_view AddSynopsis = "--add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives]";
 
 // Exit statuses: every image added (or, dry, would be), some skipped, or an
 // error (bad arguments, a catalogue that cannot be opened or written).

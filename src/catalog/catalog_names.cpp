@@ -24,9 +24,10 @@ bool ValidCatalogName(std::string_view base) {
   return true;
 }
 
-std::string CatalogueBaseName(std::string_view given) {
+std::optional<std::string> ValidCatalogueBaseName(std::string_view given) {
   std::string base = UpperAscii(given);
   if (base.ends_with(".DSK") || base.ends_with(".FIL")) base.resize(base.size() - 4);
+  if (!ValidCatalogName(base)) return std::nullopt;
   return base;
 }
 
@@ -52,14 +53,14 @@ bool DirectoryEntryExists(const std::string& name) {
 }
 
 std::optional<std::string> ExistingCatalogueName(std::string_view given, std::string& message) {
-  std::string base = CatalogueBaseName(given);
-  if (!ValidCatalogName(base)) {
+  std::optional<std::string> base = ValidCatalogueBaseName(given);
+  if (!base) {
     message = "\"" + std::string(given) +
               "\" is not a catalogue name: 1 to 8 characters of a DOS name, in the current directory";
     return std::nullopt;
   }
-  if (!DatabaseExists(base)) {
-    message = "no catalogue " + base + " here (" + CatalogFileName(base, CatalogFile::Disks) +
+  if (!DatabaseExists(*base)) {
+    message = "no catalogue " + *base + " here (" + CatalogFileName(*base, CatalogFile::Disks) +
               " is not a file of the current directory)";
     return std::nullopt;
   }

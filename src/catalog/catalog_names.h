@@ -22,9 +22,9 @@ bool ValidCatalogName(std::string_view base);
 
 // The base name that a catalogue named on the command line has: letters in
 // upper case, as the Open dialog types them, and a ".DSK" or ".FIL" ending
-// dropped, so that GAMES, games and GAMES.DSK name one catalogue. The result
-// still has to pass ValidCatalogName.
-std::string CatalogueBaseName(std::string_view given);
+// dropped, so that GAMES, games and GAMES.DSK name one catalogue. Nothing
+// when that name does not pass ValidCatalogName.
+std::optional<std::string> ValidCatalogueBaseName(std::string_view given);
 
 // The catalogue exists when "<NAME>.DSK", spelt exactly so (case counts),
 // is an ordinary file of the current directory (not a directory, not a

@@ -21,11 +21,10 @@ namespace {
 constexpr const char* ExportUsage =
     "usage: calvodir --export CATALOGUE [--format csv|json]\n"
     "       calvodir --export CATALOGUE --format sqlite OUT.db";
-constexpr const char* DuplicatesUsage = "usage: calvodir --duplicates CATALOGUE";
 
-int Fail(const std::string& message, const char* usage = nullptr) {
+int Fail(const std::string& message, const std::string& usage = {}) {
   std::fprintf(stderr, "calvodir: %s\n", message.c_str());
-  if (usage) std::fprintf(stderr, "%s\n", usage);
+  if (!usage.empty()) std::fprintf(stderr, "%s\n", usage.c_str());
   return 2;
 }
 
@@ -64,7 +63,8 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
 }
 
 int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
-  if (arguments.size() != 1) return Fail("--duplicates takes a catalogue name", DuplicatesUsage);
+  if (arguments.size() != 1)
+    return Fail("--duplicates takes a catalogue name", "usage: calvodir " + std::string(DuplicatesSynopsis));
   std::string message;
   std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);

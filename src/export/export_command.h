@@ -15,6 +15,9 @@
 
 namespace calvo {
 
+// The command as the usage shows it, after "calvodir ".
+constexpr std::string_view DuplicatesSynopsis = "--duplicates CATALOGUE";
+
 // Each takes the arguments after its option, writes to standard output (or
 // the database) and
 // returns the exit status: 0 done, 2 with a message on standard error.

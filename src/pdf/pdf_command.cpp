@@ -30,8 +30,6 @@ struct PdfRequest {
   PaperSize paper;
 };
 
-const char Usage[] = "usage: calvodir --pdf PRINTOUT OUT.pdf [--paper a4|letter]\n";
-
 // Throws std::invalid_argument with the message for the user.
 PdfRequest ParseRequest(int argc, const char* const* argv) {
   std::vector<std::string> names;
@@ -130,7 +128,8 @@ int RunPdfCommand(int argc, const char* const* argv) {
   try {
     request = ParseRequest(argc, argv);
   } catch (const std::invalid_argument& bad) {
-    std::fprintf(stderr, "calvodir: %s\n%s", bad.what(), Usage);
+    std::fprintf(stderr, "calvodir: %s\nusage: calvodir %.*s\n", bad.what(), static_cast<int>(PdfSynopsis.size()),
+                 PdfSynopsis.data());
     return 2;
   }
   try {

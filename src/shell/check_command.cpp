@@ -15,11 +15,12 @@ namespace {
 constexpr int CheckClean = 0;
 constexpr int CheckFound = 1;
 constexpr int CheckError = 2;
-constexpr const char* CheckUsage = "usage: calvodir --check CATALOGUE [--repair]";
+constexpr const char* CheckArguments = "--check takes a catalogue name and optionally --repair";
 
 int Fail(const std::string& message, bool usage = false) {
   std::fprintf(stderr, "calvodir: %s\n", message.c_str());
-  if (usage) std::fprintf(stderr, "%s\n", CheckUsage);
+  if (usage)
+    std::fprintf(stderr, "usage: calvodir %.*s\n", static_cast<int>(CheckSynopsis.size()), CheckSynopsis.data());
   return CheckError;
 }
 
@@ -77,10 +78,10 @@ int RunCheckCommand(std::span<const std::string_view> arguments) {
     } else if (!name && !argument.starts_with("--")) {
       name = argument;
     } else {
-      return Fail("--check takes a catalogue name and optionally --repair", true);
+      return Fail(CheckArguments, true);
     }
   }
-  if (!name) return Fail("--check takes a catalogue name and optionally --repair", true);
+  if (!name) return Fail(CheckArguments, true);
   std::string message;
   const std::optional<std::string> base = ExistingCatalogueName(*name, message);
   if (!base) return Fail(message);

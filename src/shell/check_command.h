@@ -8,6 +8,9 @@
 
 namespace calvo {
 
+// The command as the usage shows it, after "calvodir ".
+constexpr std::string_view CheckSynopsis = "--check CATALOGUE [--repair]";
+
 // The arguments after --check. Exit status 0: nothing found (notes
 // aside), or all of it mended; 1: something found that stays; 2: an error
 // (no catalogue, a file that cannot be read, a backup already there).

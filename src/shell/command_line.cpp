@@ -61,7 +61,7 @@ int ShowVersion(std::span<const std::string_view>) {
 constexpr CommandLineOption Options[] = {
     {"--help", "--help", "show this help and exit", ShowHelp},
     {"--version", "--version", "show the version and exit", ShowVersion},
-    {"--add", "--add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives]",
+    {"--add", AddSynopsis,
      "add each floppy image (raw, in a floppy container or\n"
      "gzip-compressed; a folder is searched recursively and every\n"
      "file in it tried, in name order) as the next disk of\n"
@@ -73,7 +73,7 @@ constexpr CommandLineOption Options[] = {
      "added; 1: some skipped; 2: error (a missing path: nothing\n"
      "written)",
      AddImages},
-    {"--pdf", "--pdf PRINTOUT OUT.pdf [--paper a4|letter]",
+    {"--pdf", PdfSynopsis,
      "render a printer stream (PRINTER.PRN, or - for standard\n"
      "input) as a PDF; OUT.pdf may be - for standard output.\n"
      "Paper: --paper, else PAPERSIZE, else /etc/papersize, else A4",
@@ -94,9 +94,9 @@ constexpr CommandLineOption Options[] = {
      "--in-archives only members of archives, --no-archives none.\n"
      "Exit status 0: found; 1: nothing found; 2: error",
      RunFindCommand},
-    {"--duplicates", "--duplicates CATALOGUE",
+    {"--duplicates", DuplicatesSynopsis,
      "list the files found on more than one disk, largest first", RunDuplicatesCommand},
-    {"--check", "--check CATALOGUE [--repair]",
+    {"--check", CheckSynopsis,
      "report what in the catalogue would mislead a reader: torn\n"
      "records, file records no disk claims, ranges past the end of\n"
      "NAME.FIL or overlapping, records with another disk's number,\n"
