@@ -54,6 +54,7 @@ bool Report(const std::string& base, const CatalogCheck& check) {
 int Repair(const std::string& base, const CatalogCheck& check) {
   if (!check.MendsSomething()) {
     std::printf("nothing to mend\n");
+    if (std::fflush(stdout) != 0) return Fail("cannot write the report");
     return check.Problems() == 0 ? CheckClean : CheckFound;
   }
   const CatalogRepair repair = RepairCatalog(base, check);

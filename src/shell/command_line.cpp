@@ -31,11 +31,15 @@ namespace calvo {
 
 namespace {
 
+// Exit statuses of the program itself: an option or the interactive
+// program did its work, or failed (an error it reports, a usage refused).
+constexpr int ProgramDone = 0;
+constexpr int ProgramFailed = 2;
 constexpr int UsageError = 2;
 
 int ShowHelp(std::span<const std::string_view>) {
   std::fputs(UsageText().c_str(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : UsageError;
+  return std::fflush(stdout) == 0 ? ProgramDone : ProgramFailed;
 }
 
 // The printout renderer takes its arguments as the program got them.
@@ -55,7 +59,7 @@ int AddImages(std::span<const std::string_view> arguments) {
 
 int ShowVersion(std::span<const std::string_view>) {
   std::fputs(VersionText().c_str(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : UsageError;
+  return std::fflush(stdout) == 0 ? ProgramDone : ProgramFailed;
 }
 
 constexpr CommandLineOption Options[] = {
@@ -245,9 +249,9 @@ int RunCommandLine(int argc, char** argv) {
   // comes before the first word.
   std::string tail = CommandTail(argc - first + 1, argv + first - 1);
   if (CommandTailIsBlank(tail)) {
-    return OnTerminal(1, [] {
+    return OnTerminal(ProgramFailed, [] {
       RunInteractive();
-      return 0;
+      return ProgramDone;
     });
   }
   // Words typed in a UTF-8 terminal, as the catalogue's CP437 holds them.
