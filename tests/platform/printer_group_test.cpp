@@ -65,11 +65,14 @@ TEST(PrinterCommandGroup, NothingTheCommandStartedOutlivesTheJob) {
        "|sh -c \"trap '' TERM; sleep " + seconds + " & wait\"", true},
       {"left behind by a command that ended", "|cat >/dev/null; sleep " + seconds + " &", false},
   };
+  // Long enough that a loaded machine still starts the shell and ends the
+  // command that finishes within it; the hung ones take it each.
+  constexpr int StallMs = 1500;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::optional<std::string> fault;
     try {
-      std::unique_ptr<PrinterStream> printer = OpenPrinterAt(c.destination, 300);
+      std::unique_ptr<PrinterStream> printer = OpenPrinterAt(c.destination, StallMs);
       printer->Write("a short job\r\n");
       printer->Finish();
     } catch (const PrinterFault& f) {

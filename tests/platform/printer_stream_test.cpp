@@ -202,7 +202,7 @@ TEST(PrinterStream, StalledOrAbsentReaderIsOffLine) {
 // caller's wait hook keeps being called.
 TEST(PrinterStream, CommandThatDoesNotEndFailsWithinTheLimitAndTheHookRunsMeanwhile) {
   const std::size_t small = 10, large = 1 << 20;  // small fits the pipe's buffer
-  const int stallMs = 600;
+  const int stallMs = 1500;  // room for a loaded machine to start the shell
   struct Case {
     const char* what;
     const char* destination;
