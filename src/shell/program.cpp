@@ -6,6 +6,7 @@
 #include "catalog/shared_state.h"
 #include "shell/main_menu.h"
 #include "screen/title.h"
+#include "text/ascii_case.h"
 
 namespace calvo {
 
@@ -16,10 +17,7 @@ std::string CommandTail(int argc, const char* const* argv) {
     tail += argv[i];
   }
   std::size_t start = tail.find_first_not_of(' ');
-  tail = start == std::string::npos ? "" : tail.substr(start);
-  for (char& c : tail)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return tail;
+  return start == std::string::npos ? "" : UpperAscii(std::string_view(tail).substr(start));
 }
 
 bool CommandTailIsBlank(const std::string& tail) {

@@ -43,14 +43,13 @@ bool AskToCreate() {
 CatalogWrite RecountCatalogue() {
   // Opening the catalogue makes a file that went missing again, empty.
   if (CatalogWrite opened = CreateCatalogFiles(DatabaseName); !opened) return opened;
-  CatalogRead<std::int32_t> disks = NextRecordNumberOf(DatabaseName, CatalogFile::Disks);
-  if (!disks.ok()) return CatalogWrite{false, disks.error};
   // File records are numbered past the end of the file list and past every
   // range a disk claims, so a file list cut short or lost never gives a
-  // new disk the numbers of an old one.
+  // new disk the numbers of an old one. Both counters come from the one
+  // reading of the two files' lengths.
   CatalogRead<CatalogTail> tail = ReadCatalogTail(DatabaseName);
   if (!tail.ok()) return CatalogWrite{false, tail.error};
-  NextDiskRecord = disks.value;
+  NextDiskRecord = NextRecordNumber(tail.value.diskBytes, DiskRecordLength);
   NextFileRecord = NextFileRecordNumber(tail.value.fileBytes, tail.value.highestClaimedFile);
   return {};
 }
