@@ -266,12 +266,8 @@ void FilePass::Unclaimed(std::int32_t r, const FileRecord& record) {
   if (finding.mended) Findings(toMark).Add(finding);
 }
 
-template <typename T>
-CatalogRead<T> Failed(std::string error) {
-  CatalogRead<T> result;
-  result.outcome = ReadOutcome::Failed;
-  result.error = std::move(error);
-  return result;
+CatalogRead<CatalogCheck> Failed(std::string error) {
+  return ReadFailure<CatalogCheck>(ReadOutcome::Failed, std::move(error));
 }
 
 // The torn tail of one file, as a finding.
@@ -329,18 +325,18 @@ CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
   CatalogRead<CatalogCheck> result;
   CatalogCheck& check = result.value;
   CatalogRead<CatalogTail> tail = ReadCatalogTail(base);
-  if (!tail.ok()) return Failed<CatalogCheck>(tail.error);
+  if (!tail.ok()) return Failed(tail.error);
   check.tail = tail.value;
   const std::int64_t claimedUpTo = check.tail.highestClaimedFile;
   Findings findings(check.findings);
   DiskPass disks;
-  if (std::string error = ScanDisks(base, check, disks, findings); !error.empty()) return Failed<CatalogCheck>(error);
+  if (std::string error = ScanDisks(base, check, disks, findings); !error.empty()) return Failed(error);
   CheckTail(CatalogFile::Disks, check.diskBytes, true, findings);
   check.fileListMissing = !DirectoryEntryExists(CatalogFileName(base, CatalogFile::Files));
   std::int64_t fileBytes = 0;
   if (!check.fileListMissing) {
     const CatalogRead<std::int64_t> length = CatalogFileLength(base, CatalogFile::Files);
-    if (!length.ok()) return Failed<CatalogCheck>(length.error);
+    if (!length.ok()) return Failed(length.error);
     fileBytes = length.value;
   } else {
     findings.Add(Finding(FindingKind::MissingFileList, CatalogFile::Files, 0, 0));
@@ -355,7 +351,7 @@ CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
     // in the file, so they are judged too, in a second scan.
     if (error.empty() && pass.lastRemoved() > claimedUpTo)
       error = ScanFiles(base, pass, claimedUpTo + 1, pass.lastRemoved(), false, check.fileBytes);
-    if (!error.empty()) return Failed<CatalogCheck>(error);
+    if (!error.empty()) return Failed(error);
   }
   check.fileRecords = WholeRecordCount(check.fileBytes, FileRecordLength);
   CheckEnd(check, findings);

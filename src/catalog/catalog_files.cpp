@@ -19,14 +19,6 @@ std::int64_t RecordOffset(std::int32_t n, int recordLength) {
 }
 
 template <typename T>
-CatalogRead<T> ReadFailure(ReadOutcome outcome, std::string error = {}) {
-  CatalogRead<T> result;
-  result.outcome = outcome;
-  result.error = std::move(error);
-  return result;
-}
-
-template <typename T>
 CatalogRead<T> ReadValue(T value) {
   CatalogRead<T> result;
   result.outcome = ReadOutcome::Read;

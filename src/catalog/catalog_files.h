@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalog/catalog_names.h"
@@ -39,6 +40,15 @@ struct [[nodiscard]] CatalogRead {
   std::string error;
   bool ok() const { return outcome == ReadOutcome::Read; }
 };
+
+// A read that gives no value: NoRecord, or Failed and why.
+template <typename T>
+CatalogRead<T> ReadFailure(ReadOutcome outcome, std::string error = {}) {
+  CatalogRead<T> result;
+  result.outcome = outcome;
+  result.error = std::move(error);
+  return result;
+}
 
 // The record count of a file: length / record length, rounded to nearest
 // with a half going to the even neighbour, so a trailing partial record

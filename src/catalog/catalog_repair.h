@@ -21,9 +21,10 @@ std::string BackupFileName(std::string_view base, CatalogFile file);
 
 // Copies "<base>.DSK" and "<base>.FIL" (when there is one) to their backup
 // names - refused, with nothing written, when either backup exists - then
-// cuts each file to the length the check keeps and rewrites the runs the
-// check marks as removal marks, in place (records are never renumbered),
-// all of them in one change that lands whole or not at all.
+// cuts each file to the length the check keeps (one change) and rewrites
+// the runs the check marks as removal marks, in place (records are never
+// renumbered), every run in one further change that lands whole or not
+// at all.
 // Refused before the first write when a file's length is no longer the
 // one the check read. A failure part way says what was done before it;
 // the backups then hold the catalogue as it was.
