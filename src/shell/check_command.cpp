@@ -16,6 +16,7 @@ constexpr int CheckClean = 0;
 constexpr int CheckFound = 1;
 constexpr int CheckError = 2;
 constexpr const char* CheckArguments = "--check takes a catalogue name and optionally --repair";
+constexpr const char* ReportUnwritten = "cannot write the report";
 
 int Fail(const std::string& message, bool usage = false) {
   std::fprintf(stderr, "calvodir: %s\n", message.c_str());
@@ -54,7 +55,7 @@ bool Report(const std::string& base, const CatalogCheck& check) {
 int Repair(const std::string& base, const CatalogCheck& check) {
   if (!check.MendsSomething()) {
     std::printf("nothing to mend\n");
-    if (std::fflush(stdout) != 0) return Fail("cannot write the report");
+    if (std::fflush(stdout) != 0) return Fail(ReportUnwritten);
     return check.Problems() == 0 ? CheckClean : CheckFound;
   }
   const CatalogRepair repair = RepairCatalog(base, check);
@@ -64,7 +65,7 @@ int Repair(const std::string& base, const CatalogCheck& check) {
   const CatalogRead<CatalogCheck> after = CheckCatalog(base);
   if (!after.ok()) return Fail(after.error);
   std::printf("after the repair:\n");
-  if (!Report(base, after.value)) return Fail("cannot write the report");
+  if (!Report(base, after.value)) return Fail(ReportUnwritten);
   return after.value.Problems() == 0 ? CheckClean : CheckFound;
 }
 
@@ -88,7 +89,7 @@ int RunCheckCommand(std::span<const std::string_view> arguments) {
   if (!base) return Fail(message);
   const CatalogRead<CatalogCheck> check = CheckCatalog(*base);
   if (!check.ok()) return Fail(check.error);
-  if (!Report(*base, check.value)) return Fail("cannot write the report");
+  if (!Report(*base, check.value)) return Fail(ReportUnwritten);
   if (repair) return Repair(*base, check.value);
   return check.value.Problems() == 0 ? CheckClean : CheckFound;
 }
