@@ -90,13 +90,7 @@ bool FindOrphans(OpenFile& files, CatalogTail& tail, std::string& error) {
 }
 
 bool LengthOf(OpenFile& file, std::int64_t& length, std::string& error) {
-  length = 0;
-  if (!file.IsOpen()) {
-    if (file.Missing()) return true;
-    error = file.error();
-    return false;
-  }
-  if (file.Length(length)) return true;
+  if (file.LengthOrMissing(length)) return true;
   error = file.error();
   return false;
 }

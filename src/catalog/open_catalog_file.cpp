@@ -108,6 +108,12 @@ bool OpenFile::Length(std::int64_t& length) {
   return true;
 }
 
+bool OpenFile::LengthOrMissing(std::int64_t& length) {
+  length = 0;
+  if (IsOpen()) return Length(length);
+  return missing_;
+}
+
 void OpenFile::AdviseSequential() { (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL); }
 
 bool OpenFile::Truncate(std::int64_t length) {

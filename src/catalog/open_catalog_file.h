@@ -44,6 +44,9 @@ class OpenFile {
   // Cuts (or extends with zero bytes) the file to length.
   bool Truncate(std::int64_t length);
   bool Length(std::int64_t& length);
+  // The same, with a file that failed to open as missing read as empty
+  // (length 0); false for any other failure to open.
+  bool LengthOrMissing(std::int64_t& length);
   // Tells the kernel the file is read from start to end, so it reads ahead.
   void AdviseSequential();
   // The data, and for a file this open made, the directory entry that

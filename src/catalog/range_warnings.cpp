@@ -13,11 +13,7 @@ std::vector<std::string> RangePastFileEndWarnings(std::string_view base, std::si
   const std::string fileList = CatalogFileName(base, CatalogFile::Files);
   // A missing file list holds no records.
   std::int64_t length = 0;
-  {
-    OpenFile file(fileList, false);
-    if (!file.IsOpen() && !file.Missing()) return warnings;
-    if (file.IsOpen() && !file.Length(length)) return warnings;
-  }
+  if (!OpenFile(fileList, false).LengthOrMissing(length)) return warnings;
   const std::int32_t records = RoundedRecordCount(length, FileRecordLength);
   std::size_t found = 0;
   // Over the fields in place: the search from the shell runs this before
