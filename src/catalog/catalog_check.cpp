@@ -327,7 +327,7 @@ CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
   CatalogRead<CatalogTail> tail = ReadCatalogTail(base);
   if (!tail.ok()) return Failed(tail.error);
   check.tail = tail.value;
-  const std::int64_t claimedUpTo = check.tail.highestClaimedFile;
+  const std::int64_t claimedUpTo = check.tail.LastClaimedFile();
   Findings findings(check.findings);
   DiskPass disks;
   if (std::string error = ScanDisks(base, check, disks, findings); !error.empty()) return Failed(error);

@@ -24,8 +24,10 @@ std::int32_t ClaimedNumber(std::string_view field) {
   return n >= 1 && n <= HighestFileRecordNumber ? static_cast<std::int32_t>(n) : 0;
 }
 
-// The highest file record any valid disk record of the open .DSK claims.
-bool HighestClaim(OpenFile& disks, std::int64_t diskBytes, std::int32_t& highest, std::string& error) {
+// The highest file record any valid disk record of the open .DSK claims,
+// and the highest one the readers list as a disk's.
+bool HighestClaim(OpenFile& disks, std::int64_t diskBytes, CatalogTail& tail, std::string& error) {
+  std::int32_t& highest = tail.highestClaimedFile;
   highest = 0;
   const std::int64_t records = diskBytes / DiskRecordLength;
   const std::int64_t perBlock = BlockBytes / DiskRecordLength;
@@ -42,6 +44,8 @@ bool HighestClaim(OpenFile& disks, std::int64_t diskBytes, std::int32_t& highest
       if (!IsCataloguedDisk(record, first + i + 1)) continue;
       highest = std::max({highest, ClaimedNumber(RecordField(record, DiskRecordOffset::FirstFile)),
                           ClaimedNumber(RecordField(record, DiskRecordOffset::LastFile))});
+      const ClaimedFiles listed = ClaimedFileRange(record);
+      if (listed.last >= listed.first) tail.highestListedFile = std::max(tail.highestListedFile, listed.last);
     }
     if (got < count) break;  // the file shrank meanwhile
   }
@@ -57,8 +61,9 @@ bool FindOrphans(OpenFile& files, CatalogTail& tail, std::string& error) {
   std::string runDiskNo;
   std::int32_t run = 0;
   std::string block;
-  for (std::int64_t end = whole; end > tail.highestClaimedFile;) {
-    const std::int64_t begin = std::max<std::int64_t>(tail.highestClaimedFile + 1, end - perBlock + 1);
+  const std::int64_t claimed = tail.LastClaimedFile();
+  for (std::int64_t end = whole; end > claimed;) {
+    const std::int64_t begin = std::max<std::int64_t>(claimed + 1, end - perBlock + 1);
     const std::int64_t count = end - begin + 1;
     if (!files.ReadAt((begin - 1) * FileRecordLength, static_cast<std::size_t>(count * FileRecordLength), block)) {
       error = files.error();
@@ -123,7 +128,11 @@ std::int64_t CatalogTail::DiskTornBytes() const { return PartialRecordBytes(disk
 std::int64_t CatalogTail::FileTornBytes() const { return PartialRecordBytes(fileBytes, FileRecordLength); }
 
 bool CatalogTail::FileTornClaimed() const {
-  return FileTornBytes() > 0 && fileBytes / FileRecordLength < highestClaimedFile;
+  return FileTornBytes() > 0 && fileBytes / FileRecordLength < LastClaimedFile();
+}
+
+std::int64_t CatalogTail::LastClaimedFile() const {
+  return std::max<std::int64_t>(highestClaimedFile, highestListedFile);
 }
 
 bool CatalogTail::CutsOrphans() const {
@@ -153,7 +162,7 @@ std::int32_t NextFileRecordNumber(std::int64_t lengthBytes, std::int32_t highest
 bool FindCatalogTail(OpenFile& disks, OpenFile& files, CatalogTail& tail, std::string& error) {
   tail = CatalogTail{};
   if (!LengthOf(disks, tail.diskBytes, error) || !LengthOf(files, tail.fileBytes, error)) return false;
-  if (disks.IsOpen() && !HighestClaim(disks, tail.diskBytes, tail.highestClaimedFile, error)) return false;
+  if (disks.IsOpen() && !HighestClaim(disks, tail.diskBytes, tail, error)) return false;
   return !files.IsOpen() || FindOrphans(files, tail, error);
 }
 

@@ -46,6 +46,9 @@ struct CatalogTail {
   // A FirstFile or LastFile above HighestFileRecordNumber names no record
   // and is not counted.
   std::int32_t highestClaimedFile = 0;
+  // The highest file record the readers list as a valid disk's (its
+  // FirstFile to LastFile, however many digits LastFile has); 0 when none.
+  std::int64_t highestListedFile = 0;
   // The orphans: whole records firstOrphanFile .. firstOrphanFile +
   // orphanFileRecords - 1, in orphanRuns runs. No orphans: all three are 0.
   std::int32_t firstOrphanFile = 0;
@@ -53,6 +56,9 @@ struct CatalogTail {
   std::int32_t orphanRuns = 0;
   std::int32_t longestOrphanRun = 0;
 
+  // Records up to this one belong to a disk, by either count above; only
+  // those past it can be orphans.
+  std::int64_t LastClaimedFile() const;
   // Bytes of a partial record at the end of each file (0: whole records).
   std::int64_t DiskTornBytes() const;
   std::int64_t FileTornBytes() const;

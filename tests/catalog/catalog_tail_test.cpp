@@ -76,6 +76,13 @@ std::vector<TailCase> Cases() {
       {"a claim no record number reaches is no claim",
        SavedDisk(1, 1, 2) + SavedDisk(2, 3, 0).replace(115, 7, "9999999"), DiskFiles(2, 1) + DiskFiles(1, 2), false,
        2 * D, 3 * F, 0, 4},
+      // The readers list records 3 to 5 as disk 2's, whatever the number
+      // of digits of its LastFile: they are no orphans.
+      {"a claim past the record numbers keeps the records the disk lists",
+       SavedDisk(1, 1, 2) + SavedDisk(2, 3, 0).replace(115, 7, "9999999"), DiskFiles(2, 1) + DiskFiles(3, 2), false,
+       2 * D, 5 * F, 0, 6},
+      {"and its torn last record", SavedDisk(1, 1, 2) + SavedDisk(2, 3, 0).replace(115, 7, "1000000"),
+       DiskFiles(2, 1) + DiskFiles(2, 2) + std::string(30, 'X'), false, 2 * D, 4 * F + 30, 0, 5},
   };
 }
 
