@@ -52,9 +52,8 @@ bool KnownDisks::SameLines(const Known& known, std::span<const std::string> line
                         return fitted(a) == fitted(b);
                       });
   }
-  const std::int64_t first = LeadingNumber(known.record.FirstFile);
-  const std::int64_t last = LeadingNumber(known.record.LastFile);
-  if (first < 1 || last < first) return lines.empty();
+  const auto [first, last] = ClaimedFileRange(known.record);
+  if (last < first) return lines.empty();
   if (last - first + 1 != static_cast<std::int64_t>(lines.size())) return false;
   const CatalogRead<std::vector<std::string>> texts = ReadRecordTexts(
       base_, CatalogFile::Files, static_cast<std::int32_t>(first), static_cast<std::int32_t>(last));

@@ -237,10 +237,21 @@ bool IsCataloguedDisk(std::string_view diskRecord, std::int64_t recordNumber) {
   return HoldsOwnNumber(diskRecord, recordNumber) && !DiskNameIsDeleted(diskRecord);
 }
 
-ClaimedFiles ClaimedFileRange(std::string_view diskRecord) {
-  const std::int64_t first = LeadingNumber(RecordField(diskRecord, DiskRecordOffset::FirstFile));
+namespace {
+
+ClaimedFiles ClaimOf(std::string_view firstFile, std::string_view lastFile) {
+  const std::int64_t first = LeadingNumber(firstFile);
   if (first < 1) return {};
-  return {first, LeadingNumber(RecordField(diskRecord, DiskRecordOffset::LastFile))};
+  return {first, LeadingNumber(lastFile)};
 }
+
+}  // namespace
+
+ClaimedFiles ClaimedFileRange(std::string_view diskRecord) {
+  return ClaimOf(RecordField(diskRecord, DiskRecordOffset::FirstFile),
+                 RecordField(diskRecord, DiskRecordOffset::LastFile));
+}
+
+ClaimedFiles ClaimedFileRange(const DiskRecord& disk) { return ClaimOf(disk.FirstFile, disk.LastFile); }
 
 }  // namespace calvo

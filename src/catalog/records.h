@@ -160,5 +160,6 @@ struct ClaimedFiles {
   std::int64_t first = 1, last = 0;
 };
 ClaimedFiles ClaimedFileRange(std::string_view diskRecord);
+ClaimedFiles ClaimedFileRange(const DiskRecord& disk);
 
 }  // namespace calvo
