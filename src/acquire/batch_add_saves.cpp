@@ -56,7 +56,7 @@ CatalogWrite WaitingDisks::Save(std::vector<WaitingDisk>& saved) {
   std::vector<NewDisk> batch;
   batch.reserve(disks_.size());
   for (const WaitingDisk& disk : disks_)
-    batch.push_back(NewDisk{static_cast<std::int32_t>(LeadingNumber(disk.record.DiskNo)), disk.record, disk.lines});
+    batch.push_back(NewDisk{static_cast<std::int32_t>(LeadingNumber(disk.record.DiskNo)), disk.record, disk.lines, true});
   CatalogWrite written = SaveNewDisks(base_, batch);
   if (!written) return written;
   for (std::size_t i = 0; i < disks_.size(); ++i) disks_[i].record = batch[i].record;

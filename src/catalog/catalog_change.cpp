@@ -8,7 +8,8 @@
 
 namespace calvo {
 
-CatalogChange::CatalogChange(std::string_view base) : base_(base) {}
+CatalogChange::CatalogChange(std::string_view base)
+    : base_(base), lock_(std::make_unique<CatalogLock>(CatalogFileName(base_, CatalogFile::Disks), CatalogLockWaitMs)) {}
 
 CatalogChange::~CatalogChange() {
   if (!ended_) (void)Undo();
@@ -19,9 +20,12 @@ bool CatalogChange::Fail(std::string error) {
   return false;
 }
 
+bool CatalogChange::Locked() { return (lock_ && lock_->Held()) || Fail(lock_ ? lock_->error() : "the change has ended"); }
+
 bool CatalogChange::Open(CatalogFile which) {
   Side& side = SideOf(which);
   if (side.file) return true;
+  if (!Locked()) return false;
   side.file = std::make_unique<OpenFile>(CatalogFileName(base_, which), true, false);
   if (!side.file->IsOpen() || !side.file->Length(side.lengthAtOpen)) {
     std::string error = side.file->error();
@@ -34,6 +38,7 @@ bool CatalogChange::Open(CatalogFile which) {
 std::int64_t CatalogChange::LengthAtOpen(CatalogFile which) const { return SideOf(which).lengthAtOpen; }
 
 bool CatalogChange::Mend(CatalogTail& tail, bool fileList) {
+  if (!Locked()) return false;
   std::string error;
   {
     OpenFile disks(CatalogFileName(base_, CatalogFile::Disks), false);
@@ -93,6 +98,7 @@ CatalogWrite CatalogChange::Finish() {
   // Everything is synced: a close that fails loses nothing.
   for (Side* side : {&disks_, &files_})
     if (side->file) (void)side->file->Close();
+  lock_.reset();
   return {};
 }
 
@@ -124,6 +130,7 @@ CatalogWrite CatalogChange::Undo() {
     }
     if (side->file) (void)side->file->Close();
   }
+  lock_.reset();
   return result;
 }
 

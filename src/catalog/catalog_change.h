@@ -5,7 +5,9 @@
 // both files back byte for byte, cuts away whatever was appended, and
 // syncs them. Only when even that fails is a file left changed, and the
 // result says so (restored false). A change left without Finish() or
-// Undo() (an exception on the way) is undone by the destructor.
+// Undo() (an exception on the way) is undone by the destructor. From its
+// start to its end the change holds the catalogue (CatalogLock), so that
+// another program's change never meets it half done.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,12 @@
 
 namespace calvo {
 
+class CatalogLock;
 class OpenFile;
+
+// How long a change waits for another program's change to the catalogue to
+// end: one save of a batch takes well under a second.
+constexpr int CatalogLockWaitMs = 5000;
 
 class CatalogChange {
  public:
@@ -71,9 +78,12 @@ class CatalogChange {
   Side& SideOf(CatalogFile file) { return file == CatalogFile::Disks ? disks_ : files_; }
   const Side& SideOf(CatalogFile file) const { return file == CatalogFile::Disks ? disks_ : files_; }
   bool Fail(std::string error);
+  // False (the lock's error) when another program holds the catalogue.
+  bool Locked();
   bool PutBack(Side& side, std::string& error);
 
   std::string base_;
+  std::unique_ptr<CatalogLock> lock_;
   Side disks_;
   Side files_;
   std::string error_;

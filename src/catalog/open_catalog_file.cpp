@@ -1,11 +1,15 @@
 #include "catalog/open_catalog_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <map>
+#include <thread>
 #include <utility>
 
 #include "catalog/catalog_faults.h"
@@ -170,6 +174,61 @@ bool OpenFile::SyncDirectory() {
 bool OpenFile::Fail(const char* what) {
   error_ = Reason(name_, what);
   return false;
+}
+
+namespace {
+
+// The catalogue locks this program holds, by disk file name: the open
+// file that carries the lock and how many changes share it.
+struct HeldLock {
+  int fd = -1;
+  int shares = 0;
+};
+std::map<std::string, HeldLock>& HeldLocks() {
+  static std::map<std::string, HeldLock> held;
+  return held;
+}
+
+// How often a lock another program holds is tried again.
+constexpr auto LockRetry = std::chrono::milliseconds(20);
+
+}  // namespace
+
+CatalogLock::CatalogLock(std::string diskFileName, int waitMs) : name_(std::move(diskFileName)) {
+  auto& held = HeldLocks();
+  if (auto it = held.find(name_); it != held.end()) {
+    ++it->second.shares;
+    held_ = counted_ = true;
+    return;
+  }
+  const int fd = ::open(name_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    held_ = true;  // nothing to lock: the change's own open says what is wrong
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      held.emplace(name_, HeldLock{fd, 1});
+      held_ = counted_ = true;
+      return;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(LockRetry);
+  }
+  held_ = errno != EWOULDBLOCK;  // no locks here: written without, as before
+  if (!held_) error_ = name_ + ": in use by another program that is writing the catalogue; nothing written";
+  ::close(fd);
+}
+
+CatalogLock::~CatalogLock() {
+  if (!counted_) return;
+  auto& held = HeldLocks();
+  auto it = held.find(name_);
+  if (it == held.end() || --it->second.shares > 0) return;
+  ::close(it->second.fd);  // closing the last open of it lets the lock go
+  held.erase(it);
 }
 
 }  // namespace calvo

@@ -69,4 +69,28 @@ class OpenFile {
   bool missing_ = false;
 };
 
+// While held, no change of another program writes the catalogue whose disk
+// file this names: an advisory lock (flock) on that file, which every
+// change takes. The changes of this program to one catalogue share it, so
+// one change inside another does not wait on itself. Taking it waits up
+// to waitMs for another holder; a file that is missing or cannot be locked
+// at all (a file system without locks) is written without it, as before.
+class CatalogLock {
+ public:
+  CatalogLock(std::string diskFileName, int waitMs);
+  ~CatalogLock();
+  CatalogLock(const CatalogLock&) = delete;
+  CatalogLock& operator=(const CatalogLock&) = delete;
+
+  // False when another program held the catalogue all the while.
+  bool Held() const { return held_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string name_;
+  std::string error_;
+  bool held_ = false;
+  bool counted_ = false;  // this object holds one share of the lock
+};
+
 }  // namespace calvo

@@ -62,6 +62,13 @@ CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, Catal
   // next save with files cuts them.
   if (!change.Mend(tail, withFiles)) return change.Undo();
   if (mended != nullptr) *mended = tail;
+  const std::int32_t firstFreeDisk = NextRecordNumber(tail.DiskKeptBytes(), DiskRecordLength);
+  for (const NewDisk& disk : disks)
+    if (disk.numberIsNew && disk.diskNumber < firstFreeDisk) {
+      (void)change.Finish();
+      return Refused(CatalogFileName(base, CatalogFile::Disks) + ": disk " + DiskNumberText(disk.diskNumber) +
+                     " was saved by another program meanwhile");
+    }
   if (!NumberFileRecords(disks, tail.NextFileRecord())) {
     (void)change.Finish();
     return Refused(CatalogFileName(base, CatalogFile::Files) + ": too many file records");

@@ -20,6 +20,10 @@ struct NewDisk {
   std::int32_t diskNumber = 0;
   DiskRecord record;
   std::span<const std::string> lines;
+  // Numbered as a new disk, past the catalogue's last: the save is refused
+  // when another program has saved a disk of that number meanwhile, which
+  // this save would write over.
+  bool numberIsNew = false;
 };
 
 // Saves disks into catalogue 'base' in one change, all or nothing:
@@ -37,7 +41,7 @@ struct NewDisk {
 // (CatalogWrite::restored says whether that worked). Refused, with nothing
 // written, when a disk number is outside 1..HighestDiskNumber; refused
 // after 2, with only the mend done, when the file records would pass
-// HighestFileRecordNumber.
+// HighestFileRecordNumber or a disk numbered as new is no longer new.
 CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, CatalogTail* mended = nullptr);
 
 }  // namespace calvo

@@ -1,0 +1,164 @@
+// Two programs writing one catalogue at once: each change holds the
+// catalogue for itself, so no save numbers its file records from a tail
+// another save is still writing, and no mend cuts what a running save has
+// written so far.
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalog/catalog_change.h"
+#include "catalog/catalog_check.h"
+#include "catalog/catalog_files.h"
+#include "catalog/records.h"
+#include "catalog/save_disks.h"
+#include "fixtures.h"
+
+namespace calvo {
+
+namespace {
+
+std::vector<std::string> Lines(int count, const std::string& stem) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) lines.push_back(FileLine(stem + std::to_string(i) + ".TXT", 100u + i, 0x2167, 0x7000, 0x20));
+  return lines;
+}
+
+DiskRecord Record(int number) {
+  return DiskRecord{DiskNumberText(number), "DISK " + std::to_string(number), "", "3 1/2 HD", "1457664", "", "", "", ""};
+}
+
+// Saves disks first .. first + count - 1, one save each, with files named
+// after the disk; exits 0 when every save went through.
+[[noreturn]] void SaveDisksInChild(int first, int count) {
+  int failed = 0;
+  for (int n = first; n < first + count; ++n) {
+    std::vector<std::string> lines = Lines(12, "D" + std::to_string(n) + "F");
+    NewDisk disk{n, Record(n), lines};
+    if (!SaveNewDisks("CAT", std::span<NewDisk>(&disk, 1)).ok) ++failed;
+  }
+  _exit(failed == 0 ? 0 : 1);
+}
+
+// Waits for a child at most a minute; a child still running then is killed.
+int ExitStatusOf(pid_t child) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(CatalogLock, TwoProgramsSavingAtOnceEachKeepTheirOwnFiles) {
+  TempDirectory dir;
+  ASSERT_TRUE(CreateCatalogFiles("CAT").ok);
+  constexpr int PerChild = 40;
+  std::vector<pid_t> children;
+  for (int first : {1, PerChild + 1}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) SaveDisksInChild(first, PerChild);
+    children.push_back(child);
+  }
+  for (pid_t child : children) EXPECT_EQ(ExitStatusOf(child), 0);
+
+  // Every disk claims exactly its own twelve files.
+  const std::string disks = ReadWholeFile("CAT.DSK"), files = ReadWholeFile("CAT.FIL");
+  ASSERT_EQ(disks.size(), static_cast<std::size_t>(2 * PerChild * DiskRecordLength));
+  ASSERT_EQ(files.size(), static_cast<std::size_t>(2 * PerChild * 12 * FileRecordLength));
+  for (int n = 1; n <= 2 * PerChild; ++n) {
+    SCOPED_TRACE("disk " + std::to_string(n));
+    const std::string_view record = std::string_view(disks).substr((n - 1) * DiskRecordLength, DiskRecordLength);
+    const ClaimedFiles claim = ClaimedFileRange(record);
+    ASSERT_EQ(claim.last - claim.first + 1, 12);
+    for (std::int64_t f = claim.first; f <= claim.last; ++f) {
+      const std::string_view file = std::string_view(files).substr((f - 1) * FileRecordLength, FileRecordLength);
+      EXPECT_EQ(LeadingNumber(RecordField(file, FileRecordOffset::FileDiskNo)), n);
+      EXPECT_EQ(RecordField(file, FileRecordOffset::FileEntry).substr(0, 2 + std::to_string(n).size()),
+                "D" + std::to_string(n) + "F");
+    }
+  }
+  const CatalogRead<CatalogCheck> check = CheckCatalog("CAT");
+  ASSERT_TRUE(check.ok()) << check.error;
+  EXPECT_TRUE(check.value.findings.empty());
+}
+
+// Another program holds the catalogue: a save waits for it, and when it
+// holds on past the wait, the save writes nothing and says why.
+TEST(CatalogLock, ASaveWaitsForAnotherProgramsChangeAndGivesUpUntouched) {
+  TempDirectory dir;
+  ASSERT_TRUE(CreateCatalogFiles("CAT").ok);
+  std::vector<std::string> lines = Lines(3, "ONE");
+  NewDisk first{1, Record(1), lines};
+  ASSERT_TRUE(SaveNewDisks("CAT", std::span<NewDisk>(&first, 1)).ok);
+  const std::string disks = ReadWholeFile("CAT.DSK"), files = ReadWholeFile("CAT.FIL");
+
+  for (const bool letGo : {true, false}) {
+    SCOPED_TRACE(letGo ? "the other lets go" : "the other holds on");
+    const int other = ::open("CAT.DSK", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    std::thread holder([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(letGo ? 300 : CatalogLockWaitMs + 1000));
+      ::close(other);
+    });
+    NewDisk second{2, Record(2), lines};
+    const CatalogWrite saved = SaveNewDisks("CAT", std::span<NewDisk>(&second, 1));
+    holder.join();
+    if (letGo) {
+      EXPECT_TRUE(saved.ok) << saved.error;
+      EXPECT_EQ(ReadWholeFile("CAT.DSK").size(), 2 * disks.size());
+      WriteWholeFile("CAT.DSK", disks);
+      WriteWholeFile("CAT.FIL", files);
+    } else {
+      EXPECT_FALSE(saved.ok);
+      EXPECT_TRUE(saved.restored);
+      EXPECT_NE(saved.error.find("in use by another program"), std::string::npos) << saved.error;
+      EXPECT_EQ(ReadWholeFile("CAT.DSK"), disks);
+      EXPECT_EQ(ReadWholeFile("CAT.FIL"), files);
+    }
+  }
+}
+
+// A disk numbered as new (the batch add's) is not written over a disk that
+// another program saved under that number meanwhile.
+TEST(CatalogLock, ADiskNumberedAsNewIsNotWrittenOverAnotherProgramsDisk) {
+  TempDirectory dir;
+  ASSERT_TRUE(CreateCatalogFiles("CAT").ok);
+  std::vector<std::string> lines = Lines(2, "TWO");
+  NewDisk theirs[] = {{1, Record(1), lines}, {2, Record(2), lines}};
+  ASSERT_TRUE(SaveNewDisks("CAT", theirs).ok);
+  const std::string disks = ReadWholeFile("CAT.DSK"), files = ReadWholeFile("CAT.FIL");
+
+  NewDisk taken[] = {{2, Record(2), lines, true}, {3, Record(3), lines, true}};
+  const CatalogWrite refused = SaveNewDisks("CAT", taken);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error.find("disk 00002 was saved by another program meanwhile"), std::string::npos)
+      << refused.error;
+  EXPECT_EQ(ReadWholeFile("CAT.DSK"), disks);
+  EXPECT_EQ(ReadWholeFile("CAT.FIL"), files);
+
+  // The same number chosen on purpose (the disk form's) writes over it.
+  NewDisk chosen{2, Record(2), lines};
+  EXPECT_TRUE(SaveNewDisks("CAT", std::span<NewDisk>(&chosen, 1)).ok);
+  NewDisk next{3, Record(3), lines, true};
+  EXPECT_TRUE(SaveNewDisks("CAT", std::span<NewDisk>(&next, 1)).ok);
+}
+
+}  // namespace
+
+}  // namespace calvo
