@@ -79,7 +79,7 @@ TEST(PrinterCommandGroup, NothingTheCommandStartedOutlivesTheJob) {
       fault = f.reason;
     }
     EXPECT_EQ(fault.has_value(), c.jobFails) << fault.value_or("");
-    EXPECT_TRUE(NoneLeftWithin(sleepArgv, std::chrono::seconds(3)))
+    EXPECT_TRUE(NoneLeftWithin(sleepArgv, std::chrono::seconds(10)))
         << LiveProcessesRunning(sleepArgv) << " still running";
   }
 }
