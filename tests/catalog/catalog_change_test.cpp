@@ -22,16 +22,12 @@
 #include "catalog/records.h"
 #include "catalog/save_disks.h"
 #include "fixtures.h"
+#include "record_bytes.h"
 
 namespace calvo {
 
 namespace {
 
-std::vector<std::string> Lines(int count, const std::string& stem) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < count; ++i) lines.push_back(FileLine(stem + std::to_string(i) + ".TXT", 100u + i, 0x2167, 0x7000, 0x20));
-  return lines;
-}
 
 DiskRecord Record(int number, const std::string& name) {
   return DiskRecord{DiskNumberText(number), name, "", "3 1/2 HD", "1457664", "", "", "", ""};
@@ -52,7 +48,7 @@ void Put(const Files& files) {
 // Two disks, 3 and 2 files, as a save writes them.
 Files TwoDisks() {
   TempDirectory dir;
-  std::vector<std::string> one = Lines(3, "ONE"), two = Lines(2, "TWO");
+  std::vector<std::string> one = NumberedFileLines(3, "ONE"), two = NumberedFileLines(2, "TWO");
   NewDisk disks[] = {{1, Record(1, "ONE"), one}, {2, Record(2, "TWO"), two}};
   EXPECT_TRUE(SaveNewDisks("CAT", disks).ok);
   return Now();
@@ -63,8 +59,8 @@ struct Change {
   std::function<CatalogWrite()> run;
 };
 
-const std::vector<std::string> ThreeNew = Lines(3, "NEW");
-const std::vector<std::string> ManyNew = Lines(40, "MANY");
+const std::vector<std::string> ThreeNew = NumberedFileLines(3, "NEW");
+const std::vector<std::string> ManyNew = NumberedFileLines(40, "MANY");
 
 std::vector<Change> Changes() {
   return {
@@ -202,7 +198,7 @@ std::uint64_t FreeBytes(const std::string& path) {
 
 TEST_F(FullDiskTest, ASaveOnAFullDiskCompletesOrChangesNothing) {
   const Files before = TwoDisks();
-  const std::vector<std::string> big = Lines(400, "BIG");  // about 30 KB of records
+  const std::vector<std::string> big = NumberedFileLines(400, "BIG");  // about 30 KB of records
   auto save = [&] {
     NewDisk disks[] = {{3, Record(3, "THREE"), big}, {4, Record(4, "FOUR"), ThreeNew}};
     return SaveNewDisks("CAT", disks);

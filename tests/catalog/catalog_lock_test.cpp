@@ -21,16 +21,12 @@
 #include "catalog/records.h"
 #include "catalog/save_disks.h"
 #include "fixtures.h"
+#include "record_bytes.h"
 
 namespace calvo {
 
 namespace {
 
-std::vector<std::string> Lines(int count, const std::string& stem) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < count; ++i) lines.push_back(FileLine(stem + std::to_string(i) + ".TXT", 100u + i, 0x2167, 0x7000, 0x20));
-  return lines;
-}
 
 DiskRecord Record(int number) {
   return DiskRecord{DiskNumberText(number), "DISK " + std::to_string(number), "", "3 1/2 HD", "1457664", "", "", "", ""};
@@ -41,7 +37,7 @@ DiskRecord Record(int number) {
 [[noreturn]] void SaveDisksInChild(int first, int count) {
   int failed = 0;
   for (int n = first; n < first + count; ++n) {
-    std::vector<std::string> lines = Lines(12, "D" + std::to_string(n) + "F");
+    std::vector<std::string> lines = NumberedFileLines(12, "D" + std::to_string(n) + "F");
     NewDisk disk{n, Record(n), lines};
     if (!SaveNewDisks("CAT", std::span<NewDisk>(&disk, 1)).ok) ++failed;
   }
@@ -102,7 +98,7 @@ TEST(CatalogLock, TwoProgramsSavingAtOnceEachKeepTheirOwnFiles) {
 TEST(CatalogLock, ASaveWaitsForAnotherProgramsChangeAndGivesUpUntouched) {
   TempDirectory dir;
   ASSERT_TRUE(CreateCatalogFiles("CAT").ok);
-  std::vector<std::string> lines = Lines(3, "ONE");
+  std::vector<std::string> lines = NumberedFileLines(3, "ONE");
   NewDisk first{1, Record(1), lines};
   ASSERT_TRUE(SaveNewDisks("CAT", std::span<NewDisk>(&first, 1)).ok);
   const std::string disks = ReadWholeFile("CAT.DSK"), files = ReadWholeFile("CAT.FIL");
@@ -139,7 +135,7 @@ TEST(CatalogLock, ASaveWaitsForAnotherProgramsChangeAndGivesUpUntouched) {
 TEST(CatalogLock, ADiskNumberedAsNewIsNotWrittenOverAnotherProgramsDisk) {
   TempDirectory dir;
   ASSERT_TRUE(CreateCatalogFiles("CAT").ok);
-  std::vector<std::string> lines = Lines(2, "TWO");
+  std::vector<std::string> lines = NumberedFileLines(2, "TWO");
   NewDisk theirs[] = {{1, Record(1), lines}, {2, Record(2), lines}};
   ASSERT_TRUE(SaveNewDisks("CAT", theirs).ok);
   const std::string disks = ReadWholeFile("CAT.DSK"), files = ReadWholeFile("CAT.FIL");

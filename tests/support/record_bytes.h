@@ -2,7 +2,9 @@
 // disks and their file records, packed with the catalogue's own layouts.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "catalog/records.h"
 
@@ -23,6 +25,15 @@ inline std::string DiskFiles(int count, int diskNumber) {
   for (int i = 0; i < count; ++i)
     bytes += PackFileRecord(FileRecord{"FILE" + std::to_string(i) + ".TXT", NumberText(diskNumber)});
   return bytes;
+}
+
+// count file lines STEM0.TXT, STEM1.TXT and on, of 100, 101 ... bytes, as
+// a probe gives them.
+inline std::vector<std::string> NumberedFileLines(int count, const std::string& stem) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i)
+    lines.push_back(FileLine(stem + std::to_string(i) + ".TXT", 100u + static_cast<std::uint32_t>(i), 0x2167, 0x7000, 0x20));
+  return lines;
 }
 
 }  // namespace calvo
