@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "catalog/catalog_change.h"
 #include "catalog/catalog_check.h"
 #include "catalog/catalog_files.h"
 #include "catalog/records.h"
@@ -108,13 +107,16 @@ TEST(CatalogLock, ASaveWaitsForAnotherProgramsChangeAndGivesUpUntouched) {
     const int other = ::open("CAT.DSK", O_RDONLY | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    // The one that holds on lets go only once the save has given up.
     std::thread holder([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(letGo ? 300 : CatalogLockWaitMs + 1000));
+      if (!letGo) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
       ::close(other);
     });
     NewDisk second{2, Record(2), lines};
     const CatalogWrite saved = SaveNewDisks("CAT", std::span<NewDisk>(&second, 1));
     holder.join();
+    if (!letGo) ::close(other);
     if (letGo) {
       EXPECT_TRUE(saved.ok) << saved.error;
       EXPECT_EQ(ReadWholeFile("CAT.DSK").size(), 2 * disks.size());
