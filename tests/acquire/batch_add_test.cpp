@@ -266,7 +266,7 @@ TEST_F(BatchAddTest, TheCatalogueNameMayCarryItsEndingAndLowerCase) {
 }
 
 TEST_F(BatchAddTest, TheProgramRunsItFromTheCommandLine) {
-  const std::string command = std::string(CALVODIR_BINARY) + " --add SHELF " + ShellQuoted(shelf) +
+  const std::string command = "timeout 60 " + std::string(CALVODIR_BINARY) + " --add SHELF " + ShellQuoted(shelf) +
                               " 2>&1; echo \"status $?\"";
   const std::string output = RunCommand(command);
   EXPECT_NE(output.find("00002 2-WORK, 2 files"), std::string::npos) << output;
