@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/drives/owned_fd.h"
+
 namespace calvo {
 
 namespace {
@@ -23,28 +25,23 @@ constexpr milliseconds PollStep{5};
 class PidFd {
  public:
   explicit PidFd(pid_t pid) : fd_(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0))) {}
-  ~PidFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  PidFd(const PidFd&) = delete;
-  PidFd& operator=(const PidFd&) = delete;
 
   // Sleeps until the process ends or `span` passes (at most PollStep when
   // there is no descriptor).
   void Wait(milliseconds span) const {
     span = std::max(span, milliseconds{0});
-    if (fd_ < 0) {
+    if (fd_.Get() < 0) {
       span = std::min(span, PollStep);
       const timespec pause{0, static_cast<long>(std::chrono::nanoseconds(span).count())};
       ::nanosleep(&pause, nullptr);
       return;
     }
-    pollfd ending{fd_, POLLIN, 0};
+    pollfd ending{fd_.Get(), POLLIN, 0};
     ::poll(&ending, 1, static_cast<int>(span.count()));
   }
 
  private:
-  int fd_;
+  OwnedFd fd_;
 };
 
 milliseconds Left(Clock::time_point until) {

@@ -17,6 +17,7 @@
 #include "platform/drives/byte_order.h"
 #include "platform/drives/child_reap.h"
 #include "platform/drives/child_sandbox.h"
+#include "platform/drives/owned_fd.h"
 #include "text/fd_write.h"
 #include "platform/drives/libdsk_decoder.h"
 
@@ -25,22 +26,6 @@ namespace calvo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { Reset(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int Get() const { return fd_; }
-  void Reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
 
 // The child: no core file, bounded CPU and file writes, then the sandbox
 // and the decoder. Never returns.
@@ -108,8 +93,8 @@ std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd
                                                     const DecodeLimits& limits, ChildFile file) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
-  Fd readEnd(ends[0]);
-  Fd writeEnd(ends[1]);
+  OwnedFd readEnd(ends[0]);
+  OwnedFd writeEnd(ends[1]);
   std::fflush(nullptr);
   const pid_t child = ::fork();
   if (child < 0) return std::nullopt;
@@ -142,7 +127,7 @@ std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
   // /proc/self/fd.
   // The library is opened here, before the fork: the child only calls it.
   if (!ContainerLibraryLoaded()) return std::nullopt;
-  Fd image(::memfd_create("calvodir-container", MFD_CLOEXEC));
+  OwnedFd image(::memfd_create("calvodir-container", MFD_CLOEXEC));
   if (image.Get() < 0 || !WriteAllToFd(image.Get(), container)) return std::nullopt;
   const std::string path = "/proc/self/fd/" + std::to_string(image.Get());
   return RunInChild(

@@ -18,6 +18,7 @@
 #include "platform/drives/image_sector.h"
 #include "platform/drives/image_source.h"
 #include "platform/drives/mounted_device.h"
+#include "platform/drives/owned_fd.h"
 #include "platform/drives/short_names.h"
 
 namespace calvo {
@@ -41,19 +42,14 @@ bool ListedStat(int dirFd, const char* name, struct stat& info) {
   return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
 }
 
-struct FdCloser {
-  int fd;
-  ~FdCloser() { ::close(fd); }
-};
-
 // The first maxBytes bytes of a regular host file. Opened without blocking
 // and checked after opening, so that a FIFO put in its place never stops
 // the read.
 DriveStatus ReadHostFile(const std::string& path, std::uint64_t maxBytes,
                          std::vector<std::uint8_t>& data) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const OwnedFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const int fd = file.Get();
   if (fd < 0) return DriveStatus::Unreadable;
-  const FdCloser closer{fd};
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return DriveStatus::Unreadable;
   const std::uint64_t wanted =
