@@ -293,16 +293,17 @@ std::string ScanDisks(std::string_view base, CatalogCheck& check, DiskPass& pass
   return {};
 }
 
-// One scan of the file records, judging the unclaimed ones in from..upTo.
+// One scan of the file records from 'from' to the end, judging the
+// unclaimed ones in from..upTo.
 std::string ScanFiles(std::string_view base, FilePass& pass, std::int64_t from, std::int64_t upTo,
                       bool judgeClaimed, std::int64_t& lengthBytes) {
   RecordScanner scanner(base, CatalogFile::Files, RecordsToScan::WholeRecords);
   if (!scanner.IsOpen()) return scanner.error();
   lengthBytes = scanner.LengthBytes();
-  std::int32_t r = 0;
-  std::string_view bytes;
-  while (scanner.Next(r, bytes)) pass.Record(r, bytes, from, upTo, judgeClaimed);
-  return scanner.Failed() ? scanner.error() : std::string{};
+  const bool read = scanner.ReadRange(from, scanner.RecordTotal(), [&](std::int32_t r, std::string_view bytes) {
+    pass.Record(r, bytes, from, upTo, judgeClaimed);
+  });
+  return read ? std::string{} : scanner.error();
 }
 
 // The orphans and the torn tail of the file records, as the mend before
@@ -348,7 +349,8 @@ CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
   if (!check.fileListMissing) {
     std::string error = ScanFiles(base, pass, 1, claimedUpTo, true, check.fileBytes);
     // Unclaimed records between the claims and a later removal mark stay
-    // in the file, so they are judged too, in a second scan.
+    // in the file, so they are judged too, in a second scan that starts
+    // past the claims.
     if (error.empty() && pass.lastRemoved() > claimedUpTo)
       error = ScanFiles(base, pass, claimedUpTo + 1, pass.lastRemoved(), false, check.fileBytes);
     if (!error.empty()) return Failed(error);
