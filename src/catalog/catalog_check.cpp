@@ -334,15 +334,9 @@ CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
   if (std::string error = ScanDisks(base, check, disks, findings); !error.empty()) return Failed(error);
   CheckTail(CatalogFile::Disks, check.diskBytes, true, findings);
   check.fileListMissing = !DirectoryEntryExists(CatalogFileName(base, CatalogFile::Files));
-  std::int64_t fileBytes = 0;
-  if (!check.fileListMissing) {
-    const CatalogRead<std::int64_t> length = CatalogFileLength(base, CatalogFile::Files);
-    if (!length.ok()) return Failed(length.error);
-    fileBytes = length.value;
-  } else {
-    findings.Add(Finding(FindingKind::MissingFileList, CatalogFile::Files, 0, 0));
-  }
-  check.fileRecords = WholeRecordCount(fileBytes, FileRecordLength);
+  if (check.fileListMissing) findings.Add(Finding(FindingKind::MissingFileList, CatalogFile::Files, 0, 0));
+  // The tail took the file list's length (0 when it is missing), or failed.
+  check.fileRecords = WholeRecordCount(check.tail.fileBytes, FileRecordLength);
   CheckClaims(disks.claims, check.fileRecords, findings);
   const ClaimMap owners(disks.claims, check.fileRecords);
   FilePass pass(disks, owners, findings);
