@@ -207,17 +207,19 @@ CatalogLock::CatalogLock(std::string diskFileName, int waitMs) : name_(std::move
     return;
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  int failure = 0;
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       held.emplace(name_, HeldLock{fd, 1});
       held_ = counted_ = true;
       return;
     }
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) break;
+    failure = errno;
+    if (failure == EINTR) continue;
+    if (failure != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) break;
     std::this_thread::sleep_for(LockRetry);
   }
-  held_ = errno != EWOULDBLOCK;  // no locks here: written without, as before
+  held_ = failure != EWOULDBLOCK;  // no locks here: written without, as before
   if (!held_) error_ = name_ + ": in use by another program that is writing the catalogue; nothing written";
   ::close(fd);
 }

@@ -2,7 +2,6 @@
 // catalogue for itself, so no save numbers its file records from a tail
 // another save is still writing, and no mend cuts what a running save has
 // written so far.
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -11,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/records.h"
 #include "catalog/save_disks.h"
+#include "platform/drives/child_reap.h"
 #include "fixtures.h"
 #include "record_bytes.h"
 
@@ -43,19 +44,13 @@ DiskRecord Record(int number) {
   _exit(failed == 0 ? 0 : 1);
 }
 
-// Waits for a child at most a minute; a child still running then is killed.
+// The child's exit status; -1 when it did not exit by itself within a
+// minute (it is killed and reaped then).
 int ExitStatusOf(pid_t child) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  int status = 0;
-  while (::waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > until) {
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ChildDeadline deadline;
+  deadline.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const std::optional<int> status = ReapWithDeadline(child, deadline);
+  return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 TEST(CatalogLock, TwoProgramsSavingAtOnceEachKeepTheirOwnFiles) {

@@ -7,21 +7,17 @@
 
 #include "catalog/records.h"
 #include "fixtures.h"
+#include "record_bytes.h"
 
 namespace calvo {
 
 namespace {
 
-std::string Disk(int number, const std::string& name, int first, int last) {
-  return PackDiskRecord(
-      DiskRecord{DiskNumberText(number), name, "", "3 1/2 HD", "1457664", "", "", NumberText(first), NumberText(last)});
-}
-
 // Disks 1 and 4 are catalogued; 2 is a gap, 3 holds another number, 5 was
 // removed.
 std::string Catalogue() {
-  return Disk(1, "FIRST", 1, 3) + std::string(DiskRecordLength, ' ') + Disk(7, "ELSEWHERE", 4, 4) +
-         Disk(4, "FOURTH", 5, 9) + PackDiskRecord(RemovedDiskRecord(DiskNumberText(5)));
+  return SavedDisk(1, 1, 3, "FIRST") + std::string(DiskRecordLength, ' ') + SavedDisk(7, 4, 4, "ELSEWHERE") +
+         SavedDisk(4, 5, 9, "FOURTH") + PackDiskRecord(RemovedDiskRecord(DiskNumberText(5)));
 }
 
 struct Kept {
