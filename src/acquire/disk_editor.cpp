@@ -56,6 +56,10 @@ bool Refuse(const char* message) {
   return false;
 }
 
+// Refuses after a failed save, saying whether its undo put the catalogue
+// back as it was.
+bool RefuseFailedSave(const CatalogWrite& saved) { return Refuse(saved.restored ? WriteFailed : WriteNotUndone); }
+
 void ProbeChosenDrive(char drive) {
   ShowPressOf(drive);
   CurrentDrive = std::string(1, drive);
@@ -87,7 +91,7 @@ bool SaveWithAllFiles(std::string& confirmedDiskNo) {
   // this probe finds.
   ShowProbe(ProbeDrive(CurrentDrive));
   if (!FileLinesFit()) return Refuse(FileListFull);
-  if (CatalogWrite saved = SaveCurrentDisk(true); !saved) return Refuse(saved.restored ? WriteFailed : WriteNotUndone);
+  if (CatalogWrite saved = SaveCurrentDisk(true); !saved) return RefuseFailedSave(saved);
   return true;
 }
 
@@ -97,7 +101,7 @@ bool SaveWithoutFiles() {
   if (!counted) return Refuse(WriteFailed);
   if (FormShowsUnreadDisk()) return Refuse(MissingDisk);
   if (CurrentDrive.empty()) return Refuse(NoDrive);
-  if (CatalogWrite saved = SaveCurrentDisk(false); !saved) return Refuse(saved.restored ? WriteFailed : WriteNotUndone);
+  if (CatalogWrite saved = SaveCurrentDisk(false); !saved) return RefuseFailedSave(saved);
   return true;
 }
 

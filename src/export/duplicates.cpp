@@ -16,7 +16,8 @@ namespace {
 
 // The columns that make two lines the same file: name and size (1-25),
 // date (35-44) and time (50-57).
-constexpr std::size_t NameSizeWidth = 25, DateStart = 34, DateWidth = 10, TimeStart = 49, TimeWidth = 8;
+using FileLineOffset::DateStart, FileLineOffset::DateWidth, FileLineOffset::TimeStart, FileLineOffset::TimeWidth;
+constexpr std::size_t NameSizeWidth = FileLineOffset::SizeEnd;
 constexpr std::size_t KeyWidth = NameSizeWidth + DateWidth + TimeWidth;
 
 // One file line, kept small: a million of them are sorted.

@@ -8,13 +8,7 @@ namespace calvo {
 
 namespace {
 
-// Columns of the file line, 0-based.
-constexpr std::size_t NameWidth = 12;      // the longest name a directory gives
-constexpr std::size_t SizeEnd = 25;        // one past the size's last digit
-constexpr std::size_t DateStart = 34, DateWidth = 10;
-constexpr std::size_t TimeStart = 49, TimeWidth = 8;
-constexpr std::size_t LettersStart = 60, LettersWidth = 6;
-constexpr std::size_t DirectoryColumn = 61, VolumeColumn = 62;
+using namespace FileLineOffset;
 
 std::string_view Columns(std::string_view line, std::size_t start, std::size_t width) {
   return start < line.size() ? line.substr(start, width) : std::string_view{};

@@ -159,7 +159,7 @@ void SqliteRows::FileLine(std::string_view fileEntry) {
   Text(s, 6, line.time);
   char letters[6];
   Text(s, 7, PresentLetters(line.attributes, letters));
-  Sq().sqlite3_bind_int(s, 8, IsArchiveMemberLine(fileEntry) ? 1 : 0);
+  Sq().sqlite3_bind_int(s, 8, line.member ? 1 : 0);
   Step(s);
 }
 

@@ -6,19 +6,15 @@
 #include "catalog/catalogued_disks.h"
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
-#include "export/catalog_walk.h"
 #include "export/file_line_fields.h"
 
 namespace calvo {
 
 namespace {
 
-// Columns of the file line, 0-based: the name, mm-dd-yyyy and the letters
-// ADVSHP.
-constexpr std::size_t NameWidth = 12;
-constexpr std::size_t MonthAt = 34, DayAt = 37, YearAt = 40;
-constexpr std::size_t LettersAt = 60;
-constexpr std::string_view Letters = "ADVSHP";
+using FileLineOffset::NameWidth, FileLineOffset::LettersStart, FileLineOffset::VolumeColumn;
+// The figures of the date, mm-dd-yyyy.
+constexpr std::size_t MonthAt = FileLineOffset::DateStart, DayAt = MonthAt + 3, YearAt = MonthAt + 6;
 
 std::string_view NameOf(std::string_view line) {
   std::size_t end = std::min(line.size(), NameWidth);
@@ -52,7 +48,7 @@ bool SizeIn(std::string_view line, const FindRange& range) {
 
 bool HasLetters(std::string_view line, std::string_view wanted) {
   for (char letter : wanted) {
-    std::size_t at = LettersAt + Letters.find(letter);
+    std::size_t at = LettersStart + AttributeLetterOrder.find(letter);
     if (at >= line.size() || line[at] != letter) return false;
   }
   return true;
@@ -91,7 +87,7 @@ class DiskTable {
 
 bool FindFilter::Takes(std::string_view line) const {
   if (!pattern_.MayMatchLine(line, NameWidth) || !pattern_.Matches(NameOf(line))) return false;
-  bool label = line.size() > LettersAt + 2 && line[LettersAt + 2] == 'V';
+  bool label = line.size() > VolumeColumn && line[VolumeColumn] == 'V';
   if (label && query_.attributes.find('V') == std::string::npos) return false;
   if (query_.members != ArchiveMembers::Both &&
       IsArchiveMemberLine(line) != (query_.members == ArchiveMembers::Only))

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "export/file_line_fields.h"
 #include "text/ascii_case.h"
 #include "text/cp437.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 // More digits than this are refused rather than risk an overflow.
 constexpr std::size_t MostDigits = 12;
-constexpr std::string_view AttributeLetters = "ADVSHP";
 
 std::optional<std::uint64_t> Digits(std::string_view text) {
   if (text.empty() || text.size() > MostDigits) return std::nullopt;
@@ -117,7 +117,7 @@ bool TakeOption(std::string_view name, std::string_view value, FindQuery& query,
   }
   if (name == "--attr") {
     query.attributes = UpperAscii(value);
-    bool letters = !value.empty() && query.attributes.find_first_not_of(AttributeLetters) == std::string::npos;
+    bool letters = !value.empty() && query.attributes.find_first_not_of(AttributeLetterOrder) == std::string::npos;
     return letters ? true : refuse("attribute letters of ADVSHP");
   }
   if (value == "text" || value == "csv" || value == "json") {

@@ -100,14 +100,22 @@ void Step(Browser& b, int by) {
 std::string DiskFileName() { return CatalogFileName(DatabaseName, CatalogFile::Disks); }
 std::string FileListName() { return CatalogFileName(DatabaseName, CatalogFile::Files); }
 
+// The number the DiskNo of the disk on show reads as, the record both
+// writes below go to; 0 when it is no disk number (refused as NoDiskNumber).
+std::int32_t ShownDiskNumber() {
+  const std::int64_t number = LeadingNumber(CurrentDiskNo);
+  return number < 1 || number > HighestDiskNumber ? 0 : static_cast<std::int32_t>(number);
+}
+CatalogWrite NoDiskNumber() { return CatalogWrite{false, "no disk number"}; }
+
 // Rewrites the disk record of the disk on show, in its own place. A disk
 // file that has gone since the search is not made again.
 CatalogWrite WriteShownDisk(const DiskRecord& record) {
   CatalogRead<std::int64_t> length = CatalogFileLength(DatabaseName, CatalogFile::Disks);
   if (!length.ok()) return CatalogWrite{false, length.error};
-  std::int64_t number = LeadingNumber(CurrentDiskNo);
-  if (number < 1 || number > HighestDiskNumber) return CatalogWrite{false, "no disk number"};
-  return WriteDiskRecord(DatabaseName, static_cast<std::int32_t>(number), record);
+  const std::int32_t number = ShownDiskNumber();
+  if (number == 0) return NoDiskNumber();
+  return WriteDiskRecord(DatabaseName, number, record);
 }
 
 std::int32_t RecordNumberOf(std::string_view field) {
@@ -200,12 +208,10 @@ void Delete(Browser& b) {
   DrawBox(20, 16, 55, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   WriteAt(17, 25, "DELETING DISK AND FILES!!", 30, 7);
   Refresh();
-  const std::int64_t number = LeadingNumber(CurrentDiskNo);
-  CatalogWrite removed =
-      number < 1 || number > HighestDiskNumber
-          ? CatalogWrite{false, "no disk number"}
-          : RemoveDisk(DatabaseName, static_cast<std::int32_t>(number), CurrentDiskNo,
-                       RecordNumberOf(b.firstFile), RecordNumberOf(b.lastFile));
+  const std::int32_t number = ShownDiskNumber();
+  CatalogWrite removed = number == 0 ? NoDiskNumber()
+                                     : RemoveDisk(DatabaseName, number, CurrentDiskNo, RecordNumberOf(b.firstFile),
+                                                  RecordNumberOf(b.lastFile));
   ClearFormTop(19, 37);
   if (!removed) {
     CatalogAlert(16, "CANNOT WRITE " + FailedFileName(removed.error) +
