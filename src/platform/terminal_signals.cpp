@@ -51,12 +51,14 @@ void OnFatal(int sig) {
   std::abort();
 }
 
-void Handle(int sig, void (*handler)(int)) {
+// Puts in handler for sig; the disposition it replaces goes to *old when
+// that is given.
+void Handle(int sig, void (*handler)(int), int flags, struct sigaction* old = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = handler == OnWake ? SA_RESTART : 0;
-  sigaction(sig, &action, nullptr);
+  action.sa_flags = flags;
+  sigaction(sig, &action, old);
 }
 
 void OpenWakePipe() {
@@ -87,9 +89,9 @@ void InstallTerminalSignals(std::string_view restore, const termios& saved) {
   RememberSignalDispositions();
   installed = true;
   endSignal = 0;
-  for (int sig : FatalSignals) Handle(sig, OnFatal);
-  for (int sig : WakeSignals) Handle(sig, OnWake);
-  for (int sig : IgnoredSignals) Handle(sig, SIG_IGN);
+  for (int sig : FatalSignals) Handle(sig, OnFatal, 0);
+  for (int sig : WakeSignals) Handle(sig, OnWake, SA_RESTART);
+  for (int sig : IgnoredSignals) Handle(sig, SIG_IGN, 0);
   std::set_terminate(OnTerminate);
 }
 
@@ -119,13 +121,9 @@ void OnEndSignal(int sig) {
 
 EndSignalsNoted::EndSignalsNoted() {
   endSignal = 0;
-  for (std::size_t i = 0; i < sizeof NotedSignals / sizeof NotedSignals[0]; ++i) {
-    struct sigaction action {};
-    action.sa_handler = NotedSignals[i] == SIGPIPE ? SIG_IGN : OnEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(NotedSignals[i], &action, &notedPrevious[i]);
-  }
+  for (std::size_t i = 0; i < sizeof NotedSignals / sizeof NotedSignals[0]; ++i)
+    Handle(NotedSignals[i], NotedSignals[i] == SIGPIPE ? SIG_IGN : OnEndSignal, SA_RESTART,
+           &notedPrevious[i]);
 }
 
 EndSignalsNoted::~EndSignalsNoted() {

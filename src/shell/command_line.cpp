@@ -35,7 +35,6 @@ namespace {
 // program did its work, or failed (an error it reports, a usage refused).
 constexpr int ProgramDone = 0;
 constexpr int ProgramFailed = 2;
-constexpr int UsageError = 2;
 
 int ShowHelp(std::span<const std::string_view>) {
   std::fputs(UsageText().c_str(), stdout);
@@ -138,7 +137,7 @@ int OnTerminal(int failureStatus, Run&& run) {
 int Misused(std::string_view argument) {
   std::fprintf(stderr, "calvodir: unknown option '%.*s'\n\n%s", static_cast<int>(argument.size()),
                argument.data(), UsageText().c_str());
-  return UsageError;
+  return ProgramFailed;
 }
 
 }  // namespace

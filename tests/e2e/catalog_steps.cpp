@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 
 #include "support/fixtures.h"
+#include "text/ascii_case.h"
 
 namespace calvo {
 
@@ -44,9 +44,7 @@ void AddFirstDisk(TmuxSession& tmux, const std::string& name, const std::string&
   ASSERT_TRUE(tmux.WaitForText("DESCRIPTION:\u2588"));
   // Description, then type, free space, set position and set size as found.
   tmux.SendKeys({description, "Enter", "Enter", "Enter", "Enter", "Enter"});
-  std::string shown = description;  // the fields keep what is typed in upper case
-  for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  ASSERT_TRUE(tmux.WaitForText(shown));
+  ASSERT_TRUE(tmux.WaitForText(UpperAscii(description)));  // the fields keep what is typed in upper case
   tmux.SendKeys({"f"});  // SAVE WITH ALL FILES
   ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
   ASSERT_TRUE(tmux.WaitForNoText("<ESC> Key To Exit"));

@@ -10,6 +10,7 @@
 
 #include "pdf/pdf_render.h"
 #include "pdf/printout_pages.h"
+#include "support/child_process.h"
 #include "support/fixtures.h"
 
 namespace calvo {
@@ -201,29 +202,29 @@ TEST(PdfOutput, BadRequestsFailWithStatus2AndLeaveNoPdf) {
 TEST(PdfOutput, AnUnknownPapersizeIsReportedAndPassedOver) {
   TempDir dir;
   std::string prn = dir.Path() + "/in.prn", pdf = dir.Path() + "/out.pdf";
-  std::string err = dir.Path() + "/err.txt";
   WriteWholeFile(prn, "A\r\n\f\r\n");
   struct Case {
-    const char* settings;
+    const char* variable;
+    std::vector<std::string> paper;  // the option, when given
     bool warned;
   } cases[] = {
-      {"PAPERSIZE=bogus", true},
-      {"PAPERSIZE=letter", false},
-      {"PAPERSIZE=bogus --paper a4", false},  // asked for: the variable is not read
+      {"PAPERSIZE=bogus", {}, true},
+      {"PAPERSIZE=letter", {}, false},
+      {"PAPERSIZE=bogus", {"--paper", "a4"}, false},  // asked for: the variable is not read
   };
   for (const Case& c : cases) {
-    std::string settings = c.settings;
-    std::string variable = settings.substr(0, settings.find(' '));
-    std::string paper = settings.find(' ') == std::string::npos ? "" : settings.substr(settings.find(' '));
+    SCOPED_TRACE(std::string(c.variable) + (c.paper.empty() ? "" : " --paper " + c.paper[1]));
     std::remove(pdf.c_str());
-    int status = std::system((variable + " " + Calvodir("--pdf " + prn + " " + pdf + paper) +
-                              " 2>" + err).c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << c.settings;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << c.settings;
-    EXPECT_TRUE(Exists(pdf)) << c.settings;
-    std::string said = ReadWholeFile(err);
-    EXPECT_EQ(said.find("PAPERSIZE=bogus is neither a4 nor letter") != std::string::npos, c.warned)
-        << c.settings << ": " << said;
+    std::vector<std::string> argv{CALVODIR_BINARY, "--pdf", prn, pdf};
+    argv.insert(argv.end(), c.paper.begin(), c.paper.end());
+    ChildOptions options;
+    options.environment = {c.variable};
+    const ChildRun run = RunChild(argv, options);
+    ASSERT_GE(run.status, 0) << "ended by signal " << run.signal;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(Exists(pdf));
+    EXPECT_EQ(run.err.find("PAPERSIZE=bogus is neither a4 nor letter") != std::string::npos, c.warned)
+        << run.err;
   }
 }
 

@@ -3,15 +3,15 @@
 // programs, once per disk; a sound catalogue gives no warning.
 #include "catalog/range_warnings.h"
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "catalog/records.h"
+#include "child_process.h"
 #include "fixtures.h"
 #include "record_bytes.h"
 
@@ -75,11 +75,13 @@ TEST(RangeWarnings, TheCommandsForOtherProgramsSayIt) {
   for (const char* command : {"--export CAT", "--export CAT --format json", "--duplicates CAT", "CAT F FILE0",
                               "CAT D DISK"}) {
     SCOPED_TRACE(command);
-    const std::string run = std::string(CALVODIR_BINARY) + " " + command + " >out.txt 2>err.txt </dev/null";
-    const int status = std::system(run.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_LE(WEXITSTATUS(status), 1);
-    const std::string err = ReadWholeFile("err.txt");
+    std::vector<std::string> argv{CALVODIR_BINARY};
+    std::istringstream words(command);
+    for (std::string word; words >> word;) argv.push_back(word);
+    const ChildRun run = RunChild(argv);
+    ASSERT_GE(run.status, 0) << "ended by signal " << run.signal;
+    EXPECT_LE(run.status, 1);
+    const std::string& err = run.err;
     EXPECT_NE(err.find("disk 00002 claims file records 4 to 5, past the end of CAT.FIL"), std::string::npos) << err;
     EXPECT_EQ(err.find("00001"), std::string::npos) << err;
   }
