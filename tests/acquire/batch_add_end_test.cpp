@@ -23,6 +23,7 @@
 #include "catalog/catalog_faults.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/records.h"
+#include "form_test_support.h"
 #include "support/fat_image_builder.h"
 #include "support/fixtures.h"
 
@@ -217,13 +218,9 @@ TEST_F(BatchEndTest, AReportThatCannotBeWrittenEndsWithStatusTwoAfterTheSave) {
 TEST_F(BatchEndTest, ABatchIsSavedWithTwoSyncs) {
   std::vector<std::string> arguments{"--add", "SYNC"};
   arguments.insert(arguments.end(), images.begin(), images.begin() + 10);
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
   SetCatalogFaultPlan({});
-  ASSERT_EQ(RunBatchAdd(arguments, out, err, false), BatchAllAdded);
+  ASSERT_EQ(RunBatch(arguments).status, BatchAllAdded);
   EXPECT_EQ(CatalogCallsMade(), 4 + 2) << "the two new files made and synced, then one batch";
-  std::fclose(out);
-  std::fclose(err);
   EXPECT_EQ(SoundDisks("SYNC").size(), 10u);
 }
 
@@ -233,13 +230,9 @@ TEST_F(BatchEndTest, AFailedBatchLeavesNothingOfItself) {
   std::vector<std::string> arguments{"--add", "FAIL"};
   arguments.insert(arguments.end(), images.begin(), images.begin() + 3);
   auto run = [&](const CatalogFaultPlan& plan) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
     SetCatalogFaultPlan(plan);
-    const int status = RunBatchAdd(arguments, out, err, false);
+    const int status = RunBatch(arguments).status;
     SetCatalogFaultPlan({});
-    std::fclose(out);
-    std::fclose(err);
     return status;
   };
   WriteWholeFile("FAIL.DSK", "");
@@ -256,18 +249,6 @@ TEST_F(BatchEndTest, AFailedBatchLeavesNothingOfItself) {
   EXPECT_EQ(SoundDisks("FAIL").size(), 3u);
 }
 
-std::string RunInProcess(const std::vector<std::string>& arguments, int& status) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  status = RunBatchAdd(arguments, out, err, false);
-  std::rewind(out);
-  std::string text;
-  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
-  std::fclose(out);
-  std::fclose(err);
-  return text;
-}
-
 // A label as another system's FAT driver writes it, in mixed case and with
 // a letter of code page 437 (0x84, a-umlaut): the disk is named in upper
 // case, so the searches (which take upper-case text) find it; the label's
@@ -277,10 +258,9 @@ TEST_F(BatchEndTest, AMixedCaseLabelNamesTheDiskInUpperCase) {
   std::vector<std::uint8_t> bytes(raw.begin(), raw.end());
   PutLabel(bytes, LabelEntry(bytes, "DISK00001"), "Test\x84!");
   FatImage::WriteFile("mixed.img", bytes);
-  int status = -1;
-  const std::string out = RunInProcess({"--add", "MIXED", "mixed.img"}, status);
-  EXPECT_EQ(status, BatchAllAdded);
-  EXPECT_EQ(out, "00001 TEST\xc3\xa4!, 2 files: mixed.img\n");
+  const BatchResult run = RunBatch({"--add", "MIXED", "mixed.img"});
+  EXPECT_EQ(run.status, BatchAllAdded);
+  EXPECT_EQ(run.out, "00001 TEST\xc3\xa4!, 2 files: mixed.img\n");
   const DiskRecord disk = UnpackDiskRecord(ReadWholeFile("MIXED.DSK"));
   EXPECT_EQ(disk.DiskName, FitField("TEST\x84!", 40));
   const FileRecord label = UnpackFileRecord(ReadWholeFile("MIXED.FIL"));
@@ -291,16 +271,14 @@ TEST_F(BatchEndTest, AMixedCaseLabelNamesTheDiskInUpperCase) {
 // record) is cut before the batch writes, so the new disks' records follow
 // the last claimed one and nothing is listed twice.
 TEST_F(BatchEndTest, TheBatchMendsWhatAnUnfinishedSaveLeft) {
-  int status = -1;
-  RunInProcess({"--add", "MEND", images[0]}, status);
-  ASSERT_EQ(status, BatchAllAdded);
+  ASSERT_EQ(RunBatch({"--add", "MEND", images[0]}).status, BatchAllAdded);
   const std::string sound = ReadWholeFile("MEND.FIL");
   // An earlier run killed between the file records and the disk record of
   // disk 2, and a torn disk record of disk 3.
   WriteWholeFile("MEND.FIL", sound + sound.substr(0, 2 * FileRecordLength) + std::string(30, 'x'));
   WriteWholeFile("MEND.DSK", ReadWholeFile("MEND.DSK") + std::string(80, '0'));
-  const std::string out = RunInProcess({"--add", "MEND", images[1], images[2]}, status);
-  EXPECT_EQ(status, BatchAllAdded) << out;
+  const BatchResult again = RunBatch({"--add", "MEND", images[1], images[2]});
+  EXPECT_EQ(again.status, BatchAllAdded) << again.out;
   EXPECT_EQ(SoundDisks("MEND"), (std::vector<std::string>{"DISK00001", "DISK00002", "DISK00003"}));
   EXPECT_EQ(UnpackDiskRecord(ReadWholeFile("MEND.DSK").substr(DiskRecordLength)).FirstFile, " 3     ");
 }

@@ -27,30 +27,6 @@ namespace calvo {
 
 namespace {
 
-struct BatchResult {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string ReadStream(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, got);
-  std::fclose(file);
-  return text;
-}
-
-BatchResult RunBatch(const std::vector<std::string>& arguments) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  BatchResult result;
-  result.status = RunBatchAdd(arguments, out, err, false);
-  result.out = ReadStream(out);
-  result.err = ReadStream(err);
-  return result;
-}
-
 // A shelf of three images: a labelled 1.44 MB disk in an ImageDisk file, an
 // unlabelled 720 KB raw image and a damaged one (random bytes).
 class BatchAddTest : public FormTest {
@@ -290,7 +266,7 @@ TEST_F(BatchAddTest, TheCatalogueNameMayCarryItsEndingAndLowerCase) {
 }
 
 TEST_F(BatchAddTest, TheProgramRunsItFromTheCommandLine) {
-  const std::string command = std::string(CALVODIR_BINARY) + " --add SHELF " + ShellQuoted(shelf) +
+  const std::string command = "timeout 60 " + std::string(CALVODIR_BINARY) + " --add SHELF " + ShellQuoted(shelf) +
                               " 2>&1; echo \"status $?\"";
   const std::string output = RunCommand(command);
   EXPECT_NE(output.find("00002 2-WORK, 2 files"), std::string::npos) << output;

@@ -1,14 +1,39 @@
 #include "form_test_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "acquire/batch_add.h"
 #include "catalog/catalog_files.h"
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 
 namespace calvo {
+
+namespace {
+
+std::string ReadStream(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  while (std::size_t got = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, got);
+  std::fclose(file);
+  return text;
+}
+
+}  // namespace
+
+BatchResult RunBatch(const std::vector<std::string>& arguments) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  BatchResult result;
+  result.status = RunBatchAdd(arguments, out, err, false);
+  result.out = ReadStream(out);
+  result.err = ReadStream(err);
+  return result;
+}
 
 FormTest::FormTest() {
   EmptyDrive('A');

@@ -1,6 +1,6 @@
-// What the tests of the add-disks panel and the disk form share: the
-// watched screen, a catalogue in a fresh directory, and folders standing in
-// for floppies.
+// What the tests of the add-disks panel, the disk form and the batch add
+// share: the watched screen, a catalogue in a fresh directory, folders
+// standing in for floppies, and the batch add run in this process.
 #pragma once
 
 #include <string>
@@ -50,5 +50,13 @@ class FormTest : public AcquireTest {
 
 // The three files of the test floppy.
 std::vector<FloppyFile> ThreeFiles();
+
+// What RunBatchAdd gave: its status and what it wrote to its two streams.
+struct BatchResult {
+  int status = -1;
+  std::string out, err;
+};
+// RunBatchAdd with these arguments, without the progress bar.
+BatchResult RunBatch(const std::vector<std::string>& arguments);
 
 }  // namespace calvo

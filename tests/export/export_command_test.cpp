@@ -26,7 +26,8 @@ struct Outcome {
 // Runs calvodir with the arguments (already quoted for the shell) in the
 // current directory; output to 'to' unless told.
 Outcome Calvodir(const std::string& arguments, const std::string& to = "out.txt") {
-  std::string command = std::string(CALVODIR_BINARY) + " " + arguments + " >" + to + " 2>err.txt </dev/null";
+  std::string command =
+      "timeout 60 " + std::string(CALVODIR_BINARY) + " " + arguments + " >" + to + " 2>err.txt </dev/null";
   int status = std::system(command.c_str());
   Outcome run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, to == "out.txt" ? ReadWholeFile("out.txt") : "",
               ReadWholeFile("err.txt")};
