@@ -28,7 +28,7 @@ for ((i = 0; i < runs; i++)); do
 done
 our_us=$(median "${ourTimes[@]}")
 peer_us=$(median "${peerTimes[@]}")
-ratio=$(awk -v a="$our_us" -v b="$peer_us" 'BEGIN {printf "%.2f", a / b}')
+ratio=$(ratio_of "$our_us" "$peer_us")
 judge_ratio 1.2
 
 # The objects the loader maps before main, the vDSO and the loader itself

@@ -26,9 +26,6 @@ std::unique_ptr<PrinterStream> OpenCommandPrinter(const std::string& command, in
 void WriteAllOrFault(int fd, std::string_view bytes, int stallMs, const std::string& what,
                      const std::function<void()>& waiting);
 
-// Milliseconds on a clock that never goes back.
-long long MonotonicMs();
-
 // Makes sure that a reader going away is an EPIPE and never kills the program.
 void IgnoreBrokenPipes();
 

@@ -11,11 +11,16 @@
 
 namespace calvo {
 
+namespace {
+
+// Milliseconds on a clock that never goes back.
 long long MonotonicMs() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
+
+}  // namespace
 
 std::string FaultText(const std::string& what, int err) {
   return what + ": " + std::strerror(err);
