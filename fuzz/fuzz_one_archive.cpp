@@ -4,15 +4,12 @@
 #include <string_view>
 
 #include "catalog/records.h"
+#include "fuzz_checks.h"
 #include "platform/drives/archive_members.h"
 
 namespace calvo {
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 // A member's line is a file line in every column, marked, and never one
 // the walk would take for a directory ("D" at or after column 40).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/records.h"
+#include "fuzz_checks.h"
 #include "platform/drives/disk_image.h"
 #include "platform/drives/fat_dir_entry.h"
 #include "platform/drives/fat_volume.h"
@@ -34,10 +35,6 @@ constexpr std::size_t MaxEntriesDecoded = std::size_t{1} << 19;
 constexpr std::size_t MaxDepth = 32;
 // "BASE.EXT": eight, a dot and three.
 constexpr std::size_t MaxDosNameLength = 12;
-
-void Require(bool holds) {
-  if (!holds) __builtin_trap();
-}
 
 bool AllZero(const SectorData& data) {
   return std::all_of(data.begin(), data.end(), [](std::uint8_t b) { return b == 0; });

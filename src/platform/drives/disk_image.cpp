@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +46,23 @@ bool LooksLikeRawFat(std::span<const std::uint8_t> head, std::uint64_t imageSize
   std::span<const std::uint8_t> fatStart;
   if (head.size() >= Dos1FatOffset + 3) fatStart = head.subspan(Dos1FatOffset, 3);
   return ParseDiskLayout(head.first(512), fatStart, imageSize).has_value();
+}
+
+// A raw FAT image read as it is: neither a gzip nor a container, so
+// neither zlib nor the container library has a part in it.
+bool IsPlainRawImage(std::span<const std::uint8_t> head, std::uint64_t imageSize) {
+  return !IsGzip(head) && !HasContainerSignature(head) && LooksLikeRawFat(head, imageSize);
+}
+
+// The first bytes of the file, as many as telling a raw FAT image from the
+// rest takes (its first sectors), read into 'buffer'; null when they
+// cannot be read.
+using HeadBuffer = std::array<std::uint8_t, 1024>;
+std::optional<std::span<const std::uint8_t>> ReadHead(const FileSource& file, HeadBuffer& buffer) {
+  const std::span<std::uint8_t> head =
+      std::span(buffer).first(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), buffer.size())));
+  if (!file.ReadAt(0, head)) return std::nullopt;
+  return head;
 }
 
 using DecodedDisk = std::shared_ptr<const std::vector<std::uint8_t>>;
@@ -158,13 +177,9 @@ std::shared_ptr<const ByteSource> OpenDiskImage(const std::string& path, int& er
     return file;
   }
   // The common case, a raw FAT image, needs no more than its first sectors.
-  std::array<std::uint8_t, 1024> buffer{};
-  const std::span<std::uint8_t> head =
-      std::span(buffer).first(static_cast<std::size_t>(std::min<std::uint64_t>(file->Size(), buffer.size())));
-  if (!file->ReadAt(0, head)) return file;
-  if (!IsGzip(head) && !HasContainerSignature(head) && LooksLikeRawFat(head, file->Size())) {
-    return file;
-  }
+  HeadBuffer buffer{};
+  const std::optional<std::span<const std::uint8_t>> head = ReadHead(*file, buffer);
+  if (!head || IsPlainRawImage(*head, file->Size())) return file;
   const FileVersion version = VersionOf(info);
   DecodedDisk disk;
   if (const CachedDecode* cached = FindCached(version)) {
@@ -182,14 +197,12 @@ std::string MissingDecoderLibrary(const std::string& path) {
   int error = 0;
   std::unique_ptr<FileSource> file = FileSource::Open(path, error);
   if (!file) return {};
-  std::array<std::uint8_t, 1024> buffer{};
-  const std::span<std::uint8_t> head =
-      std::span(buffer).first(static_cast<std::size_t>(std::min<std::uint64_t>(file->Size(), buffer.size())));
-  if (!file->ReadAt(0, head)) return {};
+  HeadBuffer buffer{};
+  const std::optional<std::span<const std::uint8_t>> head = ReadHead(*file, buffer);
+  if (!head) return {};
   // What a gzip holds may be a container.
-  if (IsGzip(head) && !GzipProblem().empty()) return GzipProblem();
-  if (IsGzip(head) || HasContainerSignature(head) || !LooksLikeRawFat(head, file->Size()))
-    return ContainerLibraryProblem();
+  if (IsGzip(*head) && !GzipProblem().empty()) return GzipProblem();
+  if (!IsPlainRawImage(*head, file->Size())) return ContainerLibraryProblem();
   return {};
 }
 

@@ -39,19 +39,17 @@ const char* DriveVariable(char drive) {
 }
 
 // 0 for drive A, 1 for B, -1 for any other letter.
-int DriveSlot(char drive) {
-  switch (drive) {
-    case 'A': case 'a': return 0;
-    case 'B': case 'b': return 1;
-    default: return -1;
-  }
+int DriveIndex(char drive) {
+  if (drive == 'A' || drive == 'a') return 0;
+  if (drive == 'B' || drive == 'b') return 1;
+  return -1;
 }
 
 // The disks put into the drives by InsertedDisk; null: the variable counts.
 std::array<std::optional<std::string>, 2> InsertedPaths;
 
 const char* DrivePath(char drive) {
-  const int slot = DriveSlot(drive);
+  const int slot = DriveIndex(drive);
   if (slot >= 0 && InsertedPaths[static_cast<std::size_t>(slot)])
     return InsertedPaths[static_cast<std::size_t>(slot)]->c_str();
   const char* variable = DriveVariable(drive);
@@ -76,7 +74,7 @@ Disk LookUpDisk(char drive) {
 
 }  // namespace
 
-InsertedDisk::InsertedDisk(char drive, std::string path) : slot_(DriveSlot(drive)) {
+InsertedDisk::InsertedDisk(char drive, std::string path) : slot_(DriveIndex(drive)) {
   if (slot_ >= 0) InsertedPaths[static_cast<std::size_t>(slot_)] = std::move(path);
 }
 
@@ -107,12 +105,6 @@ DriveStatus OnImageVolume(const std::string& path, Use use) {
 
 DriveStatus StatusOf(DiskKind kind) {
   return kind == DiskKind::None ? DriveStatus::NoDisk : DriveStatus::Unreadable;
-}
-
-int DriveIndex(char drive) {
-  if (drive == 'A' || drive == 'a') return 0;
-  if (drive == 'B' || drive == 'b') return 1;
-  return -1;
 }
 
 // The disk a DriveWalk holds: what the drive's variable named when the walk
