@@ -21,8 +21,10 @@ std::chrono::steady_clock::time_point BudgetEnd;
 
 bool BudgetSpent() { return BudgetRunning && std::chrono::steady_clock::now() >= BudgetEnd; }
 
-// Column 63 holds "V" in the line of the volume label, which has no data.
-bool IsVolumeLabelLine(std::string_view line) { return line.size() > 62 && line[62] == 'V'; }
+// The line of the volume label, which has no data, holds "V" in its column.
+bool IsVolumeLabelLine(std::string_view line) {
+  return line.size() > FileLineOffset::VolumeColumn && line[FileLineOffset::VolumeColumn] == 'V';
+}
 
 }  // namespace
 

@@ -148,22 +148,25 @@ void WriteFileLine(FileLineBuffer& line, std::string_view name, std::uint32_t si
   char* sizeStart = DigitsBefore(line.data() + 25, size);
   sizeStart[-1] = ' ';  // the blank NumberText puts before a number
   std::copy_n(" Bytes   ", 9, line.data() + 25);
-  TwoDigitsAt(line.data() + 34, (fatDate >> 5) & 15u);
-  line[36] = '-';
-  TwoDigitsAt(line.data() + 37, fatDate & 31u);
-  line[39] = '-';
-  DigitsBefore(line.data() + 44, 1980u + (fatDate >> 9u));
-  TwoDigitsAt(line.data() + 49, fatTime >> 11);
-  line[51] = ':';
-  TwoDigitsAt(line.data() + 52, (fatTime >> 5) & 63u);
-  line[54] = ':';
-  TwoDigitsAt(line.data() + 55, (fatTime & 31u) * 2u);
-  line[59] = '[';
-  const std::string letters = AttributeLetters(attributes);
-  std::copy_n(letters.begin(), 6, line.data() + 60);
-  line[66] = ']';
-  if (letters[1] == 'D') std::copy_n("     <DIR>", 10, line.data() + 21);
-  if (letters[2] == 'V') std::copy_n("Disk Label", 10, line.data() + 21);
+  char* date = line.data() + FileLineOffset::DateStart;
+  TwoDigitsAt(date, (fatDate >> 5) & 15u);
+  date[2] = '-';
+  TwoDigitsAt(date + 3, fatDate & 31u);
+  date[5] = '-';
+  DigitsBefore(date + FileLineOffset::DateWidth, 1980u + (fatDate >> 9u));
+  char* time = line.data() + FileLineOffset::TimeStart;
+  TwoDigitsAt(time, fatTime >> 11);
+  time[2] = ':';
+  TwoDigitsAt(time + 3, (fatTime >> 5) & 63u);
+  time[5] = ':';
+  TwoDigitsAt(time + 6, (fatTime & 31u) * 2u);
+  char* letters = line.data() + FileLineOffset::LettersStart;
+  letters[-1] = '[';
+  const std::string set = AttributeLetters(attributes);
+  std::copy_n(set.begin(), FileLineOffset::LettersWidth, letters);
+  letters[FileLineOffset::LettersWidth] = ']';
+  if (set[1] == 'D') std::copy_n("     <DIR>", 10, line.data() + 21);
+  if (set[2] == 'V') std::copy_n("Disk Label", 10, line.data() + 21);
 }
 
 std::string FileLine(std::string_view name, std::uint32_t size, std::uint16_t fatDate,

@@ -93,6 +93,20 @@ std::string DiskNumberText(std::int64_t n);
 // way numbers have always been read from these fields.
 std::int64_t LeadingNumber(std::string_view text);
 
+// The columns of the file line, 0-based, as WriteFileLine writes them:
+// for the readers that look at a column or two.
+namespace FileLineOffset {
+constexpr std::size_t NameWidth = 12;  // the longest name a directory gives
+constexpr std::size_t SizeEnd = 25;    // one past the size's last digit
+constexpr std::size_t DateStart = 34, DateWidth = 10;  // mm-dd-yyyy
+constexpr std::size_t TimeStart = 49, TimeWidth = 8;   // hh:mm:ss
+constexpr std::size_t LettersStart = 60, LettersWidth = 6;
+constexpr std::size_t DirectoryColumn = 61, VolumeColumn = 62;
+}  // namespace FileLineOffset
+
+// The attribute letters in the order of their columns.
+constexpr std::string_view AttributeLetterOrder = "ADVSHP";
+
 // The 67-character line for one directory entry: name from column 1, the
 // size ending in column 25, " Bytes   ", mm-dd-yyyy, five blanks, hh:mm:ss,
 // two blanks and the attribute letters in brackets. Directories show

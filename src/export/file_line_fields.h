@@ -6,21 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "catalog/records.h"
+
 namespace calvo {
-
-// The columns of the file line, 0-based: what SplitFileLine takes apart,
-// for the readers that look at a column or two without it.
-namespace FileLineOffset {
-constexpr std::size_t NameWidth = 12;  // the longest name a directory gives
-constexpr std::size_t SizeEnd = 25;    // one past the size's last digit
-constexpr std::size_t DateStart = 34, DateWidth = 10;  // mm-dd-yyyy
-constexpr std::size_t TimeStart = 49, TimeWidth = 8;   // hh:mm:ss
-constexpr std::size_t LettersStart = 60, LettersWidth = 6;
-constexpr std::size_t DirectoryColumn = 61, VolumeColumn = 62;
-}  // namespace FileLineOffset
-
-// The attribute letters in the order of their columns.
-constexpr std::string_view AttributeLetterOrder = "ADVSHP";
 
 struct FileLineFields {
   std::string_view name;        // blanks after it removed
