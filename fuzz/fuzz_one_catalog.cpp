@@ -29,6 +29,7 @@
 #include "search/command_line_search.h"
 #include "search/search_scan.h"
 #include "support/print_seams.h"
+#include "text/ascii_case.h"
 #include "text/text_output.h"
 
 namespace calvo {
@@ -215,7 +216,7 @@ std::string CommandWord(const std::string& word) {
   std::string out;
   for (char c : word) {
     if (c == ' ' || c == '\0') continue;
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    out += UpperAscii(c);
   }
   return out.empty() ? "A" : out;
 }

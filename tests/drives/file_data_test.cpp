@@ -9,7 +9,9 @@
 
 #include <sys/stat.h>
 
+#include "platform/drives/byte_order.h"
 #include "platform/drives/drives.h"
+#include "platform/drives/fat_dir_entry.h"
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
 
@@ -44,7 +46,8 @@ const FatImage& GoodImage() {
 
 // The root slot of an 11-byte name.
 std::size_t RootSlotOf(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-  for (std::size_t at = Mkfs1440Offset::Root; at < Mkfs1440Offset::Root + Mkfs1440RootSlots * 32; at += 32) {
+  const std::size_t end = Mkfs1440Offset::Root + Mkfs1440RootSlots * DirSlotBytes;
+  for (std::size_t at = Mkfs1440Offset::Root; at < end; at += DirSlotBytes) {
     if (std::equal(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)))
       return at;
   }
@@ -53,7 +56,7 @@ std::size_t RootSlotOf(const std::vector<std::uint8_t>& bytes, const std::string
 }
 
 unsigned StartCluster(const std::vector<std::uint8_t>& bytes, std::size_t slot) {
-  return bytes[slot + 26] | bytes[slot + 27] << 8;
+  return ReadLe16(bytes, slot + DirSlotOffset::StartCluster);
 }
 
 std::string Read(const std::string& dir, const std::string& name, std::uint64_t maxBytes,
@@ -133,10 +136,12 @@ const ChainDamage ChainDamages[] = {
      [](auto& b, std::size_t, unsigned first) { SetFat(b, first + 3, 0xFFF); },
      DriveStatus::Unreadable, 0},
     {"start cluster 0 with a size",
-     [](auto& b, std::size_t slot, unsigned) { Poke16(b, slot + 26, 0); },
+     [](auto& b, std::size_t slot, unsigned) { Poke16(b, slot + DirSlotOffset::StartCluster, 0); },
      DriveStatus::Unreadable, 0},
     {"start cluster past the last one",
-     [](auto& b, std::size_t slot, unsigned) { Poke16(b, slot + 26, ClusterCount + 2); },
+     [](auto& b, std::size_t slot, unsigned) {
+       Poke16(b, slot + DirSlotOffset::StartCluster, ClusterCount + 2);
+     },
      DriveStatus::Unreadable, 0},
     {"image cut inside the file",
      [](auto& b, std::size_t, unsigned first) {
@@ -144,10 +149,11 @@ const ChainDamage ChainDamages[] = {
      },
      DriveStatus::Unreadable, 0},
     {"chain longer than the size: read up to the size",
-     [](auto& b, std::size_t slot, unsigned) { Poke32(b, slot + 28, 700); }, DriveStatus::Ok,
-     700},
+     [](auto& b, std::size_t slot, unsigned) { Poke32(b, slot + DirSlotOffset::Size, 700); },
+     DriveStatus::Ok, 700},
     {"size 0 with a start cluster",
-     [](auto& b, std::size_t slot, unsigned) { Poke32(b, slot + 28, 0); }, DriveStatus::Ok, 0},
+     [](auto& b, std::size_t slot, unsigned) { Poke32(b, slot + DirSlotOffset::Size, 0); },
+     DriveStatus::Ok, 0},
 };
 
 TEST(DriveFileData, BrokenChainsAreRefused) {

@@ -16,9 +16,6 @@ struct ArjBlock {
   std::size_t end = 0;
 };
 
-// Null, which matches no stored CRC, when zlib cannot be loaded.
-std::optional<std::uint32_t> Crc32(std::span<const std::uint8_t> bytes) { return ZlibCrc32(bytes); }
-
 // The block at 'at', or null when it is damaged.
 std::optional<ArjBlock> ReadBlock(std::span<const std::uint8_t> bytes, std::size_t at) {
   if (!FieldFits(bytes.size(), at, ArjBlockOffset::Basic)) return std::nullopt;
@@ -29,7 +26,8 @@ std::optional<ArjBlock> ReadBlock(std::span<const std::uint8_t> bytes, std::size
   if (basicSize > ArjMaxBasicSize) return std::nullopt;
   if (!FieldFits(block.size(), ArjBlockOffset::Basic, basicSize + 4)) return std::nullopt;
   const auto basic = block.subspan(ArjBlockOffset::Basic, basicSize);
-  if (Crc32(basic) != ReadLe32(block, ArjBlockOffset::Basic + basicSize)) return std::nullopt;
+  // Without zlib the CRC is null, which matches no stored one.
+  if (ZlibCrc32(basic) != ReadLe32(block, ArjBlockOffset::Basic + basicSize)) return std::nullopt;
   // The extended headers: each moves on by at least two bytes, so the
   // loop ends within the buffer.
   std::size_t next = ArjBlockOffset::Basic + basicSize + 4;
