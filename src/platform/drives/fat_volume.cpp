@@ -33,6 +33,11 @@ bool AppendSlots(std::span<const std::uint8_t> block,
   return false;
 }
 
+// Where a data cluster starts in the image; the first one is number 2.
+std::uint64_t ClusterOffset(const FatLayout& layout, std::uint32_t cluster) {
+  return layout.dataOffset + std::uint64_t{cluster - 2} * layout.clusterBytes;
+}
+
 }  // namespace
 
 std::optional<FatVolume> FatVolume::Open(const ByteSource& source) {
@@ -64,9 +69,9 @@ DriveStatus FatVolume::ReadChain(std::uint32_t first,
   std::size_t slotsSeen = 0;
   ClusterChain chain(fat_, first, marks_);
   for (;;) {
-    const std::uint64_t offset =
-        layout_.dataOffset + std::uint64_t{chain.Current() - 2} * layout_.clusterBytes;
-    if (!source_->ReadAt(offset, block)) return DriveStatus::Unreadable;
+    if (!source_->ReadAt(ClusterOffset(layout_, chain.Current()), block)) {
+      return DriveStatus::Unreadable;
+    }
     if (AppendSlots(block, slots, slotsSeen)) return DriveStatus::Ok;
     switch (chain.Advance()) {
       case ClusterChain::Step::Next:
@@ -97,11 +102,9 @@ DriveStatus FatVolume::ReadFileData(std::uint32_t startCluster, std::uint32_t si
   std::span<std::uint8_t> left(data);
   ClusterChain chain(fat_, startCluster, marks_);
   for (;;) {
-    const std::uint64_t offset =
-        layout_.dataOffset + std::uint64_t{chain.Current() - 2} * layout_.clusterBytes;
     const std::size_t piece =
         static_cast<std::size_t>(std::min<std::uint64_t>(left.size(), layout_.clusterBytes));
-    if (!source_->ReadAt(offset, left.first(piece))) break;
+    if (!source_->ReadAt(ClusterOffset(layout_, chain.Current()), left.first(piece))) break;
     left = left.subspan(piece);
     if (left.empty()) return DriveStatus::Ok;
     if (chain.Advance() != ClusterChain::Step::Next) break;
