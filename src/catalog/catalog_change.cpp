@@ -39,12 +39,9 @@ std::int64_t CatalogChange::LengthAtOpen(CatalogFile which) const { return SideO
 
 bool CatalogChange::Mend(CatalogTail& tail, bool fileList) {
   if (!Locked()) return false;
-  std::string error;
-  {
-    OpenFile disks(CatalogFileName(base_, CatalogFile::Disks), false);
-    OpenFile files(CatalogFileName(base_, CatalogFile::Files), false);
-    if (!FindCatalogTail(disks, files, tail, error)) return Fail(std::move(error));
-  }
+  CatalogRead<CatalogTail> read = ReadCatalogTail(base_);
+  if (!read.ok()) return Fail(std::move(read.error));
+  tail = read.value;
   return Cut(tail, fileList);
 }
 

@@ -293,16 +293,17 @@ std::string ScanDisks(std::string_view base, CatalogCheck& check, DiskPass& pass
   return {};
 }
 
-// One scan of the file records, judging the unclaimed ones in from..upTo.
+// One scan of the file records from 'from' to the end, judging the
+// unclaimed ones in from..upTo.
 std::string ScanFiles(std::string_view base, FilePass& pass, std::int64_t from, std::int64_t upTo,
                       bool judgeClaimed, std::int64_t& lengthBytes) {
   RecordScanner scanner(base, CatalogFile::Files, RecordsToScan::WholeRecords);
   if (!scanner.IsOpen()) return scanner.error();
   lengthBytes = scanner.LengthBytes();
-  std::int32_t r = 0;
-  std::string_view bytes;
-  while (scanner.Next(r, bytes)) pass.Record(r, bytes, from, upTo, judgeClaimed);
-  return scanner.Failed() ? scanner.error() : std::string{};
+  const bool read = scanner.ReadRange(from, scanner.RecordTotal(), [&](std::int32_t r, std::string_view bytes) {
+    pass.Record(r, bytes, from, upTo, judgeClaimed);
+  });
+  return read ? std::string{} : scanner.error();
 }
 
 // The orphans and the torn tail of the file records, as the mend before
@@ -333,22 +334,17 @@ CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
   if (std::string error = ScanDisks(base, check, disks, findings); !error.empty()) return Failed(error);
   CheckTail(CatalogFile::Disks, check.diskBytes, true, findings);
   check.fileListMissing = !DirectoryEntryExists(CatalogFileName(base, CatalogFile::Files));
-  std::int64_t fileBytes = 0;
-  if (!check.fileListMissing) {
-    const CatalogRead<std::int64_t> length = CatalogFileLength(base, CatalogFile::Files);
-    if (!length.ok()) return Failed(length.error);
-    fileBytes = length.value;
-  } else {
-    findings.Add(Finding(FindingKind::MissingFileList, CatalogFile::Files, 0, 0));
-  }
-  check.fileRecords = WholeRecordCount(fileBytes, FileRecordLength);
+  if (check.fileListMissing) findings.Add(Finding(FindingKind::MissingFileList, CatalogFile::Files, 0, 0));
+  // The tail took the file list's length (0 when it is missing), or failed.
+  check.fileRecords = WholeRecordCount(check.tail.fileBytes, FileRecordLength);
   CheckClaims(disks.claims, check.fileRecords, findings);
   const ClaimMap owners(disks.claims, check.fileRecords);
   FilePass pass(disks, owners, findings);
   if (!check.fileListMissing) {
     std::string error = ScanFiles(base, pass, 1, claimedUpTo, true, check.fileBytes);
     // Unclaimed records between the claims and a later removal mark stay
-    // in the file, so they are judged too, in a second scan.
+    // in the file, so they are judged too, in a second scan that starts
+    // past the claims.
     if (error.empty() && pass.lastRemoved() > claimedUpTo)
       error = ScanFiles(base, pass, claimedUpTo + 1, pass.lastRemoved(), false, check.fileBytes);
     if (!error.empty()) return Failed(error);

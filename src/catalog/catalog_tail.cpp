@@ -100,6 +100,15 @@ bool LengthOf(OpenFile& file, std::int64_t& length, std::string& error) {
   return false;
 }
 
+// The tail over both files held open for reading; a file that failed to
+// open as missing counts as empty.
+bool FindCatalogTail(OpenFile& disks, OpenFile& files, CatalogTail& tail, std::string& error) {
+  tail = CatalogTail{};
+  if (!LengthOf(disks, tail.diskBytes, error) || !LengthOf(files, tail.fileBytes, error)) return false;
+  if (disks.IsOpen() && !HighestClaim(disks, tail.diskBytes, tail, error)) return false;
+  return !files.IsOpen() || FindOrphans(files, tail, error);
+}
+
 // A file to cut from 'before' bytes still has that length.
 bool StillAsRead(OpenFile& file, std::int64_t before, std::int64_t kept, std::string& error) {
   if (kept == before) return true;
@@ -157,13 +166,6 @@ std::int32_t NextFileRecordNumber(std::int64_t lengthBytes, std::int32_t highest
   const std::int32_t pastClaims =
       highestClaimedFile < std::numeric_limits<std::int32_t>::max() ? highestClaimedFile + 1 : highestClaimedFile;
   return std::max(NextRecordNumber(lengthBytes, FileRecordLength), pastClaims);
-}
-
-bool FindCatalogTail(OpenFile& disks, OpenFile& files, CatalogTail& tail, std::string& error) {
-  tail = CatalogTail{};
-  if (!LengthOf(disks, tail.diskBytes, error) || !LengthOf(files, tail.fileBytes, error)) return false;
-  if (disks.IsOpen() && !HighestClaim(disks, tail.diskBytes, tail, error)) return false;
-  return !files.IsOpen() || FindOrphans(files, tail, error);
 }
 
 bool CutToTail(OpenFile* disks, OpenFile* files, const CatalogTail& tail, std::string& error) {

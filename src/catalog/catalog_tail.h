@@ -94,10 +94,8 @@ CatalogRead<CatalogTail> ReadCatalogTail(std::string_view base);
 // Nothing to mend: nothing is opened for writing.
 CatalogWrite MendCatalogTail(std::string_view base, const CatalogTail& tail);
 
-// For the file layer: the same over files it holds open (read access is
-// enough; a file that failed to open as missing counts as empty), and the
-// cut over files open for writing (a null file is not cut).
-bool FindCatalogTail(OpenFile& disks, OpenFile& files, CatalogTail& tail, std::string& error);
+// For the file layer: the cut over files open for writing (a null file is
+// not cut).
 bool CutToTail(OpenFile* disks, OpenFile* files, const CatalogTail& tail, std::string& error);
 
 }  // namespace calvo

@@ -28,11 +28,6 @@ namespace calvo {
 
 namespace {
 
-
-DiskRecord Record(int number, const std::string& name) {
-  return DiskRecord{DiskNumberText(number), name, "", "3 1/2 HD", "1457664", "", "", "", ""};
-}
-
 struct Files {
   std::string disks;
   std::string files;
@@ -49,7 +44,7 @@ void Put(const Files& files) {
 Files TwoDisks() {
   TempDirectory dir;
   std::vector<std::string> one = NumberedFileLines(3, "ONE"), two = NumberedFileLines(2, "TWO");
-  NewDisk disks[] = {{1, Record(1, "ONE"), one}, {2, Record(2, "TWO"), two}};
+  NewDisk disks[] = {{1, SavedDiskRecord(1, "ONE"), one}, {2, SavedDiskRecord(2, "TWO"), two}};
   EXPECT_TRUE(SaveNewDisks("CAT", disks).ok);
   return Now();
 }
@@ -66,20 +61,20 @@ std::vector<Change> Changes() {
   return {
       {"a save of two disks with files",
        [] {
-         NewDisk disks[] = {{3, Record(3, "THREE"), ThreeNew}, {4, Record(4, "FOUR"), ManyNew}};
+         NewDisk disks[] = {{3, SavedDiskRecord(3, "THREE"), ThreeNew}, {4, SavedDiskRecord(4, "FOUR"), ManyNew}};
          return SaveNewDisks("CAT", disks);
        }},
       {"a save without files",
        [] {
-         NewDisk disk{3, Record(3, "THREE"), {}};
+         NewDisk disk{3, SavedDiskRecord(3, "THREE"), {}};
          return SaveNewDisks("CAT", std::span<NewDisk>(&disk, 1));
        }},
       {"a save over an existing disk number",
        [] {
-         NewDisk disk{1, Record(1, "AGAIN"), ThreeNew};
+         NewDisk disk{1, SavedDiskRecord(1, "AGAIN"), ThreeNew};
          return SaveNewDisks("CAT", std::span<NewDisk>(&disk, 1));
        }},
-      {"an edit", [] { return WriteDiskRecord("CAT", 2, Record(2, "EDITED")); }},
+      {"an edit", [] { return WriteDiskRecord("CAT", 2, SavedDiskRecord(2, "EDITED")); }},
       {"a removal", [] { return RemoveDisk("CAT", 1, "00001", 1, 3); }},
   };
 }
@@ -200,7 +195,7 @@ TEST_F(FullDiskTest, ASaveOnAFullDiskCompletesOrChangesNothing) {
   const Files before = TwoDisks();
   const std::vector<std::string> big = NumberedFileLines(400, "BIG");  // about 30 KB of records
   auto save = [&] {
-    NewDisk disks[] = {{3, Record(3, "THREE"), big}, {4, Record(4, "FOUR"), ThreeNew}};
+    NewDisk disks[] = {{3, SavedDiskRecord(3, "THREE"), big}, {4, SavedDiskRecord(4, "FOUR"), ThreeNew}};
     return SaveNewDisks("CAT", disks);
   };
   InDirectory in(Path());

@@ -29,7 +29,7 @@ namespace {
 
 
 DiskRecord Record(int number) {
-  return DiskRecord{DiskNumberText(number), "DISK " + std::to_string(number), "", "3 1/2 HD", "1457664", "", "", "", ""};
+  return SavedDiskRecord(number, "DISK " + std::to_string(number));
 }
 
 // Saves disks first .. first + count - 1, one save each, with files named

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "platform/printer_stream.h"
-#include "printer_fakes.h"
 
 namespace calvo {
 

@@ -10,10 +10,15 @@
 
 namespace calvo {
 
-// A saved 3 1/2 HD disk record: its number, the file records it claims
-// (FirstFile and LastFile each stay blank when given 0) and its name.
+// A saved 3 1/2 HD disk record without files: its number and its name.
+inline DiskRecord SavedDiskRecord(int number, const std::string& name = "A DISK") {
+  return DiskRecord{DiskNumberText(number), name, "", "3 1/2 HD", "1457664", "", "", "", ""};
+}
+
+// The same packed, with the file records it claims (FirstFile and LastFile
+// each stay blank when given 0).
 inline std::string SavedDisk(int number, int first = 0, int last = 0, const std::string& name = "A DISK") {
-  DiskRecord record{DiskNumberText(number), name, "", "3 1/2 HD", "1457664", "", "", "", ""};
+  DiskRecord record = SavedDiskRecord(number, name);
   if (first > 0) record.FirstFile = NumberText(first);
   if (last > 0) record.LastFile = NumberText(last);
   return PackDiskRecord(record);
