@@ -4,12 +4,6 @@
 
 namespace calvo {
 
-bool AllDigits(std::string_view text) {
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 std::string AcceptedDiskNumber(std::string_view digits) {
   if (digits.empty() || digits.size() > 5 || !AllDigits(digits)) return "";
   std::int64_t value = LeadingNumber(digits);

@@ -8,9 +8,6 @@
 
 namespace calvo {
 
-// True when every character is a digit 0 to 9 (an empty text too).
-bool AllDigits(std::string_view text);
-
 // The five-digit disk number for digits typed into the form, or "" when
 // they name no disk: nothing typed, a value of 0 (there is no record 0), or
 // six digits (a digit typed into the full field is appended), which the

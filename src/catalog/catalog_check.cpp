@@ -17,9 +17,7 @@ bool AllBytesAre(std::string_view bytes, char c) {
 // Never written: the zero bytes a write past the end leaves, or blanks.
 bool IsGapRecord(std::string_view record) { return AllBytesAre(record, '\0') || AllBytesAre(record, ' '); }
 
-bool IsDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool IsDigits(std::string_view text) { return !text.empty() && AllDigits(text); }
 
 // Digits with blanks only around them, as the program writes a number.
 bool ReadsAsNumber(std::string_view field, std::int64_t& value) {

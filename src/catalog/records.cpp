@@ -83,6 +83,12 @@ std::string DiskNumberText(std::int64_t n) {
   return text;
 }
 
+bool AllDigits(std::string_view text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 std::int64_t LeadingNumber(std::string_view text) {
   // Large enough for any field, small enough never to overflow.
   constexpr std::int64_t Ceiling = 1'000'000'000'000'000;

@@ -92,6 +92,8 @@ std::string DiskNumberText(std::int64_t n);
 // number. A blank inside the digits is skipped too ("1 2" reads 12), the
 // way numbers have always been read from these fields.
 std::int64_t LeadingNumber(std::string_view text);
+// True when every character is a digit 0 to 9 (an empty text too).
+bool AllDigits(std::string_view text);
 
 // The columns of the file line, 0-based, as WriteFileLine writes them:
 // for the readers that look at a column or two.
