@@ -2,11 +2,10 @@
 // their own: when the job's time is up the whole group is ended (SIGTERM,
 // then SIGKILL), so nothing a hung spooler pipeline started runs on.
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,6 +18,18 @@ namespace calvo {
 
 namespace {
 
+// What /proc holds in a process's file; empty when the process is gone,
+// even between listing /proc and reading it (a stream would throw then).
+std::string ProcText(const std::string& path) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+  ::close(fd);
+  return text;
+}
+
 // The processes, zombies aside, whose command line is exactly `argv`
 // (arguments separated by NUL, as /proc holds them).
 int LiveProcessesRunning(const std::string& argv) {
@@ -27,11 +38,8 @@ int LiveProcessesRunning(const std::string& argv) {
   if (!proc) return -1;
   while (const dirent* entry = ::readdir(proc)) {
     const std::string dir = std::string("/proc/") + entry->d_name;
-    std::ifstream cmdline(dir + "/cmdline", std::ios::binary);
-    const std::string line{std::istreambuf_iterator<char>(cmdline), std::istreambuf_iterator<char>()};
-    if (line != argv) continue;
-    std::ifstream stat(dir + "/stat");
-    const std::string fields{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+    if (ProcText(dir + "/cmdline") != argv) continue;
+    const std::string fields = ProcText(dir + "/stat");
     const std::size_t state = fields.rfind(')');
     if (state != std::string::npos && state + 2 < fields.size() && fields[state + 2] != 'Z') ++count;
   }
@@ -65,21 +73,18 @@ TEST(PrinterCommandGroup, NothingTheCommandStartedOutlivesTheJob) {
        "|sh -c \"trap '' TERM; sleep " + seconds + " & wait\"", true},
       {"left behind by a command that ended", "|cat >/dev/null; sleep " + seconds + " &", false},
   };
-  // Long enough that a loaded machine still starts the shell and ends the
-  // command that finishes within it; the hung ones take it each.
-  constexpr int StallMs = 1500;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::optional<std::string> fault;
     try {
-      std::unique_ptr<PrinterStream> printer = OpenPrinterAt(c.destination, StallMs);
+      std::unique_ptr<PrinterStream> printer = OpenPrinterAt(c.destination, 300);
       printer->Write("a short job\r\n");
       printer->Finish();
     } catch (const PrinterFault& f) {
       fault = f.reason;
     }
     EXPECT_EQ(fault.has_value(), c.jobFails) << fault.value_or("");
-    EXPECT_TRUE(NoneLeftWithin(sleepArgv, std::chrono::seconds(10)))
+    EXPECT_TRUE(NoneLeftWithin(sleepArgv, std::chrono::seconds(3)))
         << LiveProcessesRunning(sleepArgv) << " still running";
   }
 }
