@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/drives/fat_dir_entry.h"
 #include "acquire/tree_scan.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -198,7 +199,7 @@ TEST_F(BrowserTest, WorkingShowsOnTheTopBorderWhileTheNextDirectoryIsRead) {
   FatImage image("", 1440);
   image.MakeDirectory("BROKEN");
   std::vector<std::uint8_t> bytes = image.Bytes();
-  Poke16(bytes, Mkfs1440Offset::Root + 26, 4095);  // BROKEN, the first slot, starts off the disk
+  Poke16(bytes, Mkfs1440Offset::Root + DirSlotOffset::StartCluster, 4095);  // BROKEN, the first slot, starts off the disk
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
   platform.Key(KeyEnter);

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "platform/drives/byte_order.h"
+#include "platform/drives/fat_dir_entry.h"
 #include "acquire/disk_info.h"
 #include "acquire/probe.h"
 #include "catalog/shared_state.h"
@@ -37,7 +39,7 @@ const Bytes& GoodImage() {
 }
 
 std::size_t XSlot() { return Mkfs1440Offset::Root + 2 * 32; }
-unsigned StartCluster(const Bytes& b, std::size_t slot) { return b[slot + 26] | b[slot + 27] << 8; }
+unsigned StartCluster(const Bytes& b, std::size_t slot) { return ReadLe16(b, slot + DirSlotOffset::StartCluster); }
 std::size_t ZSlot(const Bytes& b) {
   return Mkfs1440Offset::Data + (StartCluster(b, XSlot()) - 2) * Mkfs1440ClusterBytes + 3 * 32;
 }
@@ -74,10 +76,10 @@ const DamageCase Cases[] = {
        for (auto& byte : b) byte = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
      }, {Dir, Free}, false},
     {"truncated inside the data area", [](Bytes& b) { b.resize(Mkfs1440Offset::Data + 512); }, {Dir}, true},
-    {"sub-directory at a cluster off the disk", [](Bytes& b) { Poke16(b, XSlot() + 26, 4095); }, {Dir}, true},
-    {"sub-directory at cluster 0, the root", [](Bytes& b) { Poke16(b, XSlot() + 26, 0); }, {Dir}, true},
+    {"sub-directory at a cluster off the disk", [](Bytes& b) { Poke16(b, XSlot() + DirSlotOffset::StartCluster, 4095); }, {Dir}, true},
+    {"sub-directory at cluster 0, the root", [](Bytes& b) { Poke16(b, XSlot() + DirSlotOffset::StartCluster, 0); }, {Dir}, true},
     {"sub-directory pointing at its parent",
-     [](Bytes& b) { Poke16(b, ZSlot(b) + 26, StartCluster(b, XSlot())); }, {Dir}, true},
+     [](Bytes& b) { Poke16(b, ZSlot(b) + DirSlotOffset::StartCluster, StartCluster(b, XSlot())); }, {Dir}, true},
     {"cyclic directory chain without end marker",
      [](Bytes& b) {
        unsigned x = StartCluster(b, XSlot());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/drives/fat_dir_entry.h"
 #include "acquire/disk_editor.h"
 #include "catalog/catalog_files.h"
 #include "example_disks.h"
@@ -39,7 +40,7 @@ class DiskSaveImageTest : public FormTest {
     std::vector<std::uint8_t> bytes = image.Bytes();
     const std::size_t root = Mkfs1440Offset::Root;
     for (std::size_t entry = root; entry < root + Mkfs1440RootSlots * 32; entry += 32)
-      if (std::memcmp(&bytes[entry], "X          ", 11) == 0) Poke16(bytes, entry + 26, 4000);
+      if (std::memcmp(&bytes[entry], "X          ", 11) == 0) Poke16(bytes, entry + DirSlotOffset::StartCluster, 4000);
     image.WriteBytes(bytes);
   }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/drives/fat_dir_entry.h"
 #include "acquire/probe.h"
 #include "platform/drives/drives.h"
 #include "catalog/shared_state.h"
@@ -111,7 +112,7 @@ TEST_F(ProbeTest, UnreadableSubDirectoryEndsInErrorBeforeTheBootSector) {
   image.AddFile("A.TXT", "a");
   image.MakeDirectory("X");
   std::vector<std::uint8_t> bytes = image.Bytes();
-  Poke16(bytes, Mkfs1440Offset::Root + 32 + 26, 4095);  // X, the second slot, starts off the disk
+  Poke16(bytes, Mkfs1440Offset::Root + 32 + DirSlotOffset::StartCluster, 4095);  // X, the second slot, starts off the disk
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
   CurrentFreeSpace = "12345";

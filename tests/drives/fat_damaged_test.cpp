@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/drives/byte_order.h"
+#include "platform/drives/fat_dir_entry.h"
 #include "platform/drives/drives.h"
 #include "support/case_name.h"
 #include "support/fat_image_builder.h"
@@ -27,7 +29,7 @@ struct Disk {
   static std::size_t ClusterSlot(unsigned cluster, unsigned index) {
     return Mkfs1440Offset::Data + (cluster - 2) * Mkfs1440ClusterBytes + 32 * index;
   }
-  unsigned StartCluster(std::size_t slot) const { return bytes[slot + 26] | bytes[slot + 27] << 8; }
+  unsigned StartCluster(std::size_t slot) const { return ReadLe16(bytes, slot + DirSlotOffset::StartCluster); }
   std::size_t XSlot() const { return RootSlot(2); }
   unsigned X() const { return StartCluster(XSlot()); }
   std::size_t ZSlot() const { return ClusterSlot(X(), 3); }
@@ -99,16 +101,16 @@ const DamageCase Cases[] = {
     {"truncated image, sub-directory past the end",
      [](Disk& d) { d.bytes.resize(Mkfs1440Offset::Data + Mkfs1440ClusterBytes); }, "X", DriveStatus::Unreadable,
      false},
-    {"sub-directory at cluster 4095", [](Disk& d) { Poke16(d.bytes, d.XSlot() + 26, 4095); }, "X",
+    {"sub-directory at cluster 4095", [](Disk& d) { Poke16(d.bytes, d.XSlot() + DirSlotOffset::StartCluster, 4095); }, "X",
      DriveStatus::Unreadable, false},
     {"root still lists beside a bad cluster number",
-     [](Disk& d) { Poke16(d.bytes, d.XSlot() + 26, 4095); }, "", DriveStatus::Ok, false, 3},
-    {"sub-directory at cluster 1", [](Disk& d) { Poke16(d.bytes, d.XSlot() + 26, 1); }, "X",
+     [](Disk& d) { Poke16(d.bytes, d.XSlot() + DirSlotOffset::StartCluster, 4095); }, "", DriveStatus::Ok, false, 3},
+    {"sub-directory at cluster 1", [](Disk& d) { Poke16(d.bytes, d.XSlot() + DirSlotOffset::StartCluster, 1); }, "X",
      DriveStatus::Unreadable, false},
-    {"sub-directory at cluster 0, the root", [](Disk& d) { Poke16(d.bytes, d.XSlot() + 26, 0); },
+    {"sub-directory at cluster 0, the root", [](Disk& d) { Poke16(d.bytes, d.XSlot() + DirSlotOffset::StartCluster, 0); },
      "X", DriveStatus::Unreadable, false},
     {"sub-directory pointing at its parent",
-     [](Disk& d) { Poke16(d.bytes, d.ZSlot() + 26, d.X()); }, "X\\Z", DriveStatus::Unreadable,
+     [](Disk& d) { Poke16(d.bytes, d.ZSlot() + DirSlotOffset::StartCluster, d.X()); }, "X\\Z", DriveStatus::Unreadable,
      false},
     {"path through \".\"", [](Disk&) {}, "X\\.", DriveStatus::Unreadable, false},
     {"path through \"..\"", [](Disk&) {}, "X\\Z\\..", DriveStatus::Unreadable, false},
