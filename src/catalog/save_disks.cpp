@@ -1,5 +1,6 @@
 #include "catalog/save_disks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "catalog/catalog_change.h"
@@ -47,6 +48,34 @@ bool WriteDiskRecords(CatalogChange& change, std::span<const NewDisk> disks) {
   return change.Sync(CatalogFile::Disks);
 }
 
+// Moves the movable new disks past firstFreeDisk when another program took
+// the lowest of their numbers; false when a new disk that may not move is
+// taken, or moving would pass the last number the format holds.
+bool MoveTakenNumbers(std::span<NewDisk> disks, std::int32_t firstFreeDisk, std::int32_t& refused) {
+  std::int32_t lowestMovable = HighestDiskNumber + 1;
+  for (const NewDisk& disk : disks) {
+    if (!disk.numberIsNew || disk.diskNumber >= firstFreeDisk) continue;
+    if (!disk.movesIfTaken) {
+      refused = disk.diskNumber;
+      return false;
+    }
+    lowestMovable = std::min(lowestMovable, disk.diskNumber);
+  }
+  if (lowestMovable > HighestDiskNumber) return true;
+  const std::int32_t step = firstFreeDisk - lowestMovable;
+  for (const NewDisk& disk : disks)
+    if (disk.numberIsNew && disk.movesIfTaken && disk.diskNumber + std::int64_t{step} > HighestDiskNumber) {
+      refused = disk.diskNumber;
+      return false;
+    }
+  for (NewDisk& disk : disks) {
+    if (!disk.numberIsNew || !disk.movesIfTaken) continue;
+    disk.diskNumber += step;
+    disk.record.DiskNo = DiskNumberText(disk.diskNumber);
+  }
+  return true;
+}
+
 }  // namespace
 
 CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, CatalogTail* mended) {
@@ -63,12 +92,11 @@ CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, Catal
   if (!change.Mend(tail, withFiles)) return change.Undo();
   if (mended != nullptr) *mended = tail;
   const std::int32_t firstFreeDisk = NextRecordNumber(tail.DiskKeptBytes(), DiskRecordLength);
-  for (const NewDisk& disk : disks)
-    if (disk.numberIsNew && disk.diskNumber < firstFreeDisk) {
-      (void)change.Finish();
-      return Refused(CatalogFileName(base, CatalogFile::Disks) + ": disk " + DiskNumberText(disk.diskNumber) +
-                     " was saved by another program meanwhile");
-    }
+  if (std::int32_t taken = 0; !MoveTakenNumbers(disks, firstFreeDisk, taken)) {
+    (void)change.Finish();
+    return Refused(CatalogFileName(base, CatalogFile::Disks) + ": disk " + DiskNumberText(taken) +
+                   " was saved by another program meanwhile");
+  }
   if (!NumberFileRecords(disks, tail.NextFileRecord())) {
     (void)change.Finish();
     return Refused(CatalogFileName(base, CatalogFile::Files) + ": too many file records");

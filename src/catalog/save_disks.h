@@ -24,6 +24,11 @@ struct NewDisk {
   // when another program has saved a disk of that number meanwhile, which
   // this save would write over.
   bool numberIsNew = false;
+  // With numberIsNew: instead of being refused, the save moves the disk
+  // (and every other movable new disk of the same save, by the same
+  // step, so their order stays) past the disks another program saved
+  // meanwhile; diskNumber and record.DiskNo then hold the number used.
+  bool movesIfTaken = false;
 };
 
 // Saves disks into catalogue 'base' in one change, all or nothing:
@@ -41,7 +46,8 @@ struct NewDisk {
 // (CatalogWrite::restored says whether that worked). Refused, with nothing
 // written, when a disk number is outside 1..HighestDiskNumber; refused
 // after 2, with only the mend done, when the file records would pass
-// HighestFileRecordNumber or a disk numbered as new is no longer new.
+// HighestFileRecordNumber, or a disk numbered as new is no longer new and
+// may not move (or moving it would pass HighestDiskNumber).
 CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, CatalogTail* mended = nullptr);
 
 }  // namespace calvo

@@ -152,6 +152,31 @@ TEST(CatalogLock, ADiskNumberedAsNewIsNotWrittenOverAnotherProgramsDisk) {
   EXPECT_TRUE(SaveNewDisks("CAT", std::span<NewDisk>(&next, 1)).ok);
 }
 
+// A movable new disk (a batch's, a form's proposed number) goes past the
+// disks another program saved meanwhile, the whole save by one step.
+TEST(CatalogLock, AMovableNewDiskGoesPastAnotherProgramsDisks) {
+  TempDirectory dir;
+  ASSERT_TRUE(CreateCatalogFiles("CAT").ok);
+  std::vector<std::string> lines = NumberedFileLines(2, "TWO");
+  NewDisk theirs[] = {{1, Record(1), lines}, {2, Record(2), lines}};
+  ASSERT_TRUE(SaveNewDisks("CAT", theirs).ok);
+
+  NewDisk ours[] = {{2, Record(2), lines, true, true}, {3, Record(3), lines, true, true}};
+  ASSERT_TRUE(SaveNewDisks("CAT", ours).ok);
+  EXPECT_EQ(ours[0].diskNumber, 3);
+  EXPECT_EQ(ours[1].diskNumber, 4);
+  EXPECT_EQ(ours[1].record.DiskNo, "00004");
+  for (std::int32_t n = 1; n <= 4; ++n) {
+    const CatalogRead<DiskRecord> disk = ReadDiskRecord("CAT", n);
+    ASSERT_TRUE(disk.ok()) << n;
+    EXPECT_EQ(disk.value.DiskNo, DiskNumberText(n));
+    EXPECT_EQ(LeadingNumber(disk.value.FirstFile), 2 * n - 1) << n;
+    const CatalogRead<FileRecord> first = ReadFileRecord("CAT", 2 * n - 1);
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(LeadingNumber(first.value.FileDiskNo), n);
+  }
+}
+
 }  // namespace
 
 }  // namespace calvo
