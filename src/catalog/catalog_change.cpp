@@ -8,6 +8,13 @@
 
 namespace calvo {
 
+CatalogHold::CatalogHold(std::string_view base, int waitMs)
+    : lock_(std::make_unique<CatalogLock>(CatalogFileName(base, CatalogFile::Disks), waitMs)) {
+  if (!lock_->Held()) error_ = lock_->error();
+}
+
+CatalogHold::~CatalogHold() = default;
+
 CatalogChange::CatalogChange(std::string_view base)
     : base_(base), lock_(std::make_unique<CatalogLock>(CatalogFileName(base_, CatalogFile::Disks), CatalogLockWaitMs)) {}
 

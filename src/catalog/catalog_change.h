@@ -29,6 +29,29 @@ class OpenFile;
 // end: one save of a batch takes well under a second.
 constexpr int CatalogLockWaitMs = 5000;
 
+// Holds catalogue 'base' against every other program's change for as long
+// as it lives, so that what is read under it is still so when a change
+// made under it writes: a check and the repair of what it found, a
+// number looked up and the save under it. The changes of this program
+// made meanwhile share the hold. Taking it first puts back what a change
+// that never finished left (the journal beside the catalogue).
+class CatalogHold {
+ public:
+  explicit CatalogHold(std::string_view base, int waitMs = CatalogLockWaitMs);
+  ~CatalogHold();
+  CatalogHold(const CatalogHold&) = delete;
+  CatalogHold& operator=(const CatalogHold&) = delete;
+
+  // False when another program held the catalogue all the while, or an
+  // unfinished change could not be put back: error() says which.
+  bool Held() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::unique_ptr<CatalogLock> lock_;
+  std::string error_;
+};
+
 class CatalogChange {
  public:
   explicit CatalogChange(std::string_view base);
