@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "acquire/disk_number.h"
+#include "catalog/catalog_change.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/save_disks.h"
 #include "catalog/screens/open_database.h"
@@ -19,9 +20,7 @@ constexpr std::int64_t MostWaitingLines = 4 * 1024 * 1024 / FileRecordLength;
 
 CatalogWrite WaitingDisks::Mend() {
   if (CatalogWrite made = CreateCatalogFiles(base_); !made) return made;
-  const CatalogRead<CatalogTail> tail = ReadCatalogTail(base_);
-  if (!tail.ok()) return CatalogWrite{false, tail.error};
-  return MendCatalogTail(base_, tail.value);
+  return SettleCatalog(base_);
 }
 
 CatalogWrite WaitingDisks::Recount() {

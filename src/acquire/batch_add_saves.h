@@ -25,8 +25,8 @@ class WaitingDisks {
  public:
   explicit WaitingDisks(std::string base) : base_(std::move(base)) {}
 
-  // Makes a missing file of the catalogue and cuts what an unfinished save
-  // left at the ends of both (catalog/catalog_tail.h).
+  // Makes a missing file of the catalogue and puts back what a change that
+  // never finished left (its journal).
   CatalogWrite Mend();
   // Takes the next disk and file record numbers from the catalogue as it
   // is (RecountCatalogue): the disk number proposed exactly as the form

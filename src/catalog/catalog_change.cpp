@@ -10,13 +10,30 @@ namespace calvo {
 
 CatalogHold::CatalogHold(std::string_view base, int waitMs)
     : lock_(std::make_unique<CatalogLock>(CatalogFileName(base, CatalogFile::Disks), waitMs)) {
-  if (!lock_->Held()) error_ = lock_->error();
+  if (!lock_->Held()) {
+    error_ = lock_->error();
+    return;
+  }
+  JournalPlayback playback = PlayBackJournal(base);
+  journal_ = playback.outcome;
+  if (!playback.ok) error_ = std::move(playback.error);
 }
 
 CatalogHold::~CatalogHold() = default;
 
-CatalogChange::CatalogChange(std::string_view base)
-    : base_(base), lock_(std::make_unique<CatalogLock>(CatalogFileName(base_, CatalogFile::Disks), CatalogLockWaitMs)) {}
+CatalogWrite SettleCatalog(std::string_view base, int waitMs) {
+  if (!JournalExists(base)) return {};
+  CatalogHold hold(base, waitMs);
+  if (hold.Held() || !JournalExists(base)) return {};
+  // Another program still at work holds its own journal, which is no
+  // unfinished change; anything else is one that could not be put back.
+  if (hold.error().find("in use by another program") != std::string::npos) return {};
+  return CatalogWrite{false, hold.error() + "; an unfinished change to " + std::string(base) +
+                                 " is pending: it is put back by the next change made where the catalogue can be"
+                                 " written (calvodir --check " + std::string(base) + " --repair)"};
+}
+
+CatalogChange::CatalogChange(std::string_view base) : base_(base), journal_(base) {}
 
 CatalogChange::~CatalogChange() {
   if (!ended_) (void)Undo();
@@ -27,7 +44,11 @@ bool CatalogChange::Fail(std::string error) {
   return false;
 }
 
-bool CatalogChange::Locked() { return (lock_ && lock_->Held()) || Fail(lock_ ? lock_->error() : "the change has ended"); }
+bool CatalogChange::Locked() {
+  if (ended_) return Fail("the change has ended");
+  if (!hold_) hold_ = std::make_unique<CatalogHold>(base_);
+  return hold_->Held() || Fail(hold_->error());
+}
 
 bool CatalogChange::Open(CatalogFile which) {
   Side& side = SideOf(which);
@@ -44,12 +65,19 @@ bool CatalogChange::Open(CatalogFile which) {
 
 std::int64_t CatalogChange::LengthAtOpen(CatalogFile which) const { return SideOf(which).lengthAtOpen; }
 
-bool CatalogChange::Mend(CatalogTail& tail, bool fileList) {
+bool CatalogChange::ReadTail(CatalogTail& tail) {
   if (!Locked()) return false;
   CatalogRead<CatalogTail> read = ReadCatalogTail(base_);
   if (!read.ok()) return Fail(std::move(read.error));
   tail = read.value;
-  return Cut(tail, fileList);
+  return true;
+}
+
+bool CatalogChange::KeepBytes(CatalogFile which, std::int64_t offset, std::string bytes) {
+  if (!journal_.Begin()) return Fail(journal_.error());
+  if (!journal_.Keep(which, offset, bytes)) return Fail(journal_.error());
+  if (!bytes.empty()) SideOf(which).kept.push_back(Kept{offset, std::move(bytes)});
+  return true;
 }
 
 bool CatalogChange::Cut(const CatalogTail& tail, bool fileList) {
@@ -57,10 +85,24 @@ bool CatalogChange::Cut(const CatalogTail& tail, bool fileList) {
   const bool cutDisks = tail.DiskKeptBytes() != tail.diskBytes;
   const bool cutFiles = fileList && tail.FileKeptBytes() != tail.fileBytes;
   if ((cutDisks && !Open(CatalogFile::Disks)) || (cutFiles && !Open(CatalogFile::Files))) return false;
+  // Both lengths are looked at before anything is kept or cut.
+  if (!CutToTail(nullptr, nullptr, tail, error)) return Fail(std::move(error));
+  for (CatalogFile which : {CatalogFile::Disks, CatalogFile::Files}) {
+    const bool cut = which == CatalogFile::Disks ? cutDisks : cutFiles;
+    if (!cut) continue;
+    Side& side = SideOf(which);
+    const std::int64_t from = which == CatalogFile::Disks ? tail.DiskKeptBytes() : tail.FileKeptBytes();
+    const std::int64_t before = which == CatalogFile::Disks ? tail.diskBytes : tail.fileBytes;
+    if (side.lengthAtOpen != before)
+      return Fail(side.file->Name() + ": changed since it was read; nothing cut");
+    std::string bytes;
+    if (!side.file->ReadAt(from, static_cast<std::size_t>(before - from), bytes)) return Fail(side.file->error());
+    if (!KeepBytes(which, from, std::move(bytes))) return false;
+    side.written = side.unsynced = true;
+  }
   if (!CutToTail(cutDisks ? disks_.file.get() : nullptr, cutFiles ? files_.file.get() : nullptr, tail, error))
     return Fail(std::move(error));
-  if (cutDisks) disks_.lengthAtOpen = tail.DiskKeptBytes();
-  if (cutFiles) files_.lengthAtOpen = tail.FileKeptBytes();
+  disks_.unsynced = files_.unsynced = false;  // each file cut is synced
   return true;
 }
 
@@ -82,27 +124,36 @@ bool CatalogChange::WriteRecords(CatalogFile which, std::int32_t firstRecordNumb
   // What the write covers of the file as it was is kept to put back.
   const std::int64_t overwritten =
       std::min<std::int64_t>(static_cast<std::int64_t>(packed.size()), side.lengthAtOpen - offset);
-  if (overwritten > 0) {
-    Kept kept{offset, {}};
-    if (!side.file->ReadAt(offset, static_cast<std::size_t>(overwritten), kept.bytes)) return Fail(side.file->error());
-    side.kept.push_back(std::move(kept));
-  }
-  side.written = true;
+  std::string overwrittenBytes;
+  if (overwritten > 0 &&
+      !side.file->ReadAt(offset, static_cast<std::size_t>(overwritten), overwrittenBytes))
+    return Fail(side.file->error());
+  if (!KeepBytes(which, offset, std::move(overwrittenBytes))) return false;
+  side.written = side.unsynced = true;
   return side.file->WriteAt(offset, packed) || Fail(side.file->error());
 }
 
 bool CatalogChange::Sync(CatalogFile which) {
   Side& side = SideOf(which);
   if (!side.file) return true;
-  return side.file->Sync() || Fail(side.file->error());
+  if (!side.file->Sync()) return Fail(side.file->error());
+  side.unsynced = false;
+  return true;
 }
 
 CatalogWrite CatalogChange::Finish() {
+  // Nothing written unsynced may outlive the journal that undoes it.
+  for (CatalogFile which : {CatalogFile::Disks, CatalogFile::Files})
+    if (SideOf(which).unsynced && !Sync(which)) return Undo();
+  if (!journal_.End()) {
+    Fail(journal_.error());
+    return Undo();
+  }
   ended_ = true;
   // Everything is synced: a close that fails loses nothing.
   for (Side* side : {&disks_, &files_})
     if (side->file) (void)side->file->Close();
-  lock_.reset();
+  hold_.reset();
   return {};
 }
 
@@ -134,7 +185,14 @@ CatalogWrite CatalogChange::Undo() {
     }
     if (side->file) (void)side->file->Close();
   }
-  lock_.reset();
+  // Put back whole, the change is over; otherwise its journal stays, and
+  // the next change puts back what this one could not.
+  // A journal that cannot be removed after all was put back is harmless:
+  // played back, it puts back what is already there.
+  if (result.restored && !journal_.End()) result.error += "; " + journal_.error();
+  if (!result.restored && journal_.Started())
+    result.error += "; the next change to the catalogue puts it back (" + JournalFileName(base_) + ")";
+  hold_.reset();
   return result;
 }
 

@@ -8,6 +8,14 @@
 // Undo() (an exception on the way) is undone by the destructor. From its
 // start to its end the change holds the catalogue (CatalogLock), so that
 // another program's change never meets it half done.
+//
+// Against a power cut, the change keeps a rollback journal
+// (catalog/catalog_journal.h): before its first write it records both
+// lengths, before each overwrite or cut the bytes it replaces, each synced;
+// Finish() syncs what was written and removes the journal. A journal left
+// by a change that never finished is played back by the next change (or
+// hold) before it reads or writes anything, so every crash leaves the
+// catalogue as it was before a change or after it, never a mixture.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +25,7 @@
 #include <vector>
 
 #include "catalog/catalog_files.h"
+#include "catalog/catalog_journal.h"
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_tail.h"
 
@@ -46,11 +55,22 @@ class CatalogHold {
   // unfinished change could not be put back: error() says which.
   bool Held() const { return error_.empty(); }
   const std::string& error() const { return error_; }
+  // What taking it did with a journal found beside the catalogue.
+  JournalOutcome journal() const { return journal_; }
 
  private:
   std::unique_ptr<CatalogLock> lock_;
   std::string error_;
+  JournalOutcome journal_ = JournalOutcome::None;
 };
+
+// For a program that only reads: puts back what an unfinished change left
+// when no other program is at work on the catalogue (waiting up to waitMs
+// for one that is). Not ok when a journal is there that cannot be played
+// back here (a catalogue this user cannot write): error then says that an
+// unfinished change is pending and how to mend it. No journal costs one
+// look at the folder.
+CatalogWrite SettleCatalog(std::string_view base, int waitMs = CatalogLockWaitMs);
 
 class CatalogChange {
  public:
@@ -62,17 +82,16 @@ class CatalogChange {
   // Opens the file for writing (once; a missing file is a failure, never
   // made here) and takes its length. False: error() says why.
   bool Open(CatalogFile file);
-  // The file's length when it was opened (after Mend(), the mended one).
+  // The file's length when it was opened.
   std::int64_t LengthAtOpen(CatalogFile file) const;
 
-  // Cuts what an unfinished save left at the ends of the files
-  // (catalog/catalog_tail.h): the disk file's, and when fileList is true
-  // the file list's too. Only a file with something to cut is opened here.
-  // The cut is a finished change of its own: an Undo() later goes back to
-  // the mended files. 'tail' is what was found.
-  bool Mend(CatalogTail& tail, bool fileList);
-  // The same cut by a tail read earlier; refused, with nothing cut, when
-  // a file's length is no longer the one the tail was read from.
+  // Reads the tail of the files (catalog/catalog_tail.h) under the
+  // change's hold, after any unfinished change was put back.
+  bool ReadTail(CatalogTail& tail);
+  // Cuts both files to the lengths a tail read earlier keeps (the file
+  // list's only when fileList is true), as part of this change: Undo()
+  // puts the cut bytes back. Refused, with nothing cut, when a file's
+  // length is no longer the one the tail was read from.
   bool Cut(const CatalogTail& tail, bool fileList);
 
   // Records from firstRecordNumber on (packed: whole records of the file's
@@ -96,17 +115,23 @@ class CatalogChange {
     std::unique_ptr<OpenFile> file;
     std::int64_t lengthAtOpen = 0;
     bool written = false;
-    std::vector<Kept> kept;  // overwritten bytes, in the order written
+    bool unsynced = false;   // written since the last sync
+    std::vector<Kept> kept;  // overwritten or cut bytes, in the order changed
   };
   Side& SideOf(CatalogFile file) { return file == CatalogFile::Disks ? disks_ : files_; }
   const Side& SideOf(CatalogFile file) const { return file == CatalogFile::Disks ? disks_ : files_; }
   bool Fail(std::string error);
-  // False (the lock's error) when another program holds the catalogue.
+  // False (the lock's error) when another program holds the catalogue, or
+  // an unfinished change it found could not be put back.
   bool Locked();
+  // Keeps bytes of a file about to be overwritten or cut, in the journal
+  // (begun first) and for Undo().
+  bool KeepBytes(CatalogFile which, std::int64_t offset, std::string bytes);
   bool PutBack(Side& side, std::string& error);
 
   std::string base_;
-  std::unique_ptr<CatalogLock> lock_;
+  std::unique_ptr<CatalogHold> hold_;
+  CatalogJournal journal_;
   Side disks_;
   Side files_;
   std::string error_;

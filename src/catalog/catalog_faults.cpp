@@ -6,6 +6,7 @@ namespace {
 
 CatalogFaultPlan Plan;
 std::int64_t Calls = 0;
+std::vector<CatalogCall>* Recorded = nullptr;
 
 }  // namespace
 
@@ -25,5 +26,11 @@ bool CatalogCallFails(std::size_t bytes, std::size_t& tornBytes) {
 }
 
 int CatalogFaultError() { return Plan.error; }
+
+void RecordCatalogCalls(std::vector<CatalogCall>* calls) { Recorded = calls; }
+
+void NoteCatalogCall(CatalogCall::Kind kind, const std::string& name, std::int64_t offset, std::string_view bytes) {
+  if (Recorded != nullptr) Recorded->push_back(CatalogCall{kind, name, offset, std::string(bytes)});
+}
 
 }  // namespace calvo

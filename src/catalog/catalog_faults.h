@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace calvo {
 
@@ -26,5 +28,22 @@ std::int64_t CatalogCallsMade();
 // write of 'bytes' bytes, 'tornBytes' is how many it puts before failing.
 bool CatalogCallFails(std::size_t bytes, std::size_t& tornBytes);
 int CatalogFaultError();
+
+// Every call that changes what is on the disk, as a power-cut test needs
+// it: what reached the kernel, file by file, and which syncs put it on the
+// disk. A file's Sync covers the file's data; SyncFolder covers the
+// folder's entries (a made or removed file).
+struct CatalogCall {
+  enum class Kind { Create, Write, Truncate, Sync, Remove, SyncFolder };
+  Kind kind = Kind::Write;
+  std::string name;         // the file; empty for SyncFolder
+  std::int64_t offset = 0;  // Write: where; Truncate: the new length
+  std::string bytes;        // Write: what
+};
+// Starts (a vector) or stops (null) recording the calls that succeed.
+void RecordCatalogCalls(std::vector<CatalogCall>* calls);
+// For the file layer: one call that succeeded.
+void NoteCatalogCall(CatalogCall::Kind kind, const std::string& name, std::int64_t offset = 0,
+                     std::string_view bytes = {});
 
 }  // namespace calvo

@@ -30,10 +30,12 @@ OpenFile::OpenFile(std::string name, bool writing, bool creating) : name_(std::m
   if (fd_ < 0 && writing && creating && errno == ENOENT) {
     fd_ = OpenRetrying(flags | O_CREAT | O_EXCL);
     created_ = fd_ >= 0;
+    if (created_) NoteCatalogCall(CatalogCall::Kind::Create, name_);
     if (fd_ < 0 && errno == EEXIST) fd_ = OpenRetrying(flags);  // made meanwhile
   }
   if (fd_ < 0) {
     missing_ = errno == ENOENT;
+    errorNumber_ = errno;
     error_ = Reason(name_, "cannot open");
   } else if (!IsOrdinaryFile()) {
     ::close(fd_);
@@ -47,6 +49,7 @@ OpenFile OpenFile::NewFile(std::string name) {
   file.name_ = std::move(name);
   file.fd_ = file.OpenRetrying(O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   file.created_ = file.fd_ >= 0;
+  if (file.created_) NoteCatalogCall(CatalogCall::Kind::Create, file.name_);
   if (file.fd_ < 0) file.Fail("cannot make");
   return file;
 }
@@ -55,6 +58,7 @@ OpenFile::OpenFile(OpenFile&& other) noexcept
     : name_(std::move(other.name_)),
       error_(std::move(other.error_)),
       fd_(std::exchange(other.fd_, -1)),
+      errorNumber_(other.errorNumber_),
       created_(other.created_),
       missing_(other.missing_) {}
 
@@ -90,7 +94,9 @@ bool OpenFile::WriteAt(std::int64_t offset, std::string_view bytes) {
     errno = CatalogFaultError();
     return Fail("cannot write");
   }
-  return WriteAll(offset, bytes);
+  if (!WriteAll(offset, bytes)) return false;
+  NoteCatalogCall(CatalogCall::Kind::Write, name_, offset, bytes);
+  return true;
 }
 
 bool OpenFile::WriteAll(std::int64_t offset, std::string_view bytes) {
@@ -129,7 +135,9 @@ bool OpenFile::Truncate(std::int64_t length) {
   int result;
   do result = ::ftruncate(fd_, static_cast<off_t>(length));
   while (result != 0 && errno == EINTR);
-  return result == 0 || Fail("cannot cut");
+  if (result != 0) return Fail("cannot cut");
+  NoteCatalogCall(CatalogCall::Kind::Truncate, name_, length);
+  return true;
 }
 
 bool OpenFile::Sync() {
@@ -139,7 +147,27 @@ bool OpenFile::Sync() {
     return Fail("cannot sync");
   }
   if (::fsync(fd_) != 0) return Fail("cannot sync");
+  NoteCatalogCall(CatalogCall::Kind::Sync, name_);
   return !created_ || SyncDirectory();
+}
+
+bool OpenFile::Remove(const std::string& name, std::string& error) {
+  std::size_t torn = 0;
+  if (CatalogCallFails(0, torn)) {
+    errno = CatalogFaultError();
+    error = Reason(name, "cannot remove");
+    return false;
+  }
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT) {
+    error = Reason(name, "cannot remove");
+    return false;
+  }
+  NoteCatalogCall(CatalogCall::Kind::Remove, name);
+  OpenFile folder;
+  folder.name_ = name;
+  if (folder.SyncDirectory()) return true;
+  error = folder.error_;
+  return false;
 }
 
 bool OpenFile::Close() {
@@ -166,12 +194,14 @@ bool OpenFile::SyncDirectory() {
   while (directory < 0 && errno == EINTR);
   if (directory < 0) return Fail("cannot open the directory to sync");
   bool synced = ::fsync(directory) == 0;
+  if (synced) NoteCatalogCall(CatalogCall::Kind::SyncFolder, {});
   if (!synced) Fail("cannot sync the directory");
   ::close(directory);
   return synced;
 }
 
 bool OpenFile::Fail(const char* what) {
+  errorNumber_ = errno;
   error_ = Reason(name_, what);
   return false;
 }

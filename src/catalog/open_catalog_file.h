@@ -33,6 +33,8 @@ class OpenFile {
   // True when the open failed because no file of that name exists.
   bool Missing() const { return missing_; }
   const std::string& error() const { return error_; }
+  // The errno of the last failure (0: none yet).
+  int errorNumber() const { return errorNumber_; }
   const std::string& Name() const { return name_; }
 
   // Up to length bytes at offset; fewer only at the end of the file.
@@ -53,6 +55,9 @@ class OpenFile {
   // names it: without the second a crash can lose a new file whole.
   bool Sync();
   bool Close();
+  // Removes a file of the current directory (a missing one is no failure)
+  // and syncs the folder, so the removal is on the disk.
+  static bool Remove(const std::string& name, std::string& error);
 
  private:
   OpenFile() = default;
@@ -65,6 +70,7 @@ class OpenFile {
   std::string name_;
   std::string error_;
   int fd_ = -1;
+  int errorNumber_ = 0;
   bool created_ = false;
   bool missing_ = false;
 };

@@ -1,5 +1,6 @@
 #include "catalog/range_warnings.h"
 
+#include "catalog/catalog_change.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
 #include "catalog/open_catalog_file.h"
@@ -41,6 +42,11 @@ std::vector<std::string> RangePastFileEndWarnings(std::string_view base, std::si
 
 void WarnOfRangesPastFileEnd(std::string_view base, std::FILE* err) {
   for (const std::string& warning : RangePastFileEndWarnings(base)) std::fputs(warning.c_str(), err);
+}
+
+void SettleForReading(std::string_view base, std::FILE* err) {
+  const CatalogWrite settled = SettleCatalog(base);
+  if (!settled) std::fprintf(err, "calvodir: %s\n", settled.error.c_str());
 }
 
 }  // namespace calvo

@@ -22,4 +22,11 @@ std::vector<std::string> RangePastFileEndWarnings(std::string_view base, std::si
 // The same lines written to 'err'.
 void WarnOfRangesPastFileEnd(std::string_view base, std::FILE* err = stderr);
 
+// Before a command that only reads: what a change cut short by a crash
+// left is put back (SettleCatalog, catalog/catalog_change.h), so the
+// catalogue reads as before that change; where it cannot be put back
+// here, 'err' says that an unfinished change is pending and how to mend
+// it, and the catalogue is read as it is.
+void SettleForReading(std::string_view base, std::FILE* err = stderr);
+
 }  // namespace calvo

@@ -83,25 +83,26 @@ CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, Catal
     if (disk.diskNumber < 1 || disk.diskNumber > HighestDiskNumber)
       return Refused("disk number " + std::to_string(disk.diskNumber) + " out of range");
   if (CatalogWrite made = CreateCatalogFiles(base); !made) return made;
-  bool withFiles = false;
-  for (const NewDisk& disk : disks) withFiles = withFiles || !disk.lines.empty();
   CatalogChange change(base);
   CatalogTail tail;
-  // A save without files leaves the file list alone, orphans and all: the
-  // next save with files cuts them.
-  if (!change.Mend(tail, withFiles)) return change.Undo();
+  // Nothing is cut: what lies past every disk's range is either a change
+  // that never finished, which its journal put back when the change took
+  // the catalogue, or records the catalogue keeps (the earlier files of a
+  // disk saved again with fewer).
+  if (!change.ReadTail(tail)) return change.Undo();
   if (mended != nullptr) *mended = tail;
-  const std::int32_t firstFreeDisk = NextRecordNumber(tail.DiskKeptBytes(), DiskRecordLength);
+  const std::int32_t firstFreeDisk = NextRecordNumber(tail.diskBytes, DiskRecordLength);
+  const std::int32_t firstFile = NextFileRecordNumber(tail.fileBytes, tail.highestClaimedFile);
   if (std::int32_t taken = 0; !MoveTakenNumbers(disks, firstFreeDisk, taken)) {
     (void)change.Finish();
     return Refused(CatalogFileName(base, CatalogFile::Disks) + ": disk " + DiskNumberText(taken) +
                    " was saved by another program meanwhile");
   }
-  if (!NumberFileRecords(disks, tail.NextFileRecord())) {
+  if (!NumberFileRecords(disks, firstFile)) {
     (void)change.Finish();
     return Refused(CatalogFileName(base, CatalogFile::Files) + ": too many file records");
   }
-  if (!change.WriteRecords(CatalogFile::Files, tail.NextFileRecord(), PackedFiles(disks)) ||
+  if (!change.WriteRecords(CatalogFile::Files, firstFile, PackedFiles(disks)) ||
       !change.Sync(CatalogFile::Files) || !WriteDiskRecords(change, disks))
     return change.Undo();
   return change.Finish();

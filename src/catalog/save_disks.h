@@ -33,19 +33,18 @@ struct NewDisk {
 
 // Saves disks into catalogue 'base' in one change, all or nothing:
 //  1. makes a missing file of the catalogue, empty;
-//  2. mends what an unfinished save left at the ends of the files
-//     (catalog/catalog_tail.h), a finished step of its own; the file list
-//     only when some disk has file lines; 'mended', when given, is what
-//     was found;
-//  3. gives the file records numbers from the mended tail's
-//     NextFileRecord() on, disk after disk in order, writes them in one
-//     write and syncs the file list;
+//  2. takes the catalogue (an unfinished change is put back from its
+//     journal) and reads the tail of both files (catalog/catalog_tail.h);
+//     'mended', when given, is what was found; nothing is cut;
+//  3. gives the file records numbers from past the end of the file list
+//     and past every claimed range on, disk after disk in order, writes
+//     them in one write and syncs the file list;
 //  4. writes the disk records, one write for each run of consecutive disk
 //     numbers, and syncs the disk file.
-// A failure in 3 or 4 puts both files back as they were after 2
-// (CatalogWrite::restored says whether that worked). Refused, with nothing
-// written, when a disk number is outside 1..HighestDiskNumber; refused
-// after 2, with only the mend done, when the file records would pass
+// A failure in 3 or 4 puts both files back as they were (CatalogWrite::
+// restored says whether that worked); a power cut in 3 or 4 leaves the
+// journal that does the same. Refused, with nothing written, when a disk
+// number is outside 1..HighestDiskNumber, or when the file records would pass
 // HighestFileRecordNumber, or a disk numbered as new is no longer new and
 // may not move (or moving it would pass HighestDiskNumber).
 CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, CatalogTail* mended = nullptr);

@@ -51,6 +51,7 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
   std::string message;
   std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
+  SettleForReading(*base);
   WarnOfRangesPastFileEnd(*base);
   if (sqlite) {
     std::string error = ExportSqlite(*base, std::string(arguments[3]));
@@ -68,6 +69,7 @@ int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
   std::string message;
   std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
+  SettleForReading(*base);
   WarnOfRangesPastFileEnd(*base);
   TextOutput out(STDOUT_FILENO);
   std::string error = ListDuplicates(*base, out);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalog/catalog_names.h"
+#include "catalog/range_warnings.h"
 #include "text/text_output.h"
 #include "find/find_files.h"
 #include "find/find_output.h"
@@ -35,6 +36,7 @@ int RunFindCommand(std::span<const std::string_view> arguments) {
   if (!query) return Fail(message, true);
   std::optional<std::string> base = ExistingCatalogueName(query->catalogue, message);
   if (!base) return Fail(message);
+  SettleForReading(*base);
   TextOutput out(STDOUT_FILENO);
   FindWriter writer(query->format, out);
   FindResult result = FindFiles(*base, *query, [&](const FoundFile& file) { writer.Write(file); });

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "catalog/catalog_journal.h"
 #include "catalog/screens/disk_record_form.h"
 #include "catalog/catalog_files.h"
 #include "catalog/records.h"
@@ -187,9 +188,10 @@ std::string FileRefusingDelete(const Browser& b) {
   return {};
 }
 
-// The catalogue file a failed write names first (errors start with it).
+// The catalogue file a failed write names first (errors start with it):
+// one of the two, or the journal that a change writes before them.
 std::string FailedFileName(std::string_view error) {
-  for (std::string name : {DiskFileName(), FileListName()})
+  for (std::string name : {DiskFileName(), FileListName(), JournalFileName(DatabaseName)})
     if (error.starts_with(name + ":")) return name;
   return DatabaseName;
 }

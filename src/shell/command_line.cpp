@@ -217,6 +217,7 @@ void NoteOnStderr(const std::optional<CommandLineQuery>& query) {
     std::fprintf(stderr, "calvodir: only one word is searched (and an optional *); \"%s\" ignored\n",
                  ignored.c_str());
   }
+  SettleForReading(query->databaseName);
   WarnOfRangesPastFileEnd(query->databaseName);
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "acquire/batch_add.h"
+#include "catalog/catalog_journal.h"
 #include "catalog/catalog_faults.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/records.h"
@@ -220,7 +221,8 @@ TEST_F(BatchEndTest, ABatchIsSavedWithTwoSyncs) {
   arguments.insert(arguments.end(), images.begin(), images.begin() + 10);
   SetCatalogFaultPlan({});
   ASSERT_EQ(RunBatch(arguments).status, BatchAllAdded);
-  EXPECT_EQ(CatalogCallsMade(), 4 + 2) << "the two new files made and synced, then one batch";
+  EXPECT_EQ(CatalogCallsMade(), 2 + 2 + 4 + 1)
+      << "the two new files made and synced, the journal begun, one batch, the journal removed";
   EXPECT_EQ(SoundDisks("SYNC").size(), 10u);
 }
 
@@ -270,17 +272,22 @@ TEST_F(BatchEndTest, AMixedCaseLabelNamesTheDiskInUpperCase) {
 // What an unfinished save left (file records no disk claims, a torn disk
 // record) is cut before the batch writes, so the new disks' records follow
 // the last claimed one and nothing is listed twice.
-TEST_F(BatchEndTest, TheBatchMendsWhatAnUnfinishedSaveLeft) {
+TEST_F(BatchEndTest, TheBatchPutsBackWhatAnUnfinishedSaveLeft) {
   ASSERT_EQ(RunBatch({"--add", "MEND", images[0]}).status, BatchAllAdded);
   const std::string sound = ReadWholeFile("MEND.FIL");
   // An earlier run killed between the file records and the disk record of
-  // disk 2, and a torn disk record of disk 3.
+  // disk 2, with the disk record half written: its journal is left.
+  {
+    CatalogJournal unfinished("MEND");
+    ASSERT_TRUE(unfinished.Begin()) << unfinished.error();
+  }
   WriteWholeFile("MEND.FIL", sound + sound.substr(0, 2 * FileRecordLength) + std::string(30, 'x'));
   WriteWholeFile("MEND.DSK", ReadWholeFile("MEND.DSK") + std::string(80, '0'));
   const BatchResult again = RunBatch({"--add", "MEND", images[1], images[2]});
   EXPECT_EQ(again.status, BatchAllAdded) << again.out;
   EXPECT_EQ(SoundDisks("MEND"), (std::vector<std::string>{"DISK00001", "DISK00002", "DISK00003"}));
   EXPECT_EQ(UnpackDiskRecord(ReadWholeFile("MEND.DSK").substr(DiskRecordLength)).FirstFile, " 3     ");
+  EXPECT_FALSE(JournalExists("MEND"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "acquire/disk_editor.h"
+#include "catalog/catalog_journal.h"
 #include "catalog/catalog_faults.h"
 #include "catalog/catalog_files.h"
 #include "form_test_support.h"
@@ -154,18 +155,37 @@ TEST_F(DiskSaveFailureTest, EveryFailingCallOfASaveIsToldTruly) {
   }
 }
 
-// An earlier save killed between its file records and its disk record
-// left them behind, the last one torn: the next save cuts them away first,
-// so its disk's records are the only ones that carry its number.
-TEST_F(DiskSaveFailureTest, ASaveCutsWhatAnUnfinishedSaveLeft) {
+// Records past every disk's range: what a save killed between its file
+// records and its disk record left, which its journal names, is put back
+// before the next save writes; without a journal (an older program's
+// leftovers, or a disk saved again with fewer files) they stay where they
+// are and the next disk's records follow them.
+class LeftoversTest : public DiskSaveFailureTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(LeftoversTest, ASavePutsBackOnlyWhatAJournalNames) {
+  const bool journal = GetParam();
   const std::string orphan = PackFileRecord(FileRecord{"A.TXT", " 1"});
-  WriteWholeFile("TEST.FIL", orphan + orphan + orphan.substr(0, 50));
+  const std::string leftovers = orphan + orphan + orphan.substr(0, 50);
+  if (journal) {
+    CatalogJournal unfinished("TEST");
+    ASSERT_TRUE(unfinished.Begin()) << unfinished.error();
+  }  // left as a kill leaves it
+  WriteWholeFile("TEST.FIL", leftovers);
   SaveDisk('f');
   Run();
-  EXPECT_EQ(Disk(1).FirstFile, " 1     ");
-  EXPECT_EQ(Disk(1).LastFile, " 3     ");
-  EXPECT_EQ(FileLength("TEST.FIL"), 3 * 74);
+  EXPECT_FALSE(JournalExists("TEST"));
+  EXPECT_EQ(Disk(1).FirstFile, journal ? " 1     " : " 4     ");
+  EXPECT_EQ(Disk(1).LastFile, journal ? " 3     " : " 6     ");
+  EXPECT_EQ(FileLength("TEST.FIL"), journal ? 3 * 74 : 6 * 74);
+  if (!journal) {
+    EXPECT_EQ(ReadWholeFile("TEST.FIL").substr(0, 2 * 74), leftovers.substr(0, 2 * 74));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Journal, LeftoversTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "NamedByAJournal" : "NoJournal";
+                         });
 
 TEST_F(DiskSaveFailureTest, FailedSaveWithoutFilesIsReported) {
   Resize("TEST.DSK", 99998ull * 122);

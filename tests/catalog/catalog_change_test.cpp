@@ -105,8 +105,14 @@ void Check(const Change& change, const Files& before, const Files& after, const 
     EXPECT_EQ(Now(), before) << "reported not saved, but the files changed: " << result.error;
   } else {
     EXPECT_TRUE(mode.andAfter) << "putting back failed though only one call failed: " << result.error;
-    EXPECT_NE(result.error.find("putting it back failed"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("the next change to the catalogue puts it back"), std::string::npos)
+        << result.error;
   }
+  // Whatever the change left, the journal of an unfinished one included,
+  // the next program to take the catalogue finds it as reported.
+  ASSERT_TRUE(SettleCatalog("CAT").ok);
+  EXPECT_EQ(Now(), result.ok ? after : before) << "after the next change: " << result.error;
+  EXPECT_FALSE(JournalExists("CAT"));
 }
 
 TEST(CatalogChangeFaults, EveryFailingWriteSyncOrCutLeavesBothFilesAsTheyWere) {

@@ -1,10 +1,14 @@
-// calvodir --add stopped at every write, sync and cut of the catalogue
-// files (killed there, killed with the write torn, or the call failing as
-// a failing or full disk fails it) and at random moments, with the
-// catalogue judged after each stop and after the batch is run again:
+// calvodir --add stopped at every write, sync, cut and unlink of the
+// catalogue files and their journal (killed there, killed with the write
+// torn, or the call failing as a failing or full disk fails it) and at
+// random moments, with the catalogue judged after each stop, as the next
+// program reads it (the journal of a change cut short put back), and after
+// the batch is run again:
+// - a killed run leaves both files byte for byte as before its batch or
+//   after it, never a mixture, and never before a batch it reported;
 // - every disk that holds its own number claims file records that are
 //   there, carry its number and are its image's files; the check finds
-//   nothing but what the next save cuts (orphans, torn tails at the end);
+//   nothing;
 // - a failed save ("not saved", status 2) leaves both files byte for byte
 //   as they were after the disks it reported as added;
 // - run again, the batch completes with nothing twice: each image is one
@@ -15,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -22,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_change.h"
 #include "catalog/catalog_check.h"
 #include "catalog/catalog_files.h"
 #include "catalog/records.h"
@@ -48,9 +54,19 @@ Catalogue ReadCatalogue(const std::string& dir) {
   return {ReadWholeFile(dir + "/CAT.DSK"), ReadWholeFile(dir + "/CAT.FIL")};
 }
 
-void WriteCatalogue(const std::string& dir, const Catalogue& catalogue) {
+void WriteCatalogue(const std::string& dir, const Catalogue& catalogue, const std::string& journal = {}) {
   WriteWholeFile(dir + "/CAT.DSK", catalogue.disks);
   WriteWholeFile(dir + "/CAT.FIL", catalogue.files);
+  std::filesystem::remove(dir + "/CAT.JNL");
+  if (!journal.empty()) WriteWholeFile(dir + "/CAT.JNL", journal);
+}
+
+// What the next program to read the catalogue finds: a change cut short
+// put back from its journal.
+std::string Settle(const std::string& dir) {
+  InDirectory in(dir);
+  const CatalogWrite settled = SettleCatalog("CAT");
+  return settled ? std::string() : settled.error;
 }
 
 struct Stop {
@@ -102,10 +118,11 @@ class Shelf {
   // second one removed, so removal marks end the file list.
   std::vector<std::string> Batch() const { return {images_[2]->Path(), images_[3]->Path(), images_[4]->Path()}; }
   const Catalogue& Prefix(std::size_t added) const { return prefixes_[added]; }
-  // The start catalogue as a crash left it: the first disk's file records
-  // written and its disk record not, and a torn record at the end of each
-  // file. The mend before the next save makes it Prefix(0) again.
+  // The start catalogue as a kill left it: the batch's file records
+  // written and synced, its disk records not, and the journal that puts
+  // it back to Prefix(0).
   const Catalogue& Crashed() const { return crashed_; }
+  const std::string& CrashedJournal() const { return crashedJournal_; }
   const std::string& CrashedCalls() const { return crashedCalls_; }
   const Catalogue& Whole() const { return prefixes_.back(); }
   // The calls of a clean run on the catalogue files: w, s or c each.
@@ -138,13 +155,15 @@ class Shelf {
   void MakeCrashed() {
     TempDir dir;
     WriteCatalogue(dir.Path(), start_);
-    const ChildRun killed = RunAdd(dir.Path(), Stop{"kill", 2, -1});
+    // Killed at the write after the file list's sync: the disk records'.
+    const std::size_t fileListSync = calls_.find('s', calls_.find("ws", calls_.find('w', 0) + 2) + 1);
+    const std::size_t diskWrite = calls_.find('w', fileListSync);
+    if (diskWrite == std::string::npos) throw std::runtime_error("no disk record write in " + calls_);
+    const ChildRun killed = RunAdd(dir.Path(), Stop{"kill", static_cast<long>(diskWrite + 1), -1});
     crashed_ = ReadCatalogue(dir.Path());
-    if (killed.signal != SIGKILL || crashed_.files.size() <= start_.files.size())
-      throw std::runtime_error("no orphans from a kill at the first sync");
-    crashed_.disks += start_.disks.substr(0, 30);
-    crashed_.files += start_.files.substr(0, 20);
-    WriteCatalogue(dir.Path(), crashed_);
+    crashedJournal_ = ReadWholeFile(dir.Path() + "/CAT.JNL");
+    if (killed.signal != SIGKILL || crashed_.files.size() <= start_.files.size() || crashedJournal_.empty())
+      throw std::runtime_error("no file records and journal from a kill at the disk records' write, calls " + calls_);
     const ChildRun counted = RunAdd(dir.Path(), Stop{}, dir.Path() + "/tally");
     crashedCalls_ = ReadWholeFile(dir.Path() + "/tally");
     if (counted.status != 0) throw std::runtime_error("the batch fails on the crashed catalogue: " + counted.err);
@@ -166,6 +185,7 @@ class Shelf {
   std::vector<std::unique_ptr<FatImage>> images_;
   Catalogue start_;
   Catalogue crashed_;
+  std::string crashedJournal_;
   std::string crashedCalls_;
   std::vector<Catalogue> prefixes_;
   std::string calls_;
@@ -224,24 +244,13 @@ std::vector<std::pair<std::int64_t, std::string>> Searched(const std::string& di
 std::vector<std::string> Violations(const std::string& dir, bool afterRun) {
   std::vector<std::string> violations;
   const Catalogue now = ReadCatalogue(dir);
-  // What a search may list besides the disks' own files until the next
-  // save cuts it: the orphans.
-  std::vector<std::pair<std::int64_t, std::string>> orphans;
   {
     InDirectory in(dir);
+    if (JournalExists("CAT")) violations.push_back("a journal is left after the catalogue was read");
     const CatalogRead<CatalogCheck> check = CheckCatalog("CAT");
     if (!check.ok()) return {"the check failed: " + check.error};
-    for (const CatalogFinding& finding : check.value.findings) {
-      const bool mendedNext = finding.mended &&
-                              (finding.kind == FindingKind::OrphanRecords || finding.kind == FindingKind::TornRecord);
-      if (afterRun || !mendedNext) violations.push_back("check: " + FindingText("CAT", finding));
-      if (finding.kind != FindingKind::OrphanRecords) continue;
-      for (std::int32_t r = finding.first; r <= finding.last; ++r) {
-        const std::string_view record = std::string_view(now.files).substr(static_cast<std::size_t>(r - 1) * FileRecordLength, FileRecordLength);
-        orphans.emplace_back(LeadingNumber(RecordField(record, FileRecordOffset::FileDiskNo)),
-                             std::string(TrimmedBlanks(RecordField(record, FileRecordOffset::FileEntry))));
-      }
-    }
+    for (const CatalogFinding& finding : check.value.findings)
+      violations.push_back("check: " + FindingText("CAT", finding));
   }
   std::map<std::string, DiskSeen> expected;
   for (const auto& [n, seen] : Disks(TheShelf().Whole())) expected[seen.record] = seen;
@@ -266,10 +275,9 @@ std::vector<std::string> Violations(const std::string& dir, bool afterRun) {
   // The search for TXT finds every file but the volume labels.
   std::erase_if(held, [](const auto& entry) { return entry.second.find("TXT") == std::string::npos; });
   std::sort(held.begin(), held.end());
-  std::sort(orphans.begin(), orphans.end());
   const auto listed = Searched(dir, violations);
   for (const auto& entry : listed)
-    if (!std::binary_search(held.begin(), held.end(), entry) && !std::binary_search(orphans.begin(), orphans.end(), entry))
+    if (!std::binary_search(held.begin(), held.end(), entry))
       violations.push_back("the search lists " + entry.second + " on disk " + std::to_string(entry.first) +
                            ", which does not hold it");
   if (afterRun && listed != held) violations.push_back("the search does not list each file once");
@@ -295,34 +303,32 @@ std::size_t AddedLines(const std::string& out) {
 
 // One trial: the stopped run, the judgement, the batch again, the
 // judgement again. The violations, each naming the stop.
-// A failed run from the crashed catalogue may have finished its mend, or
-// cut one file of the two before the mend failed.
-bool AsBeforeOrMended(const Catalogue& now, const Catalogue& crashed, const Catalogue& mended) {
-  return (now.disks == crashed.disks || now.disks == mended.disks) &&
-         (now.files == crashed.files || now.files == mended.files);
-}
-
 std::vector<std::string> Trial(const Stop& stop, bool fromCrash) {
   const Shelf& shelf = TheShelf();
   TempDir dir;
-  WriteCatalogue(dir.Path(), fromCrash ? shelf.Crashed() : shelf.Prefix(0));
+  if (fromCrash)
+    WriteCatalogue(dir.Path(), shelf.Crashed(), shelf.CrashedJournal());
+  else
+    WriteCatalogue(dir.Path(), shelf.Prefix(0));
   const ChildRun stopped = shelf.RunAdd(dir.Path(), stop);
   std::vector<std::string> violations;
   if (stopped.timedOut) violations.push_back("the stopped run hung");
   const bool killing = stop.killAfterUs >= 0 || stop.fault == "kill" || stop.fault == "torn";
   if (killing && stop.killAfterUs < 0 && stopped.signal != SIGKILL)
     violations.push_back("not killed (status " + std::to_string(stopped.status) + ")");
-  if (!killing) {
-    if (stopped.status != 2) violations.push_back("a failed save ended with status " + std::to_string(stopped.status));
-    const std::size_t added = AddedLines(stopped.out);
-    const Catalogue now = ReadCatalogue(dir.Path());
-    const bool asReported = added <= shelf.Batch().size() &&
-                            (now == shelf.Prefix(added) ||
-                             (fromCrash && added == 0 && AsBeforeOrMended(now, shelf.Crashed(), shelf.Prefix(0))));
-    if (!asReported)
-      violations.push_back("not saved, yet the files are not as after the " + std::to_string(added) +
-                           " disks reported added");
-  }
+  if (!killing && stopped.status != 2)
+    violations.push_back("a failed save ended with status " + std::to_string(stopped.status));
+  if (std::string error = Settle(dir.Path()); !error.empty()) violations.push_back("not put back: " + error);
+  const std::size_t added = AddedLines(stopped.out);
+  const Catalogue now = ReadCatalogue(dir.Path());
+  // Killed, the run may have saved more than it lived to report; failed,
+  // exactly what it reported.
+  bool asReported = false;
+  for (std::size_t k = added; k <= shelf.Batch().size() && !asReported; ++k)
+    asReported = now == shelf.Prefix(k) && (killing || k == added);
+  if (!asReported)
+    violations.push_back("the files are not as before or after a batch, or lost one of the " + std::to_string(added) +
+                         " disks reported added");
   for (const std::string& v : Violations(dir.Path(), false)) violations.push_back("after the stop: " + v);
   const ChildRun again = shelf.RunAdd(dir.Path(), Stop{});
   if (again.status != 0 && again.status != 1) violations.push_back("the batch again failed: " + again.err);
@@ -357,13 +363,19 @@ TEST(CrashTest, TheBatchMakesCallsToStopAt) {
   EXPECT_GE(std::count(calls.begin(), calls.end(), 'w'), 2) << calls;
   EXPECT_GE(std::count(calls.begin(), calls.end(), 's'), 2) << calls;
   std::printf("a clean run: calls %s on the catalogue files, %ld us\n", calls.c_str(), TheShelf().CleanUs());
-  // From the crashed catalogue the mend cuts both files first.
+  // The journal is written and synced before either file, and removed
+  // after both are synced.
+  EXPECT_EQ(calls.substr(0, 2), "ws") << calls;
+  EXPECT_EQ(calls.back(), 'u') << calls;
+  // From the crashed catalogue the journal is played back first: the file
+  // list and the disk file each cut to its length and synced, the journal
+  // removed.
   const std::string& mending = TheShelf().CrashedCalls();
-  EXPECT_EQ(mending.substr(0, 4), "cscs") << mending;
+  EXPECT_EQ(mending.substr(0, 5), "cscsu") << mending;
   std::printf("from a crash: calls %s\n", mending.c_str());
 }
 
-TEST(CrashTest, KilledAtEveryWriteSyncAndCut) { RunTrials(AtEveryCall("kill", "wsc")); }
+TEST(CrashTest, KilledAtEveryWriteSyncCutAndUnlink) { RunTrials(AtEveryCall("kill", "wscu")); }
 
 TEST(CrashTest, KilledHalfWayThroughEveryWrite) { RunTrials(AtEveryCall("torn", "w")); }
 
@@ -377,17 +389,18 @@ TEST(CrashTest, KilledAtRandomMoments) {
   RunTrials(stops);
 }
 
-TEST(CrashTest, FailingDiskAtEveryCallSavesNothingItDoesNotReport) { RunTrials(AtEveryCall("eio", "wsc")); }
+TEST(CrashTest, FailingDiskAtEveryCallSavesNothingItDoesNotReport) { RunTrials(AtEveryCall("eio", "wscu")); }
 
 TEST(CrashTest, DiskFullFromEveryWriteOnSavesNothingItDoesNotReport) { RunTrials(AtEveryCall("full", "w")); }
 
-// The mend itself stopped: a crash while cutting what a crash left.
-TEST(CrashTest, KilledWhileMendingWhatACrashLeft) {
-  RunTrials(AtEveryCall("kill", "wsc", TheShelf().CrashedCalls()), true);
+// The putting back itself stopped: a crash while playing back the journal
+// a crash left, and the save after it.
+TEST(CrashTest, KilledWhilePuttingBackWhatACrashLeft) {
+  RunTrials(AtEveryCall("kill", "wscu", TheShelf().CrashedCalls()), true);
 }
 
-TEST(CrashTest, FailingDiskWhileMendingWhatACrashLeft) {
-  RunTrials(AtEveryCall("eio", "wsc", TheShelf().CrashedCalls()), true);
+TEST(CrashTest, FailingDiskWhilePuttingBackWhatACrashLeft) {
+  RunTrials(AtEveryCall("eio", "wscu", TheShelf().CrashedCalls()), true);
 }
 
 }  // namespace

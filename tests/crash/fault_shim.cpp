@@ -1,6 +1,7 @@
 // Preloaded into the program (LD_PRELOAD) by the crash tests: counts the
 // write(), pwrite(), fsync(), fdatasync() and ftruncate() calls on the
-// catalogue's files (names ending in .DSK or .FIL) and, at the call named
+// catalogue's files (names ending in .DSK or .FIL, and the journal, .JNL),
+// and the unlink() of the journal, and, at the call named
 // by CALVODIR_FAULT_AT (counted from 1), does what CALVODIR_FAULT says:
 //   kill    SIGKILL before the call: the process dies with nothing of it done
 //   torn    a write puts half its bytes, then SIGKILL (a sync: SIGKILL)
@@ -9,7 +10,7 @@
 //           bytes, every later write that needs new space fails with
 //           ENOSPC (writes over held bytes, syncs and cuts work)
 // CALVODIR_FAULT_TALLY names a file that gets the calls when the process
-// exits, one letter each (w a write, s a sync, c a cut), so a test learns
+// exits, one letter each (w a write, s a sync, c a cut, u an unlink), so a test learns
 // what a clean run does and where to stop it.
 #include <dlfcn.h>
 #include <errno.h>
@@ -35,7 +36,12 @@ bool IsCatalogueFile(int fd) {
   if (length < 4) return false;
   path[length] = '\0';
   const char* end = path + length - 4;
-  return strcmp(end, ".DSK") == 0 || strcmp(end, ".FIL") == 0;
+  return strcmp(end, ".DSK") == 0 || strcmp(end, ".FIL") == 0 || strcmp(end, ".JNL") == 0;
+}
+
+bool IsJournalName(const char* name) {
+  const size_t length = strlen(name);
+  return length >= 4 && strcmp(name + length - 4, ".JNL") == 0;
 }
 
 const char* Action() {
@@ -55,7 +61,7 @@ bool Grows(int fd, off_t offset, size_t bytes) {
 // is set for Fail. A write over bytes the file holds still works on a
 // full disk.
 Step Decide(int fd, char kind, off_t offset = -1, size_t bytes = 0) {
-  if (!IsCatalogueFile(fd)) return Step::Real;
+  if (kind != 'u' && !IsCatalogueFile(fd)) return Step::Real;
   const bool isWrite = kind == 'w';
   if (Count < static_cast<long>(sizeof Tally) - 1) Tally[Count] = kind;
   ++Count;
@@ -125,6 +131,12 @@ ssize_t pwrite64(int fd, const void* buffer, size_t bytes, off_t offset) {
   if (step == Step::Fail) return -1;
   if (step == Step::Half) return AfterHalf(real(fd, buffer, bytes / 2, offset));
   return real(fd, buffer, bytes, offset);
+}
+
+int unlink(const char* name) {
+  static auto real = Next<int (*)(const char*)>("unlink");
+  if (IsJournalName(name) && Decide(-1, 'u') == Step::Fail) return -1;
+  return real(name);
 }
 
 int fsync(int fd) {

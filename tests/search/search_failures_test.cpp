@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "catalog/catalog_faults.h"
 #include "catalog/records.h"
 #include "screen/keyboard.h"
@@ -139,9 +141,19 @@ TEST_F(BrowserFailureTest, DeleteWithAReadOnlyFileList) {
 TEST_F(BrowserFailureTest, DeleteThatFailsAnywhereLeavesTheDiskWhole) {
   Choose('d', 5);
   SetCatalogFaultPlan({});
+  std::vector<CatalogCall> recorded;
+  RecordCatalogCalls(&recorded);
   Browse();
+  RecordCatalogCalls(nullptr);
+  // The calls the fault plan counts, each with the file it is made on.
+  std::erase_if(recorded, [](const CatalogCall& call) {
+    return call.kind == CatalogCall::Kind::Create || call.kind == CatalogCall::Kind::SyncFolder;
+  });
   const std::int64_t calls = CatalogCallsMade();
-  ASSERT_EQ(calls, 4) << "the disk record and the file records, each written and synced";
+  ASSERT_EQ(calls, static_cast<std::int64_t>(recorded.size()));
+  for (const char* name : {"TEST.DSK", "TEST.FIL"})
+    EXPECT_GE(std::count_if(recorded.begin(), recorded.end(), [&](const CatalogCall& c) { return c.name == name; }), 2)
+        << name << ": written and synced";
   for (std::int64_t n = 1; n <= calls; ++n) {
     SCOPED_TRACE("call " + std::to_string(n));
     WriteDisks(disks);
@@ -152,7 +164,7 @@ TEST_F(BrowserFailureTest, DeleteThatFailsAnywhereLeavesTheDiskWhole) {
     Browse();
     SetCatalogFaultPlan({});
     ExpectFilesUnchanged();
-    const std::string failing = n <= 2 ? "TEST.DSK" : "TEST.FIL";
+    const std::string failing = recorded[static_cast<std::size_t>(n - 1)].name;
     EXPECT_TRUE(AlertShown("CANNOT WRITE " + failing + " - DISK NOT DELETED!!!", 17)) << Dump();
     EXPECT_EQ(NameShown(), "ALPHA");
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalog_change.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_tail.h"
@@ -43,6 +44,9 @@ bool AskToCreate() {
 CatalogWrite RecountCatalogue() {
   // Opening the catalogue makes a file that went missing again, empty.
   if (CatalogWrite opened = CreateCatalogFiles(DatabaseName); !opened) return opened;
+  // What a change cut short by a crash left is put back before anything is
+  // counted; a catalogue that cannot be written here is read as it is.
+  (void)SettleCatalog(DatabaseName);
   // File records are numbered past the end of the file list and past every
   // range a disk claims, so a file list cut short or lost never gives a
   // new disk the numbers of an old one. Both counters come from the one
