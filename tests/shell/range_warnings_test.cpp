@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_journal.h"
 #include "catalog/records.h"
 #include "child_process.h"
 #include "fixtures.h"
@@ -85,6 +90,69 @@ TEST(RangeWarnings, TheCommandsForOtherProgramsSayIt) {
     EXPECT_NE(err.find("disk 00002 claims file records 4 to 5, past the end of CAT.FIL"), std::string::npos) << err;
     EXPECT_EQ(err.find("00001"), std::string::npos) << err;
   }
+}
+
+// A kill between a save's file records and its disk record left both
+// and the journal of that save: every reading command puts it back
+// first, so none lists the files of the disk that was never saved.
+TEST(UnfinishedChange, EveryReadingCommandPutsItBackFirst) {
+  TempDirectory dir;
+  for (const char* command : {"--export CAT", "--duplicates CAT", "--find CAT *.TXT", "CAT F TXT"}) {
+    SCOPED_TRACE(command);
+    WriteWholeFile("CAT.DSK", SavedDisk(1, 1, 3));
+    WriteWholeFile("CAT.FIL", DiskFiles(3, 1));
+    {
+      CatalogJournal unfinished("CAT");
+      ASSERT_TRUE(unfinished.Begin()) << unfinished.error();
+    }
+    WriteWholeFile("CAT.FIL", DiskFiles(3, 1) + DiskFiles(2, 2));
+    std::vector<std::string> argv{CALVODIR_BINARY};
+    std::istringstream words(command);
+    for (std::string word; words >> word;) argv.push_back(word);
+    const ChildRun run = RunChild(argv);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    if (std::string(command) != "--duplicates CAT") {
+      EXPECT_NE(run.out.find("FILE2.TXT"), std::string::npos) << run.out;
+    }
+    EXPECT_EQ(run.out.find(" 2\n"), std::string::npos) << "a file of disk 2 listed: " << run.out;
+    EXPECT_FALSE(JournalExists("CAT"));
+    EXPECT_EQ(ReadWholeFile("CAT.FIL"), DiskFiles(3, 1));
+  }
+}
+
+// Where the catalogue cannot be written, the reader says an unfinished
+// change is pending and reads the catalogue as it is.
+TEST(UnfinishedChange, AReaderThatCannotWriteSaysItIsPending) {
+  TempDirectory dir;
+  WriteWholeFile("CAT.DSK", SavedDisk(1, 1, 3));
+  WriteWholeFile("CAT.FIL", DiskFiles(3, 1));
+  {
+    CatalogJournal unfinished("CAT");
+    ASSERT_TRUE(unfinished.Begin()) << unfinished.error();
+  }
+  WriteWholeFile("CAT.FIL", DiskFiles(3, 1) + DiskFiles(2, 2));
+  chmod("CAT.DSK", 0444);
+  chmod("CAT.FIL", 0444);
+  chmod(".", 0755);
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(seteuid(65534), 0) << "cannot act as nobody";
+  }
+  std::FILE* err = std::tmpfile();
+  SettleForReading("CAT", err);
+  if (root) {
+    ASSERT_EQ(seteuid(0), 0);
+  }
+  std::rewind(err);
+  char said[512] = {};
+  const std::size_t got = std::fread(said, 1, sizeof said - 1, err);
+  std::fclose(err);
+  const std::string message(said, got);
+  EXPECT_NE(message.find("an unfinished change to CAT is pending"), std::string::npos) << message;
+  EXPECT_NE(message.find("calvodir --check CAT --repair"), std::string::npos) << message;
+  EXPECT_TRUE(JournalExists("CAT"));
+  EXPECT_EQ(ReadWholeFile("CAT.FIL"), DiskFiles(3, 1) + DiskFiles(2, 2));
 }
 
 }  // namespace
