@@ -85,21 +85,12 @@ std::set<std::string>& ActiveJournals() {
   return active;
 }
 
-struct KeptRange {
-  CatalogFile file = CatalogFile::Disks;
-  std::int64_t offset = 0;
-  std::string_view bytes;
-};
+using KeptRange = JournalKept;
 
-struct ReadJournal {
-  bool whole = false;  // the header's checksum holds
-  std::int64_t diskLength = -1;
-  std::int64_t fileLength = -1;
-  std::vector<KeptRange> kept;  // every range up to the first torn one
-};
+}  // namespace
 
-ReadJournal Parse(std::string_view text) {
-  ReadJournal journal;
+JournalContents ReadJournalText(std::string_view text) {
+  JournalContents journal;
   const std::size_t end = text.substr(0, LongestLine).find('\n');
   if (end == std::string_view::npos) return journal;
   const std::string_view header = text.substr(0, end);
@@ -128,11 +119,17 @@ ReadJournal Parse(std::string_view text) {
     const std::string_view bytes = text.substr(bytesAt, static_cast<std::size_t>(count));
     const std::string_view signedLine = line.substr(0, line.size() - entry[4].size() - 1);
     if (Hex(Checksum(nonce, signedLine, bytes)) != entry[4] || text[bytesAt + bytes.size()] != '\n') break;
-    journal.kept.push_back({entry[1] == "DSK" ? CatalogFile::Disks : CatalogFile::Files, offset, bytes});
+    const CatalogFile file = entry[1] == "DSK" ? CatalogFile::Disks : CatalogFile::Files;
+    // Only bytes a file held when the journal began are ever kept.
+    const std::int64_t length = file == CatalogFile::Disks ? journal.diskLength : journal.fileLength;
+    if (length < 0 || offset > length || count > length - offset) break;
+    journal.kept.push_back({file, offset, bytes});
     at = bytesAt + bytes.size() + 1;
   }
   return journal;
 }
+
+namespace {
 
 // Puts one file back: its kept ranges, the latest first (an earlier range
 // holds what was there before a later write over the same bytes), then its
@@ -246,7 +243,7 @@ JournalPlayback PlayBackJournal(std::string_view base) {
   if (!journal.ReadAt(0, static_cast<std::size_t>(std::min(length, LargestJournal)), text))
     return failed(journal.error());
   (void)journal.Close();
-  const ReadJournal read = Parse(text);
+  const JournalContents read = ReadJournalText(text);
   std::string error;
   if (read.whole) {
     if (!PutFileBack(base, CatalogFile::Disks, read.diskLength, read.kept, error) ||

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalog/catalog_names.h"
 
@@ -75,6 +76,24 @@ class CatalogJournal {
   bool unjournaled_ = false;
   std::string error_;
 };
+
+// What a journal's bytes hold, as the playback reads them: whole when the
+// header's checksum holds; then the kept ranges up to the first one that is
+// torn (its checksum fails, or it reaches past the length its file had when
+// the journal began, which no kept range does). Outside bytes: every
+// length and offset is checked before use.
+struct JournalKept {
+  CatalogFile file = CatalogFile::Disks;
+  std::int64_t offset = 0;
+  std::string_view bytes;  // inside the text read
+};
+struct JournalContents {
+  bool whole = false;
+  std::int64_t diskLength = -1;
+  std::int64_t fileLength = -1;
+  std::vector<JournalKept> kept;
+};
+JournalContents ReadJournalText(std::string_view text);
 
 enum class JournalOutcome {
   None,      // no journal: nothing to put back

@@ -1,4 +1,4 @@
-// Every input kept in fuzz/catalogue-corpus/ and fuzz/printout-corpus/ is
+// Every input kept in fuzz/catalogue-corpus/, printout-corpus/ and journal-corpus/ is
 // run again through the checks of its fuzzer, so that what a fuzzer once
 // found stays fixed in ordinary test runs.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "../../fuzz/fuzz_one_catalog.h"
+#include "../../fuzz/fuzz_one_journal.h"
 #include "../../fuzz/fuzz_one_printout.h"
 #include "support/corpus_replay.h"
 
@@ -31,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzzers, ReaderCorpus,
                                                   [](const std::uint8_t* data, std::size_t size) {
                                                     ReadCatalogueBytes(data, size);
                                                   }},
-                                           Corpus{"Printout", "printout-corpus", ReadPrinterStream}),
+                                           Corpus{"Printout", "printout-corpus", ReadPrinterStream},
+                                           Corpus{"Journal", "journal-corpus", ReadJournalBytes}),
                          [](const ::testing::TestParamInfo<Corpus>& param) { return param.param.name; });
 
 }  // namespace
