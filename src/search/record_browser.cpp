@@ -6,8 +6,11 @@
 #include <string>
 
 #include "catalog/screens/disk_record_form.h"
+#include "catalog/catalog_change.h"
 #include "catalog/catalog_files.h"
+#include "catalog/catalog_in_use.h"
 #include "catalog/records.h"
+#include "catalog/removal_mark.h"
 #include "screen/button.h"
 #include "screen/choice.h"
 #include "screen/keyboard.h"
@@ -34,6 +37,10 @@ constexpr Button Buttons[] = {
 };
 
 const Button& ButtonOf(char key) { return ButtonWithKey(Buttons, key); }
+
+// How the messages of a refused Edit and Delete end.
+constexpr std::string_view ChangesNotSaved = " - CHANGES NOT SAVED!!!";
+constexpr std::string_view DiskNotDeleted = " - DISK NOT DELETED!!!";
 
 // The disk on show. Type, free space, set part and set total (and the
 // number) are kept in the shared working values of the disk forms.
@@ -123,6 +130,32 @@ std::int32_t RecordNumberOf(std::string_view field) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
+// Takes the disk on show for a write (hold, for as long as it lives),
+// and checks that its record is still the one shown: another program may
+// have removed, saved again or edited it since the search. False, with
+// the message ending in 'notDone' shown and nothing written, when the
+// hold or the check fails; the copy of a changed disk then holds what the
+// catalogue now holds, for the form to show.
+bool HoldShownDisk(Browser& b, const CatalogHold& hold, std::string_view notDone) {
+  if (!hold.Held()) {
+    CatalogAlert(16, CatalogueInUse(hold.error()) ? "CATALOGUE IN USE BY ANOTHER PROGRAM" + std::string(notDone)
+                                                  : "CANNOT WRITE " + DiskFileName() + std::string(notDone));
+    return false;
+  }
+  const std::int32_t number = ShownDiskNumber();
+  if (number == 0) return true;  // no disk number: the write says so
+  CatalogRead<std::string> now = ReadRecordText(DatabaseName, CatalogFile::Disks, number);
+  if (now.outcome == ReadOutcome::Failed) {
+    // A disk file that has gone (or cannot be read) takes no write either.
+    CatalogAlert(16, "CANNOT WRITE " + DiskFileName() + std::string(notDone));
+    return false;
+  }
+  if (now.ok() && now.value == CopyOf(b)) return true;
+  CatalogAlert(16, "DISK CHANGED BY ANOTHER PROGRAM" + std::string(notDone));
+  if (now.ok()) CopyOf(b) = std::move(now.value);
+  return false;
+}
+
 void Edit(Browser& b) {
   ShowPress(ButtonOf('E'));
   std::string name = EditFormField(FormDiskName, b.name);
@@ -132,10 +165,23 @@ void Edit(Browser& b) {
   EditSetPosition(CurrentSetPart, CurrentSetTotal);
   DiskRecord record{CurrentDiskNo, name, description, CurrentDiskType, CurrentFreeSpace,
                     CurrentSetPart, CurrentSetTotal, b.firstFile, b.lastFile};
+  // Saved so, the disk would read as removed and its files be lost to
+  // every reader.
+  if (ReadsAsRemoved(record)) {
+    CatalogAlert(16, "DELETED IS RESERVED" + std::string(ChangesNotSaved));
+    TakeValues(b);
+    return ShowMatch(b);
+  }
+  const CatalogHold hold(DatabaseName);
+  if (!HoldShownDisk(b, hold, ChangesNotSaved)) {
+    TakeValues(b);
+    return ShowMatch(b);
+  }
   if (CatalogWrite written = WriteShownDisk(record); !written) {
     // The form goes back to what the catalogue still holds.
-    CatalogAlert(16, "CANNOT WRITE " + DiskFileName() +
-                         (written.restored ? " - CHANGES NOT SAVED!!!" : " - DISK RECORD DAMAGED!!!"));
+    CatalogAlert(16, CatalogueInUse(written) ? "CATALOGUE IN USE BY ANOTHER PROGRAM" + std::string(ChangesNotSaved)
+                     : "CANNOT WRITE " + DiskFileName() +
+                           (written.restored ? std::string(ChangesNotSaved) : " - DISK RECORD DAMAGED!!!"));
     TakeValues(b);
     return ShowMatch(b);
   }
@@ -202,7 +248,12 @@ std::string FailedFileName(std::string_view error) {
 void Delete(Browser& b) {
   ShowPress(ButtonOf('D'));
   if (std::string refusing = FileRefusingDelete(b); !refusing.empty()) {
-    CatalogAlert(16, "CANNOT WRITE " + refusing + " - DISK NOT DELETED!!!");
+    CatalogAlert(16, "CANNOT WRITE " + refusing + std::string(DiskNotDeleted));
+    return ShowMatch(b);
+  }
+  const CatalogHold hold(DatabaseName);
+  if (!HoldShownDisk(b, hold, DiskNotDeleted)) {
+    TakeValues(b);
     return ShowMatch(b);
   }
   DrawBox(20, 16, 55, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
@@ -214,8 +265,9 @@ void Delete(Browser& b) {
                                                   RecordNumberOf(b.lastFile));
   ClearFormTop(19, 37);
   if (!removed) {
-    CatalogAlert(16, "CANNOT WRITE " + FailedFileName(removed.error) +
-                         (removed.restored ? " - DISK NOT DELETED!!!" : " - DISK PARTLY DELETED!!!"));
+    CatalogAlert(16, CatalogueInUse(removed) ? "CATALOGUE IN USE BY ANOTHER PROGRAM" + std::string(DiskNotDeleted)
+                     : "CANNOT WRITE " + FailedFileName(removed.error) +
+                           (removed.restored ? std::string(DiskNotDeleted) : " - DISK PARTLY DELETED!!!"));
     return ShowMatch(b);
   }
   CopyOf(b) = PackDiskRecord(RemovedDiskRecord(CurrentDiskNo));
