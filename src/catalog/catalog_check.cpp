@@ -130,8 +130,9 @@ void CheckDiskRecord(std::int32_t n, std::string_view bytes, DiskPass& pass, Fin
   const bool claimsUnderRemovedName = ClaimsFilesUnderRemovedName(bytes, n, removedName);
   if (claimsUnderRemovedName) pass.removedNames.push_back(removedName);
   if (holdsNumber && IsRemovedDiskRecord(record)) {
-    // Only a disk named so claims files: they are still its own, never
-    // marked removed as a removed disk's.
+    // A removal blanks FirstFile and LastFile: one that still claims
+    // files is a disk saved under that name, which may own the records
+    // naming it, so they are never marked removed.
     state = claimsUnderRemovedName ? DiskState::Damaged : DiskState::Removed;
     return;
   }
