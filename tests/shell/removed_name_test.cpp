@@ -35,6 +35,12 @@ TEST(RemovedName, ADiskLabelledDeletedKeepsItsFilesInEveryListing) {
   other.AddFile("WORK.DOC", "work");
   FatImage::WriteFile("work.img", other.Bytes());
 
+  const ChildRun dry = Calvodir({"--add", "CAT", "deleted.img", "--dry-run"});
+  EXPECT_EQ(dry.out,
+            "note: DELETED marks removed disks, so deleted.img gets the name \"DELETE D\" and the description "
+            "\"DELETE D.IMG\"\n"
+            "would add 00001 DELETE D, 3 files: deleted.img\n")
+      << dry.err;
   const ChildRun added = Calvodir({"--add", "CAT", "deleted.img"});
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(added.out,
