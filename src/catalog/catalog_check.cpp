@@ -130,10 +130,14 @@ void CheckDiskRecord(std::int32_t n, std::string_view bytes, DiskPass& pass, Fin
   const bool claimsUnderRemovedName = ClaimsFilesUnderRemovedName(bytes, n, removedName);
   if (claimsUnderRemovedName) pass.removedNames.push_back(removedName);
   if (holdsNumber && IsRemovedDiskRecord(record)) {
+    state = DiskState::Removed;
+    if (!claimsUnderRemovedName) return;
     // A removal blanks FirstFile and LastFile: one that still claims
-    // files is a disk saved under that name, which may own the records
-    // naming it, so they are never marked removed.
-    state = claimsUnderRemovedName ? DiskState::Damaged : DiskState::Removed;
+    // files is a disk saved under that name, hidden from the readers yet
+    // the owner of its records, which are never marked removed.
+    state = DiskState::Damaged;
+    Claim claim;
+    if (ReadRange(record, n, claim, findings)) pass.claims.push_back(claim);
     return;
   }
   if (!IsDigits(record.DiskNo)) {

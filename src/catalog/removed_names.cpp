@@ -47,8 +47,8 @@ std::string LiveFilesOfRemovedNameText(const CatalogFinding& finding) {
   const char* them = one || finding.other == 1 ? "it" : "them";
   return "claimed by disk " + DiskNumberText(finding.disk) +
          ", whose disk record holds \"DELETED\" and so reads as removed; " + live +
-         " not marked removed, yet no search or listing shows " + them + " (rename or remove the disk; --repair leaves " +
-         (one ? "it" : "them") + " as " + (one ? "it is" : "they are") + ")";
+         " not marked removed, yet no search or listing shows " + them +
+         " (rename or remove the disk; --repair never marks " + them + " removed)";
 }
 
 }  // namespace calvo

@@ -135,7 +135,11 @@ std::vector<CheckCase> Cases() {
       {"a disk named DELETED keeps its live files",
        Join({Disk(1, 1, 2), DiskWith(2, DiskRecordOffset::DiskName, "DELETED", 3, 4), Disk(3, 5, 5)}),
        Join({a, a, b, b, c}),
-       {{FindingKind::UnclaimedRecords, F, 3, 4, false}, {FindingKind::LiveFilesOfRemovedName, F, 3, 4, false}},
+       {{FindingKind::LiveFilesOfRemovedName, F, 3, 4, false}}, Whole, Whole, {}},
+      {"a disk named DELETED still owns its records; others naming it are not marked",
+       Join({Disk(1, 1, 2), DiskWith(2, DiskRecordOffset::DiskName, "DELETED", 3, 4), Disk(3, 6, 6)}),
+       Join({a, a, b, b, b, c}),
+       {{FindingKind::UnclaimedRecords, F, 5, 5, false}, {FindingKind::LiveFilesOfRemovedName, F, 3, 4, false}},
        Whole, Whole, {}},
       {"a disk the search reads as removed by its description",
        Join({Disk(1, 1, 2), DiskWith(2, DiskRecordOffset::Description, "UNDELETED FILES", 3, 4), Disk(3, 5, 5)}),
@@ -263,7 +267,7 @@ TEST(CatalogCheckText, OneLineNamesTheFileTheRecordsAndTheDisks) {
       {{FindingKind::LiveFilesOfRemovedName, F, 3, 4, 2, 2, "", false},
        "CAT.FIL records 3-4: claimed by disk 00002, whose disk record holds \"DELETED\" and so reads as removed; "
        "2 of them are not marked removed, yet no search or listing shows them (rename or remove the disk; --repair "
-       "leaves them as they are)"},
+       "never marks them removed)"},
       {{FindingKind::LeftOver, F, 1, 2, 5, 0, "", false},
        "note: CAT.FIL records 1-2: claimed by no disk: left by an earlier save of disk 00005"},
   };
