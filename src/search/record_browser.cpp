@@ -41,6 +41,8 @@ const Button& ButtonOf(char key) { return ButtonWithKey(Buttons, key); }
 // How the messages of a refused Edit and Delete end.
 constexpr std::string_view ChangesNotSaved = " - CHANGES NOT SAVED!!!";
 constexpr std::string_view DiskNotDeleted = " - DISK NOT DELETED!!!";
+// How they start when another program held the catalogue past the wait.
+constexpr std::string_view CatalogueInUseText = "CATALOGUE IN USE BY ANOTHER PROGRAM";
 
 // The disk on show. Type, free space, set part and set total (and the
 // number) are kept in the shared working values of the disk forms.
@@ -130,30 +132,31 @@ std::int32_t RecordNumberOf(std::string_view field) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
-// Takes the disk on show for a write (hold, for as long as it lives),
-// and checks that its record is still the one shown: another program may
-// have removed, saved again or edited it since the search. False, with
-// the message ending in 'notDone' shown and nothing written, when the
-// hold or the check fails; the copy of a changed disk then holds what the
-// catalogue now holds, for the form to show.
-bool HoldShownDisk(Browser& b, const CatalogHold& hold, std::string_view notDone) {
-  if (!hold.Held()) {
-    CatalogAlert(16, CatalogueInUse(hold.error()) ? "CATALOGUE IN USE BY ANOTHER PROGRAM" + std::string(notDone)
-                                                  : "CANNOT WRITE " + DiskFileName() + std::string(notDone));
-    return false;
-  }
+// Under the hold taken for a write to the disk on show: whether its
+// record is still the one shown, since another program may have removed,
+// saved again or edited it since the search. Empty when the write may go
+// ahead; else the message (ending in 'notDone') to show once the hold is
+// let go, and nothing may be written. The copy of a changed disk then
+// holds what the catalogue now holds, for the form to show.
+std::string RefusalUnder(const CatalogHold& hold, Browser& b, std::string_view notDone) {
+  if (!hold.Held())
+    return (CatalogueInUse(hold.error()) ? std::string(CatalogueInUseText) : "CANNOT WRITE " + DiskFileName()) +
+           std::string(notDone);
   const std::int32_t number = ShownDiskNumber();
-  if (number == 0) return true;  // no disk number: the write says so
+  if (number == 0) return {};  // no disk number: the write says so
   CatalogRead<std::string> now = ReadRecordText(DatabaseName, CatalogFile::Disks, number);
-  if (now.outcome == ReadOutcome::Failed) {
-    // A disk file that has gone (or cannot be read) takes no write either.
-    CatalogAlert(16, "CANNOT WRITE " + DiskFileName() + std::string(notDone));
-    return false;
-  }
-  if (now.ok() && now.value == CopyOf(b)) return true;
-  CatalogAlert(16, "DISK CHANGED BY ANOTHER PROGRAM" + std::string(notDone));
+  // A disk file that has gone (or cannot be read) takes no write either.
+  if (now.outcome == ReadOutcome::Failed) return "CANNOT WRITE " + DiskFileName() + std::string(notDone);
+  if (now.ok() && now.value == CopyOf(b)) return {};
   if (now.ok()) CopyOf(b) = std::move(now.value);
-  return false;
+  return "DISK CHANGED BY ANOTHER PROGRAM" + std::string(notDone);
+}
+
+// A refused write: the message, and the form as the copy now holds it.
+void ShowRefusal(Browser& b, std::string_view message) {
+  CatalogAlert(16, message);
+  TakeValues(b);
+  ShowMatch(b);
 }
 
 void Edit(Browser& b) {
@@ -167,19 +170,18 @@ void Edit(Browser& b) {
                     CurrentSetPart, CurrentSetTotal, b.firstFile, b.lastFile};
   // Saved so, the disk would read as removed and its files be lost to
   // every reader.
-  if (ReadsAsRemoved(record)) {
-    CatalogAlert(16, "DELETED IS RESERVED" + std::string(ChangesNotSaved));
-    TakeValues(b);
-    return ShowMatch(b);
+  if (ReadsAsRemoved(record)) return ShowRefusal(b, "DELETED IS RESERVED" + std::string(ChangesNotSaved));
+  CatalogWrite written;
+  std::string refusal;
+  {
+    const CatalogHold hold(DatabaseName);
+    refusal = RefusalUnder(hold, b, ChangesNotSaved);
+    if (refusal.empty()) written = WriteShownDisk(record);
   }
-  const CatalogHold hold(DatabaseName);
-  if (!HoldShownDisk(b, hold, ChangesNotSaved)) {
-    TakeValues(b);
-    return ShowMatch(b);
-  }
-  if (CatalogWrite written = WriteShownDisk(record); !written) {
+  if (!refusal.empty()) return ShowRefusal(b, refusal);
+  if (!written) {
     // The form goes back to what the catalogue still holds.
-    CatalogAlert(16, CatalogueInUse(written) ? "CATALOGUE IN USE BY ANOTHER PROGRAM" + std::string(ChangesNotSaved)
+    CatalogAlert(16, CatalogueInUse(written) ? std::string(CatalogueInUseText) + std::string(ChangesNotSaved)
                      : "CANNOT WRITE " + DiskFileName() +
                            (written.restored ? std::string(ChangesNotSaved) : " - DISK RECORD DAMAGED!!!"));
     TakeValues(b);
@@ -251,21 +253,25 @@ void Delete(Browser& b) {
     CatalogAlert(16, "CANNOT WRITE " + refusing + std::string(DiskNotDeleted));
     return ShowMatch(b);
   }
-  const CatalogHold hold(DatabaseName);
-  if (!HoldShownDisk(b, hold, DiskNotDeleted)) {
-    TakeValues(b);
-    return ShowMatch(b);
+  CatalogWrite removed;
+  std::string refusal;
+  {
+    const CatalogHold hold(DatabaseName);
+    refusal = RefusalUnder(hold, b, DiskNotDeleted);
+    if (refusal.empty()) {
+      DrawBox(20, 16, 55, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
+      WriteAt(17, 25, "DELETING DISK AND FILES!!", 30, 7);
+      Refresh();
+      const std::int32_t number = ShownDiskNumber();
+      removed = number == 0 ? NoDiskNumber()
+                            : RemoveDisk(DatabaseName, number, CurrentDiskNo, RecordNumberOf(b.firstFile),
+                                         RecordNumberOf(b.lastFile));
+    }
   }
-  DrawBox(20, 16, 55, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
-  WriteAt(17, 25, "DELETING DISK AND FILES!!", 30, 7);
-  Refresh();
-  const std::int32_t number = ShownDiskNumber();
-  CatalogWrite removed = number == 0 ? NoDiskNumber()
-                                     : RemoveDisk(DatabaseName, number, CurrentDiskNo, RecordNumberOf(b.firstFile),
-                                                  RecordNumberOf(b.lastFile));
+  if (!refusal.empty()) return ShowRefusal(b, refusal);
   ClearFormTop(19, 37);
   if (!removed) {
-    CatalogAlert(16, CatalogueInUse(removed) ? "CATALOGUE IN USE BY ANOTHER PROGRAM" + std::string(DiskNotDeleted)
+    CatalogAlert(16, CatalogueInUse(removed) ? std::string(CatalogueInUseText) + std::string(DiskNotDeleted)
                      : "CANNOT WRITE " + FailedFileName(removed.error) +
                            (removed.restored ? std::string(DiskNotDeleted) : " - DISK PARTLY DELETED!!!"));
     return ShowMatch(b);
