@@ -215,7 +215,9 @@ TEST_F(CatalogInTerminal, AFormOpenWhileTheBatchAddTakesItsNumberSavesPastIt) {
   EXPECT_EQ(disks.substr(122, 5), "00002");
   EXPECT_EQ(disks.substr(127, 40), "MINE" + std::string(36, ' '));
   const std::size_t theirCount = theirFiles.size() / 74;
-  EXPECT_EQ(disks.substr(230, 7), " " + std::to_string(theirCount + 1) + std::string(6 - std::to_string(theirCount + 1).size(), ' '));
+  // FirstFile of disk 2: the record after the batch add's files.
+  const std::string firstFile = " " + std::to_string(theirCount + 1);
+  EXPECT_EQ(disks.substr(230, 7), firstFile + std::string(7 - firstFile.size(), ' '));
   ASSERT_EQ(files.size(), theirFiles.size() + 9u * 74);
   EXPECT_EQ(files.substr(0, theirFiles.size()), theirFiles);
   for (std::size_t i = theirCount; i < theirCount + 9; ++i) EXPECT_EQ(files.substr(i * 74 + 67, 7), " 2     ") << i;

@@ -185,10 +185,9 @@ TEST_F(BrowserFailureTest, EditAndDeleteOfADiskChangedSinceTheSearchWriteNothing
     const char* nameShown;
   } changes[] = {
       {"removed", PackDiskRecord(RemovedDiskRecord("00001")),
-       {PackFileRecord(RemovedFileRecord()), PackFileRecord(RemovedFileRecord()), PackFileRecord(RemovedFileRecord())},
-       "DELETED"},
-      {"saved again", DiskBytes(resaved), {files[0], files[1], files[2], FileBytes("N1.TXT", 1), FileBytes("N2.TXT", 1)},
-       "ALPHA AGAIN"},
+       {RemovedFileBytes(), RemovedFileBytes(), RemovedFileBytes()}, "DELETED"},
+      {"saved again", DiskBytes(resaved),
+       {files[0], files[1], files[2], FileBytes("N1.TXT", 1), FileBytes("N2.TXT", 1)}, "ALPHA AGAIN"},
       {"edited", DiskBytes(edited), files, "ALPHA"},
   };
   const std::vector<std::string> shown = disks;

@@ -79,7 +79,9 @@ TEST(RemovedName, TheCheckTellsOfADiskNamedDeletedAndTheRepairLeavesItsFiles) {
     return PackDiskRecord(DiskRecord{DiskNumberText(n), name, "", "3 1/2 HD", "", "", "", NumberText(first),
                                      NumberText(last)});
   };
-  auto file = [](int n) { return PackFileRecord(FileRecord{FileLine("A.TXT", 1, 0x2263, 0x7000, 0x20), NumberText(n)}); };
+  auto file = [](int n) {
+    return PackFileRecord(FileRecord{FileLine("A.TXT", 1, 0x2263, 0x7000, 0x20), NumberText(n)});
+  };
   const std::string disks = disk(1, "ONE", 1, 1) + disk(2, "DELETED", 2, 3) + disk(3, "THREE", 4, 4);
   const std::string files = file(1) + file(2) + file(2) + file(3);
   WriteWholeFile("CAT.DSK", disks);
