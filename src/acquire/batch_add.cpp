@@ -14,6 +14,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_tail.h"
+#include "catalog/removal_mark.h"
 #include "catalog/screens/open_database.h"
 #include "platform/drives/disk_image.h"
 #include "platform/drives/drives.h"
@@ -84,6 +85,17 @@ std::string FilesText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " file" : " files");
 }
 
+// A label or file name holding "DELETED" would make the disk read as
+// removed, its files lost to every reader: it is written "DELETE D".
+// True when the values were changed so.
+bool UnmarkName(DiskRecord& values) {
+  if (!ReadsAsRemoved(values)) return false;
+  values = UnmarkedDiskRecord(values);
+  CurrentDiskName = values.DiskName;
+  CurrentDescription = values.Description;
+  return true;
+}
+
 class ProgressBar {
  public:
   ProgressBar(std::FILE* err, bool shown, std::size_t total)
@@ -119,7 +131,7 @@ class BatchRun {
   enum class Outcome { Added, Skipped, Failed };
   int Start();
   Outcome AddImage(const std::string& path);
-  Outcome AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines);
+  Outcome AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines, bool renamed);
   Outcome Step(const std::string& path);
   bool SaveWaiting();
   int Finish(bool skipped);
@@ -186,17 +198,19 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   values.Description = CurrentDescription;
   values.DiskType = CurrentDiskType;
   values.FreeSpace = CurrentFreeSpace;
+  const bool renamed = UnmarkName(values);
   std::vector<std::string> lines = ProbedLines();
   if (const std::optional<std::string> same = known_.FindSame(values, lines)) {
     Say("skipped " + path + ": already in the catalogue as disk " + *same + "\n");
     return Outcome::Skipped;
   }
-  return AddProbed(path, std::move(values), std::move(lines));
+  return AddProbed(path, std::move(values), std::move(lines), renamed);
 }
 
 // A new disk: reported as it would be added, or put to wait for the next
 // save of the batch.
-BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines) {
+BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines,
+                                      bool renamed) {
   const bool dry = arguments_.dryRun;
   CurrentDiskNo = dry ? ProposedDiskNumber(nextDryDisk_) : waiting_.NextDiskNo();
   if (CurrentDiskNo.empty()) {
@@ -209,6 +223,11 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
   }
   values.DiskNo = CurrentDiskNo;
   known_.Add(values, lines);
+  // Said before the disk's line, and like it only once the disk is saved.
+  if (renamed)
+    Say("note: DELETED marks removed disks, so " + path + " gets the name \"" + Cp437ToUtf8(CurrentDiskName) +
+            "\" and the description \"" + Cp437ToUtf8(CurrentDescription) + "\"\n",
+        !dry);
   if (dry) {
     ++nextDryDisk_;
     Say("would add " + CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " +

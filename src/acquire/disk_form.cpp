@@ -52,6 +52,6 @@ void DrawDiskForm() {
   DrawDiskFormFields();
 }
 
-void ShowFormMessage(std::string_view text) { MessageBox(10, 20, 70, 22, text, 3); }
+void ShowFormMessage(std::string_view text, MessageSound sound) { MessageBox(10, 20, 70, 22, text, 3, sound); }
 
 }  // namespace calvo

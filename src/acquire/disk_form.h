@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "screen/button.h"
+#include "screen/kit.h"
 
 namespace calvo {
 
@@ -19,8 +20,9 @@ void DrawDiskFormFields();
 // Both, as every redraw of the editor does.
 void DrawDiskForm();
 
-// The form's message box: yellow on red over rows 20 to 22, the bell, three
-// seconds that a key ends early, rows 20 to 23 blanked again.
-void ShowFormMessage(std::string_view text);
+// The form's message box: yellow on red over rows 20 to 22, the bell (a
+// report that is no error passes Silent), three seconds that a key ends
+// early, rows 20 to 23 blanked again.
+void ShowFormMessage(std::string_view text, MessageSound sound = MessageSound::Bell);
 
 }  // namespace calvo

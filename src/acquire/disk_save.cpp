@@ -20,7 +20,9 @@ std::int32_t LinesToSave() {
   return std::clamp<std::int32_t>(FileLineCount, 0, TextArrayLimit);
 }
 
-DiskRecord FormRecord() {
+}  // namespace
+
+DiskRecord FormDiskRecord() {
   DiskRecord record;
   record.DiskNo = CurrentDiskNo;
   record.DiskName = CurrentDiskName;
@@ -32,14 +34,12 @@ DiskRecord FormRecord() {
   return record;
 }
 
-}  // namespace
-
 bool FileLinesFit() {
   return NextFileRecord >= 1 &&
          static_cast<std::int64_t>(NextFileRecord) + LinesToSave() - 1 <= HighestFileRecordNumber;
 }
 
-CatalogWrite SaveCurrentDisk(bool withFiles) {
+CatalogWrite SaveCurrentDisk(bool withFiles, bool numberIsNew) {
   // Honoured before the first write only: once the file records are
   // written the disk record follows, so the catalogue stays whole.
   HonourEndRequest();
@@ -54,9 +54,15 @@ CatalogWrite SaveCurrentDisk(bool withFiles) {
     if (CatalogWrite writable = CatalogFileWritable(DatabaseName, CatalogFile::Files); !writable)
       return writable;
   }
-  NewDisk disk{static_cast<std::int32_t>(diskNumber), FormRecord(),
-               std::span<const std::string>(TextArray.data() + 1, static_cast<std::size_t>(lines))};
-  return SaveNewDisks(DatabaseName, std::span<NewDisk>(&disk, 1));
+  NewDisk disk{static_cast<std::int32_t>(diskNumber), FormDiskRecord(),
+               std::span<const std::string>(TextArray.data() + 1, static_cast<std::size_t>(lines)), numberIsNew,
+               numberIsNew};
+  CatalogWrite saved = SaveNewDisks(DatabaseName, std::span<NewDisk>(&disk, 1));
+  if (saved && disk.diskNumber != diskNumber) {
+    CurrentDiskNo = disk.record.DiskNo;
+    NextDiskRecord = std::max(NextDiskRecord, disk.diskNumber + 1);
+  }
+  return saved;
 }
 
 }  // namespace calvo

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "catalog/catalog_files.h"
+#include "catalog/records.h"
 
 namespace calvo {
 
@@ -13,8 +14,16 @@ namespace calvo {
 // record number that FirstFile and LastFile can hold.
 bool FileLinesFit();
 
+// The disk of the form as it would be saved (FirstFile and LastFile
+// blank).
+DiskRecord FormDiskRecord();
+
 // Saves the disk of the form: with the file lines of the last probe
-// (TextArray 1 to FileLineCount) or without any.
-CatalogWrite SaveCurrentDisk(bool withFiles);
+// (TextArray 1 to FileLineCount) or without any. numberIsNew: the form
+// shows the number it proposed as new; when another program saved a disk
+// under it meanwhile, the disk goes past it instead of over it, and
+// CurrentDiskNo (and NextDiskRecord) follow to the number used. A number
+// typed, or over an existing disk, overwrites that disk.
+CatalogWrite SaveCurrentDisk(bool withFiles, bool numberIsNew);
 
 }  // namespace calvo

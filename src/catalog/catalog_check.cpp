@@ -5,6 +5,7 @@
 
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
+#include "catalog/removed_names.h"
 
 namespace calvo {
 
@@ -86,6 +87,7 @@ enum class DiskState : std::uint8_t { Absent, Gap, Removed, Damaged, Catalogued 
 struct DiskPass {
   std::vector<Claim> claims;  // catalogued disks' ranges
   std::vector<DiskState> states = std::vector<DiskState>(HighestDiskNumber + 1, DiskState::Absent);
+  std::vector<RemovedNameClaim> removedNames;  // disks that read as removed yet claim files
 };
 
 // A disk record's FirstFile/LastFile: true and first..last (0..0 for no
@@ -124,8 +126,18 @@ void CheckDiskRecord(std::int32_t n, std::string_view bytes, DiskPass& pass, Fin
   const DiskRecord record = UnpackDiskRecord(bytes);
   std::int64_t number = 0;
   const bool holdsNumber = ReadsAsNumber(record.DiskNo, number) && number == n;
+  RemovedNameClaim removedName;
+  const bool claimsUnderRemovedName = ClaimsFilesUnderRemovedName(bytes, n, removedName);
+  if (claimsUnderRemovedName) pass.removedNames.push_back(removedName);
   if (holdsNumber && IsRemovedDiskRecord(record)) {
     state = DiskState::Removed;
+    if (!claimsUnderRemovedName) return;
+    // A removal blanks FirstFile and LastFile: one that still claims
+    // files is a disk saved under that name, hidden from the readers yet
+    // the owner of its records, which are never marked removed.
+    state = DiskState::Damaged;
+    Claim claim;
+    if (ReadRange(record, n, claim, findings)) pass.claims.push_back(claim);
     return;
   }
   if (!IsDigits(record.DiskNo)) {
@@ -345,6 +357,11 @@ CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
     // past the claims.
     if (error.empty() && pass.lastRemoved() > claimedUpTo)
       error = ScanFiles(base, pass, claimedUpTo + 1, pass.lastRemoved(), false, check.fileBytes);
+    if (error.empty()) {
+      std::vector<CatalogFinding> removedNames;
+      error = FindLiveFilesOfRemovedNames(base, disks.removedNames, removedNames);
+      for (const CatalogFinding& finding : removedNames) findings.Add(finding);
+    }
     if (!error.empty()) return Failed(error);
   }
   check.fileRecords = WholeRecordCount(check.fileBytes, FileRecordLength);
@@ -404,6 +421,8 @@ std::string What(std::string_view base, const CatalogFinding& f) {
       return "claimed by no disk: left by an earlier save of " + Disk(f.disk);
     case FindingKind::MissingFileList:
       return "missing; read as empty";
+    case FindingKind::LiveFilesOfRemovedName:
+      return LiveFilesOfRemovedNameText(f);
   }
   return {};
 }

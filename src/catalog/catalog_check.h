@@ -22,6 +22,10 @@
 //   catalogue does not hold, it is a problem; the mend marks it removed
 //   when that disk's record is a gap, removed, or past the end of .DSK (a
 //   damaged disk record may still be its owner).
+// - A disk record that reads as removed ("DELETED" in it, removal_mark.h)
+//   claims no files: the program's removal blanks FirstFile and LastFile.
+//   One that claims live file records is a disk saved under such a name;
+//   its records are reported and never marked removed.
 // - Numbers are numbers: DiskNo five digits, FirstFile/LastFile and
 //   FileDiskNo digits with blanks around them only.
 #pragma once
@@ -49,6 +53,7 @@ enum class FindingKind {
   NoRange,            // FirstFile/LastFile numbers that are no range
   LeftOver,           // a note: records of an earlier save of a catalogued disk
   MissingFileList,    // a note: there is no .FIL
+  LiveFilesOfRemovedName,  // live file records of a disk whose record reads as removed
 };
 
 struct CatalogFinding {

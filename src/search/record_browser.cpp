@@ -7,8 +7,11 @@
 
 #include "catalog/catalog_journal.h"
 #include "catalog/screens/disk_record_form.h"
+#include "catalog/catalog_change.h"
 #include "catalog/catalog_files.h"
+#include "catalog/catalog_in_use.h"
 #include "catalog/records.h"
+#include "catalog/removal_mark.h"
 #include "screen/button.h"
 #include "screen/choice.h"
 #include "screen/keyboard.h"
@@ -35,6 +38,12 @@ constexpr Button Buttons[] = {
 };
 
 const Button& ButtonOf(char key) { return ButtonWithKey(Buttons, key); }
+
+// How the messages of a refused Edit and Delete end.
+constexpr std::string_view ChangesNotSaved = " - CHANGES NOT SAVED!!!";
+constexpr std::string_view DiskNotDeleted = " - DISK NOT DELETED!!!";
+// How they start when another program held the catalogue past the wait.
+constexpr std::string_view CatalogueInUseText = "CATALOGUE IN USE BY ANOTHER PROGRAM";
 
 // The disk on show. Type, free space, set part and set total (and the
 // number) are kept in the shared working values of the disk forms.
@@ -124,6 +133,33 @@ std::int32_t RecordNumberOf(std::string_view field) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
+// Under the hold taken for a write to the disk on show: whether its
+// record is still the one shown, since another program may have removed,
+// saved again or edited it since the search. Empty when the write may go
+// ahead; else the message (ending in 'notDone') to show once the hold is
+// let go, and nothing may be written. The copy of a changed disk then
+// holds what the catalogue now holds, for the form to show.
+std::string RefusalUnder(const CatalogHold& hold, Browser& b, std::string_view notDone) {
+  if (!hold.Held())
+    return (CatalogueInUse(hold.error()) ? std::string(CatalogueInUseText) : "CANNOT WRITE " + DiskFileName()) +
+           std::string(notDone);
+  const std::int32_t number = ShownDiskNumber();
+  if (number == 0) return {};  // no disk number: the write says so
+  CatalogRead<std::string> now = ReadRecordText(DatabaseName, CatalogFile::Disks, number);
+  // A disk file that has gone (or cannot be read) takes no write either.
+  if (now.outcome == ReadOutcome::Failed) return "CANNOT WRITE " + DiskFileName() + std::string(notDone);
+  if (now.ok() && now.value == CopyOf(b)) return {};
+  if (now.ok()) CopyOf(b) = std::move(now.value);
+  return "DISK CHANGED BY ANOTHER PROGRAM" + std::string(notDone);
+}
+
+// A refused write: the message, and the form as the copy now holds it.
+void ShowRefusal(Browser& b, std::string_view message) {
+  CatalogAlert(16, message);
+  TakeValues(b);
+  ShowMatch(b);
+}
+
 void Edit(Browser& b) {
   ShowPress(ButtonOf('E'));
   std::string name = EditFormField(FormDiskName, b.name);
@@ -133,10 +169,22 @@ void Edit(Browser& b) {
   EditSetPosition(CurrentSetPart, CurrentSetTotal);
   DiskRecord record{CurrentDiskNo, name, description, CurrentDiskType, CurrentFreeSpace,
                     CurrentSetPart, CurrentSetTotal, b.firstFile, b.lastFile};
-  if (CatalogWrite written = WriteShownDisk(record); !written) {
+  // Saved so, the disk would read as removed and its files be lost to
+  // every reader.
+  if (ReadsAsRemoved(record)) return ShowRefusal(b, "DELETED IS RESERVED" + std::string(ChangesNotSaved));
+  CatalogWrite written;
+  std::string refusal;
+  {
+    const CatalogHold hold(DatabaseName);
+    refusal = RefusalUnder(hold, b, ChangesNotSaved);
+    if (refusal.empty()) written = WriteShownDisk(record);
+  }
+  if (!refusal.empty()) return ShowRefusal(b, refusal);
+  if (!written) {
     // The form goes back to what the catalogue still holds.
-    CatalogAlert(16, "CANNOT WRITE " + DiskFileName() +
-                         (written.restored ? " - CHANGES NOT SAVED!!!" : " - DISK RECORD DAMAGED!!!"));
+    CatalogAlert(16, CatalogueInUse(written) ? std::string(CatalogueInUseText) + std::string(ChangesNotSaved)
+                     : "CANNOT WRITE " + DiskFileName() +
+                           (written.restored ? std::string(ChangesNotSaved) : " - DISK RECORD DAMAGED!!!"));
     TakeValues(b);
     return ShowMatch(b);
   }
@@ -204,20 +252,30 @@ std::string FailedFileName(std::string_view error) {
 void Delete(Browser& b) {
   ShowPress(ButtonOf('D'));
   if (std::string refusing = FileRefusingDelete(b); !refusing.empty()) {
-    CatalogAlert(16, "CANNOT WRITE " + refusing + " - DISK NOT DELETED!!!");
+    CatalogAlert(16, "CANNOT WRITE " + refusing + std::string(DiskNotDeleted));
     return ShowMatch(b);
   }
-  DrawBox(20, 16, 55, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
-  WriteAt(17, 25, "DELETING DISK AND FILES!!", 30, 7);
-  Refresh();
-  const std::int32_t number = ShownDiskNumber();
-  CatalogWrite removed = number == 0 ? NoDiskNumber()
-                                     : RemoveDisk(DatabaseName, number, CurrentDiskNo, RecordNumberOf(b.firstFile),
-                                                  RecordNumberOf(b.lastFile));
+  CatalogWrite removed;
+  std::string refusal;
+  {
+    const CatalogHold hold(DatabaseName);
+    refusal = RefusalUnder(hold, b, DiskNotDeleted);
+    if (refusal.empty()) {
+      DrawBox(20, 16, 55, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
+      WriteAt(17, 25, "DELETING DISK AND FILES!!", 30, 7);
+      Refresh();
+      const std::int32_t number = ShownDiskNumber();
+      removed = number == 0 ? NoDiskNumber()
+                            : RemoveDisk(DatabaseName, number, CurrentDiskNo, RecordNumberOf(b.firstFile),
+                                         RecordNumberOf(b.lastFile));
+    }
+  }
+  if (!refusal.empty()) return ShowRefusal(b, refusal);
   ClearFormTop(19, 37);
   if (!removed) {
-    CatalogAlert(16, "CANNOT WRITE " + FailedFileName(removed.error) +
-                         (removed.restored ? " - DISK NOT DELETED!!!" : " - DISK PARTLY DELETED!!!"));
+    CatalogAlert(16, CatalogueInUse(removed) ? std::string(CatalogueInUseText) + std::string(DiskNotDeleted)
+                     : "CANNOT WRITE " + FailedFileName(removed.error) +
+                           (removed.restored ? std::string(DiskNotDeleted) : " - DISK PARTLY DELETED!!!"));
     return ShowMatch(b);
   }
   CopyOf(b) = PackDiskRecord(RemovedDiskRecord(CurrentDiskNo));

@@ -1,5 +1,9 @@
 // The disk record editor, driven by keys and clicks as a user would, with
 // a folder in drive A: standing in for the floppy.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +11,7 @@
 
 #include "acquire/disk_editor.h"
 #include "catalog/catalog_files.h"
+#include "catalog/save_disks.h"
 #include "form_test_support.h"
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
@@ -384,6 +389,113 @@ TEST_F(DiskEditorTest, ProbeShowsTypeAndFreeSpace) {
   ASSERT_FALSE(CurrentFreeSpace.empty());
   EXPECT_TRUE(TextAt(17, 68, CurrentDiskType.substr(0, 9)));
   EXPECT_TRUE(TextAt(20, 69, CurrentFreeSpace.substr(0, 8)));
+}
+
+// "DELETED" anywhere in the disk record would make the readers take the
+// disk for a removed one and lose its files: neither save writes it.
+TEST_F(DiskEditorTest, RefusesANameOrDescriptionThatReadsAsRemoved) {
+  const struct {
+    const char* what;
+    const char* name;
+    const char* description;
+  } rows[] = {
+      {"the name", "deleted", ""},
+      {"a name holding it", "undeleted files", ""},
+      {"the description", "old disk", "was deleted"},
+  };
+  for (const auto& row : rows) {
+    for (const char save : {'F', 'S'}) {
+      SCOPED_TRACE(std::string(row.what) + ", " + save);
+      watcher.alerts.clear();
+      Choose('A');
+      EnterInformation(row.name, row.description);
+      Choose(save);
+      Seconds(4);
+      platform.Key(27);
+      Run();
+      ExpectNothingWritten();
+      EXPECT_EQ(watcher.alerts, std::vector<std::string>{"DELETED IS RESERVED - DISK NOT SAVED!!!"});
+    }
+  }
+}
+
+// The form proposes the next number when it opens; a disk another program
+// saves under that number before the save is kept, with its files, and the
+// form's disk goes past it and says so. A number typed over a disk is
+// still written over it.
+TEST_F(DiskEditorTest, AProposedNumberTakenMeanwhileMovesTheDiskPastIt) {
+  std::vector<std::string> theirLines = {FileLine("THEIRS.TXT", 1, 0x2263, 0x7000, 0x20),
+                                         FileLine("THEIRS2.TXT", 1, 0x2263, 0x7000, 0x20)};
+  auto saveTheirs = [&](std::int32_t n) {
+    DiskRecord record;
+    record.DiskNo = DiskNumberText(n);
+    record.DiskName = "THEIRS";
+    NewDisk disk{n, record, theirLines};
+    ASSERT_TRUE(SaveNewDisks("TEST", std::span<NewDisk>(&disk, 1)).ok);
+  };
+  for (const char save : {'F', 'S'}) {
+    SCOPED_TRACE(save);
+    std::filesystem::resize_file("TEST.DSK", 0);
+    std::filesystem::resize_file("TEST.FIL", 0);
+    watcher.alerts.clear();
+    bool saved = false;
+    watcher.onPresent = [&] {
+      if (saved || ScreenText(20, 5, 14) != "DISK NAME:MINE") return;
+      saved = true;
+      saveTheirs(1);
+    };
+    Choose('A');
+    EnterInformation("mine", "");
+    Choose(save);
+    Seconds(4);
+    Run();
+    watcher.onPresent = nullptr;
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Trimmed(Disk(1).DiskName), "THEIRS");
+    EXPECT_EQ(Disk(1).LastFile, " 2     ");
+    EXPECT_EQ(Disk(2).DiskNo, "00002");
+    EXPECT_EQ(Trimmed(Disk(2).DiskName), "MINE");
+    EXPECT_EQ(Disk(2).FirstFile, save == 'F' ? " 3     " : "       ");
+    EXPECT_EQ(FileLength("TEST.FIL"), (save == 'F' ? 5 : 2) * 74);
+    EXPECT_EQ(CurrentDiskNo, "00002");
+    EXPECT_EQ(NextDiskRecord, 3);
+    EXPECT_TRUE(Seen("DISK 00001 WAS TAKEN - SAVED AS DISK 00002!!!"));
+    EXPECT_TRUE(watcher.alerts.empty()) << "a report, not an error";
+  }
+  {
+    SCOPED_TRACE("a number typed");
+    std::filesystem::resize_file("TEST.DSK", 0);
+    std::filesystem::resize_file("TEST.FIL", 0);
+    saveTheirs(1);
+    // Proposed 00002; 00001 typed over the disk there.
+    Choose('A');
+    Choose('e');
+    Type("mine\x18");
+    Type("\b\b\b\b\b1\r");
+    Type("\r\r\r\r\r\r");
+    Choose('S');
+    Run();
+    EXPECT_EQ(Trimmed(Disk(1).DiskName), "MINE");
+    EXPECT_EQ(FileLength("TEST.DSK"), 122);
+    EXPECT_EQ(CurrentDiskNo, "00001");
+  }
+}
+
+// Another program holds the catalogue longer than a save waits: the form
+// says the catalogue is in use, as the manual promises, and saves nothing.
+TEST_F(DiskEditorTest, ASaveWhileAnotherProgramHoldsTheCatalogueSaysItIsInUse) {
+  const int other = ::open("TEST.DSK", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  Choose('A');
+  EnterInformation("mine", "");
+  Choose('S');
+  Seconds(4);
+  platform.Key(27);
+  Run();
+  ::close(other);
+  ExpectNothingWritten();
+  EXPECT_EQ(watcher.alerts, std::vector<std::string>{"CATALOGUE IN USE BY ANOTHER PROGRAM - DISK NOT SAVED!!!"});
 }
 
 // The save takes the files of the disk in the drive at the time of saving.

@@ -130,6 +130,22 @@ std::vector<CheckCase> Cases() {
        Whole, {}},
       {"orphans in more runs than one save writes stay", Join({Disk(1, 1, 1)}), Join({a}) + ManyRuns(MostDisksPerSave + 1),
        {{FindingKind::OrphanRecords, F, 2, MostDisksPerSave + 2, false}}, Whole, Whole, {}},
+      // Saved under a name or description the readers take for the
+      // removal mark: the files are the disk's, reported, never marked.
+      {"a disk named DELETED keeps its live files",
+       Join({Disk(1, 1, 2), DiskWith(2, DiskRecordOffset::DiskName, "DELETED", 3, 4), Disk(3, 5, 5)}),
+       Join({a, a, b, b, c}),
+       {{FindingKind::LiveFilesOfRemovedName, F, 3, 4, false}}, Whole, Whole, {}},
+      {"a disk named DELETED still owns its records; others naming it are not marked",
+       Join({Disk(1, 1, 2), DiskWith(2, DiskRecordOffset::DiskName, "DELETED", 3, 4), Disk(3, 6, 6)}),
+       Join({a, a, b, b, b, c}),
+       {{FindingKind::UnclaimedRecords, F, 5, 5, false}, {FindingKind::LiveFilesOfRemovedName, F, 3, 4, false}},
+       Whole, Whole, {}},
+      {"a disk the search reads as removed by its description",
+       Join({Disk(1, 1, 2), DiskWith(2, DiskRecordOffset::Description, "UNDELETED FILES", 3, 4), Disk(3, 5, 5)}),
+       Join({a, a, b, RemovedFile(), c}), {{FindingKind::LiveFilesOfRemovedName, F, 3, 4, false}}, Whole, Whole, {}},
+      {"a disk the program removed claims nothing and is no finding", Join({Disk(1, 1, 2), Removed(2), Disk(3, 5, 5)}),
+       Join({a, a, RemovedFile(), RemovedFile(), c}), {}, Whole, Whole, {}},
       {"a missing file list", Join({Disk(1, 1, 2)}), "",
        {{FindingKind::MissingFileList, F, 0, 0, false}, {FindingKind::RangePastEnd, F, 1, 2, false}}, Whole, Whole,
        {}},
@@ -248,6 +264,10 @@ TEST(CatalogCheckText, OneLineNamesTheFileTheRecordsAndTheDisks) {
       {{FindingKind::WrongDiskNumber, D, 7, 7, 7, 3, "", false}, "CAT.DSK record 7: holds disk number 00003, not its own"},
       {{FindingKind::NotANumber, D, 2, 2, 0, 0, "DiskNo holds \"0A\\x00\"", false},
        "CAT.DSK record 2: DiskNo holds \"0A\\x00\", not a number"},
+      {{FindingKind::LiveFilesOfRemovedName, F, 3, 4, 2, 2, "", false},
+       "CAT.FIL records 3-4: claimed by disk 00002, whose disk record holds \"DELETED\" and so reads as removed; "
+       "2 of them are not marked removed, yet no search or listing shows them (rename or remove the disk; --repair "
+       "never marks them removed)"},
       {{FindingKind::LeftOver, F, 1, 2, 5, 0, "", false},
        "note: CAT.FIL records 1-2: claimed by no disk: left by an earlier save of disk 00005"},
   };

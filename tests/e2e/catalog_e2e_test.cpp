@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -163,6 +164,63 @@ TEST_F(CatalogInTerminal, PrintsTheSampleDiskByFileNameAndItsLabel) {
   tmux.SendKeys({"l"});
   ASSERT_TRUE(tmux.WaitForText("Finished Printing!"));
   EXPECT_EQ(PrintedFile(printer, listing.size() + label.size()), listing + label);
+
+  tmux.SendKeys({"m"});
+  ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));
+  tmux.SendKeys({"q"});
+  EXPECT_TRUE(tmux.WaitForText("EXITED 0"));
+}
+
+// The disk form proposes disk 00001 when it opens; while it is open,
+// calvodir --add saves another image as disk 00001. The form's save then
+// goes past that disk instead of over it, says so, and both disks keep
+// their own files.
+TEST_F(CatalogInTerminal, AFormOpenWhileTheBatchAddTakesItsNumberSavesPastIt) {
+  const std::string image = SampleImage(tmux, "SAMPLE-A.IMG");
+  SampleImage(tmux, "SAMPLE-B.IMG");
+  tmux.StartProgram("", "CALVODIR_DRIVE_A=" + image);
+  ASSERT_TRUE(tmux.WaitForText("<A>DD TO DATABASE"));
+  ASSERT_NO_FATAL_FAILURE(CreateCatalogue(tmux, "boxone"));
+  tmux.SendKeys({"a"});
+  ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
+  tmux.SendKeys({"a"});  // GET INFO on drive A
+  ASSERT_TRUE(tmux.WaitForText("< PRESS ENTER TO EXIT >"));
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForNoText("PRESS ENTER TO EXIT"));
+  tmux.SendKeys({"f"});  // ADD TO FILE
+  ASSERT_TRUE(tmux.WaitForText(std::vector<std::string>{"<ESC> Key To Exit", "DISK #:00001"}));
+  tmux.SendKeys({"e"});
+  ASSERT_TRUE(tmux.WaitForText("DISK NAME:\u2588"));
+  tmux.SendKeys({"mine", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("DESCRIPTION:\u2588"));
+  tmux.SendKeys({"Enter", "Enter", "Enter", "Enter", "Enter"});
+  ASSERT_TRUE(tmux.WaitForNoText("DESCRIPTION:\u2588"));
+
+  const std::string add = "cd " + ShellQuoted(tmux.folder()) + " && timeout 60 " + ShellQuoted(CALVODIR_BINARY) +
+                          " --add BOXONE SAMPLE-B.IMG > added.txt 2>&1";
+  ASSERT_EQ(std::system(add.c_str()), 0) << ReadWholeFile(tmux.folder() + "/added.txt");
+  EXPECT_EQ(ReadWholeFile(tmux.folder() + "/added.txt").substr(0, 6), "00001 ");
+  const std::string theirs = ReadWholeFile(tmux.folder() + "/BOXONE.DSK");
+  const std::string theirFiles = ReadWholeFile(tmux.folder() + "/BOXONE.FIL");
+  ASSERT_EQ(theirs.size(), 122u);
+
+  tmux.SendKeys({"f"});  // SAVE WITH ALL FILES
+  ASSERT_TRUE(tmux.WaitForText("DISK 00001 WAS TAKEN - SAVED AS DISK 00002!!!"));
+  ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
+
+  const std::string disks = ReadWholeFile(tmux.folder() + "/BOXONE.DSK");
+  const std::string files = ReadWholeFile(tmux.folder() + "/BOXONE.FIL");
+  ASSERT_EQ(disks.size(), 244u);
+  EXPECT_EQ(disks.substr(0, 122), theirs);
+  EXPECT_EQ(disks.substr(122, 5), "00002");
+  EXPECT_EQ(disks.substr(127, 40), "MINE" + std::string(36, ' '));
+  const std::size_t theirCount = theirFiles.size() / 74;
+  // FirstFile of disk 2: the record after the batch add's files.
+  const std::string firstFile = " " + std::to_string(theirCount + 1);
+  EXPECT_EQ(disks.substr(230, 7), firstFile + std::string(7 - firstFile.size(), ' '));
+  ASSERT_EQ(files.size(), theirFiles.size() + 9u * 74);
+  EXPECT_EQ(files.substr(0, theirFiles.size()), theirFiles);
+  for (std::size_t i = theirCount; i < theirCount + 9; ++i) EXPECT_EQ(files.substr(i * 74 + 67, 7), " 2     ") << i;
 
   tmux.SendKeys({"m"});
   ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));

@@ -4,6 +4,8 @@
 // reports a change that did not reach the file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,6 +180,95 @@ TEST_F(BrowserFailureTest, EditAfterTheDiskFileWentDoesNotMakeANewOne) {
   Browse();
   EXPECT_FALSE(std::filesystem::exists("TEST.DSK"));
   EXPECT_TRUE(AlertShown("CANNOT WRITE TEST.DSK - CHANGES NOT SAVED!!!"));
+  EXPECT_FALSE(Seen("SAVING CHANGES!!"));
+}
+
+// Another program changed the shown disk's record since the search: it
+// removed the disk, saved a new one under its number, or edited it. Edit
+// and Delete then write nothing (an Edit would bring a removed disk back,
+// claiming its removed records again) and show the disk as it now is.
+TEST_F(BrowserFailureTest, EditAndDeleteOfADiskChangedSinceTheSearchWriteNothing) {
+  TestDisk resaved{1, "ALPHA AGAIN", "", "3 1/2 HD", "1457664", "", "", 4, 5};
+  TestDisk edited{1, "ALPHA", "EDITED ELSEWHERE", "3 1/2 HD", "1457664", "1", "2", 1, 3};
+  const struct {
+    const char* what;
+    std::string disk;
+    std::vector<std::string> files;
+    const char* nameShown;
+  } changes[] = {
+      {"removed", PackDiskRecord(RemovedDiskRecord("00001")),
+       {RemovedFileBytes(), RemovedFileBytes(), RemovedFileBytes()}, "DELETED"},
+      {"saved again", DiskBytes(resaved),
+       {files[0], files[1], files[2], FileBytes("N1.TXT", 1), FileBytes("N2.TXT", 1)}, "ALPHA AGAIN"},
+      {"edited", DiskBytes(edited), files, "ALPHA"},
+  };
+  const std::vector<std::string> shown = disks;
+  for (const auto& change : changes) {
+    for (const char key : {'e', 'd'}) {
+      SCOPED_TRACE(std::string(change.what) + ", " + (key == 'e' ? "Edit" : "Delete"));
+      platform.snapshots.clear();
+      disks = shown;
+      WriteDisks({change.disk, shown[1]});
+      WriteFiles(change.files);
+      if (key == 'e') {
+        Choose('e');
+        Type("X\r\r\r\r\r\r");
+        Seconds(4);
+      } else {
+        Choose('d', 5);
+      }
+      Browse();
+      EXPECT_EQ(Bytes("TEST.DSK"), change.disk + shown[1]);
+      EXPECT_EQ(Bytes("TEST.FIL"), Joined(change.files));
+      EXPECT_TRUE(AlertShown(std::string("DISK CHANGED BY ANOTHER PROGRAM - ") +
+                             (key == 'e' ? "CHANGES NOT SAVED!!!" : "DISK NOT DELETED!!!")))
+          << Dump();
+      EXPECT_FALSE(Seen("SAVING CHANGES!!"));
+      EXPECT_FALSE(Seen("DELETING DISK AND FILES!!"));
+      EXPECT_EQ(NameShown(), change.nameShown);
+    }
+  }
+}
+
+// A name, description or type holding "DELETED" would make the disk read
+// as removed, its files lost to every listing: Edit refuses it.
+TEST_F(BrowserFailureTest, EditRefusesTheRemovalMarkAnywhereInTheDisk) {
+  const struct {
+    const char* what;
+    std::string keys;
+  } edits[] = {
+      {"the name DELETED", std::string(5, '\b') + "deleted\r\r\r\r\r\r"},
+      {"a name holding it", std::string(5, '\b') + "UNDELETED\r\r\r\r\r\r"},
+      {"the description", "\r OR DELETED\r\r\r\r\r"},
+      {"the type", "\r\r" + std::string(8, '\b') + "DELETED\r\r\r\r"},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    platform.snapshots.clear();
+    Choose('e');
+    Type(edit.keys);
+    Seconds(4);
+    Browse();
+    ExpectFilesUnchanged();
+    EXPECT_TRUE(AlertShown("DELETED IS RESERVED - CHANGES NOT SAVED!!!")) << Dump();
+    EXPECT_FALSE(Seen("SAVING CHANGES!!"));
+    EXPECT_EQ(NameShown(), "ALPHA");
+  }
+}
+
+// Another program holds the catalogue for longer than a change waits:
+// the browser says the catalogue is in use, as the manual has it.
+TEST_F(BrowserFailureTest, EditWhileAnotherProgramHoldsTheCatalogueSaysItIsInUse) {
+  Choose('e');
+  Type("X\r\r\r\r\r\r");
+  Seconds(4);
+  const int other = ::open("TEST.DSK", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  Browse();
+  ::close(other);
+  ExpectFilesUnchanged();
+  EXPECT_TRUE(AlertShown("CATALOGUE IN USE BY ANOTHER PROGRAM - CHANGES NOT SAVED!!!")) << Dump();
   EXPECT_FALSE(Seen("SAVING CHANGES!!"));
 }
 
