@@ -41,7 +41,10 @@ bool HighestClaim(OpenFile& disks, std::int64_t diskBytes, CatalogTail& tail, st
     const std::int64_t got = static_cast<std::int64_t>(block.size()) / DiskRecordLength;
     for (std::int64_t i = 0; i < got; ++i) {
       std::string_view record(block.data() + i * DiskRecordLength, DiskRecordLength);
-      if (!IsCataloguedDisk(record, first + i + 1)) continue;
+      // A record that holds its own number claims its range even when its
+      // name reads as removed: a removal blanks the range, so a range there
+      // is a disk saved under such a name, whose files stay.
+      if (!HoldsOwnNumber(record, first + i + 1)) continue;
       highest = std::max({highest, ClaimedNumber(RecordField(record, DiskRecordOffset::FirstFile)),
                           ClaimedNumber(RecordField(record, DiskRecordOffset::LastFile))});
       const ClaimedFiles listed = ClaimedFileRange(record);
