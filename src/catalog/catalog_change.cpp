@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "catalog/catalog_in_use.h"
 #include "catalog/open_catalog_file.h"
 #include "catalog/records.h"
 
@@ -27,7 +28,7 @@ CatalogWrite SettleCatalog(std::string_view base, int waitMs) {
   if (hold.Held() || !JournalExists(base)) return {};
   // Another program still at work holds its own journal, which is no
   // unfinished change; anything else is one that could not be put back.
-  if (hold.error().find("in use by another program") != std::string::npos) return {};
+  if (CatalogueInUse(hold.error())) return {};
   return CatalogWrite{false, hold.error() + "; an unfinished change to " + std::string(base) +
                                  " is pending: it is put back by the next change made where the catalogue can be"
                                  " written (calvodir --check " + std::string(base) + " --repair)"};

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "catalog/catalog_faults.h"
+#include "catalog/catalog_in_use.h"
 
 namespace calvo {
 
@@ -250,7 +251,7 @@ CatalogLock::CatalogLock(std::string diskFileName, int waitMs) : name_(std::move
     std::this_thread::sleep_for(LockRetry);
   }
   held_ = failure != EWOULDBLOCK;  // no locks here: written without, as before
-  if (!held_) error_ = name_ + ": in use by another program that is writing the catalogue; nothing written";
+  if (!held_) error_ = name_ + ": " + std::string(InUseByAnotherProgram) + " that is writing the catalogue; nothing written";
   ::close(fd);
 }
 
