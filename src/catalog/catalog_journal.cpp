@@ -16,6 +16,7 @@ namespace calvo {
 namespace {
 
 constexpr std::string_view Magic = "CALVODIR-JOURNAL 1";
+constexpr std::string_view MagicWord = "CALVODIR-JOURNAL ";
 // A line of the journal is never longer than this (the header's is about
 // 90 characters): a longer one is not a journal line.
 constexpr std::size_t LongestLine = 200;
@@ -244,6 +245,13 @@ JournalPlayback PlayBackJournal(std::string_view base) {
     return failed(journal.error());
   (void)journal.Close();
   const JournalContents read = ReadJournalText(text);
+  // A journal of a later kind, which a newer program wrote, is not taken
+  // for a torn one: removing it would leave that program's change half done.
+  if (!read.whole && text.starts_with(MagicWord) && !text.starts_with(Magic)) {
+    const std::string_view rest = std::string_view(text).substr(MagicWord.size(), 8);
+    if (!rest.empty() && rest.front() >= '2' && rest.front() <= '9')
+      return failed(name + ": written by a newer version of calvodir, which must put its unfinished change back");
+  }
   std::string error;
   if (read.whole) {
     if (!PutFileBack(base, CatalogFile::Disks, read.diskLength, read.kept, error) ||

@@ -83,6 +83,13 @@ TEST(CatalogJournal, PlayBackPutsBackAndRemoves) {
   EXPECT_EQ(ReadWholeFile("CAT.FIL"), std::string(74, 'F') + std::string(74, 'y'));
   EXPECT_FALSE(JournalExists("CAT"));
 
+  // One a newer program wrote is left for it, and nothing is touched.
+  WriteWholeFile(JournalFileName("CAT"), "CALVODIR-JOURNAL 2 whatever comes next\n");
+  const JournalPlayback newer = PlayBackJournal("CAT");
+  EXPECT_FALSE(newer.ok);
+  EXPECT_NE(newer.error.find("newer version"), std::string::npos) << newer.error;
+  EXPECT_TRUE(JournalExists("CAT"));
+
   WriteWholeFile(JournalFileName("CAT"), written.substr(0, 20));
   const JournalPlayback torn = PlayBackJournal("CAT");
   EXPECT_TRUE(torn.ok);
