@@ -19,7 +19,8 @@ void ReadJournalBytes(const std::uint8_t* data, std::size_t size) {
     Require(range->bytes.data() >= text.data() && range->bytes.data() + range->bytes.size() <= text.data() + size);
     std::string& file = range->file == CatalogFile::Disks ? disks : files;
     const std::int64_t length = range->file == CatalogFile::Disks ? journal.diskLength : journal.fileLength;
-    Require(length >= 0 && range->offset >= 0 && range->offset + static_cast<std::int64_t>(range->bytes.size()) <= length);
+    Require(length >= 0 && range->offset >= 0 &&
+            range->offset + static_cast<std::int64_t>(range->bytes.size()) <= length);
     file.replace(static_cast<std::size_t>(range->offset), range->bytes.size(), range->bytes);
   }
   if (journal.whole) {

@@ -101,8 +101,8 @@ JournalContents ReadJournalText(std::string_view text) {
     return journal;
   const std::string_view nonce = words[2];
   const std::string_view signedPart = header.substr(0, header.size() - words[7].size() - 1);
-  if (nonce.size() != 16 || Hex(Checksum(nonce, signedPart)) != words[7] ||
-      !Number(words[4], journal.diskLength) || !Number(words[6], journal.fileLength))
+  if (nonce.size() != 16 || Hex(Checksum(nonce, signedPart)) != words[7] || !Number(words[4], journal.diskLength) ||
+      !Number(words[6], journal.fileLength))
     return journal;
   journal.whole = true;
   for (std::size_t at = end + 1; at < text.size();) {
@@ -184,8 +184,8 @@ bool CatalogJournal::Begin() {
                     ? JournalFileName(base_) + ": an unfinished change is still to be put back; nothing written"
                     : file->error());
   nonce_ = NewNonce();
-  std::string header = std::string(Magic) + " " + nonce_ + " DSK " + std::to_string(diskLength_) + " FIL " +
-                       std::to_string(fileLength_);
+  std::string header =
+      std::string(Magic) + " " + nonce_ + " DSK " + std::to_string(diskLength_) + " FIL " + std::to_string(fileLength_);
   header += " " + Hex(Checksum(nonce_, header)) + "\n";
   if (!file->WriteAt(0, header) || !file->Sync()) {
     std::string error = file->error();
@@ -234,9 +234,7 @@ JournalPlayback PlayBackJournal(std::string_view base) {
   JournalPlayback playback;
   if (ActiveJournals().contains(std::string(base)) || !JournalExists(base)) return playback;
   const std::string name = JournalFileName(base);
-  auto failed = [&](std::string error) {
-    return JournalPlayback{false, JournalOutcome::None, std::move(error)};
-  };
+  auto failed = [&](std::string error) { return JournalPlayback{false, JournalOutcome::None, std::move(error)}; };
   OpenFile journal(name, false);
   std::int64_t length = 0;
   if (!journal.IsOpen() || !journal.Length(length)) return failed(journal.error());

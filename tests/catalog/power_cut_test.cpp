@@ -76,7 +76,8 @@ void ApplyWrite(std::string& file, const CatalogCall& call, const Part& part) {
   for (std::size_t at = offset; at < end; ++at) {
     const std::size_t sector = (at / SectorBytes) - (offset / SectorBytes);
     const bool persisted = part.whole || part.sectors[sector];
-    if (persisted && at < file.size() && (part.whole || part.grows || at < oldLength)) file[at] = call.bytes[at - offset];
+    if (persisted && at < file.size() && (part.whole || part.grows || at < oldLength))
+      file[at] = call.bytes[at - offset];
   }
 }
 
@@ -87,7 +88,8 @@ std::vector<Part> PartsOf(const CatalogCall& call) {
   std::vector<Part> parts{Part{}};
   if (call.kind != CatalogCall::Kind::Write) return parts;
   const std::size_t first = static_cast<std::size_t>(call.offset / SectorBytes);
-  const std::size_t last = static_cast<std::size_t>((call.offset + static_cast<std::int64_t>(call.bytes.size()) - 1) / SectorBytes);
+  const std::size_t last =
+      static_cast<std::size_t>((call.offset + static_cast<std::int64_t>(call.bytes.size()) - 1) / SectorBytes);
   const std::size_t count = last - first + 1;
   for (bool grows : {true, false}) {
     for (std::size_t prefix = 0; prefix < count; ++prefix) {
@@ -179,8 +181,8 @@ void EachCrashState(const Files& before, const std::vector<CatalogCall>& calls, 
           else
             ApplyWrite(bytes, call, last ? choice.lastPart : Part{});
         }
-        state.bytes[name] = exists(name, before.bytes.at(name).has_value()) ? std::optional<std::string>(bytes)
-                                                                             : std::nullopt;
+        state.bytes[name] =
+            exists(name, before.bytes.at(name).has_value()) ? std::optional<std::string>(bytes) : std::nullopt;
       }
       judge(state);
     }
@@ -228,8 +230,7 @@ std::vector<Change> Changes() {
          const CatalogRead<CatalogTail> tail = ReadCatalogTail("CAT");
          return tail.ok() ? MendCatalogTail("CAT", tail.value) : CatalogWrite{false, tail.error};
        }},
-      {"a batch whose disk file fails to sync, put back",
-       TwoDisks,
+      {"a batch whose disk file fails to sync, put back", TwoDisks,
        [] {
          NewDisk disks[] = {{1, Record(1), many}, {3, Record(3), many}};
          // The calls: journal write, sync; file list write, sync; kept disk
@@ -271,13 +272,14 @@ TEST(PowerCut, EveryCrashStateComesBackAsBeforeOrAfterTheChange) {
         const Files now = Snapshot();
         const bool asBefore = SameRecords(now, before), asAfter = SameRecords(now, after);
         const bool finished = issued == calls.size();
-        if (!settled.ok || now.bytes.at("CAT.JNL").has_value() || !(asBefore || asAfter) ||
-            (finished && !asAfter)) {
+        if (!settled.ok || now.bytes.at("CAT.JNL").has_value() || !(asBefore || asAfter) || (finished && !asAfter)) {
           if (++violations <= 5)
-            ADD_FAILURE() << "after " << issued << " of " << calls.size() << " calls: "
-                          << (settled.ok ? "" : settled.error + "; ")
+            ADD_FAILURE() << "after " << issued << " of " << calls.size()
+                          << " calls: " << (settled.ok ? "" : settled.error + "; ")
                           << (now.bytes.at("CAT.JNL") ? "journal left; " : "")
-                          << (asBefore ? "as before" : asAfter ? "as after" : "a mixture of before and after");
+                          << (asBefore  ? "as before"
+                              : asAfter ? "as after"
+                                        : "a mixture of before and after");
         }
       });
     }
