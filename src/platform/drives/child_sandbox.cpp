@@ -312,8 +312,8 @@ constexpr long AlwaysAllowed[] = {
 #endif
     // the C library and the sanitizer runtime on their way
     SYS_futex, SYS_getrandom, SYS_clock_gettime, SYS_sched_yield, SYS_sigaltstack,
-    SYS_rt_sigprocmask, SYS_getpid, SYS_gettid, SYS_getuid, SYS_geteuid, SYS_getgid,
-    SYS_getegid,
+    SYS_rt_sigprocmask, SYS_getpid, SYS_gettid, SYS_getppid, SYS_getuid, SYS_geteuid,
+    SYS_getgid, SYS_getegid, SYS_capget,
     // ending
     SYS_rt_sigreturn, SYS_exit, SYS_exit_group,
 };
