@@ -42,25 +42,6 @@ std::string HostileLibrary(HostileEscape escape) {
          std::to_string(static_cast<int>(escape)) + ".so";
 }
 
-// Sets an environment variable for the life of the object.
-class Variable {
- public:
-  Variable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~Variable() {
-    if (previous_) ::setenv(name_, previous_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-  Variable(const Variable&) = delete;
-  Variable& operator=(const Variable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
-
 // An ImageDisk signature: the decoder is asked.
 const std::string Container = "IMD 1.18: 01/01/2000 00:00:00\r\nno tracks\x1a";
 // A ZIP signature: libarchive is asked.
@@ -244,8 +225,8 @@ TEST(HostileLibrary, EveryEscapeIsRefused) {
     {
       // Through the decoder's entry point: what the child answered.
       InDirectory in(planted.Path());
-      const Variable tmpdir("TMPDIR", planted.Path("tmp"));
-      const Variable libdsk("CALVODIR_SONAME_LIBDSK", library);
+      const EnvironmentVariable tmpdir("TMPDIR", planted.Path("tmp"));
+      const EnvironmentVariable libdsk("CALVODIR_SONAME_LIBDSK", library);
       const std::optional<std::vector<std::uint8_t>> disk =
           DecodeContainerInChild(container, DecodeLimits{MaxDecodedDiskBytes, 1500});
       const std::optional<Report> report = disk ? ReportOf(*disk) : std::nullopt;
@@ -276,7 +257,7 @@ TEST(HostileLibrary, EveryEscapeIsRefused) {
       EXPECT_TRUE(NoChildLeft());
       planted.ExpectUntouched();
       // The same stand-in as libarchive: it lists nothing and leaves nothing.
-      const Variable libarchive("CALVODIR_SONAME_LIBARCHIVE", library);
+      const EnvironmentVariable libarchive("CALVODIR_SONAME_LIBARCHIVE", library);
       EXPECT_TRUE(ListArchiveMembers(zip, ArchiveReading::InChild).empty());
       EXPECT_TRUE(NoChildLeft());
       planted.ExpectUntouched();

@@ -335,8 +335,12 @@ Program BuildFilter(int answerFd, Opens opens, bool entering) {
   Return(p, SECCOMP_RET_KILL_PROCESS);
   Load(p, NumberAt);
   for (long call : AlwaysAllowed) AllowCall(p, call);
-  for (long call : {SYS_write, SYS_writev, SYS_pwrite64})
-    AllowCallOnFd(p, call, 0, answerFd, EBADF);
+  // In its folder it writes the files it made there (Landlock keeps every
+  // file it can open for writing there); otherwise only its pipe.
+  for (long call : {SYS_write, SYS_writev, SYS_pwrite64}) {
+    if (opens == Opens::InFolder) AllowCall(p, call);
+    else AllowCallOnFd(p, call, 0, answerFd, EBADF);
+  }
   // Each check that loads an argument reloads the number after it.
   AllowFcntl(p);
   Load(p, NumberAt);
