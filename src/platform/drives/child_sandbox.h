@@ -13,21 +13,22 @@
 //  - no capability (run as root: the permitted, effective, inheritable,
 //    ambient and bounding sets emptied), no new privileges;
 //  - when it opens anything (a library to load, or its folder), a Landlock
-//    domain: while the library is loaded, the system's library folders,
-//    the loader's cache and the library file named read-only; after, only
-//    its folder (the copy 'disk' read-only, the folder 'tmp' read and
-//    written, TMPDIR naming it). A kernel without Landlock makes such a
+//    domain: only its folder (the copy 'disk' read-only, the folder 'tmp'
+//    read and written, TMPDIR naming it), and while the library is loaded
+//    the system's library folders, the loader's cache and the library
+//    file named as well, read-only. A kernel without Landlock makes such a
 //    sandbox fail: the decoder is then not run at all;
-//  - a seccomp filter, in two steps. While the library is loaded: memory
-//    calls, reading, seeking and status of what it has open, opening for
-//    reading only (no O_CREAT, O_TRUNC, O_WRONLY or O_RDWR) and only what
-//    Landlock lets it, writing to the pipe only, and ending. After: the
-//    same, with opens left to Landlock inside its folder (and removing its
-//    own temporary files), or, for a child that opens nothing, every open
-//    refused. fcntl takes only F_GETFD, F_SETFD and F_GETFL (no owner or
-//    signal for a descriptor); any other write fails with EBADF, any ioctl
-//    with ENOTTY, any other open with EACCES, and every other call
-//    (signals to any process, sockets, processes, ptrace) ends the process
+//  - a seccomp filter, in two steps (filters add up: the second can only
+//    take away). Both: memory calls, reading, seeking and status of what
+//    it has open, fcntl with F_GETFD, F_SETFD and F_GETFL only (no owner or
+//    signal for a descriptor), and ending. A child without a folder opens
+//    for reading only (no O_CREAT, O_TRUNC, O_WRONLY or O_RDWR) while its
+//    library is loaded, and nothing after; it writes to its pipe only. A
+//    child with a folder opens as Landlock lets it, writes what it has
+//    open and removes its own temporary files (Landlock keeps all of it in
+//    its folder). Any other write fails with EBADF, any ioctl with ENOTTY,
+//    any other open with EACCES, and every other call (signals to any
+//    process, sockets, processes, ptrace, truncate) ends the process
 //    (SIGSYS).
 // The same filter holds in sanitizer builds: a sanitizer's report in the
 // child (its symbolizer, its reading of /proc) is refused like any other
