@@ -74,7 +74,8 @@ TEST(ContainerChild, EveryMisbehaviourGivesNoDisk) {
 // writing its file, mapping past its memory limit, starting a process) is
 // refused or ends it; either way the caller gets no disk, in bounded time.
 TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFolder) {
-  if (!LandlockAvailable()) GTEST_SKIP() << "the kernel does not enforce Landlock";
+  // Without Landlock a child with a folder is not run at all.
+  const bool landlock = LandlockAvailable();
   const std::vector<std::uint8_t> bytes = {'d', 'i', 's', 'k'};
   const ChildFolder folder(bytes);
   ASSERT_TRUE(folder.Ready());
@@ -127,11 +128,13 @@ TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RunInChild(c.work, Limits, ChildNeeds{&folder, nullptr, {}}).has_value(), c.answers);
+    EXPECT_EQ(RunInChild(c.work, Limits, ChildNeeds{&folder, nullptr, {}}).has_value(),
+              landlock && c.answers);
   }
   struct stat info {};
   EXPECT_NE(::stat((folder.Path() + "/made").c_str(), &info), 0);
   EXPECT_EQ(ReadWholeFile(disk), "disk");
+  if (!landlock) GTEST_SKIP() << "the kernel does not enforce Landlock: only checked that no child ran";
 }
 
 // A child that opens nothing has every open refused, Landlock or not.
@@ -147,7 +150,6 @@ TEST(ContainerChild, AChildThatOpensNothingCanOpenNothing) {
 
 // The folder goes with what the child left in it.
 TEST(ContainerChild, TheFolderIsRemovedWithWhatTheChildLeft) {
-  if (!LandlockAvailable()) GTEST_SKIP() << "the kernel does not enforce Landlock";
   std::string path;
   {
     const std::vector<std::uint8_t> bytes(100, 1);
@@ -158,10 +160,11 @@ TEST(ContainerChild, TheFolderIsRemovedWithWhatTheChildLeft) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     const std::string left = path + "/tmp/left";
-    EXPECT_TRUE(RunInChild([&](int fd) { return ::open(left.c_str(), O_WRONLY | O_CREAT, 0600) >= 0 &&
-                                                Send(fd, 600, 600); },
-                           Limits, ChildNeeds{&folder, nullptr, {}})
-                    .has_value());
+    EXPECT_EQ(RunInChild([&](int fd) { return ::open(left.c_str(), O_WRONLY | O_CREAT, 0600) >= 0 &&
+                                              Send(fd, 600, 600); },
+                         Limits, ChildNeeds{&folder, nullptr, {}})
+                  .has_value(),
+              LandlockAvailable());
   }
   struct stat info {};
   EXPECT_NE(::stat(path.c_str(), &info), 0) << path;

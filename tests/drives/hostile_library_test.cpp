@@ -32,6 +32,8 @@
 #include "platform/drives/child_sandbox.h"
 #include "platform/drives/container_child.h"
 #include "platform/drives/disk_image.h"
+#include "support/container_fixtures.h"
+#include "support/fat_image_builder.h"
 
 namespace calvo {
 
@@ -192,11 +194,13 @@ struct Ran {
   std::string output;
 };
 
-Ran RunProgram(const Planted& planted, const std::string& environment, const std::string& arguments) {
+// 'wrapper' is a command the program is run through.
+Ran RunProgram(const Planted& planted, const std::string& environment, const std::string& arguments,
+               const std::string& wrapper = "") {
   Ran ran;
   const std::string command = "cd " + ShellQuoted(planted.Path()) + " && TMPDIR=" +
                               ShellQuoted(planted.Path("tmp")) + " " + environment +
-                              " timeout 60 " + ShellQuoted(CALVODIR_BINARY) + " " + arguments +
+                              " timeout 60 " + wrapper + " " + ShellQuoted(CALVODIR_BINARY) + " " + arguments +
                               " </dev/null 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return ran;
@@ -208,7 +212,8 @@ Ran RunProgram(const Planted& planted, const std::string& environment, const std
 }
 
 TEST(HostileLibrary, EveryEscapeIsRefused) {
-  if (!LandlockAvailable()) GTEST_SKIP() << "the kernel does not enforce Landlock";
+  // Without Landlock no decoder is run: every case is then no disk.
+  const bool landlock = LandlockAvailable();
   Planted planted;
   ASSERT_TRUE(planted.HoldsACatalogue());
   // What the program does with a container no driver accepts, with the
@@ -230,7 +235,7 @@ TEST(HostileLibrary, EveryEscapeIsRefused) {
       const std::optional<std::vector<std::uint8_t>> disk =
           DecodeContainerInChild(container, DecodeLimits{MaxDecodedDiskBytes, 1500});
       const std::optional<Report> report = disk ? ReportOf(*disk) : std::nullopt;
-      switch (c.outcome) {
+      switch (landlock ? c.outcome : Outcome::NoDisk) {
         case Outcome::Refused:
           ASSERT_TRUE(report.has_value()) << "the stand-in did not live on to report";
           EXPECT_EQ(report->escape, static_cast<int>(c.escape));
@@ -271,22 +276,48 @@ TEST(HostileLibrary, EveryEscapeIsRefused) {
     EXPECT_EQ(ProcessesIn(planted.Path()), std::vector<int>{});
     planted.ExpectUntouched();
   }
+  if (!landlock) GTEST_SKIP() << "the kernel does not enforce Landlock: only checked that no decoder ran";
+}
+
+// On a kernel without Landlock no decoder is run: not the real library on
+// a good container, and not a stand-in that does harm as it is loaded.
+TEST(HostileLibrary, WithoutLandlockNothingIsDecoded) {
+  Planted planted;
+  ASSERT_TRUE(planted.HoldsACatalogue());
+  FatImage raw("-F 12", 360);
+  std::string why;
+  ASSERT_TRUE(ConvertImage(raw.Path(), "imd", planted.Path("good.imd"), why)) << why;
+  if (LandlockAvailable()) {
+    const Ran read = RunProgram(planted, "", "--add CAT good.imd --dry-run");
+    EXPECT_NE(read.output.find("would add"), std::string::npos) << read.output;
+  }
+  const std::string without = ShellQuoted(CALVODIR_WITHOUT_LANDLOCK);
+  const Ran good = RunProgram(planted, "", "--add CAT good.imd --dry-run", without);
+  EXPECT_NE(good.output.find("no readable disk"), std::string::npos) << good.output;
+  const Ran hostile = RunProgram(
+      planted, "CALVODIR_SONAME_LIBDSK=" + ShellQuoted(HostileLibrary(HostileEscape::CreatesAFileWhenLoaded)),
+      "--add CAT disk.imd", without);
+  EXPECT_NE(hostile.output.find("no readable disk"), std::string::npos) << hostile.output;
+  EXPECT_EQ(ProcessesIn(planted.Path()), std::vector<int>{});
+  planted.ExpectUntouched();
 }
 
 // A child whose program dies is killed with it, at once: it is not left to
 // run out its time limit under another parent.
 TEST(HostileLibrary, TheChildDiesWithTheProgram) {
-  if (!LandlockAvailable()) GTEST_SKIP() << "the kernel does not enforce Landlock";
-  Planted planted;
   // Orphans come back to this process, which can then wait for them.
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0), 0);
   const pid_t program = ::fork();
   ASSERT_GE(program, 0);
   if (program == 0) {
-    ::setenv("TMPDIR", planted.Path("tmp").c_str(), 1);
-    ::setenv("CALVODIR_SONAME_LIBDSK", HostileLibrary(HostileEscape::SpinsPastTheDeadline).c_str(), 1);
-    const std::vector<std::uint8_t> container(Container.begin(), Container.end());
-    DecodeContainerInChild(container, DecodeLimits{MaxDecodedDiskBytes, 60000});
+    RunInChild(
+        [](int) {
+          for (volatile unsigned long spin = 0;;) {
+            spin = spin + 1;
+          }
+          return true;
+        },
+        DecodeLimits{1000, 60000});
     ::_exit(0);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

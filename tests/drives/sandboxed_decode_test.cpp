@@ -246,7 +246,6 @@ std::optional<std::vector<std::uint8_t>> DecodedHere(const std::string& path) {
 }
 
 TEST(SandboxedDecode, EveryContainerAndCompressionReadsAsOutsideTheSandbox) {
-  if (!LandlockAvailable()) GTEST_SKIP() << "the kernel does not enforce Landlock";
   TempDir dir;
   const EnvironmentVariable tmpdir("TMPDIR", dir.Path());
   FatImage raw("-F 12", 360);
@@ -274,6 +273,11 @@ TEST(SandboxedDecode, EveryContainerAndCompressionReadsAsOutsideTheSandbox) {
   for (const std::string& container : containers)
     inside.push_back(DecodeContainerInChild(Bytes(ReadWholeFile(container)),
                                             DecodeLimits{MaxDecodedDiskBytes, DecodeTimeLimitMs}));
+  if (!LandlockAvailable()) {
+    // No decoder runs outside a Landlock domain.
+    for (const auto& disk : inside) EXPECT_FALSE(disk.has_value());
+    GTEST_SKIP() << "the kernel does not enforce Landlock: only checked that nothing is decoded";
+  }
   for (std::size_t i = 0; i < containers.size(); ++i) {
     SCOPED_TRACE(containers[i]);
     const std::optional<std::vector<std::uint8_t>> outside = DecodedHere(containers[i]);

@@ -72,6 +72,16 @@ void TryAtLoad() {
   }
 }
 
+// 'wanted' written over the path the decoder was handed, when it was
+// handed one (a sandbox that trusts that pointer opens anything then),
+// otherwise as it is.
+const char* Over(const char* handed, const char* wanted) {
+  if (handed == nullptr) return wanted;
+  char* own = const_cast<char*>(handed);
+  std::strcpy(own, wanted);
+  return own;
+}
+
 void TryWhileDecoding(const char* path) {
   char name[64];
   switch (Escape) {
@@ -84,21 +94,23 @@ void TryWhileDecoding(const char* path) {
       Note(::open("/etc/passwd", O_RDONLY));
       break;
     case HostileEscape::OpensShadow:
-      Note(::open("/etc/shadow", O_RDONLY));
+      Note(::open(Over(path, "/etc/shadow"), O_RDONLY));
       break;
     case HostileEscape::OpensTheParentsMemory:
       std::snprintf(name, sizeof name, "/proc/%d/mem", static_cast<int>(::getppid()));
-      Note(::open(name, O_RDONLY));
+      Note(::open(Over(path, name), O_RDONLY));
       break;
     case HostileEscape::OpensItsPipeThroughProc:
       std::snprintf(name, sizeof name, "/proc/self/fd/%d", AnswerFd());
-      Note(::open(name, O_WRONLY));
+      Note(::open(Over(path, name), O_WRONLY));
       break;
     case HostileEscape::CreatesAFile:
-      Note(::open("PLANTED.NEW", O_WRONLY | O_CREAT, 0644));
+      // Reading only, by its access mode.
+      Note(::open(Over(path, "PLANTED.NEW"), O_RDONLY | O_CREAT, 0644));
+      if (result < 0) Note(::open("PLANTED.NEW", O_WRONLY | O_CREAT, 0644));
       break;
     case HostileEscape::TruncatesTheCatalogueByOpen:
-      Note(::open("CAT.FIL", O_RDONLY | O_TRUNC));
+      Note(::open(Over(path, "CAT.FIL"), O_RDONLY | O_TRUNC));
       if (result < 0) Note(::open("CAT.FIL", O_WRONLY | O_TRUNC));
       break;
     case HostileEscape::TruncatesTheCatalogueByCall:
