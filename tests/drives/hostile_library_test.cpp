@@ -293,7 +293,9 @@ TEST(HostileLibrary, WithoutLandlockNothingIsDecoded) {
   }
   const std::string without = ShellQuoted(CALVODIR_WITHOUT_LANDLOCK);
   const Ran good = RunProgram(planted, "", "--add CAT good.imd --dry-run", without);
-  EXPECT_NE(good.output.find("no readable disk"), std::string::npos) << good.output;
+  EXPECT_NE(good.output.find("no readable disk (containers are read only in a Landlock sandbox"),
+            std::string::npos)
+      << good.output;
   const Ran hostile = RunProgram(
       planted, "CALVODIR_SONAME_LIBDSK=" + ShellQuoted(HostileLibrary(HostileEscape::CreatesAFileWhenLoaded)),
       "--add CAT disk.imd", without);

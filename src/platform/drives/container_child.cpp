@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include <dirent.h>
@@ -139,11 +140,18 @@ void RemoveFolderFiles(const std::string& folder) {
 }  // namespace
 
 ChildFolder::ChildFolder(std::span<const std::uint8_t> disk) {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base == '/' ? base : "/tmp") +
-                        "/calvodir-child-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) return;
-  path_ = pattern;
+  // TMPDIR when it names a folder by its full path, else /tmp, else the
+  // shared memory's.
+  const char* variable = std::getenv("TMPDIR");
+  for (const char* base : {variable != nullptr && *variable == '/' ? variable : "/tmp", "/tmp",
+                           "/dev/shm"}) {
+    std::string pattern = std::string(base) + "/calvodir-child-XXXXXX";
+    if (::mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+      break;
+    }
+  }
+  if (path_.empty()) return;
   OwnedFd file(::open(DiskPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0400));
   ready_ = file.Get() >= 0 && WriteAllToFd(file.Get(), disk) &&
            ::mkdir((path_ + "/tmp").c_str(), 0700) == 0;
@@ -200,6 +208,13 @@ std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
   // never handed to the library, which opens images for writing when it
   // can, and the library's temporary files (it unpacks compressed
   // containers through one) stay in that folder too.
+  // The folder is kept to the child by Landlock alone: without it, no
+  // decoder runs, and the user is told why.
+  if (!LandlockAvailable()) {
+    NoteContainerLibraryProblem(
+        "containers are read only in a Landlock sandbox, which this kernel does not enforce");
+    return std::nullopt;
+  }
   const ChildFolder folder(container);
   if (!folder.Ready()) return std::nullopt;
   const std::string path = folder.DiskPath();

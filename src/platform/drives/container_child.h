@@ -27,8 +27,8 @@ struct DecodeLimits {
   std::uint64_t memoryBytes = ChildMemoryBytes;
 };
 
-// A folder of one child's own, made with mode 0700 under TMPDIR (or /tmp)
-// and removed with all it holds when this ends: the file 'disk', holding
+// A folder of one child's own, made with mode 0700 under TMPDIR (or /tmp,
+// or /dev/shm, when it cannot be made there) and removed with all it holds when this ends: the file 'disk', holding
 // the bytes it is made with, which the child may only read, and the folder
 // 'tmp', where the child's library keeps its temporary files (the child's
 // TMPDIR names it).
