@@ -9,11 +9,15 @@ namespace calvo {
 OptionalLibrary::OptionalLibrary(const char* soname, const char* variable, const char* package)
     : soname_(soname), variable_(variable), package_(package) {}
 
+const char* OptionalLibrary::FileName() const {
+  const char* replacement = std::getenv(variable_);
+  return replacement != nullptr && *replacement != '\0' ? replacement : soname_;
+}
+
 bool OptionalLibrary::Open() {
   if (tried_) return handle_ != nullptr;
   tried_ = true;
-  const char* replacement = std::getenv(variable_);
-  const char* name = replacement != nullptr && *replacement != '\0' ? replacement : soname_;
+  const char* name = FileName();
   // Each library keeps its symbols to itself: two of them never clash.
   handle_ = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {

@@ -23,6 +23,10 @@ class OptionalLibrary {
   // Opens the library, once; false with Problem() set when it cannot be.
   bool Open();
 
+  // The name Open gives the loader: the variable's value when it is set,
+  // otherwise the soname.
+  const char* FileName() const;
+
   // Sets 'function' to the library's symbol 'name'; false with Problem()
   // set when the library is not open or lacks the symbol.
   template <typename Function>

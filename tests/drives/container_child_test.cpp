@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "fixtures.h"
+#include "platform/drives/child_sandbox.h"
 #include "platform/drives/container_child.h"
 
 namespace calvo {
@@ -70,15 +73,16 @@ TEST(ContainerChild, EveryMisbehaviourGivesNoDisk) {
 // file it is given, and whatever else it tries (opening another file,
 // writing its file, mapping past its memory limit, starting a process) is
 // refused or ends it; either way the caller gets no disk, in bounded time.
-TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFile) {
-  const int file = ::memfd_create("child-file", MFD_CLOEXEC);
-  ASSERT_GE(file, 0);
-  ASSERT_EQ(::write(file, "disk", 4), 4);
-  const std::string path = "/proc/self/fd/" + std::to_string(file);
-  const char* const given = path.c_str();
-  const std::string copy = path;  // the same name at another address
-  const auto opens = [](const char* name, int flags) {
-    const int fd = ::open(name, flags);
+TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFolder) {
+  // Without Landlock a child with a folder is not run at all.
+  const bool landlock = LandlockAvailable();
+  const std::vector<std::uint8_t> bytes = {'d', 'i', 's', 'k'};
+  const ChildFolder folder(bytes);
+  ASSERT_TRUE(folder.Ready());
+  const std::string disk = folder.DiskPath();
+  const std::string scratch = folder.Path() + "/tmp/scratch";
+  const auto opens = [](const std::string& name, int flags) {
+    const int fd = ::open(name.c_str(), flags, 0600);
     return fd >= 0;
   };
   struct Case {
@@ -87,19 +91,33 @@ TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFile) {
     bool answers;
   };
   const Case cases[] = {
-      {"no descriptor open but the pipe and the file",
+      {"no descriptor open but the pipe",
        [&](int fd) {
          for (int other = 0; other < 1024; ++other) {
-           if (other != fd && other != file && ::fcntl(other, F_GETFD) != -1) return false;
+           if (other != fd && ::fcntl(other, F_GETFD) != -1) return false;
          }
          return Send(fd, 600, 600);
        },
        true},
-      {"reads its file by the path given", [&](int fd) { return opens(given, O_RDONLY) && Send(fd, 600, 600); }, true},
-      {"opens its file for writing", [&](int fd) { return opens(given, O_RDWR) && Send(fd, 600, 600); }, false},
-      {"opens its file by another copy of the name",
-       [&](int fd) { return opens(copy.c_str(), O_RDONLY) && Send(fd, 600, 600); }, false},
+      {"reads its file", [&](int fd) { return opens(disk, O_RDONLY) && Send(fd, 600, 600); }, true},
+      {"keeps a temporary file",
+       [&](int fd) {
+         return opens(scratch, O_RDWR | O_CREAT | O_EXCL) && ::unlink(scratch.c_str()) == 0 &&
+                Send(fd, 600, 600);
+       },
+       true},
+      {"sees TMPDIR naming its folder",
+       [&](int fd) {
+         const char* tmpdir = std::getenv("TMPDIR");
+         return tmpdir != nullptr && tmpdir == folder.Path() + "/tmp" && Send(fd, 600, 600);
+       },
+       true},
+      {"opens its file for writing", [&](int fd) { return opens(disk, O_RDWR) && Send(fd, 600, 600); }, false},
+      {"truncates its file", [&](int fd) { return opens(disk, O_RDONLY | O_TRUNC) && Send(fd, 600, 600); }, false},
       {"opens another file", [&](int fd) { return opens("/proc/self/status", O_RDONLY) && Send(fd, 600, 600); }, false},
+      {"makes a file beside its folder",
+       [&](int fd) { return opens(folder.Path() + "/made", O_RDWR | O_CREAT) && Send(fd, 600, 600); },
+       false},
       {"maps past its memory limit",
        [](int fd) {
          void* block = std::malloc(ChildMemoryBytes + (std::size_t{64} << 20));
@@ -110,9 +128,46 @@ TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RunInChild(c.work, Limits, ChildFile{file, given}).has_value(), c.answers);
+    EXPECT_EQ(RunInChild(c.work, Limits, ChildNeeds{&folder, nullptr, {}}).has_value(),
+              landlock && c.answers);
   }
-  ::close(file);
+  struct stat info {};
+  EXPECT_NE(::stat((folder.Path() + "/made").c_str(), &info), 0);
+  EXPECT_EQ(ReadWholeFile(disk), "disk");
+  if (!landlock) GTEST_SKIP() << "the kernel does not enforce Landlock: only checked that no child ran";
+}
+
+// A child that opens nothing has every open refused, Landlock or not.
+TEST(ContainerChild, AChildThatOpensNothingCanOpenNothing) {
+  const auto answer = RunInChild(
+      [](int fd) {
+        return ::open("/proc/self/status", O_RDONLY) < 0 && errno == EACCES &&
+               ::open("/dev/null", O_RDONLY) < 0 && Send(fd, 600, 600);
+      },
+      Limits);
+  EXPECT_TRUE(answer.has_value());
+}
+
+// The folder goes with what the child left in it.
+TEST(ContainerChild, TheFolderIsRemovedWithWhatTheChildLeft) {
+  std::string path;
+  {
+    const std::vector<std::uint8_t> bytes(100, 1);
+    const ChildFolder folder(bytes);
+    ASSERT_TRUE(folder.Ready());
+    path = folder.Path();
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const std::string left = path + "/tmp/left";
+    EXPECT_EQ(RunInChild([&](int fd) { return ::open(left.c_str(), O_WRONLY | O_CREAT, 0600) >= 0 &&
+                                              Send(fd, 600, 600); },
+                         Limits, ChildNeeds{&folder, nullptr, {}})
+                  .has_value(),
+              LandlockAvailable());
+  }
+  struct stat info {};
+  EXPECT_NE(::stat(path.c_str(), &info), 0) << path;
 }
 
 }  // namespace

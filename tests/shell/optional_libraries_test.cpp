@@ -1,7 +1,8 @@
 // cairo (with FreeType), libdsk, zlib, libarchive and SQLite are opened by
 // the command that needs them, never by the loader at start-up: the program does not link
-// them, each is loaded only when a PDF, a container or a gzip is met, and a
-// missing one is named, with its package, where it is needed.
+// them, each is loaded only when a PDF, a container or a gzip is met (libdsk
+// and libarchive only in the sandboxed child that decodes), and a missing
+// one is named, with its package, where it is needed.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -124,7 +125,10 @@ TEST(OptionalLibraries, EachIsLoadedOnlyByTheCommandThatNeedsIt) {
       // cairo brings zlib along itself, for PNG.
       {"--pdf PRINTER.PRN out.pdf", {"libcairo", "libfreetype", "libz."}},
       {"--add CAT " + ShellQuoted(SampleGzip()) + " --dry-run", {"libz."}},
-      {"--add CAT NOT.IMD --dry-run", {"libdsk"}},
+      // libdsk is opened by the sandboxed child that decodes the container,
+      // never by the program (the child's loader logs nowhere: it has no
+      // descriptor but its pipe); the next test shows the child asking.
+      {"--add CAT NOT.IMD --dry-run", {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(OptionalLibrariesLoaded(dir.Path(), c.arguments), c.loaded) << c.arguments;

@@ -94,4 +94,17 @@ AsNobody::~AsNobody() {
   if (dropped_ && ::seteuid(0) != 0) std::abort();  // every later test would run as nobody
 }
 
+EnvironmentVariable::EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+  if (const char* old = std::getenv(name)) {
+    wasSet_ = true;
+    previous_ = old;
+  }
+  ::setenv(name, value.c_str(), 1);
+}
+
+EnvironmentVariable::~EnvironmentVariable() {
+  if (wasSet_) ::setenv(name_, previous_.c_str(), 1);
+  else ::unsetenv(name_);
+}
+
 }  // namespace calvo

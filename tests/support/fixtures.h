@@ -77,6 +77,21 @@ class DriveVariable {
   std::string name_;
 };
 
+// Sets an environment variable for the life of the object, then puts back
+// what it was (or unsets it).
+class EnvironmentVariable {
+ public:
+  EnvironmentVariable(const char* name, const std::string& value);
+  ~EnvironmentVariable();
+  EnvironmentVariable(const EnvironmentVariable&) = delete;
+  EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+ private:
+  const char* name_;
+  bool wasSet_ = false;
+  std::string previous_;
+};
+
 // The bytes of a file, empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 // Replaces a file with these bytes; throws std::runtime_error when the

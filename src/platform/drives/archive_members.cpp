@@ -94,8 +94,7 @@ bool DecodeEntries(std::span<const std::uint8_t> answer, std::vector<ArchiveEntr
 bool ReadEntriesInChild(std::span<const std::uint8_t> bytes, ArchiveFormat format,
                         std::vector<ArchiveEntry>& entries) {
   entries.clear();
-  // The library is opened here, before the fork: the child only calls it.
-  if (!LibarchiveLoaded()) return false;
+  // The library is opened in the child, never in the program.
   const std::optional<std::vector<std::uint8_t>> answer = RunInChild(
       [&](int outFd) {
         std::vector<ArchiveEntry> read;
@@ -103,7 +102,8 @@ bool ReadEntriesInChild(std::span<const std::uint8_t> bytes, ArchiveFormat forma
         const std::vector<std::uint8_t> encoded = EncodeEntries(read);
         return WriteAnswerLength(outFd, encoded.size()) && WriteAllToFd(outFd, encoded);
       },
-      DecodeLimits{MaxAnswerBytes, ArchiveTimeLimitMs});
+      DecodeLimits{MaxAnswerBytes, ArchiveTimeLimitMs},
+      ChildNeeds{nullptr, LibarchiveFile(), LoadLibarchiveLibrary});
   if (!answer || !DecodeEntries(*answer, entries)) {
     entries.clear();
     return false;

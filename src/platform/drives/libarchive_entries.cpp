@@ -116,14 +116,20 @@ ArchiveEntry EntryOf(archive_entry* entry, const char* path) {
 
 }  // namespace
 
-bool LibarchiveLoaded() { return LoadLibarchive() != nullptr; }
+const char* LibarchiveFile() { return LibarchiveLibrary().FileName(); }
+
+std::string LoadLibarchiveLibrary() {
+  if (LoadLibarchive() != nullptr) return {};
+  const std::string& problem = LibarchiveLibrary().Problem();
+  return problem.empty() ? std::string(LibarchiveFile()) + ": cannot be loaded" : problem;
+}
 
 std::string LibarchiveProblem() { return LibarchiveLibrary().Problem(); }
 
 bool ReadLibarchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat format,
                            std::vector<ArchiveEntry>& entries) {
   entries.clear();
-  if (!LibarchiveLoaded()) return false;
+  if (LoadLibarchive() == nullptr) return false;
   const std::unique_ptr<archive, ArchiveFree> reader(La().archive_read_new());
   if (!IsWhole(bytes, format)) return false;
   if (!reader || !EnableFormat(reader.get(), format)) return false;

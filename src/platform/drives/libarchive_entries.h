@@ -12,9 +12,13 @@
 
 namespace calvo {
 
-// Opens libarchive, once (the parent does, before a child reads with it);
-// false when it cannot be loaded.
-bool LibarchiveLoaded();
+// The name libarchive is opened by.
+const char* LibarchiveFile();
+
+// Opens libarchive, once, and finds what it calls in it (the child that
+// reads an archive does, in its sandbox); why it cannot, for the user, or
+// empty when it could.
+std::string LoadLibarchiveLibrary();
 
 // Why libarchive could not be loaded, for the user; empty when it was, or
 // when no archive has been met yet.

@@ -100,9 +100,23 @@ bool OpenWithSomeDriver(const Libdsk& dsk, const char* path, DSK_PDRIVER& drive)
 
 }  // namespace
 
-bool ContainerLibraryLoaded() { return LoadLibdsk() != nullptr; }
+const char* ContainerLibraryFile() { return LibdskLibrary().FileName(); }
 
-std::string ContainerLibraryProblem() { return LibdskLibrary().Problem(); }
+std::string LoadContainerLibrary() {
+  if (LoadLibdsk() != nullptr) return {};
+  const std::string& problem = LibdskLibrary().Problem();
+  return problem.empty() ? std::string(ContainerLibraryFile()) + ": cannot be loaded" : problem;
+}
+
+namespace {
+std::string childProblem;
+}  // namespace
+
+void NoteContainerLibraryProblem(std::string problem) { childProblem = std::move(problem); }
+
+std::string ContainerLibraryProblem() {
+  return childProblem.empty() ? LibdskLibrary().Problem() : childProblem;
+}
 
 bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   const Libdsk* loaded = LoadLibdsk();

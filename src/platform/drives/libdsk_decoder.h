@@ -23,12 +23,21 @@ inline constexpr const char* ContainerDrivers[] = {
 // the disk would be larger than 'maxBytes'.
 bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes);
 
-// Opens the container library, once (the parent does, before the child is
-// made); false when it cannot be loaded.
-bool ContainerLibraryLoaded();
+// The name the container library is opened by.
+const char* ContainerLibraryFile();
 
-// Why the container library could not be loaded, for the user; empty when
-// it was, or when no container has been met yet.
+// Opens the container library, once, and finds what it calls in it (the
+// child does, in its sandbox; the program itself never does); why it
+// cannot, for the user, or empty when it could.
+std::string LoadContainerLibrary();
+
+// Keeps what the last child said of the container library: why it could
+// not load it, or empty when it could.
+void NoteContainerLibraryProblem(std::string problem);
+
+// Why the container library could not be loaded for the last container
+// met, for the user; empty when it was, or when no container has been met
+// yet.
 std::string ContainerLibraryProblem();
 
 }  // namespace calvo
