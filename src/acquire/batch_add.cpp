@@ -124,7 +124,9 @@ class BatchRun {
   bool SaveWaiting();
   int Finish(bool skipped);
   // A line of the report, in the order of the images: held while disks
-  // wait to be saved, as a disk is listed only once it is on the disk.
+  // wait to be saved, as a disk is listed only once it is on the disk. A
+  // disk's line gets its number when it is saved (another program's save
+  // meanwhile moves it).
   void Say(const std::string& line, bool disk = false) {
     if (waiting_.Empty() && !disk) return Write(line);
     held_.push_back(HeldLine{line, disk});
@@ -214,8 +216,7 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
     Say("would add " + CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " +
         path + "\n");
   } else {
-    Say(CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path + "\n",
-        true);
+    Say(" " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path + "\n", true);
     waiting_.Add(WaitingDisk{path, std::move(values), std::move(lines)});
   }
   return Outcome::Added;
@@ -228,8 +229,19 @@ bool BatchRun::SaveWaiting() {
   const bool waited = !waiting_.Empty();
   const CatalogWrite written = waiting_.Save(saved);
   const bool savedAll = written || !saved.empty();
-  for (const HeldLine& line : held_)
-    if (savedAll || !line.disk) Write(line.text);
+  // The numbers the disks were saved under, for the report and for the
+  // images of this run still to come.
+  std::vector<std::string> numbers;
+  for (const WaitingDisk& disk : saved) numbers.push_back(disk.record.DiskNo);
+  known_.Renumber(numbers);
+  std::size_t next = 0;
+  for (const HeldLine& line : held_) {
+    if (!line.disk) {
+      Write(line.text);
+    } else if (savedAll && next < numbers.size()) {
+      Write(numbers[next++] + line.text);
+    }
+  }
   held_.clear();
   CheckOutput();
   if (written) return true;

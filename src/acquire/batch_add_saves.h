@@ -26,7 +26,8 @@ class WaitingDisks {
   explicit WaitingDisks(std::string base) : base_(std::move(base)) {}
 
   // Makes a missing file of the catalogue and cuts what an unfinished save
-  // left at the ends of both (catalog/catalog_tail.h).
+  // left at the ends of both (catalog/catalog_tail.h), waiting for another
+  // program's change as Save() does.
   CatalogWrite Mend();
   // Takes the next disk and file record numbers from the catalogue as it
   // is (RecountCatalogue): the disk number proposed exactly as the form
@@ -46,7 +47,10 @@ class WaitingDisks {
   bool Due() const;
 
   // Saves every waiting disk in one change; on success 'saved' holds them
-  // (with their ranges) and nothing waits. Then recounts.
+  // (with their ranges, and their DiskNo the number each was saved under:
+  // past the disks another program saved meanwhile) and nothing waits.
+  // Then recounts. Another program's change is waited for as long as it
+  // goes on (HoldCatalogPatiently).
   CatalogWrite Save(std::vector<WaitingDisk>& saved);
 
  private:
