@@ -20,9 +20,14 @@ constexpr std::int64_t MostWaitingLines = 4 * 1024 * 1024 / FileRecordLength;
 
 CatalogWrite WaitingDisks::Mend() {
   if (CatalogWrite made = CreateCatalogFiles(base_); !made) return made;
+  CatalogRead<CatalogTail> tail = ReadCatalogTail(base_);
+  if (!tail.ok()) return CatalogWrite{false, tail.error};
+  if (!tail.value.NeedsMend()) return {};
+  // Something to cut: read again once the catalogue is held, so that
+  // another program's save is never cut half way.
   const std::unique_ptr<CatalogHold> hold = HoldCatalogPatiently(base_);
   if (!hold->Held()) return CatalogWrite{false, hold->error()};
-  const CatalogRead<CatalogTail> tail = ReadCatalogTail(base_);
+  tail = ReadCatalogTail(base_);
   if (!tail.ok()) return CatalogWrite{false, tail.error};
   return MendCatalogTail(base_, tail.value);
 }

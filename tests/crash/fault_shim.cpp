@@ -11,7 +11,8 @@
 //           bytes, every later write that needs new space fails with
 //           ENOSPC (writes over held bytes, syncs and cuts work)
 //   delay   the call waits CALVODIR_FAULT_DELAY_MS first, then is done:
-//           a save slowed there while another program runs
+//           a save slowed there while another program runs; the file
+//           CALVODIR_FAULT_MARK (when named) is made as the wait begins
 // CALVODIR_FAULT_TALLY names a file that gets the calls when the process
 // exits, one letter each (w a write, s a sync, c a cut, r a rename), so a
 // test learns what a clean run does and where to stop it.
@@ -85,6 +86,9 @@ Step Decide(int fd, char kind, off_t offset = -1, size_t bytes = 0, const char* 
   if (at == nullptr || atol(at) != Count) return Step::Real;
   const char* action = Action();
   if (strcmp(action, "delay") == 0) {
+    if (const char* mark = getenv("CALVODIR_FAULT_MARK")) {
+      if (FILE* file = fopen(mark, "w")) fclose(file);
+    }
     const char* ms = getenv("CALVODIR_FAULT_DELAY_MS");
     usleep(static_cast<useconds_t>((ms != nullptr ? atol(ms) : 1000) * 1000));
     return Step::Real;
