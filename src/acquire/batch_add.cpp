@@ -127,9 +127,9 @@ class BatchRun {
   // wait to be saved, as a disk is listed only once it is on the disk. A
   // disk's line gets its number when it is saved (another program's save
   // meanwhile moves it).
-  void Say(const std::string& line, bool disk = false) {
+  void Say(const std::string& line, bool disk = false, int waiting = -1, std::string unsaved = {}) {
     if (waiting_.Empty() && !disk) return Write(line);
-    held_.push_back(HeldLine{line, disk});
+    held_.push_back(HeldLine{line, disk, waiting, std::move(unsaved)});
   }
   // A write error is noted, never thrown.
   void Write(const std::string& line) {
@@ -157,6 +157,11 @@ class BatchRun {
   struct HeldLine {
     std::string text;
     bool disk;
+    // A disk's line, or a line naming a disk of the batch (its index, or
+    // -1): the number is put in front of, or after, the text once the
+    // batch is saved; 'unsaved' stands for the line when it was not.
+    int waiting = -1;
+    std::string unsaved;
   };
   std::vector<HeldLine> held_;
   int endSignal_ = 0;
@@ -190,7 +195,14 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   values.FreeSpace = CurrentFreeSpace;
   std::vector<std::string> lines = ProbedLines();
   if (const std::optional<std::string> same = known_.FindSame(values, lines)) {
-    Say("skipped " + path + ": already in the catalogue as disk " + *same + "\n");
+    // The same as a disk of this batch: named by the number it is saved with.
+    const int waiting = waiting_.IndexOf(*same);
+    const std::string text = "skipped " + path + ": already in the catalogue as disk ";
+    if (waiting >= 0) {
+      Say(text, false, waiting, "skipped " + path + ": the same as a disk read before it, which was not saved\n");
+    } else {
+      Say(text + *same + "\n");
+    }
     return Outcome::Skipped;
   }
   return AddProbed(path, std::move(values), std::move(lines));
@@ -237,7 +249,8 @@ bool BatchRun::SaveWaiting() {
   std::size_t next = 0;
   for (const HeldLine& line : held_) {
     if (!line.disk) {
-      Write(line.text);
+      const auto i = static_cast<std::size_t>(line.waiting);
+      Write(line.waiting < 0 ? line.text : i < numbers.size() ? line.text + numbers[i] + "\n" : line.unsaved);
     } else if (savedAll && next < numbers.size()) {
       Write(numbers[next++] + line.text);
     }

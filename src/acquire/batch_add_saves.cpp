@@ -53,6 +53,12 @@ void WaitingDisks::Add(WaitingDisk disk) {
   disks_.push_back(std::move(disk));
 }
 
+int WaitingDisks::IndexOf(const std::string& diskNo) const {
+  for (std::size_t i = 0; i < disks_.size(); ++i)
+    if (disks_[i].record.DiskNo == diskNo) return static_cast<int>(i);
+  return -1;
+}
+
 bool WaitingDisks::Due() const {
   if (disks_.empty()) return false;
   return static_cast<std::int32_t>(disks_.size()) >= MostDisksPerSave || waitingLines_ >= MostWaitingLines;

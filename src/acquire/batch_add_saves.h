@@ -41,6 +41,8 @@ class WaitingDisks {
   bool LinesFit(std::size_t lines) const;
 
   void Add(WaitingDisk disk);
+  // The place among those waiting of the disk numbered diskNo; -1: none.
+  int IndexOf(const std::string& diskNo) const;
   bool Empty() const { return disks_.empty(); }
   // Time to save: a full batch, MostDisksPerSave disks or 4 MB of file
   // records.

@@ -30,19 +30,29 @@ std::string Counted(int count, const char* one, const char* many) {
 }
 
 std::string Summary(const std::string& base, const CatalogCheck& check) {
-  int mended[2] = {0, 0};  // problems, notes
-  for (const CatalogFinding& finding : check.findings) mended[IsNote(finding.kind) ? 1 : 0] += finding.mended ? 1 : 0;
-  auto ofThem = [](int count) {
-    return count > 0 ? ", " + std::to_string(count) + " of them mended by --repair" : std::string{};
+  // Of the problems [0] and the notes [1]: how many --repair mends, and
+  // how many only --repair --force.
+  int mended[2] = {0, 0};
+  int forced[2] = {0, 0};
+  for (const CatalogFinding& finding : check.findings) {
+    mended[IsNote(finding.kind) ? 1 : 0] += finding.mended ? 1 : 0;
+    forced[IsNote(finding.kind) ? 1 : 0] += finding.forced ? 1 : 0;
+  }
+  auto ofThem = [&](int i) {
+    std::string text;
+    if (mended[i] > 0) text += ", " + std::to_string(mended[i]) + " of them mended by --repair";
+    if (forced[i] > 0) text += ", " + std::to_string(forced[i]) + (mended[i] > 0 ? " more" : " of them") +
+                               " only by --repair --force";
+    return text;
   };
   std::string text = base + ": " + Counted(check.disks, "disk", "disks") + ", " +
                      Counted(check.fileRecords, "file record", "file records") + "; ";
   if (check.Problems() == 0) {
     text += "nothing misleading";
   } else {
-    text += Counted(check.Problems(), "problem", "problems") + ofThem(mended[0]);
+    text += Counted(check.Problems(), "problem", "problems") + ofThem(0);
   }
-  if (check.Notes() > 0) text += "; " + Counted(check.Notes(), "note", "notes") + ofThem(mended[1]);
+  if (check.Notes() > 0) text += "; " + Counted(check.Notes(), "note", "notes") + ofThem(1);
   return text;
 }
 

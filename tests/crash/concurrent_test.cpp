@@ -38,14 +38,21 @@ std::string Binary() {
 // files tell which image it is.
 class Shelf {
  public:
-  Shelf(char shelf, int images) {
-    for (int i = 0; i < images; ++i) {
+  // withCopy: one more image at the end, a copy of the first, which the
+  // add skips as already catalogued.
+  Shelf(char shelf, int images, bool withCopy = false) {
+    for (int i = 0; i <= images; ++i) {
+      if (i == images && !withCopy) break;
+      const int like = i == images ? 0 : i;
       images_.push_back(std::make_unique<FatImage>("-F 12", 360));
-      for (int f = 0; f <= i % 3; ++f)
-        images_.back()->AddFile(Unique(shelf, i) + "_" + std::to_string(f) + ".TXT", std::string(10 + i, 'x'));
-      unique_[images_.back()->Path()] = Unique(shelf, i);
+      for (int f = 0; f <= like % 3; ++f)
+        images_.back()->AddFile(Unique(shelf, like) + "_" + std::to_string(f) + ".TXT", std::string(10 + like, 'x'));
+      unique_[images_.back()->Path()] = Unique(shelf, like);
     }
   }
+  // The copy of the first image, and the first image.
+  const std::string& Copy() const { return images_.back()->Path(); }
+  const std::string& First() const { return images_.front()->Path(); }
   std::vector<std::string> Paths() const {
     std::vector<std::string> paths;
     for (const auto& image : images_) paths.push_back(image->Path());
@@ -164,6 +171,12 @@ TEST(ConcurrentTest, ARepairDuringASlowedAddLeavesEveryDiskTheAddReportedWhole) 
         const std::string wrong = WholeDisk(dir.Path(), n, shelf.NameOf(path));
         EXPECT_EQ(wrong, "") << "disk " << n << " reported saved: " << wrong << "\nrepair said:\n" << repair.out;
       }
+      // Slowed between its two files, the add's file records were there
+      // without their disks when the repair first looked: it says its
+      // second look, with the catalogue held, found otherwise.
+      if (at == 2 || at == 3) {
+        EXPECT_NE(repair.out.find("the catalogue changed since that check"), std::string::npos) << repair.out;
+      }
       const ChildRun check = RunChild({Binary(), "--check", "CAT"}, In(dir.Path()));
       EXPECT_EQ(check.status, 0) << check.out;
     }
@@ -172,8 +185,8 @@ TEST(ConcurrentTest, ARepairDuringASlowedAddLeavesEveryDiskTheAddReportedWhole) 
 }
 
 TEST(ConcurrentTest, TwoAddsAtOnceBothCompleteWithEveryImageOnceUnderTheNumberReported) {
-  const Shelf many('B', 30);
-  const Shelf few('C', 3);
+  const Shelf many('B', 30, true);
+  const Shelf few('C', 3, true);
   std::size_t runs = 0;
   for (int round = 0; round < 4; ++round) {
     // The first add is slowed in its first save while it holds the
@@ -192,17 +205,25 @@ TEST(ConcurrentTest, TwoAddsAtOnceBothCompleteWithEveryImageOnceUnderTheNumberRe
     const ChildRun secondRun = Add(dir.Path(), second.Paths(), In(dir.Path()));
     adding.join();
     runs += 2;
-    EXPECT_EQ(firstRun.status, 0) << firstRun.err;
-    EXPECT_EQ(secondRun.status, 0) << secondRun.err;
+    // Both complete, skipping only the copy of their first image.
+    EXPECT_EQ(firstRun.status, 1) << firstRun.err;
+    EXPECT_EQ(secondRun.status, 1) << secondRun.err;
     std::map<std::int32_t, std::string> numbers;
     for (const ChildRun* run : {static_cast<const ChildRun*>(&firstRun), &secondRun}) {
       const Shelf& shelf = run == &firstRun ? first : second;
       const auto reported = Reported(run->out);
-      EXPECT_EQ(reported.size(), shelf.Paths().size()) << run->out;
+      EXPECT_EQ(reported.size(), shelf.Paths().size() - 1) << run->out;
       for (const auto& [n, path] : reported) {
         EXPECT_TRUE(numbers.emplace(n, path).second) << "disk " << n << " reported twice";
         const std::string wrong = WholeDisk(dir.Path(), n, shelf.NameOf(path));
         EXPECT_EQ(wrong, "") << "disk " << n << " (" << path << "): " << wrong;
+        // The copy is named by the number its first image was saved with.
+        if (path == shelf.First()) {
+          EXPECT_NE(run->out.find("skipped " + shelf.Copy() + ": already in the catalogue as disk " +
+                                  DiskNumberText(n) + "\n"),
+                    std::string::npos)
+              << run->out;
+        }
       }
     }
     // Disk 1 and the removed disk 2, then one disk for each image.
