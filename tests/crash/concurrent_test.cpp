@@ -159,9 +159,10 @@ TEST(ConcurrentTest, ARepairDuringASlowedAddLeavesEveryDiskTheAddReportedWhole) 
       const std::string mark = dir.Path() + "/slowed";
       ChildRun add;
       std::thread adding([&] { add = Add(dir.Path(), shelf.Paths(), Slowed(dir.Path(), at, 1500, mark)); });
-      ASSERT_TRUE(WaitFor(mark)) << "the add never reached its save";
+      const bool reached = WaitFor(mark);
       const ChildRun repair = RunChild({Binary(), "--check", "CAT", "--repair"}, In(dir.Path()));
       adding.join();
+      ASSERT_TRUE(reached) << "the add never reached its save: " << add.err;
       ++races;
       EXPECT_EQ(add.status, 0) << add.err;
       EXPECT_TRUE(repair.status == 0 || repair.status == 1) << repair.err << repair.out;
@@ -201,9 +202,10 @@ TEST(ConcurrentTest, TwoAddsAtOnceBothCompleteWithEveryImageOnceUnderTheNumberRe
     const std::string mark = dir.Path() + "/slowed";
     ChildRun firstRun;
     std::thread adding([&] { firstRun = Add(dir.Path(), first.Paths(), Slowed(dir.Path(), 1, 1000, mark)); });
-    ASSERT_TRUE(WaitFor(mark)) << "the first add never reached its save";
+    const bool reached = WaitFor(mark);
     const ChildRun secondRun = Add(dir.Path(), second.Paths(), In(dir.Path()));
     adding.join();
+    ASSERT_TRUE(reached) << "the first add never reached its save: " << firstRun.err;
     runs += 2;
     // Both complete, skipping only the copy of their first image.
     EXPECT_EQ(firstRun.status, 1) << firstRun.err;
