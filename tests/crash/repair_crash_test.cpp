@@ -9,7 +9,11 @@
 //   stranger state;
 // - the repair run again is never refused: it ends with the catalogue
 //   exactly as a repair that was never stopped leaves it, the backups
-//   holding the catalogue as it was, and no temporary left.
+//   holding the catalogue as it was, and no temporary left;
+// - when an --add is the next writer instead, every disk is whole after it
+//   (its range there, each record carrying its number), and the repair
+//   after it is refused only by a whole backup of the catalogue as it was
+//   before the stopped repair, which it does not write over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,12 +21,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "catalog/records.h"
 #include "support/child_process.h"
+#include "support/fat_image_builder.h"
 #include "support/fixtures.h"
 
 namespace calvo {
@@ -126,6 +132,68 @@ std::vector<std::string> Trial(const std::string& fault, long at) {
   return violations;
 }
 
+// What is wrong with the catalogue's disks: each catalogued disk must claim
+// records that are there and carry its number.
+std::vector<std::string> BrokenDisks(const Files& f) {
+  std::vector<std::string> broken;
+  for (std::size_t n = 1; n * DiskRecordLength <= f.disks.size(); ++n) {
+    const std::string_view record = std::string_view(f.disks).substr((n - 1) * DiskRecordLength, DiskRecordLength);
+    if (!IsCataloguedDisk(record, static_cast<std::int64_t>(n))) continue;
+    const ClaimedFiles claim = ClaimedFileRange(record);
+    for (std::int64_t r = claim.first; r >= 1 && r <= claim.last; ++r) {
+      const std::size_t at = static_cast<std::size_t>(r - 1) * FileRecordLength;
+      if (at + FileRecordLength > f.files.size() ||
+          LeadingNumber(RecordField(std::string_view(f.files).substr(at, FileRecordLength),
+                                    FileRecordOffset::FileDiskNo)) != static_cast<std::int64_t>(n)) {
+        broken.push_back("disk " + std::to_string(n) + " lacks its file record " + std::to_string(r));
+        break;
+      }
+    }
+  }
+  return broken;
+}
+
+const FatImage& AnImage() {
+  static const std::unique_ptr<FatImage> image = [] {
+    auto made = std::make_unique<FatImage>("-F 12", 360);
+    made->AddFile("NEW1.TXT", "one");
+    made->AddFile("NEW2.TXT", "two");
+    return made;
+  }();
+  return *image;
+}
+
+// A stopped repair, then an --add, then the repair again.
+std::vector<std::string> TrialWithAnAddNext(const std::string& fault, long at) {
+  const Files before = Damaged();
+  TempDir dir;
+  Write(dir.Path(), before);
+  (void)Repair(dir.Path(), fault, at);
+  std::vector<std::string> violations;
+  ChildOptions options;
+  options.directory = dir.Path();
+  const ChildRun add = RunChild({Binary(), "--add", "CAT", AnImage().Path()}, options);
+  if (add.status != 0) violations.push_back("the add after the stop ended with " + std::to_string(add.status) + ": " + add.err);
+  for (const std::string& v : BrokenDisks(Read(dir.Path()))) violations.push_back("after the add: " + v);
+  const bool backedUp = std::filesystem::exists(dir.Path() + "/CAT.DSK.bak") ||
+                        std::filesystem::exists(dir.Path() + "/CAT.FIL.bak");
+  const ChildRun again = Repair(dir.Path());
+  if (again.status == 2) {
+    if (!backedUp || again.err.find(".bak exists already: nothing was changed") == std::string::npos)
+      violations.push_back("the repair after the add was refused: " + again.err);
+  } else if (again.status != 0) {
+    violations.push_back("the repair after the add ended with " + std::to_string(again.status) + ": " + again.out);
+  }
+  for (const std::string& v : BrokenDisks(Read(dir.Path()))) violations.push_back("after the repair again: " + v);
+  const std::string was[] = {before.disks, before.files};
+  const char* bak[] = {"/CAT.DSK.bak", "/CAT.FIL.bak"};
+  for (int i = 0; i < 2; ++i)
+    if (std::filesystem::exists(dir.Path() + bak[i]) && again.status == 2 && ReadWholeFile(dir.Path() + bak[i]) != was[i])
+      violations.push_back(std::string(bak[i] + 1) + " is not the catalogue as it was");
+  for (std::string& v : violations) v = fault + " at call " + std::to_string(at) + ", then an add: " + v;
+  return violations;
+}
+
 TEST(RepairCrashTest, TheRepairMakesCallsToStopAt) {
   // Two copies (written, synced, renamed), then the cuts and the marks.
   const std::string& calls = Clean().calls;
@@ -148,6 +216,18 @@ TEST(RepairCrashTest, KilledOrFailingAtEveryCallLeavesACopyWholeAndTheNextRepair
       failed += violations.empty() ? 0 : 1;
       for (const std::string& v : violations) ADD_FAILURE() << v;
     }
+  }
+  std::printf("%zu trials, %zu with violations\n", trials, failed);
+}
+
+TEST(RepairCrashTest, KilledAtEveryCallThenAnAddLeavesEveryDiskWhole) {
+  std::size_t trials = 0;
+  std::size_t failed = 0;
+  for (std::size_t i = 0; i < Clean().calls.size(); ++i) {
+    const std::vector<std::string> violations = TrialWithAnAddNext("kill", static_cast<long>(i + 1));
+    ++trials;
+    failed += violations.empty() ? 0 : 1;
+    for (const std::string& v : violations) ADD_FAILURE() << v;
   }
   std::printf("%zu trials, %zu with violations\n", trials, failed);
 }
