@@ -139,7 +139,9 @@ TEST_F(CheckCommandTest, RepairWipesNoFileListOfADiskFileCutShortOrLostWithoutFo
     WriteWholeFile("CAT.FIL", wholeFiles);
     const ChildRun repaired = Calvodir({"--check", "CAT", "--repair"});
     EXPECT_EQ(repaired.status, 1) << repaired.err;
-    EXPECT_EQ(ReadWholeFile("CAT.FIL"), wholeFiles) << repaired.out.substr(0, 2000);
+    // Compared whole, reported as counts: the files are a megabyte.
+    const std::string after = ReadWholeFile("CAT.FIL");
+    EXPECT_TRUE(after == wholeFiles) << live(after) << " of " << live(wholeFiles) << " file records left live";
     EXPECT_NE(repaired.out.find("which looks cut short or lost [--repair --force marks removed]"), std::string::npos);
     EXPECT_EQ(repaired.out.find("--force: will"), std::string::npos);
 
@@ -149,7 +151,7 @@ TEST_F(CheckCommandTest, RepairWipesNoFileListOfADiskFileCutShortOrLostWithoutFo
     const std::size_t said = forced.out.find("--force: will mark CAT.FIL records ");
     EXPECT_NE(said, std::string::npos);
     EXPECT_LT(said, forced.out.find("copied CAT.DSK to CAT.DSK.bak"));
-    EXPECT_EQ(ReadWholeFile("CAT.FIL.bak"), wholeFiles);
+    EXPECT_TRUE(ReadWholeFile("CAT.FIL.bak") == wholeFiles);
     EXPECT_LT(live(ReadWholeFile("CAT.FIL")), live(wholeFiles) / 2 + 28);
   }
   (void)made;
