@@ -136,10 +136,12 @@ class BatchRun {
   bool SaveWaiting();
   int Finish(bool skipped);
   // A line of the report, in the order of the images: held while disks
-  // wait to be saved, as a disk is listed only once it is on the disk.
-  void Say(const std::string& line, bool disk = false) {
+  // wait to be saved, as a disk is listed only once it is on the disk. A
+  // disk's line gets its number when it is saved (another program's save
+  // meanwhile moves it).
+  void Say(const std::string& line, bool disk = false, int waiting = -1, std::string unsaved = {}) {
     if (waiting_.Empty() && !disk) return Write(line);
-    held_.push_back(HeldLine{line, disk});
+    held_.push_back(HeldLine{line, disk, waiting, std::move(unsaved)});
   }
   // A write error is noted, never thrown.
   void Write(const std::string& line) {
@@ -167,6 +169,11 @@ class BatchRun {
   struct HeldLine {
     std::string text;
     bool disk;
+    // A disk's line, or a line naming a disk of the batch (its index, or
+    // -1): the number is put in front of, or after, the text once the
+    // batch is saved; 'unsaved' stands for the line when it was not.
+    int waiting = -1;
+    std::string unsaved;
   };
   std::vector<HeldLine> held_;
   int endSignal_ = 0;
@@ -201,7 +208,14 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   const bool renamed = UnmarkName(values);
   std::vector<std::string> lines = ProbedLines();
   if (const std::optional<std::string> same = known_.FindSame(values, lines)) {
-    Say("skipped " + path + ": already in the catalogue as disk " + *same + "\n");
+    // The same as a disk of this batch: named by the number it is saved with.
+    const int waiting = waiting_.IndexOf(*same);
+    const std::string text = "skipped " + path + ": already in the catalogue as disk ";
+    if (waiting >= 0) {
+      Say(text, false, waiting, "skipped " + path + ": the same as a disk read before it, which was not saved\n");
+    } else {
+      Say(text + *same + "\n");
+    }
     return Outcome::Skipped;
   }
   return AddProbed(path, std::move(values), std::move(lines), renamed);
@@ -224,17 +238,22 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
   values.DiskNo = CurrentDiskNo;
   known_.Add(values, lines);
   // Said before the disk's line, and like it only once the disk is saved.
-  if (renamed)
-    Say("note: DELETED marks removed disks, so " + path + " gets the name \"" + Cp437ToUtf8(CurrentDiskName) +
-            "\" and the description \"" + Cp437ToUtf8(CurrentDescription) + "\"\n",
-        !dry);
+  if (renamed) {
+    const std::string note = "note: DELETED marks removed disks, so " + path + " gets the name \"" +
+                             Cp437ToUtf8(CurrentDiskName) + "\" and the description \"" +
+                             Cp437ToUtf8(CurrentDescription) + "\"\n";
+    // Held with the disk's line (it takes no number of its own).
+    if (dry)
+      Say(note);
+    else
+      held_.push_back(HeldLine{note, false, -1, {}});
+  }
   if (dry) {
     ++nextDryDisk_;
     Say("would add " + CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " +
         path + "\n");
   } else {
-    Say(CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path + "\n",
-        true);
+    Say(" " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path + "\n", true);
     waiting_.Add(WaitingDisk{path, std::move(values), std::move(lines)});
   }
   return Outcome::Added;
@@ -247,8 +266,20 @@ bool BatchRun::SaveWaiting() {
   const bool waited = !waiting_.Empty();
   const CatalogWrite written = waiting_.Save(saved);
   const bool savedAll = written || !saved.empty();
-  for (const HeldLine& line : held_)
-    if (savedAll || !line.disk) Write(line.text);
+  // The numbers the disks were saved under, for the report and for the
+  // images of this run still to come.
+  std::vector<std::string> numbers;
+  for (const WaitingDisk& disk : saved) numbers.push_back(disk.record.DiskNo);
+  known_.Renumber(numbers);
+  std::size_t next = 0;
+  for (const HeldLine& line : held_) {
+    if (!line.disk) {
+      const auto i = static_cast<std::size_t>(line.waiting);
+      Write(line.waiting < 0 ? line.text : i < numbers.size() ? line.text + numbers[i] + "\n" : line.unsaved);
+    } else if (savedAll && next < numbers.size()) {
+      Write(numbers[next++] + line.text);
+    }
+  }
   held_.clear();
   CheckOutput();
   if (written) return true;

@@ -4,6 +4,7 @@
 
 #include "acquire/disk_number.h"
 #include "catalog/catalog_change.h"
+#include "catalog/catalog_patient_hold.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/save_disks.h"
 #include "catalog/screens/open_database.h"
@@ -20,7 +21,12 @@ constexpr std::int64_t MostWaitingLines = 4 * 1024 * 1024 / FileRecordLength;
 
 CatalogWrite WaitingDisks::Mend() {
   if (CatalogWrite made = CreateCatalogFiles(base_); !made) return made;
-  return SettleCatalog(base_);
+  if (!JournalExists(base_)) return {};
+  // A change cut short left its journal: holding the catalogue (waiting for
+  // another program's change as Save() does) puts it back.
+  const std::unique_ptr<CatalogHold> hold = HoldCatalogPatiently(base_);
+  if (!hold->Held()) return CatalogWrite{false, hold->error()};
+  return {};
 }
 
 CatalogWrite WaitingDisks::Recount() {
@@ -44,6 +50,12 @@ void WaitingDisks::Add(WaitingDisk disk) {
   disks_.push_back(std::move(disk));
 }
 
+int WaitingDisks::IndexOf(const std::string& diskNo) const {
+  for (std::size_t i = 0; i < disks_.size(); ++i)
+    if (disks_[i].record.DiskNo == diskNo) return static_cast<int>(i);
+  return -1;
+}
+
 bool WaitingDisks::Due() const {
   if (disks_.empty()) return false;
   return static_cast<std::int32_t>(disks_.size()) >= MostDisksPerSave || waitingLines_ >= MostWaitingLines;
@@ -54,8 +66,16 @@ CatalogWrite WaitingDisks::Save(std::vector<WaitingDisk>& saved) {
   if (disks_.empty()) return {};
   std::vector<NewDisk> batch;
   batch.reserve(disks_.size());
+  // Numbered as new and movable: when another program saved disks under
+  // their numbers meanwhile, the batch goes past them, and each disk's
+  // record holds the number it was saved under.
   for (const WaitingDisk& disk : disks_)
-    batch.push_back(NewDisk{static_cast<std::int32_t>(LeadingNumber(disk.record.DiskNo)), disk.record, disk.lines, true});
+    batch.push_back(
+        NewDisk{static_cast<std::int32_t>(LeadingNumber(disk.record.DiskNo)), disk.record, disk.lines, true, true});
+  // Another batch saving into the catalogue is waited for as long as it
+  // goes on saving.
+  const std::unique_ptr<CatalogHold> hold = HoldCatalogPatiently(base_);
+  if (!hold->Held()) return CatalogWrite{false, hold->error()};
   CatalogWrite written = SaveNewDisks(base_, batch);
   if (!written) return written;
   for (std::size_t i = 0; i < disks_.size(); ++i) disks_[i].record = batch[i].record;

@@ -26,7 +26,8 @@ class WaitingDisks {
   explicit WaitingDisks(std::string base) : base_(std::move(base)) {}
 
   // Makes a missing file of the catalogue and puts back what a change that
-  // never finished left (its journal).
+  // never finished left (its journal), waiting for another program's change
+  // as Save() does.
   CatalogWrite Mend();
   // Takes the next disk and file record numbers from the catalogue as it
   // is (RecountCatalogue): the disk number proposed exactly as the form
@@ -40,13 +41,18 @@ class WaitingDisks {
   bool LinesFit(std::size_t lines) const;
 
   void Add(WaitingDisk disk);
+  // The place among those waiting of the disk numbered diskNo; -1: none.
+  int IndexOf(const std::string& diskNo) const;
   bool Empty() const { return disks_.empty(); }
   // Time to save: a full batch, MostDisksPerSave disks or 4 MB of file
   // records.
   bool Due() const;
 
   // Saves every waiting disk in one change; on success 'saved' holds them
-  // (with their ranges) and nothing waits. Then recounts.
+  // (with their ranges, and their DiskNo the number each was saved under:
+  // past the disks another program saved meanwhile) and nothing waits.
+  // Then recounts. Another program's change is waited for as long as it
+  // goes on (HoldCatalogPatiently).
   CatalogWrite Save(std::vector<WaitingDisk>& saved);
 
  private:

@@ -79,4 +79,10 @@ void KnownDisks::Add(const DiskRecord& saved, std::vector<std::string> unsavedLi
   disks_.push_back(Known{saved, inMemory, std::move(unsavedLines)});
 }
 
+void KnownDisks::Renumber(std::span<const std::string> diskNos) {
+  const std::size_t count = std::min(diskNos.size(), disks_.size());
+  const std::size_t first = disks_.size() - count;
+  for (std::size_t i = 0; i < count; ++i) disks_[first + i].record.DiskNo = diskNos[diskNos.size() - count + i];
+}
+
 }  // namespace calvo

@@ -28,6 +28,9 @@ class KnownDisks {
   // A disk added in this run. Its lines are kept when they are not (yet)
   // in the catalogue, as in a dry run.
   void Add(const DiskRecord& saved, std::vector<std::string> unsavedLines);
+  // The last diskNos.size() disks added were saved under these numbers,
+  // in order (a save that went past another program's disks).
+  void Renumber(std::span<const std::string> diskNos);
 
  private:
   struct Known {

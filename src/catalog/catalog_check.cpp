@@ -6,6 +6,7 @@
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
 #include "catalog/removed_names.h"
+#include "catalog/shared_state.h"
 
 namespace calvo {
 
@@ -57,7 +58,7 @@ class Findings {
     if (!list_.empty()) {
       CatalogFinding& last = list_.back();
       if (last.kind == finding.kind && last.file == finding.file && last.disk == finding.disk &&
-          last.other == finding.other && last.field == finding.field && last.mended == finding.mended &&
+          last.other == finding.other && last.field == finding.field && last.mended == finding.mended && last.forced == finding.forced &&
           static_cast<std::int64_t>(last.last) + 1 == finding.first) {
         last.last = finding.last;
         return;
@@ -72,7 +73,7 @@ class Findings {
 
 CatalogFinding Finding(FindingKind kind, CatalogFile file, std::int32_t first, std::int32_t last,
                        std::int64_t disk = 0, std::int64_t other = 0, std::string field = {}) {
-  return CatalogFinding{kind, file, first, last, disk, other, std::move(field), false};
+  return CatalogFinding{kind, file, first, last, disk, other, std::move(field), false, false};
 }
 
 struct Claim {
@@ -86,6 +87,7 @@ enum class DiskState : std::uint8_t { Absent, Gap, Removed, Damaged, Catalogued 
 
 struct DiskPass {
   std::vector<Claim> claims;  // catalogued disks' ranges
+  std::int32_t records = 0;   // whole disk records
   std::vector<DiskState> states = std::vector<DiskState>(HighestDiskNumber + 1, DiskState::Absent);
   std::vector<RemovedNameClaim> removedNames;  // disks that read as removed yet claim files
 };
@@ -213,6 +215,31 @@ void CheckClaims(std::vector<Claim> claims, std::int32_t fileRecords, Findings& 
 
 namespace {
 
+// Runs of records of one disk number in a row, as the mend counts them to
+// tell what one save leaves from what a .DSK cut short or lost leaves.
+class RunCount {
+ public:
+  void Add(std::int32_t r, std::string_view diskNo) {
+    if (r != last_ + 1 || diskNo != diskNo_) {
+      ++runs_;
+      length_ = 0;
+    }
+    longest_ = std::max(longest_, ++length_);
+    last_ = r;
+    diskNo_ = diskNo;
+  }
+  bool Any() const { return runs_ > 0; }
+  std::int32_t Runs() const { return runs_; }
+  bool OneSaveLeaves() const { return runs_ <= MostDisksPerSave && longest_ <= TextArrayLimit; }
+
+ private:
+  std::int32_t runs_ = 0;
+  std::int32_t length_ = 0;
+  std::int32_t longest_ = 0;
+  std::int32_t last_ = 0;
+  std::string diskNo_;
+};
+
 // The pass over the file records.
 class FilePass {
  public:
@@ -220,23 +247,44 @@ class FilePass {
       : disks_(disks), owners_(owners), findings_(findings) {}
 
   // One record; the unclaimed ones in unclaimedFrom..unclaimedUpTo are
-  // judged, the claimed ones only when judgeClaimed.
+  // judged, those past orphansFrom (when not 0) as past every range, the
+  // claimed ones only when judgeClaimed.
   void Record(std::int32_t r, std::string_view bytes, std::int64_t unclaimedFrom, std::int64_t unclaimedUpTo,
-              bool judgeClaimed);
+              std::int64_t orphansFrom, bool judgeClaimed);
   std::int32_t lastRemoved() const { return lastRemoved_; }
-  std::vector<CatalogFinding> toMark;
+  // Sets what --repair (and --repair --force) does of the findings: the
+  // runs each marks removed, and the first record each cuts away (0: none)
+  // of the records past every range, which begin at orphansFrom.
+  void Decide(std::vector<CatalogFinding>& findings, std::int32_t orphansFrom, CatalogMend& repair,
+              CatalogMend& forced, std::int32_t& cutFrom, std::int32_t& forcedCutFrom) const;
 
  private:
   void Unclaimed(std::int32_t r, const FileRecord& record);
+  void PastEveryRange(std::int32_t r, const FileRecord& record);
+  DiskState StateOf(std::int64_t named) const {
+    return named >= 1 && named <= HighestDiskNumber ? disks_.states[static_cast<std::size_t>(named)]
+                                                    : DiskState::Absent;
+  }
+  // A disk number the .DSK would hold but is too short for.
+  bool PastDiskFile(std::int64_t named) const { return named > disks_.records && named <= HighestDiskNumber; }
+  // The records of disks past the end of .DSK look like a .DSK cut short
+  // or lost, not like what one save leaves.
+  bool DiskFileLooksLost() const {
+    return pastDiskFile_.Any() && (!pastDiskFile_.OneSaveLeaves() || disks_.records == 0);
+  }
 
   const DiskPass& disks_;
   const ClaimMap& owners_;
   Findings& findings_;
   std::int32_t lastRemoved_ = 0;
+  RunCount pastDiskFile_;      // unclaimed records naming a disk past the end of .DSK
+  std::int32_t lastLive_ = 0;  // past every range: the last carrying a catalogued disk's number
+  RunCount afterLive_;         // past every range, after lastLive_
+  bool afterLivePastDiskFile_ = false;
 };
 
 void FilePass::Record(std::int32_t r, std::string_view bytes, std::int64_t unclaimedFrom,
-                      std::int64_t unclaimedUpTo, bool judgeClaimed) {
+                      std::int64_t unclaimedUpTo, std::int64_t orphansFrom, bool judgeClaimed) {
   const FileRecord record = UnpackFileRecord(bytes);
   if (IsRemovedFileRecord(record)) {
     lastRemoved_ = r;
@@ -244,7 +292,11 @@ void FilePass::Record(std::int32_t r, std::string_view bytes, std::int64_t uncla
   }
   const std::int64_t owner = owners_.Owner(r);
   if (owner == 0) {
-    if (r >= unclaimedFrom && r <= unclaimedUpTo) Unclaimed(r, record);
+    if (orphansFrom > 0 && r >= orphansFrom) {
+      PastEveryRange(r, record);
+    } else if (r >= unclaimedFrom && r <= unclaimedUpTo) {
+      Unclaimed(r, record);
+    }
     return;
   }
   if (!judgeClaimed) return;
@@ -264,16 +316,66 @@ void FilePass::Unclaimed(std::int32_t r, const FileRecord& record) {
                           NotANumberText("FileDiskNo", record.FileDiskNo)));
     return;
   }
-  const DiskState state = named >= 1 && named <= HighestDiskNumber ? disks_.states[static_cast<std::size_t>(named)]
-                                                                    : DiskState::Absent;
+  const DiskState state = StateOf(named);
   if (state == DiskState::Catalogued) {
     findings_.Add(Finding(FindingKind::LeftOver, CatalogFile::Files, r, r, named));
     return;
   }
+  if (PastDiskFile(named)) pastDiskFile_.Add(r, record.FileDiskNo);
+  // Decided once every record is read (Decide).
   CatalogFinding finding = Finding(FindingKind::UnclaimedRecords, CatalogFile::Files, r, r, 0, named);
   finding.mended = state != DiskState::Damaged;
   findings_.Add(finding);
-  if (finding.mended) Findings(toMark).Add(finding);
+}
+
+void FilePass::PastEveryRange(std::int32_t r, const FileRecord& record) {
+  std::int64_t named = 0;
+  const bool number = ReadsAsNumber(record.FileDiskNo, named);
+  if (number && StateOf(named) == DiskState::Catalogued) {
+    // The earlier file list of a disk the catalogue holds: it stays.
+    findings_.Add(Finding(FindingKind::LeftOver, CatalogFile::Files, r, r, named));
+    lastLive_ = r;
+    afterLive_ = RunCount();
+    afterLivePastDiskFile_ = false;
+    return;
+  }
+  afterLive_.Add(r, record.FileDiskNo);
+  if (number && PastDiskFile(named)) {
+    pastDiskFile_.Add(r, record.FileDiskNo);
+    afterLivePastDiskFile_ = true;
+  }
+  findings_.Add(Finding(FindingKind::OrphanRecords, CatalogFile::Files, r, r));
+}
+
+void FilePass::Decide(std::vector<CatalogFinding>& findings, std::int32_t orphansFrom, CatalogMend& repair,
+                      CatalogMend& forced, std::int32_t& cutFrom, std::int32_t& forcedCutFrom) const {
+  const bool lost = DiskFileLooksLost();
+  // The stretch at the end that a cut may take: past every range and after
+  // the last record of a catalogued disk.
+  const bool cuts = afterLive_.Any() && afterLive_.OneSaveLeaves() && !(lost && afterLivePastDiskFile_);
+  for (CatalogFinding& f : findings) {
+    if (f.kind == FindingKind::UnclaimedRecords && f.mended && PastDiskFile(f.other) && lost) {
+      f.mended = false;
+      f.forced = true;
+    }
+    if (f.kind == FindingKind::OrphanRecords) {
+      f.mended = f.first > lastLive_ && cuts;
+      f.forced = f.first > lastLive_ && !cuts;
+      f.other = f.first > lastLive_ ? afterLive_.Runs() : 0;
+      if (f.first <= lastLive_)
+        f.field = "records of a disk the catalogue holds follow them, so no cut reaches them";
+      else if (f.forced)
+        f.field = lost && afterLivePastDiskFile_
+                      ? "they name disks past the end of the disk records, which look cut short or lost"
+                      : "in " + std::to_string(afterLive_.Runs()) + " runs of disk numbers, more than one save leaves";
+    }
+    if (f.kind != FindingKind::UnclaimedRecords) continue;
+    if (f.mended) Findings(repair.toMarkRemoved).Add(f);
+    if (f.mended || f.forced) Findings(forced.toMarkRemoved).Add(f);
+  }
+  const std::int32_t from = std::max<std::int32_t>(orphansFrom, lastLive_ + 1);
+  forcedCutFrom = afterLive_.Any() ? from : 0;
+  cutFrom = cuts ? from : 0;
 }
 
 CatalogRead<CatalogCheck> Failed(std::string error) {
@@ -297,37 +399,36 @@ std::string ScanDisks(std::string_view base, CatalogCheck& check, DiskPass& pass
   check.diskBytes = scanner.LengthBytes();
   std::int32_t n = 0;
   std::string_view bytes;
-  while (scanner.Next(n, bytes)) CheckDiskRecord(n, bytes, pass, findings);
+  while (scanner.Next(n, bytes)) {
+    CheckDiskRecord(n, bytes, pass, findings);
+    pass.records = n;
+  }
   if (scanner.Failed()) return scanner.error();
   for (DiskState state : pass.states) check.disks += state == DiskState::Catalogued ? 1 : 0;
   return {};
 }
 
 // One scan of the file records from 'from' to the end, judging the
-// unclaimed ones in from..upTo.
+// unclaimed ones in from..upTo and those from orphansFrom on (0: none) as
+// past every range.
 std::string ScanFiles(std::string_view base, FilePass& pass, std::int64_t from, std::int64_t upTo,
-                      bool judgeClaimed, std::int64_t& lengthBytes) {
+                      std::int64_t orphansFrom, bool judgeClaimed, std::int64_t& lengthBytes) {
   RecordScanner scanner(base, CatalogFile::Files, RecordsToScan::WholeRecords);
   if (!scanner.IsOpen()) return scanner.error();
   lengthBytes = scanner.LengthBytes();
   const bool read = scanner.ReadRange(from, scanner.RecordTotal(), [&](std::int32_t r, std::string_view bytes) {
-    pass.Record(r, bytes, from, upTo, judgeClaimed);
+    pass.Record(r, bytes, from, upTo, orphansFrom, judgeClaimed);
   });
   return read ? std::string{} : scanner.error();
 }
 
-// The orphans and the torn tail of the file records, as the mend before
-// every save finds and cuts them.
-void CheckEnd(CatalogCheck& check, Findings& findings) {
-  const CatalogTail& tail = check.tail;
-  if (tail.orphanFileRecords > 0) {
-    CatalogFinding orphans =
-        Finding(FindingKind::OrphanRecords, CatalogFile::Files, tail.firstOrphanFile,
-                tail.firstOrphanFile + tail.orphanFileRecords - 1, 0, tail.orphanRuns);
-    orphans.mended = tail.CutsOrphans();
-    findings.Add(orphans);
-  }
-  CheckTail(CatalogFile::Files, tail.fileBytes, !tail.FileTornClaimed(), findings);
+// The lengths a mend keeps: the disk file's whole records; the file
+// list's whole records up to the first cut (0: none), and a torn record at
+// its end only when a disk claims it.
+void KeptLengths(const CatalogCheck& check, bool tornClaimed, std::int32_t cutFrom, CatalogMend& mend) {
+  mend.diskBytesKept = check.diskBytes - PartialRecordBytes(check.diskBytes, DiskRecordLength);
+  mend.fileBytesKept = check.fileBytes - (tornClaimed ? 0 : PartialRecordBytes(check.fileBytes, FileRecordLength));
+  if (cutFrom > 0) mend.fileBytesKept = static_cast<std::int64_t>(cutFrom - 1) * FileRecordLength;
 }
 
 }  // namespace
@@ -350,13 +451,15 @@ CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
   CheckClaims(disks.claims, check.fileRecords, findings);
   const ClaimMap owners(disks.claims, check.fileRecords);
   FilePass pass(disks, owners, findings);
+  std::int32_t orphansFrom = 0;
   if (!check.fileListMissing) {
-    std::string error = ScanFiles(base, pass, 1, claimedUpTo, true, check.fileBytes);
-    // Unclaimed records between the claims and a later removal mark stay
-    // in the file, so they are judged too, in a second scan that starts
-    // past the claims.
-    if (error.empty() && pass.lastRemoved() > claimedUpTo)
-      error = ScanFiles(base, pass, claimedUpTo + 1, pass.lastRemoved(), false, check.fileBytes);
+    std::string error = ScanFiles(base, pass, 1, claimedUpTo, 0, true, check.fileBytes);
+    // The records past the claims are judged in a second scan that starts
+    // there: those before a later removal mark stay in the file, those
+    // past it lie past every range.
+    orphansFrom = static_cast<std::int32_t>(std::max<std::int64_t>(claimedUpTo, pass.lastRemoved()) + 1);
+    if (error.empty() && WholeRecordCount(check.fileBytes, FileRecordLength) > claimedUpTo)
+      error = ScanFiles(base, pass, claimedUpTo + 1, pass.lastRemoved(), orphansFrom, false, check.fileBytes);
     if (error.empty()) {
       std::vector<CatalogFinding> removedNames;
       error = FindLiveFilesOfRemovedNames(base, disks.removedNames, removedNames);
@@ -365,13 +468,30 @@ CatalogRead<CatalogCheck> CheckCatalog(std::string_view base) {
     if (!error.empty()) return Failed(error);
   }
   check.fileRecords = WholeRecordCount(check.fileBytes, FileRecordLength);
-  CheckEnd(check, findings);
-  check.toMarkRemoved = std::move(pass.toMark);
+  std::int32_t cutFrom = 0;
+  std::int32_t forcedCutFrom = 0;
+  pass.Decide(check.findings, orphansFrom, check.repair, check.forcedRepair, cutFrom, forcedCutFrom);
+  const bool tornClaimed = PartialRecordBytes(check.fileBytes, FileRecordLength) > 0 && check.fileRecords < claimedUpTo;
+  CheckTail(CatalogFile::Files, check.fileBytes, !tornClaimed, findings);
+  KeptLengths(check, tornClaimed, cutFrom, check.repair);
+  KeptLengths(check, tornClaimed, forcedCutFrom, check.forcedRepair);
   result.outcome = ReadOutcome::Read;
   return result;
 }
 
-bool IsNote(FindingKind kind) { return kind == FindingKind::LeftOver || kind == FindingKind::MissingFileList; }
+bool CatalogCheck::MendsSomething(bool force) const {
+  const CatalogMend& mend = Mend(force);
+  return mend.diskBytesKept != diskBytes || mend.fileBytesKept != fileBytes || !mend.toMarkRemoved.empty();
+}
+
+bool CatalogCheck::SameAs(const CatalogCheck& other) const {
+  return findings == other.findings && disks == other.disks && fileRecords == other.fileRecords &&
+         fileListMissing == other.fileListMissing;
+}
+
+bool IsNote(FindingKind kind) {
+  return kind == FindingKind::OrphanRecords || kind == FindingKind::LeftOver || kind == FindingKind::MissingFileList;
+}
 
 int CatalogCheck::Problems() const {
   return static_cast<int>(std::count_if(findings.begin(), findings.end(),
@@ -398,9 +518,7 @@ std::string What(std::string_view base, const CatalogFinding& f) {
       return "torn: only " + std::to_string(f.other) + " of " + std::to_string(RecordLengthOf(f.file)) +
              " bytes at the end of the file";
     case FindingKind::OrphanRecords:
-      return "claimed by no disk, past every disk's range (left by a save that never wrote its disk record)" +
-             (f.mended ? std::string{}
-                       : "; in " + std::to_string(f.other) + " runs of disk numbers, more than one save leaves");
+      return "claimed by no disk, past every disk's range" + (f.field.empty() ? std::string{} : "; " + f.field);
     case FindingKind::RangePastEnd:
       return "claimed by " + Disk(f.disk) + ", but past the end of " + CatalogFileName(base, CatalogFile::Files);
     case FindingKind::OverlappingRanges:
@@ -410,7 +528,10 @@ std::string What(std::string_view base, const CatalogFinding& f) {
              std::to_string(f.other);
     case FindingKind::UnclaimedRecords:
       return "claimed by no disk, and " + std::string(one ? "names " : "name ") + Disk(f.other) +
-             ", which the catalogue does not hold";
+             ", which the catalogue does not hold" +
+             (f.forced ? "; past the end of " + CatalogFileName(base, CatalogFile::Disks) +
+                             ", which looks cut short or lost"
+                       : std::string{});
     case FindingKind::WrongDiskNumber:
       return "holds disk number " + DiskNumberText(f.other) + ", not its own";
     case FindingKind::NotANumber:
@@ -428,8 +549,9 @@ std::string What(std::string_view base, const CatalogFinding& f) {
 }
 
 std::string Mend(const CatalogFinding& f) {
-  if (!f.mended) return {};
-  return f.kind == FindingKind::UnclaimedRecords ? " [--repair marks removed]" : " [--repair cuts away]";
+  if (!f.mended && !f.forced) return {};
+  return std::string(f.mended ? " [--repair " : " [--repair --force ") +
+         (f.kind == FindingKind::UnclaimedRecords ? "marks removed]" : "cuts away]");
 }
 
 }  // namespace

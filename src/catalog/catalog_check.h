@@ -14,14 +14,22 @@
 //   same record, and each claimed record carries its disk's number (or is
 //   a removal mark).
 // - A file record no disk claims is one of three things. Past every claim
-//   and past the last removal mark it is an orphan, the remains of a save
-//   that never wrote its disk record (catalog/catalog_tail.h: the mend
-//   before every save finds and cuts the same ones). Inside the file,
-//   naming a catalogued disk, it is left over from an earlier save of that
-//   disk, as a re-save leaves it: a note, not a problem. Naming a disk the
+//   and past the last removal mark it lies past every disk's range: what
+//   an older program or an unfinished save left, or the earlier files of a
+//   disk re-saved with fewer. A file search still lists it, so it is a
+//   note, not a problem; --repair cuts it away, but only the stretch at the
+//   end after the last record that carries a catalogued disk's number (that
+//   one is the disk's earlier file list and stays), and only as much as one
+//   save writes (catalog/catalog_tail.h: MostDisksPerSave runs of disk
+//   numbers, none longer than TextArrayLimit) unless forced. Inside the
+//   file, naming a catalogued disk, it is left over from an earlier save of
+//   that disk, as a re-save leaves it: a note too. Naming a disk the
 //   catalogue does not hold, it is a problem; the mend marks it removed
-//   when that disk's record is a gap, removed, or past the end of .DSK (a
-//   damaged disk record may still be its owner).
+//   when that disk's record is a gap or removed (a damaged disk record may
+//   still be its owner), or when it lies past the end of .DSK and the
+//   records of disks past the end are no more than one save leaves: more
+//   mean a .DSK cut short or lost, whose disks' files are only reported,
+//   and removed by --force alone.
 // - A disk record that reads as removed ("DELETED" in it, removal_mark.h)
 //   claims no files: the program's removal blanks FirstFile and LastFile.
 //   One that claims live file records is a disk saved under such a name;
@@ -43,7 +51,7 @@ namespace calvo {
 
 enum class FindingKind {
   TornRecord,         // a partial record at the end of a file
-  OrphanRecords,      // file records past every claim, claimed by no disk
+  OrphanRecords,      // a note: file records past every claim, claimed by no disk
   RangePastEnd,       // records a disk claims that .FIL does not hold
   OverlappingRanges,  // file records that two disks claim
   ForeignRecords,     // claimed records that carry another disk's number
@@ -63,14 +71,26 @@ struct CatalogFinding {
   std::int32_t last = 0;
   std::int64_t disk = 0;    // the disk the finding is about, where there is one
   std::int64_t other = 0;   // the other disk (carried, named, overlapped); bytes, runs
-  std::string field;        // NotANumber, NoRange: the field and what it holds
+  // NotANumber, NoRange: the field and what it holds; OrphanRecords that
+  // --repair leaves: why
+  std::string field;
   bool mended = false;      // --repair mends it
+  bool forced = false;      // not mended, but --repair --force mends it
+  bool operator==(const CatalogFinding&) const = default;
 };
 
 // A note tells what is so by design; everything else is a problem.
 bool IsNote(FindingKind kind);
 // One line, without a line end: "CAT.FIL records 13-15: ...".
 std::string FindingText(std::string_view base, const CatalogFinding& finding);
+
+// What a repair does: both files cut to the lengths kept, then the runs of
+// file records marked removed where they are.
+struct CatalogMend {
+  std::int64_t diskBytesKept = 0;
+  std::int64_t fileBytesKept = 0;
+  std::vector<CatalogFinding> toMarkRemoved;  // UnclaimedRecords runs
+};
 
 struct CatalogCheck {
   std::int64_t diskBytes = 0;  // the lengths as read
@@ -79,14 +99,18 @@ struct CatalogCheck {
   std::int32_t disks = 0;        // catalogued disks
   std::int32_t fileRecords = 0;  // whole file records
   std::vector<CatalogFinding> findings;
-  // The unambiguous mend: the ends of the files cut as before a save
-  // (tail), and the runs of records to mark removed.
-  CatalogTail tail;
-  std::vector<CatalogFinding> toMarkRemoved;  // UnclaimedRecords runs
+  CatalogTail tail;  // the ends of the files, as the mend before a save reads them
+  // The unambiguous mend (the findings marked mended), and the one --force
+  // adds to it (those marked forced too).
+  CatalogMend repair;
+  CatalogMend forcedRepair;
 
   int Problems() const;
   int Notes() const;
-  bool MendsSomething() const { return tail.NeedsMend() || !toMarkRemoved.empty(); }
+  const CatalogMend& Mend(bool force) const { return force ? forcedRepair : repair; }
+  bool MendsSomething(bool force = false) const;
+  // The same findings of the same files: what a check read again finds.
+  bool SameAs(const CatalogCheck& other) const;
 };
 
 // Reads "<base>.DSK" (which must exist) and "<base>.FIL" (missing reads as

@@ -180,6 +180,25 @@ bool CutToTail(OpenFile* disks, OpenFile* files, const CatalogTail& tail, std::s
          (files == nullptr || CutFile(*files, tail.fileBytes, tail.FileKeptBytes(), error));
 }
 
+CatalogTail TailCutTo(std::int64_t diskBytes, std::int64_t fileBytes, std::int64_t fileKept) {
+  CatalogTail tail;
+  tail.diskBytes = diskBytes;
+  tail.fileBytes = fileBytes;
+  const std::int64_t whole = fileBytes / FileRecordLength;
+  const std::int64_t kept = fileKept / FileRecordLength;
+  if (fileKept >= fileBytes) {
+    // All of it: a torn end is kept as one a disk claims.
+    tail.highestListedFile = whole + 1;
+  } else if (kept < whole) {
+    // The records cut, as one run of orphans.
+    tail.firstOrphanFile = static_cast<std::int32_t>(kept + 1);
+    tail.orphanFileRecords = static_cast<std::int32_t>(whole - kept);
+    tail.orphanRuns = 1;
+    tail.longestOrphanRun = 1;
+  }
+  return tail;
+}
+
 CatalogRead<CatalogTail> ReadCatalogTail(std::string_view base) {
   CatalogRead<CatalogTail> result;
   OpenFile disks(CatalogFileName(base, CatalogFile::Disks), false);

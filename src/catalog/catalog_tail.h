@@ -83,6 +83,12 @@ struct CatalogTail {
 // highestClaimedFile + 1.
 std::int32_t NextFileRecordNumber(std::int64_t lengthBytes, std::int32_t highestClaimedFile);
 
+// The tail whose mend cuts files read as diskBytes and fileBytes long to
+// the disk file's whole records and the file list to fileKept bytes (its
+// whole records up to a point, or all of it), and no further: a cut that
+// the check chose (catalog/catalog_check.h), for CatalogChange::Cut.
+CatalogTail TailCutTo(std::int64_t diskBytes, std::int64_t fileBytes, std::int64_t fileKept);
+
 // Reads both files of catalogue 'base' (a missing file counts as empty)
 // and finds their tail. Reads only: the .DSK whole, the .FIL from its end
 // back to the last claimed or removed record.

@@ -15,7 +15,7 @@ namespace {
 constexpr int CheckClean = 0;
 constexpr int CheckFound = 1;
 constexpr int CheckError = 2;
-constexpr const char* CheckArguments = "--check takes a catalogue name and optionally --repair";
+constexpr const char* CheckArguments = "--check takes a catalogue name and optionally --repair, and --force after it";
 constexpr const char* ReportUnwritten = "cannot write the report";
 
 int Fail(const std::string& message, bool usage = false) {
@@ -30,17 +30,29 @@ std::string Counted(int count, const char* one, const char* many) {
 }
 
 std::string Summary(const std::string& base, const CatalogCheck& check) {
-  int mended = 0;
-  for (const CatalogFinding& finding : check.findings) mended += finding.mended ? 1 : 0;
+  // Of the problems [0] and the notes [1]: how many --repair mends, and
+  // how many only --repair --force.
+  int mended[2] = {0, 0};
+  int forced[2] = {0, 0};
+  for (const CatalogFinding& finding : check.findings) {
+    mended[IsNote(finding.kind) ? 1 : 0] += finding.mended ? 1 : 0;
+    forced[IsNote(finding.kind) ? 1 : 0] += finding.forced ? 1 : 0;
+  }
+  auto ofThem = [&](int i) {
+    std::string text;
+    if (mended[i] > 0) text += ", " + std::to_string(mended[i]) + " of them mended by --repair";
+    if (forced[i] > 0) text += ", " + std::to_string(forced[i]) + (mended[i] > 0 ? " more" : " of them") +
+                               " only by --repair --force";
+    return text;
+  };
   std::string text = base + ": " + Counted(check.disks, "disk", "disks") + ", " +
                      Counted(check.fileRecords, "file record", "file records") + "; ";
   if (check.Problems() == 0) {
     text += "nothing misleading";
   } else {
-    text += Counted(check.Problems(), "problem", "problems");
-    if (mended > 0) text += ", " + std::to_string(mended) + " of them mended by --repair";
+    text += Counted(check.Problems(), "problem", "problems") + ofThem(0);
   }
-  if (check.Notes() > 0) text += "; " + Counted(check.Notes(), "note", "notes");
+  if (check.Notes() > 0) text += "; " + Counted(check.Notes(), "note", "notes") + ofThem(1);
   return text;
 }
 
@@ -52,21 +64,35 @@ bool Report(const std::string& base, const CatalogCheck& check) {
   return std::fflush(stdout) == 0;
 }
 
-int Repair(const std::string& base, const CatalogCheck& check) {
-  if (!check.MendsSomething()) {
-    std::printf("nothing to mend\n");
-    if (std::fflush(stdout) != 0) return Fail(ReportUnwritten);
-    return check.Problems() == 0 ? CheckClean : CheckFound;
+int Status(const CatalogCheck& check) { return check.Problems() == 0 ? CheckClean : CheckFound; }
+
+// The repair, on the catalogue as a second check finds it while the
+// catalogue is held: what another program saved since the check shown
+// is not cut away, and when the second check differs it is shown too.
+int Repair(const std::string& base, const CatalogCheck& shown, bool force) {
+  CatalogRepairer repairer(base);
+  if (!repairer.Held()) return Fail(repairer.error());
+  const CatalogRead<CatalogCheck>& now = repairer.Check();
+  if (!now.ok()) return Fail(now.error);
+  if (!now.value.SameAs(shown)) {
+    std::printf("the catalogue changed since that check; as it is now, held while it is mended:\n");
+    if (!Report(base, now.value)) return Fail(ReportUnwritten);
   }
-  const CatalogRepair repair = RepairCatalog(base, check);
-  for (const std::string& line : repair.done) std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
+  if (!now.value.MendsSomething(force)) {
+    std::printf(now.value.MendsSomething(true) ? "nothing to mend without --force\n" : "nothing to mend\n");
+    if (std::fflush(stdout) != 0) return Fail(ReportUnwritten);
+    return Status(now.value);
+  }
+  const CatalogRepair repair = repairer.Repair(force, [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
   if (!repair.ok) return Fail(repair.error);
-  const CatalogRead<CatalogCheck> after = CheckCatalog(base);
+  const CatalogRead<CatalogCheck> after = repairer.Check();
   if (!after.ok()) return Fail(after.error);
   std::printf("after the repair:\n");
   if (!Report(base, after.value)) return Fail(ReportUnwritten);
-  return after.value.Problems() == 0 ? CheckClean : CheckFound;
+  return Status(after.value);
 }
 
 }  // namespace
@@ -74,9 +100,12 @@ int Repair(const std::string& base, const CatalogCheck& check) {
 int RunCheckCommand(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> name;
   bool repair = false;
+  bool force = false;
   for (std::string_view argument : arguments) {
     if (argument == "--repair" && !repair) {
       repair = true;
+    } else if (argument == "--force" && repair && !force) {
+      force = true;
     } else if (!name && !argument.starts_with("--")) {
       name = argument;
     } else {
@@ -90,8 +119,8 @@ int RunCheckCommand(std::span<const std::string_view> arguments) {
   const CatalogRead<CatalogCheck> check = CheckCatalog(*base);
   if (!check.ok()) return Fail(check.error);
   if (!Report(*base, check.value)) return Fail(ReportUnwritten);
-  if (repair) return Repair(*base, check.value);
-  return check.value.Problems() == 0 ? CheckClean : CheckFound;
+  if (repair) return Repair(*base, check.value, force);
+  return Status(check.value);
 }
 
 }  // namespace calvo

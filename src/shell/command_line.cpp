@@ -101,13 +101,16 @@ constexpr CommandLineOption Options[] = {
      "list the files found on more than one disk, largest first", RunDuplicatesCommand},
     {"--check", CheckSynopsis,
      "report what in the catalogue would mislead a reader: torn\n"
-     "records, file records no disk claims, ranges past the end of\n"
-     "NAME.FIL or overlapping, records with another disk's number,\n"
-     "disk records without their own number, fields that are not\n"
-     "numbers. --repair first copies both files to NAME.DSK.bak and\n"
-     "NAME.FIL.bak (refused when one exists), then cuts away orphans\n"
-     "and torn records at the end and marks removed the records of\n"
-     "disks the catalogue does not hold; nothing else is guessed.\n"
+     "records, ranges past the end of NAME.FIL or overlapping,\n"
+     "records with another disk's number or of disks the catalogue\n"
+     "does not hold, disk records without their own number, fields\n"
+     "that are not numbers; notes: records past every range, or an\n"
+     "earlier save's. --repair holds the catalogue, checks again,\n"
+     "copies both files to NAME.DSK.bak and NAME.FIL.bak (refused\n"
+     "when one holds something else), then cuts away torn records\n"
+     "and what one save leaves past every range, and marks removed\n"
+     "the records of disks the catalogue does not hold; those of a\n"
+     "NAME.DSK cut short or lost only with --force.\n"
      "Exit status 0: nothing found (or all mended); 1: something\n"
      "found; 2: error",
      RunCheckCommand},

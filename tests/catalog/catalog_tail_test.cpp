@@ -137,6 +137,27 @@ TEST(CatalogTail, MendRefusesAFileThatChangedSinceItWasRead) {
   EXPECT_EQ(ReadWholeFile("CAT.DSK"), disks) << "nothing cut";
 }
 
+// The cut a check chose, as a tail the change cuts by: the disk file to
+// its whole records, the file list to exactly the length chosen.
+TEST(CatalogTailTest, ATailCutToAChosenLengthKeepsExactlyThat) {
+  const struct {
+    const char* what;
+    std::int64_t diskBytes, fileBytes, fileKept, diskKept;
+  } rows[] = {
+      {"nothing cut", 2 * D, 5 * F, 5 * F, 2 * D},
+      {"a torn end kept", 2 * D, 5 * F + 20, 5 * F + 20, 2 * D},
+      {"a torn end cut", 2 * D + 30, 5 * F + 20, 5 * F, 2 * D},
+      {"records and the torn end cut", 2 * D, 5 * F + 20, 2 * F, 2 * D},
+      {"every record cut", 0, 5 * F, 0, 0},
+  };
+  for (const auto& row : rows) {
+    const CatalogTail tail = TailCutTo(row.diskBytes, row.fileBytes, row.fileKept);
+    EXPECT_EQ(tail.DiskKeptBytes(), row.diskKept) << row.what;
+    EXPECT_EQ(tail.FileKeptBytes(), row.fileKept) << row.what;
+    EXPECT_EQ(tail.NeedsMend(), row.diskKept != row.diskBytes || row.fileKept != row.fileBytes) << row.what;
+  }
+}
+
 }  // namespace
 
 }  // namespace calvo

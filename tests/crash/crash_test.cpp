@@ -316,7 +316,9 @@ std::vector<std::string> Trial(const Stop& stop, bool fromCrash) {
   const bool killing = stop.killAfterUs >= 0 || stop.fault == "kill" || stop.fault == "torn";
   if (killing && stop.killAfterUs < 0 && stopped.signal != SIGKILL)
     violations.push_back("not killed (status " + std::to_string(stopped.status) + ")");
-  if (!killing && stopped.status != 2)
+  // A failing call ends the run with status 2, unless the run tried again
+  // and got through (the catalogue is then as after its whole batch).
+  if (!killing && stopped.status != 2 && stopped.status != 0)
     violations.push_back("a failed save ended with status " + std::to_string(stopped.status));
   if (std::string error = Settle(dir.Path()); !error.empty()) violations.push_back("not put back: " + error);
   const std::size_t added = AddedLines(stopped.out);

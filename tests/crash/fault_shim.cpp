@@ -1,17 +1,21 @@
 // Preloaded into the program (LD_PRELOAD) by the crash tests: counts the
-// write(), pwrite(), fsync(), fdatasync() and ftruncate() calls on the
-// catalogue's files (names ending in .DSK or .FIL, and the journal, .JNL),
-// and the unlink() of the journal, and, at the call named
-// by CALVODIR_FAULT_AT (counted from 1), does what CALVODIR_FAULT says:
+// write(), pwrite(), fsync(), fdatasync(), ftruncate(), rename() and
+// unlink() calls on the catalogue's files (names ending in .DSK or .FIL,
+// their backups: .DSK.bak, .DSK.bak.part and the same of .FIL, and the
+// journal, .JNL) and, at the call named by CALVODIR_FAULT_AT (counted
+// from 1), does what CALVODIR_FAULT says:
 //   kill    SIGKILL before the call: the process dies with nothing of it done
 //   torn    a write puts half its bytes, then SIGKILL (a sync: SIGKILL)
 //   eio     the call fails with EIO, nothing done
 //   full    from that write on the disk is full: that write puts half its
 //           bytes, every later write that needs new space fails with
 //           ENOSPC (writes over held bytes, syncs and cuts work)
+//   delay   the call waits CALVODIR_FAULT_DELAY_MS first, then is done:
+//           a save slowed there while another program runs; the file
+//           CALVODIR_FAULT_MARK (when named) is made as the wait begins
 // CALVODIR_FAULT_TALLY names a file that gets the calls when the process
-// exits, one letter each (w a write, s a sync, c a cut, u an unlink), so a test learns
-// what a clean run does and where to stop it.
+// exits, one letter each (w a write, s a sync, c a cut, r a rename, u an
+// unlink), so a test learns what a clean run does and where to stop it.
 #include <dlfcn.h>
 #include <errno.h>
 #include <signal.h>
@@ -22,11 +26,26 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <initializer_list>
+
 namespace {
 
 long Count = 0;
 bool DiskFull = false;
 char Tally[4096];
+
+// A catalogue file or one of its backups, by its path.
+bool IsCataloguePath(const char* path) {
+  const char* name = strrchr(path, '/');
+  name = name != nullptr ? name + 1 : path;
+  for (const char* ext : {".DSK", ".FIL", ".JNL"}) {
+    for (const char* at = strstr(name, ext); at != nullptr; at = strstr(at + 1, ext)) {
+      const char* rest = at + 4;
+      if (strcmp(rest, "") == 0 || strcmp(rest, ".bak") == 0 || strcmp(rest, ".bak.part") == 0) return true;
+    }
+  }
+  return false;
+}
 
 bool IsCatalogueFile(int fd) {
   char link[64];
@@ -35,13 +54,7 @@ bool IsCatalogueFile(int fd) {
   const ssize_t length = readlink(link, path, sizeof path - 1);
   if (length < 4) return false;
   path[length] = '\0';
-  const char* end = path + length - 4;
-  return strcmp(end, ".DSK") == 0 || strcmp(end, ".FIL") == 0 || strcmp(end, ".JNL") == 0;
-}
-
-bool IsJournalName(const char* name) {
-  const size_t length = strlen(name);
-  return length >= 4 && strcmp(name + length - 4, ".JNL") == 0;
+  return IsCataloguePath(path);
 }
 
 const char* Action() {
@@ -60,8 +73,8 @@ bool Grows(int fd, off_t offset, size_t bytes) {
 // Counts one call on a catalogue file and says what to do with it; errno
 // is set for Fail. A write over bytes the file holds still works on a
 // full disk.
-Step Decide(int fd, char kind, off_t offset = -1, size_t bytes = 0) {
-  if (kind != 'u' && !IsCatalogueFile(fd)) return Step::Real;
+Step Decide(int fd, char kind, off_t offset = -1, size_t bytes = 0, const char* path = nullptr) {
+  if (path != nullptr ? !IsCataloguePath(path) : !IsCatalogueFile(fd)) return Step::Real;
   const bool isWrite = kind == 'w';
   if (Count < static_cast<long>(sizeof Tally) - 1) Tally[Count] = kind;
   ++Count;
@@ -72,6 +85,14 @@ Step Decide(int fd, char kind, off_t offset = -1, size_t bytes = 0) {
   const char* at = getenv("CALVODIR_FAULT_AT");
   if (at == nullptr || atol(at) != Count) return Step::Real;
   const char* action = Action();
+  if (strcmp(action, "delay") == 0) {
+    if (const char* mark = getenv("CALVODIR_FAULT_MARK")) {
+      if (FILE* file = fopen(mark, "w")) fclose(file);
+    }
+    const char* ms = getenv("CALVODIR_FAULT_DELAY_MS");
+    usleep(static_cast<useconds_t>((ms != nullptr ? atol(ms) : 1000) * 1000));
+    return Step::Real;
+  }
   if (strcmp(action, "kill") == 0 || (strcmp(action, "torn") == 0 && !isWrite)) raise(SIGKILL);
   if (strcmp(action, "torn") == 0) return Step::Half;
   if (strcmp(action, "eio") == 0) {
@@ -135,7 +156,7 @@ ssize_t pwrite64(int fd, const void* buffer, size_t bytes, off_t offset) {
 
 int unlink(const char* name) {
   static auto real = Next<int (*)(const char*)>("unlink");
-  if (IsJournalName(name) && Decide(-1, 'u') == Step::Fail) return -1;
+  if (Decide(-1, 'u', -1, 0, name) == Step::Fail) return -1;
   return real(name);
 }
 
@@ -147,6 +168,16 @@ int fsync(int fd) {
 int fdatasync(int fd) {
   static auto real = Next<int (*)(int)>("fdatasync");
   return Decide(fd, 's') == Step::Fail ? -1 : real(fd);
+}
+
+int rename(const char* from, const char* to) {
+  static auto real = Next<int (*)(const char*, const char*)>("rename");
+  return Decide(-1, 'r', -1, 0, to) == Step::Fail ? -1 : real(from, to);
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+  static auto real = Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+  return Decide(-1, 'r', -1, 0, to) == Step::Fail ? -1 : real(fromDir, from, toDir, to, flags);
 }
 
 int ftruncate(int fd, off_t length) {

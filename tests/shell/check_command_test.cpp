@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalog/records.h"
+#include "support/catalog_generator.h"
 #include "support/child_process.h"
 #include "support/fixtures.h"
 
@@ -22,6 +23,8 @@ std::string Disk(std::int64_t n, std::int64_t first, std::int64_t last) {
 std::string File(std::int64_t disk) {
   return PackFileRecord(FileRecord{FileLine("A.TXT", 1, 0x2263, 0x7000, 0x20), NumberText(disk)});
 }
+
+std::string RemovedFile() { return PackFileRecord(RemovedFileRecord()); }
 
 ChildRun Calvodir(const std::vector<std::string>& arguments) {
   std::vector<std::string> argv{CALVODIR_BINARY};
@@ -44,12 +47,19 @@ TEST_F(CheckCommandTest, StatusZeroWhenCleanOneWhenSomethingIsFoundTwoOnErrors) 
   ChildRun clean = Calvodir({"--check", "cat.dsk"});
   EXPECT_EQ(clean.status, 0) << clean.err;
   EXPECT_EQ(clean.out, "CAT: 2 disks, 3 file records; nothing misleading\n");
-  WriteWholeFile("CAT.FIL", files + File(3) + File(1));
+  // Records past every range are a note: a file search still lists them.
+  WriteWholeFile("CAT.FIL", files + File(3) + File(3));
+  ChildRun noted = Calvodir({"--check", "CAT"});
+  EXPECT_EQ(noted.status, 0) << noted.err;
+  EXPECT_EQ(noted.out,
+            "note: CAT.FIL records 4-5: claimed by no disk, past every disk's range [--repair cuts away]\n"
+            "CAT: 2 disks, 5 file records; nothing misleading; 1 note, 1 of them mended by --repair\n");
+  WriteWholeFile("CAT.FIL", files + File(9) + RemovedFile());
   ChildRun found = Calvodir({"--check", "CAT"});
   EXPECT_EQ(found.status, 1) << found.err;
   EXPECT_EQ(found.out,
-            "CAT.FIL records 4-5: claimed by no disk, past every disk's range (left by a save that never wrote "
-            "its disk record) [--repair cuts away]\n"
+            "CAT.FIL record 4: claimed by no disk, and names disk 00009, which the catalogue does not hold "
+            "[--repair marks removed]\n"
             "CAT: 2 disks, 5 file records; 1 problem, 1 of them mended by --repair\n");
   const struct {
     std::vector<std::string> arguments;
@@ -57,8 +67,9 @@ TEST_F(CheckCommandTest, StatusZeroWhenCleanOneWhenSomethingIsFoundTwoOnErrors) 
   } errors[] = {
       {{"--check", "NONE"}, "no catalogue NONE here"},
       {{"--check", "../CAT"}, "is not a catalogue name"},
-      {{"--check"}, "usage: calvodir --check CATALOGUE [--repair]"},
+      {{"--check"}, "usage: calvodir --check CATALOGUE [--repair [--force]]"},
       {{"--check", "CAT", "--rapair"}, "usage:"},
+      {{"--check", "CAT", "--force"}, "usage:"},
   };
   for (const auto& row : errors) {
     ChildRun error = Calvodir(row.arguments);
@@ -82,12 +93,68 @@ TEST_F(CheckCommandTest, RepairSaysWhatItDidAndRefusesToOverwriteItsBackups) {
   EXPECT_EQ(ReadWholeFile("CAT.FIL"), files);
   EXPECT_EQ(ReadWholeFile("CAT.FIL.bak"), damaged);
 
+  // Run again on what the backups hold: they hold it all, so they stay.
+  const std::string damagedDisks = disks + Disk(3, 4, 4).substr(0, 100);
+  WriteWholeFile("CAT.DSK", damagedDisks);
+  WriteWholeFile("CAT.FIL", damaged);
+  ChildRun again = Calvodir({"--check", "CAT", "--repair"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("kept CAT.DSK.bak: it holds all that CAT.DSK holds\n"), std::string::npos) << again.out;
+  EXPECT_EQ(ReadWholeFile("CAT.FIL"), files);
+
+  // A disk saved since: the backups lack it, and are not written over.
+  WriteWholeFile("CAT.DSK", disks + Disk(3, 4, 4));
   WriteWholeFile("CAT.FIL", damaged);
   ChildRun refused = Calvodir({"--check", "CAT", "--repair"});
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("CAT.DSK.bak exists already: nothing was changed"), std::string::npos) << refused.err;
   EXPECT_EQ(ReadWholeFile("CAT.FIL"), damaged);
-  EXPECT_EQ(ReadWholeFile("CAT.DSK.bak"), disks + Disk(3, 4, 4).substr(0, 100));
+  EXPECT_EQ(ReadWholeFile("CAT.DSK.bak"), damagedDisks);
+}
+
+// A .DSK cut to half its disks, or lost: the file records of the disks
+// past its end are reported and stay; --force says what it removes first.
+TEST_F(CheckCommandTest, RepairWipesNoFileListOfADiskFileCutShortOrLostWithoutForce) {
+  CatalogShape shape;
+  shape.disks = 600;
+  shape.filesPerDisk = 28;
+  shape.removedEvery = 50;  // removal marks up to the end of the file list
+  const GeneratedCatalog made = GenerateCatalog(dir.path(), "CAT", shape);
+  const std::string wholeDisks = ReadWholeFile("CAT.DSK"), wholeFiles = ReadWholeFile("CAT.FIL");
+  auto live = [](const std::string& bytes) {
+    std::int64_t count = 0;
+    for (std::size_t at = 0; at + FileRecordLength <= bytes.size(); at += FileRecordLength)
+      count += IsRemovedFileRecord(UnpackFileRecord(std::string_view(bytes).substr(at, FileRecordLength))) ? 0 : 1;
+    return count;
+  };
+  ASSERT_GT(live(wholeFiles), 16000);
+  const struct {
+    const char* name;
+    std::size_t diskBytes;
+  } cuts[] = {{"cut to half", 300 * DiskRecordLength}, {"cut to one byte", 1}, {"cut to nothing", 0}};
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.name);
+    for (const char* name : {"CAT.DSK.bak", "CAT.FIL.bak"}) std::filesystem::remove(name);
+    WriteWholeFile("CAT.DSK", wholeDisks.substr(0, cut.diskBytes));
+    WriteWholeFile("CAT.FIL", wholeFiles);
+    const ChildRun repaired = Calvodir({"--check", "CAT", "--repair"});
+    EXPECT_EQ(repaired.status, 1) << repaired.err;
+    // Compared whole, reported as counts: the files are a megabyte.
+    const std::string after = ReadWholeFile("CAT.FIL");
+    EXPECT_TRUE(after == wholeFiles) << live(after) << " of " << live(wholeFiles) << " file records left live";
+    EXPECT_NE(repaired.out.find("which looks cut short or lost [--repair --force marks removed]"), std::string::npos);
+    EXPECT_EQ(repaired.out.find("--force: will"), std::string::npos);
+
+    for (const char* name : {"CAT.DSK.bak", "CAT.FIL.bak"}) std::filesystem::remove(name);
+    const ChildRun forced = Calvodir({"--check", "CAT", "--repair", "--force"});
+    EXPECT_EQ(forced.status, 0) << forced.err << forced.out.substr(forced.out.size() - 500);
+    const std::size_t said = forced.out.find("--force: will mark CAT.FIL records ");
+    EXPECT_NE(said, std::string::npos);
+    EXPECT_LT(said, forced.out.find("copied CAT.DSK to CAT.DSK.bak"));
+    EXPECT_TRUE(ReadWholeFile("CAT.FIL.bak") == wholeFiles);
+    EXPECT_LT(live(ReadWholeFile("CAT.FIL")), live(wholeFiles) / 2 + 28);
+  }
+  (void)made;
 }
 
 // What the mend may not guess stays, and the status says it is still there.
