@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog/catalog_check.h"
+#include "catalog/catalog_journal.h"
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_repair.h"
 
@@ -116,11 +117,18 @@ int RunCheckCommand(std::span<const std::string_view> arguments) {
   std::string message;
   const std::optional<std::string> base = ExistingCatalogueName(*name, message);
   if (!base) return Fail(message);
+  // The check writes nothing, so a change cut short is not put back here:
+  // it is said, and the catalogue is checked as it is.
+  const bool pending = JournalExists(*base);
+  if (pending)
+    std::printf("%s: a change that never finished is to be put back from it; --repair, or the next change to the "
+                "catalogue, does that first\n",
+                JournalFileName(*base).c_str());
   const CatalogRead<CatalogCheck> check = CheckCatalog(*base);
   if (!check.ok()) return Fail(check.error);
   if (!Report(*base, check.value)) return Fail(ReportUnwritten);
   if (repair) return Repair(*base, check.value, force);
-  return Status(check.value);
+  return pending ? CheckFound : Status(check.value);
 }
 
 }  // namespace calvo

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_journal.h"
 #include "catalog/records.h"
 #include "support/catalog_generator.h"
 #include "support/child_process.h"
@@ -170,6 +171,30 @@ TEST_F(CheckCommandTest, RepairLeavesWhatIsAmbiguousAndEndsWithStatusOne) {
       << repaired.out;
   EXPECT_NE(repaired.out.find("nothing to mend\n"), std::string::npos) << repaired.out;
   EXPECT_FALSE(std::filesystem::exists("CAT.DSK.bak"));
+}
+
+// A save killed between its file records and its disk record left its
+// journal: the check, which writes nothing, says so; the repair puts the
+// change back first and then finds nothing.
+TEST_F(CheckCommandTest, AChangeCutShortIsSaidByTheCheckAndPutBackByTheRepair) {
+  const std::string sound = File(1) + File(2) + File(2);
+  WriteWholeFile("CAT.DSK", disks);
+  WriteWholeFile("CAT.FIL", sound);
+  {
+    CatalogJournal unfinished("CAT");
+    ASSERT_TRUE(unfinished.Begin()) << unfinished.error();
+  }
+  WriteWholeFile("CAT.FIL", sound + File(3) + File(3));
+  const ChildRun check = Calvodir({"--check", "CAT"});
+  EXPECT_EQ(check.status, 1) << check.out << check.err;
+  EXPECT_NE(check.out.find("CAT.JNL: a change that never finished is to be put back"), std::string::npos)
+      << check.out;
+  EXPECT_TRUE(JournalExists("CAT")) << "the check writes nothing";
+  const ChildRun repair = Calvodir({"--check", "CAT", "--repair"});
+  EXPECT_EQ(repair.status, 0) << repair.out << repair.err;
+  EXPECT_FALSE(JournalExists("CAT"));
+  EXPECT_EQ(ReadWholeFile("CAT.FIL"), sound);
+  EXPECT_EQ(ReadWholeFile("CAT.DSK"), disks);
 }
 
 }  // namespace
