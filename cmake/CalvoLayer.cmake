@@ -6,9 +6,8 @@
 # build tree that holds only the headers of its folder (a symbolic link to
 # each), so a file sees the headers of its own folder and of the libraries
 # it links, and an include against the layer direction is "file not found".
-# A sub-folder is a layer of its own, above or below its parent
-# (platform/drives below platform, catalog/screens above catalog), so its
-# headers are never in the parent's root. The headers are listed again
+# Every folder is a sibling under src/ (no layer nests in another), so a
+# root never holds another layer's headers. The headers are listed again
 # whenever the folder changes, so a new header is seen at the next build. A
 # folder whose sources are still to come gets an interface library, so the
 # next layer can already link it.

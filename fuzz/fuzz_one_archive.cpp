@@ -5,7 +5,7 @@
 
 #include "catalog/records.h"
 #include "fuzz_checks.h"
-#include "platform/drives/archive_members.h"
+#include "archives/archive_members.h"
 
 namespace calvo {
 

@@ -11,11 +11,11 @@
 
 #include "catalog/records.h"
 #include "fuzz_checks.h"
-#include "platform/drives/disk_image.h"
-#include "platform/drives/fat_dir_entry.h"
-#include "platform/drives/fat_volume.h"
-#include "platform/drives/image_sector.h"
-#include "platform/drives/image_source.h"
+#include "media/disk_image.h"
+#include "fat/fat_dir_entry.h"
+#include "fat/fat_volume.h"
+#include "media/image_sector.h"
+#include "media/image_source.h"
 
 namespace calvo {
 

@@ -6,7 +6,7 @@
 #include "acquire/disk_info.h"
 #include "screen/panel_button.h"
 #include "acquire/tree_scan.h"
-#include "catalog/screens/open_database.h"
+#include "forms/open_database.h"
 #include "screen/choice.h"
 #include "screen/keyboard.h"
 #include "screen/kit.h"

@@ -7,7 +7,7 @@
 #include "acquire/line_fields.h"
 #include "acquire/search_pattern.h"
 #include "catalog/records.h"
-#include "platform/drives/archive_members.h"
+#include "archives/archive_members.h"
 
 namespace calvo {
 

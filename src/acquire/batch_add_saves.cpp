@@ -7,7 +7,7 @@
 #include "catalog/catalog_patient_hold.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/save_disks.h"
-#include "catalog/screens/open_database.h"
+#include "forms/open_database.h"
 #include "catalog/shared_state.h"
 
 namespace calvo {

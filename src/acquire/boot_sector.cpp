@@ -1,7 +1,7 @@
 #include "acquire/boot_sector.h"
 
-#include "platform/drives/byte_order.h"
-#include "platform/drives/fat_layout.h"
+#include "bytes/byte_order.h"
+#include "media/fat_layout.h"
 
 namespace calvo {
 

@@ -9,7 +9,7 @@
 #include "acquire/probe.h"
 #include "catalog/catalog_in_use.h"
 #include "catalog/removal_mark.h"
-#include "catalog/screens/open_database.h"
+#include "forms/open_database.h"
 #include "screen/button.h"
 #include "screen/choice.h"
 #include "screen/keyboard.h"

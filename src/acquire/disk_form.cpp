@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalog/screens/disk_record_form.h"
+#include "forms/disk_record_form.h"
 #include "screen/panel_button.h"
 #include "screen/kit.h"
 #include "screen/screen.h"

@@ -1,5 +1,5 @@
 // The rules for the disk number typed into the disk form (the set fields'
-// rule is the form's own, in catalog/screens/disk_record_form.h).
+// rule is the form's own, in forms/disk_record_form.h).
 #pragma once
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "acquire/search_pattern.h"
-#include "platform/drives/byte_order.h"
-#include "platform/drives/drives.h"
+#include "bytes/byte_order.h"
+#include "drives/drives.h"
 #include "catalog/shared_state.h"
 
 namespace calvo {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/drives/drives.h"
+#include "drives/drives.h"
 
 namespace calvo {
 

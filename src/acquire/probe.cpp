@@ -8,7 +8,7 @@
 #include "acquire/disk_messages.h"
 #include "acquire/tree_scan.h"
 #include "text/ascii_case.h"
-#include "platform/drives/byte_order.h"
+#include "bytes/byte_order.h"
 #include "platform/end_request.h"
 #include "catalog/shared_state.h"
 

@@ -7,7 +7,7 @@
 #include "acquire/archive_walk.h"
 #include "acquire/dir_entry_reader.h"
 #include "acquire/line_fields.h"
-#include "platform/drives/drives.h"
+#include "drives/drives.h"
 #include "platform/end_request.h"
 #include "screen/kit.h"
 #include "catalog/shared_state.h"

@@ -10,7 +10,7 @@
 
 #include <chrono>
 
-#include "platform/drives/child_reap.h"
+#include "sandbox/child_reap.h"
 #include "platform/printer_destinations.h"
 
 extern char** environ;

@@ -1,6 +1,6 @@
 #include "print/print_menu.h"
 
-#include "catalog/screens/open_database.h"
+#include "forms/open_database.h"
 #include "print/labels_screen.h"
 #include "print/listing_screen.h"
 #include "screen/button.h"

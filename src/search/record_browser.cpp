@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catalog/catalog_journal.h"
-#include "catalog/screens/disk_record_form.h"
+#include "forms/disk_record_form.h"
 #include "catalog/catalog_change.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_in_use.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalog/catalog_names.h"
-#include "catalog/screens/open_database.h"
+#include "forms/open_database.h"
 #include "catalog/records.h"
 #include "screen/button.h"
 #include "screen/choice.h"

@@ -3,7 +3,7 @@
 #include <malloc.h>
 
 #include "acquire/add_disks.h"
-#include "catalog/screens/open_database.h"
+#include "forms/open_database.h"
 #include "print/print_menu.h"
 #include "search/search_screen.h"
 

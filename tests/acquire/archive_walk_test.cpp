@@ -12,7 +12,7 @@
 #include "acquire/tree_scan.h"
 #include "catalog/records.h"
 #include "catalog/shared_state.h"
-#include "platform/drives/drives.h"
+#include "drives/drives.h"
 #include "support/archive_fixtures.h"
 #include "support/fat_image_builder.h"
 #include "watched_screen.h"

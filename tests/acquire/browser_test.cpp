@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/drives/fat_dir_entry.h"
+#include "fat/fat_dir_entry.h"
 #include "acquire/tree_scan.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/drives/byte_order.h"
-#include "platform/drives/fat_dir_entry.h"
+#include "bytes/byte_order.h"
+#include "fat/fat_dir_entry.h"
 #include "acquire/disk_info.h"
 #include "acquire/probe.h"
 #include "catalog/shared_state.h"

@@ -8,7 +8,7 @@
 #include "acquire/disk_info.h"
 #include "acquire/disk_services.h"
 #include "acquire/probe.h"
-#include "platform/drives/drives.h"
+#include "drives/drives.h"
 #include "screen/screen.h"
 #include "catalog/shared_state.h"
 #include "support/fat_image_builder.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "acquire/disk_number.h"
-#include "catalog/screens/disk_record_form.h"
+#include "forms/disk_record_form.h"
 
 namespace calvo {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/drives/fat_dir_entry.h"
+#include "fat/fat_dir_entry.h"
 #include "acquire/disk_editor.h"
 #include "catalog/catalog_files.h"
 #include "example_disks.h"

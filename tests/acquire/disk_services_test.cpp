@@ -7,7 +7,7 @@
 
 #include "acquire/disk_services.h"
 #include "acquire/search_pattern.h"
-#include "platform/drives/byte_order.h"
+#include "bytes/byte_order.h"
 #include "support/fat_image_builder.h"
 
 namespace calvo {

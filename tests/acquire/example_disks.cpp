@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <fstream>
 
-#include "platform/drives/drives.h"
+#include "drives/drives.h"
 
 namespace calvo {
 

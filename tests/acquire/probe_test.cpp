@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "platform/drives/fat_dir_entry.h"
+#include "fat/fat_dir_entry.h"
 #include "acquire/probe.h"
-#include "platform/drives/drives.h"
+#include "drives/drives.h"
 #include "catalog/shared_state.h"
 #include "support/fat_image_builder.h"
 #include "support/headless_session.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/drives/fat_dir_entry.h"
+#include "fat/fat_dir_entry.h"
 #include "acquire/tree_scan.h"
 #include "catalog/shared_state.h"
 #include "support/fat_image_builder.h"

@@ -19,7 +19,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/records.h"
 #include "catalog/save_disks.h"
-#include "platform/drives/child_reap.h"
+#include "sandbox/child_reap.h"
 #include "fixtures.h"
 #include "record_bytes.h"
 

@@ -1,4 +1,4 @@
-#include "catalog/screens/open_database.h"
+#include "forms/open_database.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 
 #include <zlib.h>
 
-#include "platform/drives/archive_members.h"
-#include "platform/drives/arj_headers.h"
-#include "platform/drives/byte_order.h"
+#include "archives/archive_members.h"
+#include "archives/arj_headers.h"
+#include "bytes/byte_order.h"
 #include "support/archive_fixtures.h"
 #include "support/fixtures.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/drives/byte_order.h"
+#include "bytes/byte_order.h"
 
 namespace calvo {
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "fixtures.h"
-#include "platform/drives/child_sandbox.h"
-#include "platform/drives/container_child.h"
+#include "sandbox/child_sandbox.h"
+#include "sandbox/container_child.h"
 
 namespace calvo {
 

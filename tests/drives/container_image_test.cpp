@@ -9,8 +9,8 @@
 #include <map>
 #include <random>
 
-#include "platform/drives/disk_image.h"
-#include "platform/drives/drives.h"
+#include "media/disk_image.h"
+#include "drives/drives.h"
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
 

@@ -9,9 +9,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/drives/byte_order.h"
-#include "platform/drives/fat_dir_entry.h"
-#include "platform/drives/drives.h"
+#include "bytes/byte_order.h"
+#include "fat/fat_dir_entry.h"
+#include "drives/drives.h"
 #include "support/case_name.h"
 #include "support/fat_image_builder.h"
 

@@ -9,8 +9,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/drives/drives.h"
-#include "platform/drives/image_sector.h"
+#include "drives/drives.h"
+#include "media/image_sector.h"
 #include "support/fat_image_builder.h"
 
 namespace calvo {

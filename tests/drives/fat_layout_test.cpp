@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/drives/fat_volume.h"
+#include "fat/fat_volume.h"
 #include "support/fat_image_builder.h"
 
 namespace calvo {

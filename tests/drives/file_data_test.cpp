@@ -9,9 +9,9 @@
 
 #include <sys/stat.h>
 
-#include "platform/drives/byte_order.h"
-#include "platform/drives/drives.h"
-#include "platform/drives/fat_dir_entry.h"
+#include "bytes/byte_order.h"
+#include "drives/drives.h"
+#include "fat/fat_dir_entry.h"
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <utime.h>
 
-#include "platform/drives/drives.h"
+#include "drives/drives.h"
 #include "support/fat_image_builder.h"
 
 namespace calvo {

@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "platform/drives/dos_time.h"
-#include "platform/drives/free_space_scale.h"
-#include "platform/drives/mounted_device.h"
-#include "platform/drives/short_names.h"
+#include "fat/dos_time.h"
+#include "fat/free_space_scale.h"
+#include "media/mounted_device.h"
+#include "fat/short_names.h"
 
 namespace calvo {
 

@@ -28,10 +28,11 @@
 
 #include "fixtures.h"
 #include "hostile/hostile_escapes.h"
-#include "platform/drives/archive_members.h"
-#include "platform/drives/child_sandbox.h"
-#include "platform/drives/container_child.h"
-#include "platform/drives/disk_image.h"
+#include "archives/archive_members.h"
+#include "sandbox/child_sandbox.h"
+#include "media/libdsk_decoder.h"
+#include "sandbox/container_child.h"
+#include "media/disk_image.h"
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
 

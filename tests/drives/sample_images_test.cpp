@@ -1,7 +1,7 @@
 // The demonstration images kept in tools/samples read back as built.
 #include <gtest/gtest.h>
 
-#include "platform/drives/drives.h"
+#include "drives/drives.h"
 #include "support/fat_image_builder.h"
 
 namespace calvo {

@@ -23,11 +23,11 @@
 #include <libdsk.h>
 
 #include "fixtures.h"
-#include "platform/drives/byte_order.h"
-#include "platform/drives/child_sandbox.h"
-#include "platform/drives/container_child.h"
-#include "platform/drives/disk_image.h"
-#include "platform/drives/libdsk_decoder.h"
+#include "bytes/byte_order.h"
+#include "sandbox/child_sandbox.h"
+#include "sandbox/container_child.h"
+#include "media/disk_image.h"
+#include "media/libdsk_decoder.h"
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
 

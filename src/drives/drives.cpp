@@ -1,0 +1,270 @@
+// Dispatch of the drive calls to what the drive's variable names: an image
+// (regular file or block device, raw or in a container), a folder, or
+// nothing.
+#include "drives/drives.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <sys/stat.h>
+
+#include "media/disk_image.h"
+#include "fat/fat_tree_walk.h"
+#include "fat/fat_volume.h"
+#include "drives/folder_drive.h"
+#include "media/image_sector.h"
+#include "media/image_source.h"
+
+namespace calvo {
+
+namespace {
+
+enum class DiskKind { None, Image, Folder, Unusable };
+
+struct Disk {
+  DiskKind kind = DiskKind::None;
+  std::string path;
+};
+
+const char* DriveVariable(char drive) {
+  switch (drive) {
+    case 'A': case 'a': return "CALVODIR_DRIVE_A";
+    case 'B': case 'b': return "CALVODIR_DRIVE_B";
+    default: return nullptr;
+  }
+}
+
+// 0 for drive A, 1 for B, -1 for any other letter.
+int DriveIndex(char drive) {
+  if (drive == 'A' || drive == 'a') return 0;
+  if (drive == 'B' || drive == 'b') return 1;
+  return -1;
+}
+
+// The disks put into the drives by InsertedDisk; null: the variable counts.
+std::array<std::optional<std::string>, 2> InsertedPaths;
+
+const char* DrivePath(char drive) {
+  const int slot = DriveIndex(drive);
+  if (slot >= 0 && InsertedPaths[static_cast<std::size_t>(slot)])
+    return InsertedPaths[static_cast<std::size_t>(slot)]->c_str();
+  const char* variable = DriveVariable(drive);
+  return variable != nullptr ? std::getenv(variable) : nullptr;
+}
+
+// Looked up afresh on every call: the user may change disks at any time.
+Disk LookUpDisk(char drive) {
+  const char* value = DrivePath(drive);
+  if (value == nullptr || *value == '\0') return {};
+  Disk disk{DiskKind::Unusable, value};
+  struct stat info {};
+  if (::stat(value, &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) disk.kind = DiskKind::None;
+  } else if (S_ISDIR(info.st_mode)) {
+    disk.kind = DiskKind::Folder;
+  } else if (S_ISREG(info.st_mode) || S_ISBLK(info.st_mode)) {
+    disk.kind = DiskKind::Image;
+  }
+  return disk;
+}
+
+}  // namespace
+
+InsertedDisk::InsertedDisk(char drive, std::string path) : slot_(DriveIndex(drive)) {
+  if (slot_ >= 0) InsertedPaths[static_cast<std::size_t>(slot_)] = std::move(path);
+}
+
+InsertedDisk::~InsertedDisk() {
+  if (slot_ >= 0) InsertedPaths[static_cast<std::size_t>(slot_)].reset();
+}
+
+namespace {
+
+DriveStatus OpenImage(const std::string& path, std::shared_ptr<const ByteSource>& source) {
+  int error = 0;
+  source = OpenDiskImage(path, error);
+  if (source) return DriveStatus::Ok;
+  return error == ENOMEDIUM || error == ENOENT ? DriveStatus::NoDisk
+                                               : DriveStatus::Unreadable;
+}
+
+// Opens the image and its FAT volume for one call; the volume reads through
+// the open file, so both live only as long as use runs.
+template <typename Use>
+DriveStatus OnImageVolume(const std::string& path, Use use) {
+  std::shared_ptr<const ByteSource> source;
+  if (DriveStatus status = OpenImage(path, source); status != DriveStatus::Ok) return status;
+  const std::optional<FatVolume> volume = FatVolume::Open(*source);
+  if (!volume) return DriveStatus::Unreadable;
+  return use(*volume);
+}
+
+DriveStatus StatusOf(DiskKind kind) {
+  return kind == DiskKind::None ? DriveStatus::NoDisk : DriveStatus::Unreadable;
+}
+
+// The disk a DriveWalk holds: what the drive's variable named when the walk
+// started, opened once; its listings, files and sectors all come from it.
+class WalkedDisk {
+ public:
+  virtual ~WalkedDisk() = default;
+  virtual DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) = 0;
+  virtual DriveStatus ReadFile(std::string_view dirPath, std::string_view name,
+                               std::uint64_t maxBytes, std::vector<std::uint8_t>& data) = 0;
+  virtual bool ReadSector(int cylinder, int head, int sector, SectorData& data) = 0;
+};
+
+// Nothing usable in the drive: every listing fails the way it failed at the
+// start. An image that opened but holds no FAT volume still gives its
+// sectors, as it does without a walk.
+class FailedWalk final : public WalkedDisk {
+ public:
+  explicit FailedWalk(DriveStatus status, std::shared_ptr<const ByteSource> image = nullptr)
+      : status_(status) {
+    if (image) sectors_.emplace(std::move(image));
+  }
+  DriveStatus List(std::string_view, std::vector<DosDirEntry>&) override { return status_; }
+  DriveStatus ReadFile(std::string_view, std::string_view, std::uint64_t,
+                       std::vector<std::uint8_t>&) override {
+    return status_;
+  }
+  bool ReadSector(int cylinder, int head, int sector, SectorData& data) override {
+    data.fill(0);
+    return sectors_ && sectors_->Read(cylinder, head, sector, data);
+  }
+
+ private:
+  DriveStatus status_;
+  std::optional<ImageSectors> sectors_;
+};
+
+// What an image walk holds: the open image with its sectors, and the FAT
+// volume, which reads through the image.
+struct HeldImage {
+  ImageSectors sectors;
+  FatVolume volume;
+  const FatVolume& Tree() const { return volume; }
+};
+
+// What a folder walk holds: the folder, and the device mounted there.
+struct HeldFolder {
+  std::string root;
+  FolderSectors sectors;
+  const std::string& Tree() const { return root; }
+};
+
+// A walk over the tree of one held disk: the tree (a FatTreeWalk or a
+// FolderTreeWalk) is made from what the disk gives it, and reads through
+// the disk, which it must not outlive.
+template <typename Held, typename Tree>
+class TreeOfDisk final : public WalkedDisk {
+ public:
+  explicit TreeOfDisk(Held held) : held_(std::move(held)), tree_(held_.Tree()) {}
+  DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) override {
+    return tree_.List(dirPath, entries);
+  }
+  DriveStatus ReadFile(std::string_view dirPath, std::string_view name, std::uint64_t maxBytes,
+                       std::vector<std::uint8_t>& data) override {
+    return tree_.ReadFile(dirPath, name, maxBytes, data);
+  }
+  bool ReadSector(int cylinder, int head, int sector, SectorData& data) override {
+    return held_.sectors.Read(cylinder, head, sector, data);
+  }
+
+ private:
+  Held held_;  // made before the tree and destroyed after it
+  Tree tree_;
+};
+
+std::unique_ptr<WalkedDisk> OpenWalk(char drive) {
+  const Disk disk = LookUpDisk(drive);
+  if (disk.kind == DiskKind::Folder) {
+    return std::make_unique<TreeOfDisk<HeldFolder, FolderTreeWalk>>(
+        HeldFolder{disk.path, FolderSectors(disk.path)});
+  }
+  if (disk.kind != DiskKind::Image) return std::make_unique<FailedWalk>(StatusOf(disk.kind));
+  std::shared_ptr<const ByteSource> source;
+  if (DriveStatus status = OpenImage(disk.path, source); status != DriveStatus::Ok) {
+    return std::make_unique<FailedWalk>(status);
+  }
+  std::optional<FatVolume> volume = FatVolume::Open(*source);
+  if (!volume) return std::make_unique<FailedWalk>(DriveStatus::Unreadable, std::move(source));
+  return std::make_unique<TreeOfDisk<HeldImage, FatTreeWalk>>(
+      HeldImage{ImageSectors(std::move(source)), std::move(*volume)});
+}
+
+std::unique_ptr<WalkedDisk> OpenWalks[2];
+
+}  // namespace
+
+DriveStatus ListDriveDirectory(char drive, std::string_view dirPath,
+                               std::vector<DosDirEntry>& entries) {
+  entries.clear();
+  if (const int index = DriveIndex(drive); index >= 0 && OpenWalks[index]) {
+    return OpenWalks[index]->List(dirPath, entries);
+  }
+  const Disk disk = LookUpDisk(drive);
+  if (disk.kind == DiskKind::Folder) return ListFolder(disk.path, dirPath, entries);
+  if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
+  return OnImageVolume(disk.path, [&](const FatVolume& volume) {
+    return volume.List(dirPath, entries);
+  });
+}
+
+DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view name,
+                          std::uint64_t maxBytes, std::vector<std::uint8_t>& data) {
+  data.clear();
+  if (const int index = DriveIndex(drive); index >= 0 && OpenWalks[index]) {
+    return OpenWalks[index]->ReadFile(dirPath, name, maxBytes, data);
+  }
+  const Disk disk = LookUpDisk(drive);
+  if (disk.kind == DiskKind::Folder) return ReadFolderFile(disk.path, dirPath, name, maxBytes, data);
+  if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
+  return OnImageVolume(disk.path, [&](const FatVolume& volume) {
+    return FatTreeWalk(volume).ReadFile(dirPath, name, maxBytes, data);
+  });
+}
+
+DriveWalk::DriveWalk(char drive) {
+  const int index = DriveIndex(drive);
+  if (index < 0 || OpenWalks[index]) return;
+  OpenWalks[index] = OpenWalk(drive);
+  opened_ = index;
+}
+
+DriveWalk::~DriveWalk() {
+  if (opened_ >= 0) OpenWalks[opened_].reset();
+}
+
+bool ReadDriveSector(char drive, int cylinder, int head, int sector,
+                     SectorData& data) {
+  data.fill(0);
+  if (const int index = DriveIndex(drive); index >= 0 && OpenWalks[index]) {
+    return OpenWalks[index]->ReadSector(cylinder, head, sector, data);
+  }
+  const Disk disk = LookUpDisk(drive);
+  if (disk.kind == DiskKind::Folder) {
+    return ReadFolderSector(disk.path, cylinder, head, sector, data);
+  }
+  if (disk.kind != DiskKind::Image) return false;
+  std::shared_ptr<const ByteSource> source;
+  if (OpenImage(disk.path, source) != DriveStatus::Ok) return false;
+  return ReadImageSector(*source, cylinder, head, sector, data);
+}
+
+DriveStatus QueryDriveFreeSpace(char drive, DriveFreeSpace& space) {
+  space = DriveFreeSpace{};
+  const Disk disk = LookUpDisk(drive);
+  if (disk.kind == DiskKind::Folder) return QueryFolderFreeSpace(disk.path, space);
+  if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
+  return OnImageVolume(disk.path, [&](const FatVolume& volume) {
+    space = volume.FreeSpace();
+    return DriveStatus::Ok;
+  });
+}
+
+}  // namespace calvo

@@ -1,0 +1,126 @@
+#include "media/gzip_image.h"
+
+#include <algorithm>
+
+#include <zlib.h>
+
+#include "loader/optional_library.h"
+
+namespace calvo {
+
+namespace {
+
+// zlib, opened the first time a gzip (or a CRC-32) is needed.
+struct Zlib {
+  decltype(&::inflateInit2_) inflateInit2_ = nullptr;
+  decltype(&::inflate) inflate = nullptr;
+  decltype(&::inflateReset) inflateReset = nullptr;
+  decltype(&::inflateEnd) inflateEnd = nullptr;
+  decltype(&::crc32) crc32 = nullptr;
+};
+
+OptionalLibrary& ZlibLibrary() {
+  static OptionalLibrary library("libz.so.1", "CALVODIR_SONAME_ZLIB", "zlib1g");
+  return library;
+}
+
+// Null when zlib cannot be loaded.
+const Zlib* LoadZlib() {
+  static Zlib zlib;
+  static const bool loaded = [] {
+    OptionalLibrary& library = ZlibLibrary();
+    return library.Find("inflateInit2_", zlib.inflateInit2_) &&
+           library.Find("inflate", zlib.inflate) &&
+           library.Find("inflateReset", zlib.inflateReset) &&
+           library.Find("inflateEnd", zlib.inflateEnd) && library.Find("crc32", zlib.crc32);
+  }();
+  return loaded ? &zlib : nullptr;
+}
+
+class Inflater {
+ public:
+  explicit Inflater(const Zlib& zlib) : zlib_(zlib) {
+    // 16 + 15: a gzip wrapper with the largest window (inflateInit2 is
+    // zlib's macro for this call with the header's version and size).
+    ready_ = zlib_.inflateInit2_(&stream_, 16 + MAX_WBITS, ZLIB_VERSION,
+                                 static_cast<int>(sizeof(z_stream))) == Z_OK;
+  }
+  ~Inflater() {
+    if (ready_) zlib_.inflateEnd(&stream_);
+  }
+  int Inflate() { return zlib_.inflate(&stream_, Z_NO_FLUSH); }
+  int Reset() { return zlib_.inflateReset(&stream_); }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  bool Ready() const { return ready_; }
+  z_stream& Stream() { return stream_; }
+
+ private:
+  const Zlib& zlib_;
+  z_stream stream_{};
+  bool ready_ = false;
+};
+
+}  // namespace
+
+std::string GzipProblem() { return ZlibLibrary().Problem(); }
+
+std::optional<std::uint32_t> ZlibCrc32(std::span<const std::uint8_t> bytes) {
+  const Zlib* zlib = LoadZlib();
+  if (zlib == nullptr) return std::nullopt;
+  uLong crc = zlib->crc32(0L, Z_NULL, 0);
+  // zlib counts in 32 bits; the bytes go in pieces it can count.
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t piece = std::min<std::size_t>(bytes.size() - at, 1u << 30);
+    crc = zlib->crc32(crc, bytes.data() + at, static_cast<uInt>(piece));
+    at += piece;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+bool IsGzip(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+}
+
+std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> bytes,
+                                                std::uint64_t maxBytes) {
+  if (!IsGzip(bytes)) return std::nullopt;
+  const Zlib* zlib = LoadZlib();
+  if (zlib == nullptr) return std::nullopt;
+  Inflater inflater(*zlib);
+  if (!inflater.Ready()) return std::nullopt;
+  z_stream& stream = inflater.Stream();
+  std::vector<std::uint8_t> out;
+  std::uint8_t chunk[65536];
+  std::size_t consumed = 0;
+  for (;;) {
+    // zlib counts in 32 bits; feed the input in pieces it can count.
+    if (stream.avail_in == 0 && consumed < bytes.size()) {
+      const std::size_t piece = std::min<std::size_t>(bytes.size() - consumed, 1u << 30);
+      stream.next_in = const_cast<Bytef*>(bytes.data() + consumed);
+      stream.avail_in = static_cast<uInt>(piece);
+      consumed += piece;
+    }
+    stream.next_out = chunk;
+    stream.avail_out = sizeof chunk;
+    const int result = inflater.Inflate();
+    const std::size_t produced = sizeof chunk - stream.avail_out;
+    if (out.size() + produced > maxBytes) return std::nullopt;
+    out.insert(out.end(), chunk, chunk + produced);
+    if (result == Z_STREAM_END) {
+      // Another member may follow (cat a.gz b.gz); trailing zeros or other
+      // bytes after the last member are ignored, as gzip does with zeros.
+      const std::size_t left = stream.avail_in + (bytes.size() - consumed);
+      const std::span<const std::uint8_t> rest = bytes.last(left);
+      if (!IsGzip(rest)) return out;
+      if (inflater.Reset() != Z_OK) return std::nullopt;
+      continue;
+    }
+    if (result == Z_BUF_ERROR && stream.avail_in == 0 && consumed == bytes.size()) {
+      return std::nullopt;  // truncated
+    }
+    if (result != Z_OK && result != Z_BUF_ERROR) return std::nullopt;
+  }
+}
+
+}  // namespace calvo
