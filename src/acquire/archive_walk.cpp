@@ -6,7 +6,8 @@
 
 #include "acquire/line_fields.h"
 #include "acquire/search_pattern.h"
-#include "catalog/records.h"
+#include "catalog/file_line.h"
+#include "catalog/record_layout.h"
 #include "archives/archive_members.h"
 
 namespace calvo {

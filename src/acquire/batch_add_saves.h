@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catalog/catalog_files.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

@@ -5,7 +5,7 @@
 
 #include "acquire/disk_messages.h"
 #include "acquire/disk_services.h"
-#include "catalog/records.h"
+#include "catalog/file_line.h"
 #include "catalog/shared_state.h"
 
 namespace calvo {

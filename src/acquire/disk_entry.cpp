@@ -4,7 +4,7 @@
 
 #include "acquire/disk_form.h"
 #include "acquire/disk_number.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 #include "forms/disk_record_form.h"
 #include "catalog/shared_state.h"
 

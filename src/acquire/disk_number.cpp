@@ -1,6 +1,6 @@
 #include "acquire/disk_number.h"
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/end_request.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 #include "catalog/save_disks.h"
 #include "catalog/shared_state.h"
 

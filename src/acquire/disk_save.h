@@ -6,7 +6,7 @@
 #pragma once
 
 #include "catalog/catalog_files.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

@@ -10,7 +10,8 @@
 
 #include "catalog/catalog_faults.h"
 #include "catalog/open_catalog_file.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 
 namespace calvo {
 

@@ -5,7 +5,7 @@
 
 #include "catalog/catalog_in_use.h"
 #include "catalog/open_catalog_file.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

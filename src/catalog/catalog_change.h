@@ -138,4 +138,9 @@ class CatalogChange {
   bool ended_ = false;
 };
 
+// A removed disk's file records first..last marked, as WriteRemovedFileRecords
+// of catalog_files.h marks them, as one step of the change; false:
+// change.error() says why.
+bool WriteRemovedFileRecords(CatalogChange& change, std::int32_t first, std::int32_t last);
+
 }  // namespace calvo

@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "catalog/record_scanner.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 #include "catalog/removed_names.h"
 #include "catalog/shared_state.h"
 

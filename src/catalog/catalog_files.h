@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "catalog/catalog_names.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 
 namespace calvo {
 
@@ -121,9 +122,8 @@ CatalogWrite WriteRecordRange(std::string_view base, CatalogFile file, std::int3
 // that reads as 0) or last below first: nothing is touched. A missing
 // file is a failure and is not created.
 CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, std::int32_t last);
-// The same as one step of a larger change; false: change.error() says why.
-class CatalogChange;
-bool WriteRemovedFileRecords(CatalogChange& change, std::int32_t first, std::int32_t last);
+// The same as one step of a larger change: WriteRemovedFileRecords(change,
+// ...) in catalog_change.h.
 // Removes disk diskNumber in one change: its disk record rewritten as
 // RemovedDiskRecord(diskNo) and synced, then its file records firstFile..
 // lastFile marked as above. Any failure puts both files back as they were.

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 #include "text/ascii_case.h"
 
 namespace calvo {

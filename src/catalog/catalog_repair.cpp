@@ -5,7 +5,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_tail.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

@@ -7,7 +7,8 @@
 #include "catalog/catalog_change.h"
 #include "catalog/catalog_names.h"
 #include "catalog/open_catalog_file.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 #include "catalog/shared_state.h"
 
 namespace calvo {

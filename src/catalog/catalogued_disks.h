@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "catalog/record_scanner.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 
 namespace calvo {
 

@@ -5,7 +5,8 @@
 #include "catalog/catalog_names.h"
 #include "catalog/open_catalog_file.h"
 #include "catalog/record_scanner.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 
 namespace calvo {
 

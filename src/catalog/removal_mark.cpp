@@ -1,5 +1,7 @@
 #include "catalog/removal_mark.h"
 
+#include "catalog/removal_rules.h"
+
 namespace calvo {
 
 namespace {

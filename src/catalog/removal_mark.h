@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

@@ -1,7 +1,8 @@
 #include "catalog/removed_names.h"
 
 #include "catalog/record_scanner.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 #include "catalog/removal_mark.h"
 
 namespace calvo {

@@ -2,7 +2,9 @@
 
 #include "catalog/catalogued_disks.h"
 #include "catalog/record_scanner.h"
-#include "catalog/records.h"
+#include "catalog/file_line.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 
 namespace calvo {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "catalog/records.h"
+#include "catalog/file_line.h"
+#include "catalog/record_layout.h"
 #include "export/file_line_fields.h"
 #include "text/cp437.h"
 

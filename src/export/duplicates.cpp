@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "catalog/records.h"
+#include "catalog/file_line.h"
+#include "catalog/record_layout.h"
 #include "export/catalog_walk.h"
 #include "export/file_line_fields.h"
 #include "text/cp437.h"

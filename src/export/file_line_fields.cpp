@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-#include "catalog/records.h"
+#include "catalog/file_line.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

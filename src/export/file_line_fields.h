@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

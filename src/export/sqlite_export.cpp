@@ -11,7 +11,8 @@
 #include <cstring>
 #include <memory>
 
-#include "catalog/records.h"
+#include "catalog/file_line.h"
+#include "catalog/record_layout.h"
 #include "loader/optional_library.h"
 #include "export/catalog_walk.h"
 #include "export/file_line_fields.h"

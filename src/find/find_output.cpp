@@ -1,6 +1,6 @@
 #include "find/find_output.h"
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 #include "export/csv_rows.h"
 #include "export/file_line_fields.h"
 #include "export/json_lines.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "catalog/file_line.h"
 #include "export/file_line_fields.h"
 #include "text/ascii_case.h"
 #include "text/cp437.h"

@@ -1,6 +1,6 @@
 #include "forms/disk_record_form.h"
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 #include "screen/field_editor.h"
 #include "screen/kit.h"
 #include "screen/screen.h"

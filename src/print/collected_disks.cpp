@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

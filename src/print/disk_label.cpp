@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

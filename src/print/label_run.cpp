@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 #include "print/record_source.h"
 
 namespace calvo {

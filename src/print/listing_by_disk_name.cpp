@@ -7,7 +7,8 @@
 #include "print/letter_passes.h"
 #include "print/listing_state.h"
 #include "print/listings.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 #include "print/record_source.h"
 #include "catalog/shared_state.h"
 

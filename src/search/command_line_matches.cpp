@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 
 namespace calvo {
 

@@ -1,6 +1,6 @@
 #include "search/command_line_query.h"
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

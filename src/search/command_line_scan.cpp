@@ -2,7 +2,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/record_scanner.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 
 namespace calvo {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "catalog/record_scanner.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 #include "search/command_line_matches.h"
 #include "search/command_line_query.h"
 #include "search/record_hits.h"

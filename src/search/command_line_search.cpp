@@ -2,7 +2,7 @@
 
 #include "screen/keyboard.h"
 #include "screen/screen.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 #include "search/command_line_bars.h"
 #include "search/command_line_matches.h"
 #include "search/command_line_query.h"

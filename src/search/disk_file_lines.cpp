@@ -1,7 +1,7 @@
 #include "search/disk_file_lines.h"
 
 #include "catalog/record_scanner.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 #include "search/search_scan.h"
 
 namespace calvo {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 #include "text/cp437.h"
 #include "text/text_output.h"
 #include "search/command_line_bars.h"

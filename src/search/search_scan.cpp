@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "catalog/record_scanner.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
+#include "catalog/removal_rules.h"
 #include "search/record_hits.h"
 
 namespace calvo {

@@ -5,7 +5,7 @@
 
 #include "catalog/catalog_names.h"
 #include "forms/open_database.h"
-#include "catalog/records.h"
+#include "catalog/record_layout.h"
 #include "screen/button.h"
 #include "screen/choice.h"
 #include "screen/field_editor.h"

@@ -1,4 +1,5 @@
 #include "catalog/catalog_files.h"
+#include "catalog/file_line.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
