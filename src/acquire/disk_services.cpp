@@ -81,16 +81,16 @@ FreeSpaceResult GetFreeSpace(std::uint8_t driveCode) {
   FreeSpaceResult result;
   if (driveCode != 1 && driveCode != 2) {
     result.ok = true;
-    WriteLe16(result.record, 0, 0xFFFF);
+    WriteLe16(result.record, FreeSpaceRecordOffset::SectorsPerCluster, 0xFFFF);
     return result;
   }
   DriveFreeSpace space;
   if (QueryDriveFreeSpace(driveCode == 1 ? 'A' : 'B', space) != DriveStatus::Ok) return result;
   result.ok = true;
-  WriteLe16(result.record, 0, space.sectorsPerCluster);
-  WriteLe16(result.record, 2, space.freeClusters);
-  WriteLe16(result.record, 4, space.bytesPerSector);
-  WriteLe16(result.record, 6, space.totalClusters);
+  WriteLe16(result.record, FreeSpaceRecordOffset::SectorsPerCluster, space.sectorsPerCluster);
+  WriteLe16(result.record, FreeSpaceRecordOffset::FreeClusters, space.freeClusters);
+  WriteLe16(result.record, FreeSpaceRecordOffset::BytesPerSector, space.bytesPerSector);
+  WriteLe16(result.record, FreeSpaceRecordOffset::TotalClusters, space.totalClusters);
   return result;
 }
 

@@ -39,9 +39,15 @@ using SectorAddress = std::array<std::uint8_t, 4>;
 // One sector, asked once; 512 zero bytes when it cannot be read.
 SectorData ReadSector(const SectorAddress& address);
 
-// Four 16-bit LE words: sectors per cluster (0xFFFF for a drive DOS does
-// not know), free clusters, bytes per sector, total clusters.
-using FreeSpaceRecord = std::array<std::uint8_t, 8>;
+// Four 16-bit LE words, as DOS function 36h leaves them in its registers.
+namespace FreeSpaceRecordOffset {
+constexpr std::size_t SectorsPerCluster = 0;  // 0xFFFF for a drive DOS does not know
+constexpr std::size_t FreeClusters = 2;
+constexpr std::size_t BytesPerSector = 4;
+constexpr std::size_t TotalClusters = 6;
+}  // namespace FreeSpaceRecordOffset
+constexpr std::size_t FreeSpaceRecordBytes = 8;
+using FreeSpaceRecord = std::array<std::uint8_t, FreeSpaceRecordBytes>;
 struct FreeSpaceResult {
   bool ok = false;  // false: the DOS call failed (no disk, unreadable)
   FreeSpaceRecord record{};

@@ -42,7 +42,9 @@ std::string FreeSpaceText(const std::string& drive) { return ReadFreeSpace(drive
 
 std::uint64_t FreeBytesOf(const FreeSpaceRecord& record) {
   std::span<const std::uint8_t> words(record);
-  std::uint64_t bytes = std::uint64_t{ReadLe16(words, 0)} * ReadLe16(words, 4) * ReadLe16(words, 2);
+  std::uint64_t bytes = std::uint64_t{ReadLe16(words, FreeSpaceRecordOffset::SectorsPerCluster)} *
+                        ReadLe16(words, FreeSpaceRecordOffset::BytesPerSector) *
+                        ReadLe16(words, FreeSpaceRecordOffset::FreeClusters);
   return std::min(bytes, MostFreeBytesShown);
 }
 

@@ -101,16 +101,17 @@ std::optional<std::vector<std::uint8_t>> ReadAnswer(int fd, Clock::time_point de
     if (got < 0) return std::nullopt;
     if (got == 0) break;
     answer.insert(answer.end(), chunk, chunk + got);
-    if (!haveLength && answer.size() >= 8) {
-      expected = std::uint64_t{ReadLe32(answer, 0)} | std::uint64_t{ReadLe32(answer, 4)} << 32;
+    if (!haveLength && answer.size() >= ChildAnswerHeaderBytes) {
+      expected = std::uint64_t{ReadLe32(answer, ChildAnswerOffset::LengthLow)} |
+                 std::uint64_t{ReadLe32(answer, ChildAnswerOffset::LengthHigh)} << 32;
       if (expected > maxBytes) return std::nullopt;
-      answer.reserve(static_cast<std::size_t>(expected) + 8);
+      answer.reserve(static_cast<std::size_t>(expected) + ChildAnswerHeaderBytes);
       haveLength = true;
     }
-    if (answer.size() > maxBytes + 8) return std::nullopt;
+    if (answer.size() > maxBytes + ChildAnswerHeaderBytes) return std::nullopt;
   }
-  if (!haveLength || answer.size() != expected + 8) return std::nullopt;
-  answer.erase(answer.begin(), answer.begin() + 8);
+  if (!haveLength || answer.size() != expected + ChildAnswerHeaderBytes) return std::nullopt;
+  answer.erase(answer.begin(), answer.begin() + ChildAnswerHeaderBytes);
   return answer;
 }
 
@@ -195,9 +196,9 @@ std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd
 }
 
 bool WriteAnswerLength(int outFd, std::uint64_t length) {
-  std::uint8_t bytes[8] = {};
-  WriteLe32(bytes, 0, static_cast<std::uint32_t>(length & 0xFFFFFFFFu));
-  WriteLe32(bytes, 4, static_cast<std::uint32_t>(length >> 32));
+  std::uint8_t bytes[ChildAnswerHeaderBytes] = {};
+  WriteLe32(bytes, ChildAnswerOffset::LengthLow, static_cast<std::uint32_t>(length & 0xFFFFFFFFu));
+  WriteLe32(bytes, ChildAnswerOffset::LengthHigh, static_cast<std::uint32_t>(length >> 32));
   return WriteAllToFd(outFd, bytes);
 }
 

@@ -8,6 +8,7 @@
 // the user.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -71,6 +72,14 @@ std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd
                                                     const DecodeLimits& limits,
                                                     const ChildNeeds& needs = {},
                                                     std::string* libraryProblem = nullptr);
+
+// The child's answer: a 64-bit little-endian length, as two 32-bit words,
+// then that many bytes.
+namespace ChildAnswerOffset {
+constexpr std::size_t LengthLow = 0;
+constexpr std::size_t LengthHigh = 4;
+}  // namespace ChildAnswerOffset
+constexpr std::size_t ChildAnswerHeaderBytes = 8;
 
 // Writes the answer's 8-byte little-endian length, which 'work' sends
 // before the bytes it announces. False when the write fails.

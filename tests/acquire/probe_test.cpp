@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "fat/fat_dir_entry.h"
+#include "bytes/byte_order.h"
 #include "acquire/probe.h"
 #include "drives/drives.h"
 #include "catalog/shared_state.h"
@@ -39,12 +40,10 @@ TEST(FreeBytesTest, WordsReadUnsignedAndCappedAtTheFieldWidth) {
   };
   for (const Case& c : cases) {
     FreeSpaceRecord record{};
-    const unsigned words[4] = {c.sectorsPerCluster, c.freeClusters, c.bytesPerSector,
-                               c.totalClusters};
-    for (int i = 0; i < 4; ++i) {
-      record[2 * i] = static_cast<std::uint8_t>(words[i] & 0xFF);
-      record[2 * i + 1] = static_cast<std::uint8_t>(words[i] >> 8);
-    }
+    WriteLe16(record, FreeSpaceRecordOffset::SectorsPerCluster, static_cast<std::uint16_t>(c.sectorsPerCluster));
+    WriteLe16(record, FreeSpaceRecordOffset::FreeClusters, static_cast<std::uint16_t>(c.freeClusters));
+    WriteLe16(record, FreeSpaceRecordOffset::BytesPerSector, static_cast<std::uint16_t>(c.bytesPerSector));
+    WriteLe16(record, FreeSpaceRecordOffset::TotalClusters, static_cast<std::uint16_t>(c.totalClusters));
     EXPECT_EQ(FreeBytesOf(record), c.bytes) << c.freeClusters;
   }
 }
