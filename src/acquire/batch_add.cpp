@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 
 #include "acquire/archive_walk.h"
 #include "acquire/batch_add_saves.h"
@@ -80,6 +81,15 @@ std::vector<std::string> ProbedLines() {
   return lines;
 }
 
+// Why an image cannot be opened ("permission denied"), empty when it can.
+std::string OpenRefusal(const std::string& path) {
+  int error = 0;
+  if (OpenDiskImage(path, error) != nullptr || error == 0) return "";
+  std::string why = std::strerror(error);
+  if (!why.empty()) why[0] = LowerAscii(why[0]);
+  return why;
+}
+
 std::string FilesText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " file" : " files");
 }
@@ -151,6 +161,7 @@ class BatchRun {
   KnownDisks known_;
   WaitingDisks waiting_;
   std::int32_t nextDryDisk_ = 0;
+  std::set<std::string> planned_;  // the disks a dry run would add
   std::string failure_;
   struct HeldLine {
     std::string text;
@@ -168,7 +179,12 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   SubDirCount = 0;
   const DriveProbe probe = ProbeDrive("A");
   if (!probe.ok()) {
-    // A disk that needed a library that is missing says which.
+    // An image that cannot be opened says why; a disk that needed a
+    // library that is missing says which.
+    if (const std::string refused = OpenRefusal(path); !refused.empty()) {
+      Say("skipped " + path + ": " + refused + "\n");
+      return Outcome::Skipped;
+    }
     const std::string missing = MissingDecoderLibrary(path);
     Say("skipped " + path + ": no readable disk" + (missing.empty() ? "" : " (" + missing + ")") + "\n");
     return Outcome::Skipped;
@@ -188,7 +204,11 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   values.FreeSpace = CurrentFreeSpace;
   std::vector<std::string> lines = ProbedLines();
   if (const std::optional<std::string> same = known_.FindSame(values, lines)) {
-    Say("skipped " + path + ": already in the catalogue as disk " + *same + "\n");
+    // A dry run only plans the disks it reports.
+    if (planned_.contains(*same))
+      Say("skipped " + path + ": would be a duplicate of disk " + *same + " (planned)\n");
+    else
+      Say("skipped " + path + ": already in the catalogue as disk " + *same + "\n");
     return Outcome::Skipped;
   }
   return AddProbed(path, std::move(values), std::move(lines));
@@ -211,6 +231,7 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
   known_.Add(values, lines);
   if (dry) {
     ++nextDryDisk_;
+    planned_.insert(CurrentDiskNo);
     Say("would add " + CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " +
         path + "\n");
   } else {
@@ -333,6 +354,13 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
   if (!images.error.empty()) {
     std::fprintf(err, "calvodir: %s\n", images.error.c_str());
     return BatchError;
+  }
+  // Folders with nothing in them: said, and no catalogue is made.
+  if (images.paths.empty()) {
+    std::string folders;
+    for (const std::string& path : parsed->paths) folders += (folders.empty() ? "" : ", ") + path;
+    std::fprintf(err, "calvodir: no image found in %s; nothing added\n", folders.c_str());
+    return BatchSomeSkipped;
   }
   SilentPlatform silent;
   Platform* const previous = ThePlatform;
