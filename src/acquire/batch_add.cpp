@@ -23,6 +23,7 @@
 #include "platform/terminal_signals.h"
 #include "text/ascii_case.h"
 #include "text/cp437.h"
+#include "text/progress_line.h"
 #include "platform/silent_platform.h"
 #include "catalog/shared_state.h"
 
@@ -94,30 +95,6 @@ std::string FilesText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " file" : " files");
 }
 
-class ProgressBar {
- public:
-  ProgressBar(std::FILE* err, bool shown, std::size_t total)
-      : err_(err), shown_(shown), total_(total) {}
-  void Show(std::size_t done) {
-    if (!shown_ || total_ == 0) return;
-    constexpr std::size_t BarWidth = 40;
-    const std::size_t filled = done * BarWidth / total_;
-    std::fprintf(err_, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
-                 std::string(BarWidth - filled, '.').c_str(), done, total_);
-    std::fflush(err_);
-  }
-  void Clear() {
-    if (!shown_) return;
-    std::fprintf(err_, "\r\x1b[K");
-    std::fflush(err_);
-  }
-
- private:
-  std::FILE* err_;
-  bool shown_;
-  std::size_t total_;
-};
-
 class BatchRun {
  public:
   BatchRun(const Arguments& arguments, std::FILE* out, std::FILE* err)
@@ -139,8 +116,9 @@ class BatchRun {
     if (waiting_.Empty() && !disk) return Write(line);
     held_.push_back(HeldLine{line, disk});
   }
-  // A write error is noted, never thrown.
+  // A write error is noted, never thrown. The progress line makes room.
   void Write(const std::string& line) {
+    if (progress_ != nullptr) progress_->Clear();
     if (!outputFailed_ && std::fputs(line.c_str(), out_) == EOF) NoteOutputError();
   }
   void CheckOutput() {
@@ -151,6 +129,7 @@ class BatchRun {
     outputErrno_ = errno;
   }
   int Fail(const std::string& message) {
+    if (progress_ != nullptr) progress_->Clear();
     std::fprintf(err_, "calvodir: %s\n", message.c_str());
     return BatchError;
   }
@@ -169,6 +148,7 @@ class BatchRun {
   };
   std::vector<HeldLine> held_;
   int endSignal_ = 0;
+  ProgressLine* progress_ = nullptr;
   bool outputFailed_ = false;
   int outputErrno_ = 0;
 };
@@ -316,12 +296,13 @@ int BatchRun::Finish(bool skipped) {
 
 int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
   if (int started = Start(); started != BatchAllAdded) return started;
-  ProgressBar bar(err_, progress, images.size());
+  ProgressLine bar(arguments_.dryRun ? "looking at" : "adding", "images", images.size(), progress,
+                   fileno(err_));
+  progress_ = &bar;
   bool skipped = false;
   for (std::size_t i = 0; i < images.size() && endSignal_ == 0 && !outputFailed_; ++i) {
-    bar.Show(i);
-    bar.Clear();
     const Outcome outcome = Step(images[i]);
+    bar.Add();
     if (endSignal_ == 0) endSignal_ = EndSignalNoted();
     const bool stopping = outcome == Outcome::Failed || endSignal_ != 0 || outputFailed_;
     if ((stopping || waiting_.Due()) && !SaveWaiting()) return Fail(failure_);
@@ -329,7 +310,6 @@ int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
     skipped = skipped || outcome == Outcome::Skipped;
   }
   if (!SaveWaiting()) return Fail(failure_);
-  bar.Show(images.size());
   bar.Clear();
   return Finish(skipped);
 }

@@ -5,6 +5,7 @@
 
 #include "catalog/record_scanner.h"
 #include "catalog/records.h"
+#include "text/progress_line.h"
 
 namespace calvo {
 
@@ -285,7 +286,10 @@ std::string ScanDisks(std::string_view base, CatalogCheck& check, DiskPass& pass
   check.diskBytes = scanner.LengthBytes();
   std::int32_t n = 0;
   std::string_view bytes;
-  while (scanner.Next(n, bytes)) CheckDiskRecord(n, bytes, pass, findings);
+  while (scanner.Next(n, bytes)) {
+    CheckDiskRecord(n, bytes, pass, findings);
+    CountProgress();
+  }
   if (scanner.Failed()) return scanner.error();
   for (DiskState state : pass.states) check.disks += state == DiskState::Catalogued ? 1 : 0;
   return {};
@@ -300,6 +304,7 @@ std::string ScanFiles(std::string_view base, FilePass& pass, std::int64_t from, 
   lengthBytes = scanner.LengthBytes();
   const bool read = scanner.ReadRange(from, scanner.RecordTotal(), [&](std::int32_t r, std::string_view bytes) {
     pass.Record(r, bytes, from, upTo, judgeClaimed);
+    CountProgress();
   });
   return read ? std::string{} : scanner.error();
 }

@@ -7,6 +7,7 @@
 #include "catalog/catalog_check.h"
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_repair.h"
+#include "text/progress_line.h"
 
 namespace calvo {
 
@@ -87,7 +88,10 @@ int RunCheckCommand(std::span<const std::string_view> arguments) {
   std::string message;
   const std::optional<std::string> base = ExistingCatalogueName(*name, message);
   if (!base) return Fail(message);
-  const CatalogRead<CatalogCheck> check = CheckCatalog(*base);
+  const CatalogRead<CatalogCheck> check = [&] {
+    ProgressLine progress("checking", "records");
+    return CheckCatalog(*base);
+  }();
   if (!check.ok()) return Fail(check.error);
   if (!Report(*base, check.value)) return Fail(ReportUnwritten);
   if (repair) return Repair(*base, check.value);

@@ -3,74 +3,26 @@
 // all. Run on a pseudo-terminal of 80x25 of our own (tmux would translate
 // the sequences).
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fixtures.h"
+#include "pty_run.h"
 
 namespace calvo {
 
 namespace {
 
-struct PtyRun {
-  std::string bytes;  // everything the program wrote, standard error included
-  int status = -1;
-};
-
-// Starts the program on a fresh pseudo-terminal in an empty folder, waits
-// until its main menu is drawn (or it ends), asks it to end with SIGTERM and
-// takes everything it wrote. A deadline guards every wait.
-PtyRun RunOnPty(const std::vector<std::string>& environment) {
+// The main menu drawn, then SIGTERM.
+PtyRun RunMenu(const std::vector<std::string>& environment) {
   TempDir folder;
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  if (pid < 0) return {};
-  if (pid == 0) {
-    if (chdir(folder.Path().c_str()) != 0) _exit(126);
-    unsetenv("COLORTERM");
-    unsetenv("CALVODIR_COLORS");
-    setenv("LANG", "C.UTF-8", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
-    execl(CALVODIR_BINARY, CALVODIR_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  PtyRun run;
-  using Clock = std::chrono::steady_clock;
-  auto start = Clock::now();
-  bool signalled = false, ended = false;
-  while (!ended && Clock::now() - start < std::chrono::seconds(20)) {
-    if (!signalled && run.bytes.find("PEN FILE") != std::string::npos) {
-      kill(pid, SIGTERM);
-      signalled = true;
-    }
-    pollfd fd{master, POLLIN, 0};
-    if (poll(&fd, 1, 100) <= 0) continue;
-    char buffer[65536];
-    ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) {
-      ended = true;
-    } else {
-      run.bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  if (!ended) kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  close(master);
-  return run;
+  PtyOptions options;
+  options.environment = environment;
+  options.directory = folder.Path();
+  options.endWhen = [](const std::string& bytes) { return bytes.find("PEN FILE") != std::string::npos; };
+  options.deadlineMs = 20000;
+  return RunOnPty(options);
 }
 
 bool Has(const std::string& bytes, const std::string& part) {
@@ -114,7 +66,7 @@ TEST(TerminalColours, ThePcsPaletteWhereTheTerminalCanShowIt) {
     std::string name;
     for (const std::string& e : c.environment) name += e + " ";
     SCOPED_TRACE(name);
-    PtyRun run = RunOnPty(c.environment);
+    PtyRun run = RunMenu(c.environment);
     ASSERT_TRUE(Has(run.bytes, "PEN FILE")) << "the menu was never drawn";
     EXPECT_EQ(Has(run.bytes, GreyRedefined), c.redefined);
     EXPECT_EQ(Has(run.bytes, "\033]4;31;rgb:FF/FF/FF"), c.redefined);
@@ -131,11 +83,11 @@ TEST(TerminalColours, ThePcsPaletteWhereTheTerminalCanShowIt) {
 }
 
 TEST(TerminalColours, ACursorlessTerminalIsNamedWithWhatToDo) {
-  PtyRun run = RunOnPty({"TERM=dumb"});
+  PtyRun run = RunMenu({"TERM=dumb"});
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(Has(run.bytes, "this terminal cannot place the cursor; TERM=dumb")) << run.bytes;
   EXPECT_TRUE(Has(run.bytes, "TERM=xterm-256color")) << run.bytes;
-  PtyRun unknown = RunOnPty({"TERM=no-such-terminal"});
+  PtyRun unknown = RunMenu({"TERM=no-such-terminal"});
   EXPECT_EQ(unknown.status, 2);
   EXPECT_TRUE(Has(unknown.bytes, "TERM=no-such-terminal")) << unknown.bytes;
 }
