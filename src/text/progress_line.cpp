@@ -35,7 +35,7 @@ void WriteText(int fd, std::string_view text) {
 
 constexpr char Erase[] = "\r\033[K";
 
-extern "C" void RemoveAndEnd(int signal) {
+void RemoveAndEnd(int signal) {
   if (removedPath[0] != '\0') ::unlink(removedPath);
   if (lineOnScreen) (void)!::write(lineFd, Erase, sizeof Erase - 1);
   struct sigaction plain {};
