@@ -130,8 +130,11 @@ TerminalPlatform::TerminalPlatform() {
   hasMouse_ = TerminalReportsMouse(Setting("TERM"), TerminfoHas("kmous"),
                                    Setting("CALVODIR_NO_MOUSE"));
   if (hasMouse_) WriteAll(MouseModesOn);
+  // After a crash the colours redefined are put back too (curses does it
+  // itself at every other end).
   std::string restore = std::string(MouseModesOff) + TerminfoString("rmcup") + PlainRestore +
-                        PaletteReset();
+                        PaletteReset() +
+                        (palette_ == PcPalette::Redefined ? TerminfoString("oc") : std::string());
   InstallTerminalSignals(restore, savedModes_);
   tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
   if (tooSmall_) ShowTooSmall();
