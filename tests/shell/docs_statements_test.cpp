@@ -145,6 +145,58 @@ const Statement Statements[] = {
                  "1|integer|null\n2|text|null\n");
        EXPECT_EQ(query("select free_space from disks where number = 2"), "ERROR\n");
      }},
+    {"--export", "Both read NAME.DSK and NAME.FIL of the current directory and never write; they exit with 0, or 2 and a message",
+     "must exist in the current folder; nothing is created or changed. Exit status 0 when done, 2 for an error, with a message on standard error",
+     [](Shelf& shelf) {
+       const std::string& folder = shelf.folder.Path();
+       ChildRun missing = Calvodir(folder, {"--export", "CAT"});
+       EXPECT_EQ(missing.status, 2);
+       EXPECT_NE(missing.err, "");
+       EXPECT_FALSE(std::filesystem::exists(folder + "/CAT.DSK"));
+       ASSERT_EQ(Calvodir(folder, {"--add", "CAT", shelf.Image()}).status, 0);
+       const std::string disks = ReadWholeFile(folder + "/CAT.DSK");
+       const std::string files = ReadWholeFile(folder + "/CAT.FIL");
+       for (const char* format : {"csv", "json"}) {
+         ChildRun exported = Calvodir(folder, {"--export", "CAT", "--format", format});
+         EXPECT_EQ(exported.status, 0) << exported.err;
+         EXPECT_NE(exported.out.find("README.TXT"), std::string::npos) << exported.out;
+       }
+       EXPECT_EQ(ReadWholeFile(folder + "/CAT.DSK"), disks);
+       EXPECT_EQ(ReadWholeFile(folder + "/CAT.FIL"), files);
+     }},
+    {"--duplicates", "lists the files found on more than one disk (same name, size, date and time)",
+     "two file lines are the same file when name, size, date and time are. Nothing is created or changed. Exit status 0 when done, 2 for an error",
+     [](Shelf& shelf) {
+       const std::string& folder = shelf.folder.Path();
+       // The same floppy under two names: two disks, the same files.
+       std::filesystem::copy_file(shelf.Image(), folder + "/shelf/copy.img");
+       ASSERT_EQ(Calvodir(folder, {"--add", "CAT", folder + "/shelf"}).status, 0);
+       ChildRun twice = Calvodir(folder, {"--duplicates", "CAT"});
+       EXPECT_EQ(twice.status, 0) << twice.err;
+       EXPECT_NE(twice.out.find("README.TXT"), std::string::npos) << twice.out;
+       EXPECT_EQ(Calvodir(folder, {"--duplicates", "NONE"}).status, 2);
+     }},
+    {"--check", "Exit status 0 when clean, 1 when something was found, 2 on an error",
+     "Nothing is written. Exit status 0 when nothing was found, 1 when something was, 2 for an error",
+     [](Shelf& shelf) {
+       const std::string& folder = shelf.folder.Path();
+       ASSERT_EQ(Calvodir(folder, {"--add", "CAT", shelf.Image()}).status, 0);
+       EXPECT_EQ(Calvodir(folder, {"--check", "CAT"}).status, 0);
+       // A torn record at the end of the file records.
+       WriteWholeFile(folder + "/CAT.FIL", ReadWholeFile(folder + "/CAT.FIL") + "TORN");
+       const std::string torn = ReadWholeFile(folder + "/CAT.FIL");
+       EXPECT_EQ(Calvodir(folder, {"--check", "CAT"}).status, 1);
+       EXPECT_EQ(ReadWholeFile(folder + "/CAT.FIL"), torn);
+       EXPECT_EQ(Calvodir(folder, {"--check", "NONE"}).status, 2);
+     }},
+    {"--find", "--find compares letters case-blind", "Exit status 0 when something was found, 1 when nothing was, 2 for an error",
+     [](Shelf& shelf) {
+       const std::string& folder = shelf.folder.Path();
+       ASSERT_EQ(Calvodir(folder, {"--add", "CAT", shelf.Image()}).status, 0);
+       EXPECT_EQ(Calvodir(folder, {"--find", "CAT", "read*"}).status, 0);
+       EXPECT_EQ(Calvodir(folder, {"--find", "CAT", "nothing*"}).status, 1);
+       EXPECT_EQ(Calvodir(folder, {"--find", "NONE", "*"}).status, 2);
+     }},
 };
 
 TEST(DocsStatements, TheReadmeAndTheManualSayWhatTheProgramDoes) {
