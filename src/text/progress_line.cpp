@@ -91,11 +91,13 @@ void ProgressLine::Add(std::uint64_t count) {
   Draw(now);
 }
 
+// The handler's flag is set before the line is written and cleared after
+// it is erased: a signal in between erases once more, never too little.
 void ProgressLine::Draw(long long now) {
   lineFd = fd_;
+  lineOnScreen = 1;
   WriteText(fd_, "\r" + ProgressText(doing_, unit_, done_, total_, now - startMs_) + "\033[K");
   onScreen_ = true;
-  lineOnScreen = 1;
   drawnMs_ = now;
 }
 

@@ -20,6 +20,9 @@ namespace calvo {
 
 namespace {
 
+// How long the program keeps its progress line back (ProgressLine::QuietMs).
+constexpr int ProgressQuietMs = 500;
+
 bool Has(const std::string& bytes, const std::string& part) {
   return bytes.find(part) != std::string::npos;
 }
@@ -41,7 +44,7 @@ class LongWork : public ::testing::Test {
  protected:
   void SetUp() override {
     CatalogShape shape;
-    shape.disks = 2000;
+    shape.disks = 1000;
     shape.filesPerDisk = 100;
     GenerateCatalog(folder.Path(), "BIG", shape);
   }
@@ -53,6 +56,8 @@ class LongWork : public ::testing::Test {
     options.endWhen = std::move(endWhen);
     options.signal = signal;
     options.environment = {"TERM=xterm"};
+    options.pausesMs = ProgressQuietMs + 100;
+    options.pausesUntil = "\rcalvodir: ";
     return RunOnPty(options);
   }
   ChildRun Piped(const std::vector<std::string>& arguments) {
@@ -75,7 +80,8 @@ void ExpectProgressLine(const PtyRun& run, const std::string& doing, const std::
   ASSERT_NE(end, std::string::npos);
   const std::string line = run.bytes.substr(last + 1, end - last - 1);
   EXPECT_TRUE(Has(line, " " + unit)) << line;
-  EXPECT_NE(run.bytes.find("\r\033[K", end + 3), std::string::npos) << "the line is not erased at the end";
+  EXPECT_NE(run.bytes.find("\r\033[K", end + 3), std::string::npos)
+      << "the line is not erased at the end: ..." << run.bytes.substr(run.bytes.size() > 300 ? run.bytes.size() - 300 : 0);
 }
 
 TEST_F(LongWork, ExportAndCheckShowProgressOnATerminalOnly) {
@@ -142,15 +148,17 @@ TEST(LongAdd, AShelfShowsItsCountOnATerminal) {
   FatImage image("-F 12", 360);
   image.AddFile("README.TXT", "read me");
   // Links to one image: a shelf of many disks without the bytes of many.
-  for (int i = 0; i < 800; ++i)
+  for (int i = 0; i < 300; ++i)
     std::filesystem::create_hard_link(image.Path(), shelf + "/disk" + std::to_string(10000 + i) + ".img");
   PtyOptions options;
   options.arguments = {"--add", "--dry-run", "SHELF", shelf};
   options.directory = folder.Path();
   options.environment = {"TERM=xterm"};
+  options.pausesMs = ProgressQuietMs + 100;
+  options.pausesUntil = "\rcalvodir: ";
   PtyRun run = RunOnPty(options);
   ASSERT_FALSE(run.timedOut);
-  ExpectProgressLine(run, "looking at", "of 800 images");
+  ExpectProgressLine(run, "looking at", "of 300 images");
   // A line of the report is never written over the progress line.
   EXPECT_FALSE(Has(run.bytes, "images\033[Kskipped")) << run.bytes.substr(0, 400);
 }

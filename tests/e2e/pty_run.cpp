@@ -34,8 +34,16 @@ PtyRun RunOnPty(const PtyOptions& options) {
   }
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(options.deadlineMs);
-  bool signalled = false, ended = false;
+  bool signalled = false, ended = false, stopped = false;
+  auto switchAt = Clock::now() + std::chrono::milliseconds(100);
   while (!ended && Clock::now() < deadline) {
+    const bool pausing = options.pausesMs > 0 && (options.pausesUntil.empty() ||
+                                                  run.bytes.find(options.pausesUntil) == std::string::npos);
+    if ((pausing || stopped) && Clock::now() >= switchAt) {
+      kill(pid, stopped ? SIGCONT : SIGSTOP);
+      stopped = !stopped;
+      switchAt = Clock::now() + std::chrono::milliseconds(stopped ? options.pausesMs : 100);
+    }
     if (!signalled && options.endWhen && options.endWhen(run.bytes)) {
       kill(pid, options.signal);
       signalled = true;
@@ -50,6 +58,7 @@ PtyRun RunOnPty(const PtyOptions& options) {
       run.bytes.append(buffer, static_cast<std::size_t>(n));
     }
   }
+  if (stopped) kill(pid, SIGCONT);
   if (!ended) {
     kill(pid, SIGKILL);
     run.timedOut = true;

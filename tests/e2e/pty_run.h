@@ -19,6 +19,13 @@ struct PtyOptions {
   std::function<bool(const std::string& bytes)> endWhen;
   int signal = 15;
   int deadlineMs = 60000;
+  // When not 0: after every 100 ms it runs, the program is stopped this
+  // long (SIGSTOP, SIGCONT), so that its clock runs on while it does no
+  // work: what it shows only after some time shows whatever the machine's
+  // speed.
+  int pausesMs = 0;
+  // The pauses end once this has been written (empty: never).
+  std::string pausesUntil;
 };
 
 struct PtyRun {
