@@ -7,6 +7,9 @@ set -eu
 
 out=${1:?usage: make-archive-seeds.sh OUT_DIR}
 mkdir -p "$out"
+# The work is done in a folder of its own: a relative OUT_DIR is taken from
+# where the script was started.
+out=$(cd "$out" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

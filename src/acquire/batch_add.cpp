@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 
 #include "acquire/archive_walk.h"
 #include "acquire/batch_add_saves.h"
@@ -23,6 +24,7 @@
 #include "platform/terminal_signals.h"
 #include "text/ascii_case.h"
 #include "text/cp437.h"
+#include "text/progress_line.h"
 #include "platform/silent_platform.h"
 #include "catalog/shared_state.h"
 
@@ -81,6 +83,15 @@ std::vector<std::string> ProbedLines() {
   return lines;
 }
 
+// Why an image cannot be opened ("permission denied"), empty when it can.
+std::string OpenRefusal(const std::string& path) {
+  int error = 0;
+  if (OpenDiskImage(path, error) != nullptr || error == 0) return "";
+  std::string why = std::strerror(error);
+  if (!why.empty()) why[0] = LowerAscii(why[0]);
+  return why;
+}
+
 std::string FilesText(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " file" : " files");
 }
@@ -95,30 +106,6 @@ bool UnmarkName(DiskRecord& values) {
   CurrentDescription = values.Description;
   return true;
 }
-
-class ProgressBar {
- public:
-  ProgressBar(std::FILE* err, bool shown, std::size_t total)
-      : err_(err), shown_(shown), total_(total) {}
-  void Show(std::size_t done) {
-    if (!shown_ || total_ == 0) return;
-    constexpr std::size_t BarWidth = 40;
-    const std::size_t filled = done * BarWidth / total_;
-    std::fprintf(err_, "\r[%s%s] %zu/%zu", std::string(filled, '#').c_str(),
-                 std::string(BarWidth - filled, '.').c_str(), done, total_);
-    std::fflush(err_);
-  }
-  void Clear() {
-    if (!shown_) return;
-    std::fprintf(err_, "\r\x1b[K");
-    std::fflush(err_);
-  }
-
- private:
-  std::FILE* err_;
-  bool shown_;
-  std::size_t total_;
-};
 
 class BatchRun {
  public:
@@ -143,8 +130,9 @@ class BatchRun {
     if (waiting_.Empty() && !disk) return Write(line);
     held_.push_back(HeldLine{line, disk, waiting, std::move(unsaved)});
   }
-  // A write error is noted, never thrown.
+  // A write error is noted, never thrown. The progress line makes room.
   void Write(const std::string& line) {
+    if (progress_ != nullptr) progress_->Clear();
     if (!outputFailed_ && std::fputs(line.c_str(), out_) == EOF) NoteOutputError();
   }
   void CheckOutput() {
@@ -155,6 +143,7 @@ class BatchRun {
     outputErrno_ = errno;
   }
   int Fail(const std::string& message) {
+    if (progress_ != nullptr) progress_->Clear();
     std::fprintf(err_, "calvodir: %s\n", message.c_str());
     return BatchError;
   }
@@ -165,6 +154,7 @@ class BatchRun {
   KnownDisks known_;
   WaitingDisks waiting_;
   std::int32_t nextDryDisk_ = 0;
+  std::set<std::string> planned_;  // the disks a dry run would add
   std::string failure_;
   struct HeldLine {
     std::string text;
@@ -177,6 +167,7 @@ class BatchRun {
   };
   std::vector<HeldLine> held_;
   int endSignal_ = 0;
+  ProgressLine* progress_ = nullptr;
   bool outputFailed_ = false;
   int outputErrno_ = 0;
 };
@@ -187,7 +178,12 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   SubDirCount = 0;
   const DriveProbe probe = ProbeDrive("A");
   if (!probe.ok()) {
-    // A disk that needed a library that is missing says which.
+    // An image that cannot be opened says why; a disk that needed a
+    // library that is missing says which.
+    if (const std::string refused = OpenRefusal(path); !refused.empty()) {
+      Say("skipped " + path + ": " + refused + "\n");
+      return Outcome::Skipped;
+    }
     const std::string missing = MissingDecoderLibrary(path);
     Say("skipped " + path + ": no readable disk" + (missing.empty() ? "" : " (" + missing + ")") + "\n");
     return Outcome::Skipped;
@@ -208,13 +204,15 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   const bool renamed = UnmarkName(values);
   std::vector<std::string> lines = ProbedLines();
   if (const std::optional<std::string> same = known_.FindSame(values, lines)) {
-    // The same as a disk of this batch: named by the number it is saved with.
-    const int waiting = waiting_.IndexOf(*same);
-    const std::string text = "skipped " + path + ": already in the catalogue as disk ";
-    if (waiting >= 0) {
-      Say(text, false, waiting, "skipped " + path + ": the same as a disk read before it, which was not saved\n");
+    // A dry run only plans the disks it reports.
+    if (planned_.contains(*same)) {
+      Say("skipped " + path + ": would be a duplicate of disk " + *same + " (planned)\n");
+    } else if (const int waiting = waiting_.IndexOf(*same); waiting >= 0) {
+      // The same as a disk of this batch: named by the number it is saved with.
+      Say("skipped " + path + ": already in the catalogue as disk ", false, waiting,
+          "skipped " + path + ": the same as a disk read before it, which was not saved\n");
     } else {
-      Say(text + *same + "\n");
+      Say("skipped " + path + ": already in the catalogue as disk " + *same + "\n");
     }
     return Outcome::Skipped;
   }
@@ -250,6 +248,7 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
   }
   if (dry) {
     ++nextDryDisk_;
+    planned_.insert(CurrentDiskNo);
     Say("would add " + CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " +
         path + "\n");
   } else {
@@ -345,12 +344,13 @@ int BatchRun::Finish(bool skipped) {
 
 int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
   if (int started = Start(); started != BatchAllAdded) return started;
-  ProgressBar bar(err_, progress, images.size());
+  ProgressLine bar(arguments_.dryRun ? "looking at" : "adding", "images", images.size(), progress,
+                   fileno(err_));
+  progress_ = &bar;
   bool skipped = false;
   for (std::size_t i = 0; i < images.size() && endSignal_ == 0 && !outputFailed_; ++i) {
-    bar.Show(i);
-    bar.Clear();
     const Outcome outcome = Step(images[i]);
+    bar.Add();
     if (endSignal_ == 0) endSignal_ = EndSignalNoted();
     const bool stopping = outcome == Outcome::Failed || endSignal_ != 0 || outputFailed_;
     if ((stopping || waiting_.Due()) && !SaveWaiting()) return Fail(failure_);
@@ -358,7 +358,6 @@ int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
     skipped = skipped || outcome == Outcome::Skipped;
   }
   if (!SaveWaiting()) return Fail(failure_);
-  bar.Show(images.size());
   bar.Clear();
   return Finish(skipped);
 }
@@ -383,6 +382,13 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
   if (!images.error.empty()) {
     std::fprintf(err, "calvodir: %s\n", images.error.c_str());
     return BatchError;
+  }
+  // Folders with nothing in them: said, and no catalogue is made.
+  if (images.paths.empty()) {
+    std::string folders;
+    for (const std::string& path : parsed->paths) folders += (folders.empty() ? "" : ", ") + path;
+    std::fprintf(err, "calvodir: no image found in %s; nothing added\n", folders.c_str());
+    return BatchSomeSkipped;
   }
   SilentPlatform silent;
   Platform* const previous = ThePlatform;

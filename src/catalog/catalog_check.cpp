@@ -8,6 +8,7 @@
 #include "catalog/removal_rules.h"
 #include "catalog/removed_names.h"
 #include "catalog/shared_state.h"
+#include "text/progress_line.h"
 
 namespace calvo {
 
@@ -403,6 +404,7 @@ std::string ScanDisks(std::string_view base, CatalogCheck& check, DiskPass& pass
   while (scanner.Next(n, bytes)) {
     CheckDiskRecord(n, bytes, pass, findings);
     pass.records = n;
+    CountProgress();
   }
   if (scanner.Failed()) return scanner.error();
   for (DiskState state : pass.states) check.disks += state == DiskState::Catalogued ? 1 : 0;
@@ -419,6 +421,7 @@ std::string ScanFiles(std::string_view base, FilePass& pass, std::int64_t from, 
   lengthBytes = scanner.LengthBytes();
   const bool read = scanner.ReadRange(from, scanner.RecordTotal(), [&](std::int32_t r, std::string_view bytes) {
     pass.Record(r, bytes, from, upTo, orphansFrom, judgeClaimed);
+    CountProgress();
   });
   return read ? std::string{} : scanner.error();
 }

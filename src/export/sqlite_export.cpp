@@ -17,6 +17,7 @@
 #include "export/catalog_walk.h"
 #include "export/file_line_fields.h"
 #include "text/cp437.h"
+#include "text/progress_line.h"
 
 namespace calvo {
 
@@ -162,6 +163,7 @@ void SqliteRows::FileLine(std::string_view fileEntry) {
   Text(s, 7, PresentLetters(line.attributes, letters));
   Sq().sqlite3_bind_int(s, 8, line.member ? 1 : 0);
   Step(s);
+  CountProgress();
 }
 
 std::string Execute(sqlite3* db, const char* sql) {
@@ -230,6 +232,9 @@ std::string ExportSqlite(std::string_view base, const std::string& out) {
   std::string error;
   std::string temporary = TemporaryBeside(out, error);
   if (temporary.empty()) return error;
+  // Ctrl-C or another ending signal leaves no half-made file beside out.
+  RemovedOnEndSignal removed(temporary);
+  ProgressLine progress("exporting", "file records");
   sqlite3* opened = nullptr;
   int status = Sq().sqlite3_open_v2(temporary.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
   std::unique_ptr<sqlite3, DatabaseCloser> db(opened);

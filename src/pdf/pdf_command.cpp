@@ -17,6 +17,7 @@
 
 #include "pdf/pdf_libraries.h"
 #include "pdf/pdf_paper.h"
+#include "text/progress_line.h"
 #include "pdf/pdf_render.h"
 #include "pdf/printout_pages.h"
 
@@ -74,6 +75,7 @@ void DrawPdf(int fd, const PdfRequest& request, std::FILE* out) {
                         [&](PrintoutKind kind, const PrintedPage& page) {
                           if (!writer) writer = std::make_unique<PdfWriter>(request.paper, out, kind);
                           writer->Page(page);
+                          CountProgress();
                         });
   char buffer[1 << 16];
   for (;;) {
@@ -91,6 +93,7 @@ void DrawPdf(int fd, const PdfRequest& request, std::FILE* out) {
 // The PDF is written beside its final name and renamed into place, so a
 // failure never leaves half a PDF under that name.
 void WritePdfFile(int in, const PdfRequest& request) {
+  ProgressLine progress("drawing", "pages");
   if (request.pdf == "-") {
     DrawPdf(in, request, stdout);
     if (std::fflush(stdout) != 0) throw std::runtime_error(std::string("standard output: ") + std::strerror(errno));
@@ -99,6 +102,8 @@ void WritePdfFile(int in, const PdfRequest& request) {
   std::string temporary = request.pdf + ".XXXXXX";
   int fd = mkstemp(temporary.data());
   if (fd < 0) throw std::runtime_error(request.pdf + ": " + std::strerror(errno));
+  // Ctrl-C or another ending signal leaves no half-drawn file beside the PDF.
+  RemovedOnEndSignal removed(temporary);
   // mkstemp makes the file private; a PDF gets the usual mode of new files.
   mode_t mask = umask(0);
   umask(mask);

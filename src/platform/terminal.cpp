@@ -65,9 +65,21 @@ const char* Setting(const char* name) {
   return value != nullptr ? value : "";
 }
 
-void SetUpColours(PairScheme scheme) {
+// init_color's scale is 0-1000; rounded up so that the terminal's 0-255
+// comes back as the same byte.
+short CursesLevel(int byte) { return static_cast<short>((byte * 1000 + 254) / 255); }
+
+void SetUpColours(PairScheme scheme, PcPalette palette) {
   if (scheme == PairScheme::EightBold) assume_default_colors(COLOR_BLACK, COLOR_BLACK);
-  for (const PairColors& p : PairsToDefine(scheme)) init_pair(p.pair, p.foreground, p.background);
+  if (palette == PcPalette::Redefined) {
+    for (int pc = 0; pc < 16; ++pc) {
+      Rgb rgb = PcRgb(pc);
+      init_color(static_cast<short>(PcPaletteBase + pc), CursesLevel(rgb.red),
+                 CursesLevel(rgb.green), CursesLevel(rgb.blue));
+    }
+  }
+  for (const PairColors& p : PairsToDefine(scheme, palette))
+    init_pair(p.pair, p.foreground, p.background);
 }
 
 }  // namespace
@@ -78,15 +90,20 @@ TerminalPlatform::TerminalPlatform() {
   std::setlocale(LC_ALL, "");
   tcgetattr(STDIN_FILENO, &savedModes_);
   RememberSignalDispositions();
-  constexpr const char* UnknownTerminal =
-      "cannot drive this terminal (is TERM set to a known terminal type?)";
-  if (newterm(nullptr, stdout, stdin) == nullptr) Fail(UnknownTerminal);
+  std::string unknown = UnknownTerminalMessage(Setting("TERM"));
+  // Asked first with an error code, as newterm itself would end the
+  // program with a message of its own.
+  int setupError = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &setupError) != OK) Fail(unknown.c_str());
+  del_curterm(cur_term);
+  if (newterm(nullptr, stdout, stdin) == nullptr) Fail(unknown.c_str());
   // A terminal that cannot place the cursor (TERM=dumb) would show only
-  // its last row: refuse it as an unknown one.
+  // its last row.
   if (!TerminfoHas("cup")) {
     endwin();
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes_);
-    Fail(UnknownTerminal);
+    std::string cannot = CursorlessTerminalMessage(Setting("TERM"));
+    Fail(cannot.c_str());
   }
   active_ = true;
   unicode_ = LocaleShowsCp437();
@@ -94,7 +111,11 @@ TerminalPlatform::TerminalPlatform() {
 
   if (has_colors()) start_color();
   scheme_ = ChoosePairScheme(has_colors(), COLORS, COLOR_PAIRS);
-  SetUpColours(scheme_);
+  palette_ = ChoosePcPalette(scheme_, has_colors() ? COLORS : 0, can_change_color(),
+                             Setting("COLORTERM"), Setting("CALVODIR_COLORS"));
+  SetUpColours(scheme_, palette_);
+  if (palette_ == PcPalette::Announced) WriteAll(PcPaletteSequences());
+  lastScreenColors_ = LastScreenColors(palette_, scheme_ == PairScheme::Sixteen, Setting("COLORTERM"));
   blinkAvailable_ = (termattrs() & A_BLINK) != 0;
   noecho();
   raw();
@@ -109,7 +130,11 @@ TerminalPlatform::TerminalPlatform() {
   hasMouse_ = TerminalReportsMouse(Setting("TERM"), TerminfoHas("kmous"),
                                    Setting("CALVODIR_NO_MOUSE"));
   if (hasMouse_) WriteAll(MouseModesOn);
-  std::string restore = std::string(MouseModesOff) + TerminfoString("rmcup") + PlainRestore;
+  // After a crash the colours redefined are put back too (curses does it
+  // itself at every other end).
+  std::string restore = std::string(MouseModesOff) + TerminfoString("rmcup") + PlainRestore +
+                        PaletteReset() +
+                        (palette_ == PcPalette::Redefined ? TerminfoString("oc") : std::string());
   InstallTerminalSignals(restore, savedModes_);
   tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
   if (tooSmall_) ShowTooSmall();
@@ -120,10 +145,14 @@ TerminalPlatform::~TerminalPlatform() {
   if (active == this) active = nullptr;
 }
 
+std::string TerminalPlatform::PaletteReset() const {
+  return palette_ == PcPalette::Announced ? PcPaletteReset() : "";
+}
+
 void TerminalPlatform::Shutdown() {
   refresh();
   endwin();
-  WriteAll(MouseModesOff);
+  WriteAll(MouseModesOff + PaletteReset());
 }
 
 void TerminalPlatform::Restore() {
@@ -139,11 +168,10 @@ void TerminalPlatform::End(const ScreenCells& finalScreen) {
   if (!active_) return;
   active_ = false;
   bool fits = !tooSmall_;
-  bool sixteen = scheme_ == PairScheme::Sixteen;
   Shutdown();
   // endwin has left the alternate screen; the last screen goes onto the
   // normal one so that it stays on show after the program.
-  if (fits) WriteAll(ScreenAsAnsi(finalScreen, unicode_, sixteen));
+  if (fits) WriteAll(ScreenAsAnsi(finalScreen, unicode_, lastScreenColors_));
   WriteAll(PlainRestore);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedModes_);
   RemoveTerminalSignals();

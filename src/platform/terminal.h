@@ -25,6 +25,7 @@
 
 #include "platform/platform.h"
 #include "platform/program_interrupt.h"
+#include "platform/terminal_ansi.h"
 #include "platform/terminal_cells.h"
 #include "platform/terminal_input.h"
 
@@ -63,12 +64,15 @@ class TerminalPlatform : public Platform {
   void ShowTooSmall();
   void Draw(const std::vector<CellRun>& runs, const Frame& frame);
   void Shutdown();
+  std::string PaletteReset() const;
 
   termios savedModes_{};
   bool active_ = false;
   bool unicode_ = true;
   bool hasMouse_ = false;
   PairScheme scheme_ = PairScheme::Mono;
+  PcPalette palette_ = PcPalette::TerminalOwn;
+  AnsiColors lastScreenColors_ = AnsiColors::Eight;
   bool blinkAvailable_ = false;
   bool tooSmall_ = false;
   int readFailures_ = 0;

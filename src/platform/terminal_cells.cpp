@@ -19,15 +19,73 @@ PairScheme ChoosePairScheme(bool hasColors, int colors, int colorPairs) {
   return PairScheme::Mono;
 }
 
-std::vector<PairColors> PairsToDefine(PairScheme scheme) {
+PcPalette ChoosePcPalette(PairScheme scheme, int colors, bool canChangeColor,
+                          std::string_view colorterm, std::string_view colorsSetting) {
+  if (colorsSetting == "terminal" || scheme != PairScheme::Sixteen) return PcPalette::TerminalOwn;
+  bool truecolor = colorterm == "truecolor" || colorterm == "24bit";
+  if (colors >= 256 || (truecolor && colors > PcPaletteBase + 15)) {
+    if (canChangeColor) return PcPalette::Redefined;
+    return truecolor ? PcPalette::Announced : PcPalette::Nearest256;
+  }
+  return PcPalette::TerminalOwn;
+}
+
+Rgb PcRgb(int pcColor) {
+  pcColor &= 0x0F;
+  int bright = (pcColor & 8) != 0 ? 0x55 : 0;
+  auto level = [&](int bit) { return ((pcColor & bit) != 0 ? 0xAA : 0) + bright; };
+  Rgb rgb{level(4), level(2), level(1)};
+  if (pcColor == 6) rgb.green = 0x55;  // brown, not dark yellow
+  return rgb;
+}
+
+int Nearest256(int pcColor) {
+  constexpr int CubeLevels[6] = {0, 95, 135, 175, 215, 255};
+  Rgb want = PcRgb(pcColor);
+  auto distance = [&](const Rgb& c) {
+    int r = c.red - want.red, g = c.green - want.green, b = c.blue - want.blue;
+    return r * r + g * g + b * b;
+  };
+  int best = 16, bestDistance = distance(Rgb{0, 0, 0});
+  for (int n = 16; n < 256; ++n) {
+    Rgb c;
+    if (n < 232) {
+      int i = n - 16;
+      c = Rgb{CubeLevels[i / 36], CubeLevels[i / 6 % 6], CubeLevels[i % 6]};
+    } else {
+      int v = 8 + 10 * (n - 232);
+      c = Rgb{v, v, v};
+    }
+    if (distance(c) < bestDistance) {
+      best = n;
+      bestDistance = distance(c);
+    }
+  }
+  return best;
+}
+
+int PaletteColor(int pcColor, PcPalette palette) {
+  switch (palette) {
+    case PcPalette::TerminalOwn:
+      break;
+    case PcPalette::Redefined:
+    case PcPalette::Announced:
+      return PcPaletteBase + (pcColor & 0x0F);
+    case PcPalette::Nearest256:
+      return Nearest256(pcColor);
+  }
+  return PcToCursesColor(pcColor);
+}
+
+std::vector<PairColors> PairsToDefine(PairScheme scheme, PcPalette palette) {
   std::vector<PairColors> pairs;
   int foregrounds = scheme == PairScheme::Sixteen ? 16 : scheme == PairScheme::EightBold ? 8 : 0;
   for (int fg = 0; fg < foregrounds; ++fg) {
     for (int bg = 0; bg < 8; ++bg) {
       short pair = StyleForAttr(static_cast<unsigned char>(bg << 4 | fg), scheme, false).pair;
       if (pair == 0) continue;
-      pairs.push_back(PairColors{pair, static_cast<short>(PcToCursesColor(fg)),
-                                 static_cast<short>(PcToCursesColor(bg))});
+      pairs.push_back(PairColors{pair, static_cast<short>(PaletteColor(fg, palette)),
+                                 static_cast<short>(PaletteColor(bg, palette))});
     }
   }
   return pairs;
@@ -51,6 +109,21 @@ CellStyle StyleForAttr(unsigned char attr, PairScheme scheme, bool blinkAvailabl
       break;
   }
   return style;
+}
+
+std::string UnknownTerminalMessage(std::string_view term) {
+  if (term.empty())
+    return "cannot drive this terminal: TERM is not set (set it to the terminal's type, "
+           "e.g. TERM=xterm-256color)";
+  return "cannot drive this terminal: no description of TERM=" + std::string(term) +
+         " on this system (set TERM to the terminal's type, e.g. TERM=xterm-256color, or "
+         "install ncurses-term)";
+}
+
+std::string CursorlessTerminalMessage(std::string_view term) {
+  return "this terminal cannot place the cursor; TERM=" + std::string(term) +
+         " (run calvodir in a full-screen terminal such as xterm, or set TERM to its type, "
+         "e.g. TERM=xterm-256color; --find, --export and the other commands work without one)";
 }
 
 unsigned char PointerAttr(unsigned char attr) {

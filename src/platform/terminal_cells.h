@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen_cells.h"
@@ -23,11 +24,44 @@ enum class PairScheme {
 };
 PairScheme ChoosePairScheme(bool hasColors, int colors, int colorPairs);
 
+// How the sixteen PC colours look. The cells and their colour numbers are
+// the same in every case; only the colours the terminal shows for them differ.
+enum class PcPalette {
+  TerminalOwn,  // the terminal's own sixteen colours, whatever its theme
+  Redefined,    // colours 16-31 set to the PC's exactly (init_color)
+  Announced,    // 16-31 set to the PC's by the program's own palette
+                // sequences, for a terminal that shows 24-bit colour but
+                // whose description cannot redefine colours
+  Nearest256,   // the nearest of the 256-colour palette's cube and greys
+};
+// CALVODIR_COLORS=terminal keeps the terminal's own palette. Otherwise a
+// terminal described with at least 256 colours, or one that says it shows
+// 24-bit colour (COLORTERM=truecolor or 24bit) and is described with enough
+// colours to name a seventeenth, gets the PC's palette; the rest keep their own.
+PcPalette ChoosePcPalette(PairScheme scheme, int colors, bool canChangeColor,
+                          std::string_view colorterm, std::string_view colorsSetting);
+
+struct Rgb {
+  int red = 0, green = 0, blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+// The PC's own colour (CGA/EGA/VGA text mode): grey #AAAAAA, white
+// #FFFFFF, blue #0000AA, yellow #FFFF55 ...
+Rgb PcRgb(int pcColor);
+// The closest colour of the standard 256-colour palette's cube (16-231) and
+// grey ramp (232-255); 0-15 are left out, as themes change them.
+int Nearest256(int pcColor);
+// The first of the sixteen colour numbers that are set to the PC's.
+inline constexpr int PcPaletteBase = 16;
+// The curses colour number that shows a PC colour under the palette.
+int PaletteColor(int pcColor, PcPalette palette);
+
 struct PairColors {
   short pair, foreground, background;  // curses colour numbers
 };
 // Every pair the scheme uses but pair 0, to be set up once with init_pair.
-std::vector<PairColors> PairsToDefine(PairScheme scheme);
+std::vector<PairColors> PairsToDefine(PairScheme scheme,
+                                      PcPalette palette = PcPalette::TerminalOwn);
 
 struct CellStyle {
   short pair = 0;
@@ -37,6 +71,11 @@ struct CellStyle {
   bool operator==(const CellStyle&) const = default;
 };
 CellStyle StyleForAttr(unsigned char attr, PairScheme scheme, bool blinkAvailable);
+
+// Why the screen cannot start, and what to do: no terminal description for
+// TERM, or one that cannot place the cursor (TERM=dumb).
+std::string UnknownTerminalMessage(std::string_view term);
+std::string CursorlessTerminalMessage(std::string_view term);
 
 // The mouse pointer: the cell under it with foreground and background
 // swapped.

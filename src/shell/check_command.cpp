@@ -8,6 +8,7 @@
 #include "catalog/catalog_journal.h"
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_repair.h"
+#include "text/progress_line.h"
 
 namespace calvo {
 
@@ -124,7 +125,10 @@ int RunCheckCommand(std::span<const std::string_view> arguments) {
     std::printf("%s: a change that never finished is to be put back from it; --repair, or the next change to the "
                 "catalogue, does that first\n",
                 JournalFileName(*base).c_str());
-  const CatalogRead<CatalogCheck> check = CheckCatalog(*base);
+  const CatalogRead<CatalogCheck> check = [&] {
+    ProgressLine progress("checking", "records");
+    return CheckCatalog(*base);
+  }();
   if (!check.ok()) return Fail(check.error);
   if (!Report(*base, check.value)) return Fail(ReportUnwritten);
   if (repair) return Repair(*base, check.value, force);

@@ -161,9 +161,45 @@ TEST_F(BatchAddTest, DryRunSaysWhatWouldBeAddedAndWritesNothing) {
   const BatchResult dry = RunBatch(
       {"--add", "--dry-run", "SHELF", shelf + "/1-games.imd", shelf + "/1-games.imd"});
   EXPECT_EQ(dry.out, "would add 00002 GAMES, 6 files: " + shelf + "/1-games.imd\n"
-                     "skipped " + shelf + "/1-games.imd: already in the catalogue as disk 00002\n");
+                     "skipped " + shelf + "/1-games.imd: would be a duplicate of disk 00002 (planned)\n");
+  // A disk the catalogue holds is still named as such.
+  const BatchResult held = RunBatch({"--add", "--dry-run", "SHELF", shelf + "/2-work.img"});
+  EXPECT_EQ(held.out, "skipped " + shelf + "/2-work.img: already in the catalogue as disk 00001\n");
   EXPECT_EQ(ReadWholeFile("SHELF.DSK"), disks);
   EXPECT_EQ(FileLength("SHELF.FIL"), 2 * FileRecordLength);
+}
+
+// Nothing to add: said on stderr with status 1, and no catalogue made, in
+// a dry run too.
+TEST_F(BatchAddTest, AFolderWithNoImageSaysSoAndMakesNothing) {
+  const std::string empty = directory.path() + "/empty";
+  std::filesystem::create_directories(empty + "/sub/deeper");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--add", "SHELF", empty},
+        std::vector<std::string>{"--add", "SHELF", empty, empty + "/sub", "--dry-run"}}) {
+    const BatchResult result = RunBatch(arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("no image found in " + empty), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists("SHELF.DSK"));
+    EXPECT_FALSE(std::filesystem::exists("SHELF.FIL"));
+  }
+}
+
+// An image the user may not read is skipped with the reason, not taken
+// for a damaged disk.
+TEST_F(BatchAddTest, AnImageThatCannotBeOpenedSaysWhy) {
+  const std::string locked = shelf + "/2-work.img";
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  ::chmod(directory.path().c_str(), 0777);
+  BatchResult result;
+  {
+    AsNobody nobody;
+    result = RunBatch({"--add", "--dry-run", "SHELF", locked, shelf + "/3-broken.img"});
+  }
+  ::chmod(locked.c_str(), 0644);
+  EXPECT_EQ(result.out, "skipped " + locked + ": permission denied\n"
+                        "skipped " + shelf + "/3-broken.img: no readable disk\n");
 }
 
 TEST_F(BatchAddTest, DamagedContainersAreSkippedAndNothingIsSaved) {

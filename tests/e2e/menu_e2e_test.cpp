@@ -37,7 +37,8 @@ TEST_F(MenuInTerminal, QuitLeavesTheBannerOnTheNormalScreen) {
   EXPECT_EQ(tmux.Screen().find("<O>PEN FILE"), std::string::npos) << tmux.Screen();
   EXPECT_EQ(tmux.PaneValue("#{alternate_on}"), "0");
   EXPECT_EQ(tmux.PaneValue("#{mouse_any_flag}"), "0");
-  EXPECT_NE(tmux.Screen(true).find("44m"), std::string::npos) << "no blue left on screen";
+  // The PC blue as tmux-256color has it nearest (#0000AF).
+  EXPECT_NE(tmux.Screen(true).find("48;5;19m"), std::string::npos) << "no blue left on screen";
   // The banner in its CP437 glyphs: frame corner, the icons' half and full blocks.
   EXPECT_EQ(rows[0].find("  \u250C\u2500"), 0u) << tmux.Screen();
   EXPECT_NE(rows[1].find("\u2584\u2584\u2584"), std::string::npos) << tmux.Screen();
@@ -137,7 +138,8 @@ TEST_F(MenuInTerminal, EscapeOrQLeavesTheTooSmallMessage) {
 
 TEST_F(MenuInTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
   tmux.StartProgram("", "TERM=dumb");
-  ASSERT_TRUE(tmux.WaitForText(std::vector<std::string>{"is TERM set to a known terminal type?", "EXITED 2"}));
+  ASSERT_TRUE(tmux.WaitForText(
+      std::vector<std::string>{"this terminal cannot place the cursor; TERM=dumb", "EXITED 2"}));
 }
 
 TEST_F(MenuInTerminal, ClosedTerminalEndsTheProgram) {

@@ -56,7 +56,8 @@ TEST_F(SearchInTerminal, DiskSearchPagesAndEndsWithTheBannerAboveThePrompt) {
   EXPECT_EQ(tmux.Screen().find("DISK NAME"), std::string::npos) << tmux.Screen();
   EXPECT_EQ(tmux.PaneValue("#{alternate_on}"), "0");
   EXPECT_EQ(tmux.PaneValue("#{cursor_flag}"), "1");
-  EXPECT_NE(tmux.Screen(true).find("44m"), std::string::npos) << "the banner's blue stays";
+  // The PC blue as tmux-256color has it nearest (#0000AF).
+  EXPECT_NE(tmux.Screen(true).find("48;5;19m"), std::string::npos) << "the banner's blue stays";
 }
 
 TEST_F(SearchInTerminal, CtrlCAtThePromptEndsWithTheTerminalRestored) {

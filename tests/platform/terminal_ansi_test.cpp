@@ -35,6 +35,28 @@ TEST(ScreenAsAnsi, AsciiStandInsWithoutUtf8) {
   EXPECT_NE(out.find("\033[1;1H\033[0;37;40m+"), std::string::npos);
 }
 
+TEST(AnsiAttr, ThePcsPaletteForTheLastScreen) {
+  EXPECT_EQ(AnsiAttr(0x7F, AnsiColors::Direct), "\033[0;38;2;255;255;255;48;2;170;170;170m");
+  EXPECT_EQ(AnsiAttr(0x1E, AnsiColors::Nearest256), "\033[0;38;5;227;48;5;19m");
+  EXPECT_EQ(AnsiAttr(0x8E, AnsiColors::Direct), "\033[0;38;2;255;255;85;48;2;0;0;0;5m");
+  EXPECT_EQ(AnsiAttr(0x1E, AnsiColors::Sixteen), AnsiAttr(0x1E, true));
+  EXPECT_EQ(AnsiAttr(0x1E, AnsiColors::Eight), AnsiAttr(0x1E, false));
+  EXPECT_EQ(LastScreenColors(PcPalette::TerminalOwn, true, "truecolor"), AnsiColors::Sixteen);
+  EXPECT_EQ(LastScreenColors(PcPalette::TerminalOwn, false, ""), AnsiColors::Eight);
+  EXPECT_EQ(LastScreenColors(PcPalette::Announced, true, "truecolor"), AnsiColors::Direct);
+  // The redefined colours are put back when curses ends.
+  EXPECT_EQ(LastScreenColors(PcPalette::Redefined, true, ""), AnsiColors::Nearest256);
+  EXPECT_EQ(LastScreenColors(PcPalette::Redefined, true, "24bit"), AnsiColors::Direct);
+}
+
+TEST(PcPaletteSequences, SetAndPutBackColours16To31) {
+  std::string set = PcPaletteSequences();
+  EXPECT_EQ(set.rfind("\033]4;16;rgb:00/00/00\033\\\033]4;17;rgb:00/00/AA\033\\", 0), 0u);
+  EXPECT_NE(set.find("\033]4;23;rgb:AA/AA/AA\033\\"), std::string::npos);
+  EXPECT_NE(set.find("\033]4;30;rgb:FF/FF/55\033\\"), std::string::npos);
+  EXPECT_EQ(PcPaletteReset(), "\033]104;16;17;18;19;20;21;22;23;24;25;26;27;28;29;30;31\033\\");
+}
+
 }  // namespace
 
 }  // namespace calvo

@@ -135,6 +135,89 @@ TEST(ChangedRuns, AllRunsCoverTheScreen) {
   for (int r = 0; r < 25; ++r) EXPECT_EQ(all[r], (CellRun{r, 0, 80}));
 }
 
+struct PaletteCase {
+  PairScheme scheme;
+  int colors;
+  bool canChange;
+  const char* colorterm;
+  const char* setting;
+  PcPalette palette;
+};
+
+TEST(PcPalettes, ChosenByWhatTheTerminalCanShow) {
+  const PaletteCase table[] = {
+      // xterm-256color can redefine colours: the PC's exactly.
+      {PairScheme::Sixteen, 256, true, "", "", PcPalette::Redefined},
+      {PairScheme::Sixteen, 256, true, "truecolor", "", PcPalette::Redefined},
+      // tmux-256color, screen-256color cannot: the nearest of the 256...
+      {PairScheme::Sixteen, 256, false, "", "", PcPalette::Nearest256},
+      // ...unless the terminal says it shows 24-bit colour.
+      {PairScheme::Sixteen, 256, false, "truecolor", "", PcPalette::Announced},
+      {PairScheme::Sixteen, 256, false, "24bit", "", PcPalette::Announced},
+      {PairScheme::Sixteen, 88, false, "24bit", "", PcPalette::Announced},
+      {PairScheme::Sixteen, 256, false, "yes", "", PcPalette::Nearest256},
+      // Sixteen colours or fewer in the description: nothing to name a
+      // seventeenth with.
+      {PairScheme::Sixteen, 16, false, "truecolor", "", PcPalette::TerminalOwn},
+      {PairScheme::EightBold, 8, false, "truecolor", "", PcPalette::TerminalOwn},
+      {PairScheme::Mono, 0, false, "truecolor", "", PcPalette::TerminalOwn},
+      {PairScheme::Sixteen, 16, false, "", "", PcPalette::TerminalOwn},
+      // The user's own theme, on request.
+      {PairScheme::Sixteen, 256, true, "truecolor", "terminal", PcPalette::TerminalOwn},
+      {PairScheme::Sixteen, 256, false, "", "terminal", PcPalette::TerminalOwn},
+  };
+  for (const PaletteCase& c : table)
+    EXPECT_EQ(ChoosePcPalette(c.scheme, c.colors, c.canChange, c.colorterm, c.setting), c.palette)
+        << c.colors << " colours, change " << c.canChange << ", COLORTERM=" << c.colorterm
+        << ", CALVODIR_COLORS=" << c.setting;
+}
+
+TEST(PcPalettes, ThePcsSixteenColours) {
+  const Rgb pc[16] = {{0, 0, 0},          {0, 0, 0xAA},       {0, 0xAA, 0},
+                      {0, 0xAA, 0xAA},    {0xAA, 0, 0},       {0xAA, 0, 0xAA},
+                      {0xAA, 0x55, 0},    {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
+                      {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+                      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
+                      {0xFF, 0xFF, 0xFF}};
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(PcRgb(c), pc[c]) << "PC " << c;
+  // Nearest of the 256: grey a step darker (#A8A8A8), blue #0000AF,
+  // yellow #FFFF5F, white #FFFFFF.
+  EXPECT_EQ(Nearest256(7), 248);
+  EXPECT_EQ(Nearest256(1), 19);
+  EXPECT_EQ(Nearest256(14), 227);
+  EXPECT_EQ(Nearest256(15), 231);
+  EXPECT_EQ(Nearest256(0), 16);
+  for (int c = 0; c < 16; ++c) EXPECT_GE(Nearest256(c), 16) << "themes change 0-15";
+}
+
+TEST(PcPalettes, SamePairsOtherColourNumbers) {
+  const PcPalette palettes[] = {PcPalette::TerminalOwn, PcPalette::Redefined,
+                                PcPalette::Announced, PcPalette::Nearest256};
+  std::vector<PairColors> own = PairsToDefine(PairScheme::Sixteen);
+  for (PcPalette palette : palettes) {
+    std::vector<PairColors> pairs = PairsToDefine(PairScheme::Sixteen, palette);
+    ASSERT_EQ(pairs.size(), own.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i) EXPECT_EQ(pairs[i].pair, own[i].pair);
+  }
+  // Yellow on blue (pair 1 + 14 * 8 + 1).
+  PairColors mine = PairsToDefine(PairScheme::Sixteen, PcPalette::Redefined)[14 * 8 + 1];
+  EXPECT_EQ(mine.foreground, 16 + 14);
+  EXPECT_EQ(mine.background, 16 + 1);
+  PairColors near = PairsToDefine(PairScheme::Sixteen, PcPalette::Nearest256)[14 * 8 + 1];
+  EXPECT_EQ(near.foreground, 227);
+  EXPECT_EQ(near.background, 19);
+  EXPECT_EQ(PairsToDefine(PairScheme::EightBold, PcPalette::TerminalOwn).size(), 63u);
+}
+
+TEST(TerminalMessages, SayWhatIsMissingAndWhatToDo) {
+  std::string dumb = CursorlessTerminalMessage("dumb");
+  EXPECT_EQ(dumb.rfind("this terminal cannot place the cursor; TERM=dumb", 0), 0u) << dumb;
+  EXPECT_NE(dumb.find("TERM=xterm-256color"), std::string::npos) << dumb;
+  std::string unknown = UnknownTerminalMessage("vt999");
+  EXPECT_NE(unknown.find("TERM=vt999"), std::string::npos) << unknown;
+  EXPECT_NE(UnknownTerminalMessage("").find("TERM is not set"), std::string::npos);
+}
+
 }  // namespace
 
 }  // namespace calvo
