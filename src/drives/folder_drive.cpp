@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "bytes/byte_order.h"
 #include "fat/dos_path.h"
 #include "fat/dos_time.h"
 #include "media/fat_layout.h"
@@ -245,6 +248,42 @@ std::optional<ImageSectors> OpenMountedDevice(const std::string& root) {
   return ImageSectors(std::move(source));
 }
 
+// The DOS system files a boot disk holds in its root, as DOS names them.
+bool HoldsDosSystemFiles(const std::string& root) {
+  std::vector<DosDirEntry> entries;
+  if (ListFolder(root, "", entries) != DriveStatus::Ok) return false;
+  auto holds = [&](std::string_view name) {
+    return std::any_of(entries.begin(), entries.end(), [&](const DosDirEntry& e) { return e.name == name; });
+  };
+  return (holds("IO.SYS") && holds("MSDOS.SYS")) || (holds("IBMBIO.COM") && holds("IBMDOS.COM"));
+}
+
+// The boot sector a DOS drive of the folder would give: 512-byte sectors,
+// the cluster size and count that its free space is reported in (at most
+// 32767 sectors, what the signed 16-bit field holds), so the disk's total and type
+// follow the folder's file system as its free space does. A folder that holds DOS's system files keeps the blank sector, so
+// the information screen still calls it a possible boot disk.
+void FolderBootSector(const std::string& root, SectorData& data) {
+  DriveFreeSpace space;
+  if (HoldsDosSystemFiles(root) || QueryFolderFreeSpace(root, space) != DriveStatus::Ok) return;
+  static constexpr std::uint8_t Jump[] = {0xEB, 0x3C, 0x90};
+  std::copy(std::begin(Jump), std::end(Jump), data.begin());
+  static constexpr std::string_view Oem = "CALVODIR";
+  std::copy(Oem.begin(), Oem.end(), data.begin() + BootSectorOffset::OemName);
+  const std::uint32_t sectors = std::uint32_t{space.totalClusters} * space.sectorsPerCluster;
+  WriteLe16(data, BootSectorOffset::BytesPerSector, 512);
+  data[BootSectorOffset::SectorsPerCluster] = static_cast<std::uint8_t>(std::min<std::uint16_t>(space.sectorsPerCluster, 255));
+  WriteLe16(data, BootSectorOffset::ReservedSectors, 1);
+  data[BootSectorOffset::FatCount] = 2;
+  WriteLe16(data, BootSectorOffset::RootEntries, 512);
+  // The sector count as the DOS of these disks reads it: a signed 16-bit
+  // word, so a larger folder shows as the largest disk that word holds.
+  WriteLe16(data, BootSectorOffset::TotalSectors16, static_cast<std::uint16_t>(std::min<std::uint32_t>(sectors, 0x7FFF)));
+  data[BootSectorOffset::Media] = 0xF8;
+  data[510] = 0x55;
+  data[511] = 0xAA;
+}
+
 }  // namespace
 
 bool FolderSectors::Read(int cylinder, int head, int sector, SectorData& data) {
@@ -253,7 +292,9 @@ bool FolderSectors::Read(int cylinder, int head, int sector, SectorData& data) {
     device_ = OpenMountedDevice(root_);
     opened_ = true;
   }
-  return !device_ || device_->Read(cylinder, head, sector, data);
+  if (device_) return device_->Read(cylinder, head, sector, data);
+  if (cylinder == 0 && head == 0 && sector == 1) FolderBootSector(root_, data);
+  return true;
 }
 
 bool ReadFolderSector(const std::string& root, int cylinder, int head, int sector,

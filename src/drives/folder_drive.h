@@ -102,8 +102,10 @@ class FolderTreeWalk {
 DriveStatus QueryFolderFreeSpace(const std::string& root, DriveFreeSpace& space);
 
 // Sectors of the device mounted at a folder when the program can read it
-// and it holds a FAT volume; otherwise a blank disk: true with 512 zero
-// bytes. The device is looked up and opened at the first read, and its
+// and it holds a FAT volume; otherwise the boot sector a DOS drive of the
+// folder would give (512-byte sectors, the size its free space is reported
+// in; blank when the folder holds DOS's system files, a possible boot disk)
+// and zeros for every other sector. The device is looked up and opened at the first read, and its
 // geometry read once, for as long as this lives.
 class FolderSectors {
  public:

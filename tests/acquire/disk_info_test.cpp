@@ -142,21 +142,34 @@ TEST_F(DiskInfoTest, EmptyDriveShowsThreeMessagesAndNoPanel) {
 // A boot sector that keeps reading as zeros: six probes of six reads, then
 // the panel with zeros, no type and the boot-disk box.
 TEST_F(DiskInfoTest, BootSectorOfZeros) {
-  HelloFolderInA floppy;
+  BootFolderInA floppy;
   if (!BootSectorReadsAsZeros('A')) GTEST_SKIP() << "the mounted device is readable here";
   ShowPanel("A");
   EXPECT_TRUE(TextAt(18, 26, "0 "));
   EXPECT_TRUE(TextAt(23, 5, "DISK TYPE:         "));
   EXPECT_TRUE(TextAt(23, 34, "TOTAL BYTES:  0 "));
   EXPECT_TRUE(TextAt(21, 30, "POSSIBLE BOOT DISK!!!"));
-  EXPECT_TRUE(TextAt(24, 5, "# OF FILES: 1 "));
+  EXPECT_TRUE(TextAt(24, 5, "# OF FILES: 2 "));
   EXPECT_EQ(CurrentDiskType, "INVALID");
+}
+
+// A folder that is no boot disk gives the boot sector a DOS drive of it
+// would: read once by each, a type by its size, no boot-disk box.
+TEST_F(DiskInfoTest, AFolderIsNoBootDisk) {
+  HelloFolderInA floppy;
+  if (MountedDeviceIsReadable('A')) GTEST_SKIP() << "the mounted device is readable here";
+  SectorReadCounter reads;
+  ShowPanel("A");
+  EXPECT_EQ(reads.Take(), 2u);
+  EXPECT_FALSE(watcher.Showed("POSSIBLE BOOT DISK!!!"));
+  EXPECT_TRUE(TextAt(24, 5, "# OF FILES: 1 "));
+  EXPECT_NE(CurrentDiskType, "INVALID");
 }
 
 // A boot sector that keeps reading as zeros: the probe reads it six times;
 // the screen runs the whole probe six times, reading it once more after each.
 TEST_F(DiskInfoTest, ZeroBootSectorIsReadSixTimesByEachOfSixProbes) {
-  HelloFolderInA floppy;
+  BootFolderInA floppy;
   if (!BootSectorReadsAsZeros('A')) GTEST_SKIP() << "the mounted device is readable here";
   SectorReadCounter reads;
   ShowProbe(ProbeDrive("A"));

@@ -124,14 +124,15 @@ TEST_F(ProbeTest, UnreadableSubDirectoryEndsInErrorBeforeTheBootSector) {
   EXPECT_FALSE(watcher.Showed("READING DISK BOOT SECTOR!"));
 }
 
-// A folder's boot sector is that of the device mounted there; where that
-// cannot be read it is all zeros, which is read six times and stays INVALID.
-TEST_F(ProbeTest, FolderWithoutReadableBootSectorIsInvalid) {
-  HelloFolderInA floppy;
+// A boot folder's boot sector is that of the device mounted there; where
+// that cannot be read it is all zeros, which is read six times and stays
+// INVALID.
+TEST_F(ProbeTest, BootFolderWithoutReadableBootSectorIsInvalid) {
+  BootFolderInA floppy;
   if (!BootSectorReadsAsZeros('A')) GTEST_SKIP() << "the mounted device is readable here";
   ShowProbe(ProbeDrive("A"));
   EXPECT_EQ(CurrentDiskType, "INVALID");
-  EXPECT_EQ(FileLineCount, 1);
+  EXPECT_EQ(FileLineCount, 2);
   EXPECT_NE(CurrentFreeSpace, "ERROR");
   // The host disk's free space fits the record's eight-digit field.
   EXPECT_LE(CurrentFreeSpace.size(), 8u);

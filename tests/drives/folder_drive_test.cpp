@@ -1,6 +1,7 @@
 // A host folder in a drive, shown as a FAT driver shows it to DOS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
@@ -13,6 +14,8 @@
 #include <utime.h>
 
 #include "drives/drives.h"
+#include "media/fat_layout.h"
+#include "bytes/byte_order.h"
 #include "support/fat_image_builder.h"
 
 namespace calvo {
@@ -175,18 +178,35 @@ TEST_F(FolderDrive, FreeSpaceAndBootSector) {
   EXPECT_EQ(space.bytesPerSector, 512);
   EXPECT_GE(space.sectorsPerCluster, 1);
   EXPECT_LE(space.freeClusters, space.totalClusters);
-  // A folder on a file system that is not a readable FAT device reads as a
-  // blank disk, alone and in a walk.
+  // A folder on a file system that is not a readable FAT device gives the
+  // boot sector a DOS drive of it would give, alone and in a walk: 512-byte
+  // sectors in clusters of the size its free space is counted in; every
+  // other sector is blank.
   for (const bool inWalk : {false, true}) {
     std::optional<DriveWalk> walk;
     if (inWalk) walk.emplace('B');
-    for (auto [cylinder, head, number] : {std::array{0, 0, 1}, {0, 1, 3}}) {
-      SectorData sector;
-      sector.fill(0xAA);
-      EXPECT_TRUE(ReadDriveSector('B', cylinder, head, number, sector)) << inWalk;
-      EXPECT_EQ(sector, SectorData{}) << inWalk;
-    }
+    SectorData boot;
+    ASSERT_TRUE(ReadDriveSector('B', 0, 0, 1, boot)) << inWalk;
+    if (std::string_view(reinterpret_cast<const char*>(boot.data()) + 3, 8) != "CALVODIR")
+      GTEST_SKIP() << "the mounted device is readable here";
+    EXPECT_EQ(ReadLe16(boot, BootSectorOffset::BytesPerSector), 512);
+    EXPECT_EQ(boot[BootSectorOffset::SectorsPerCluster], space.sectorsPerCluster);
+    EXPECT_EQ(ReadLe16(boot, BootSectorOffset::TotalSectors16),
+              std::min<std::uint32_t>(std::uint32_t{space.totalClusters} * space.sectorsPerCluster, 0x7FFF));
+    EXPECT_EQ(boot[510], 0x55);
+    EXPECT_EQ(boot[511], 0xAA);
+    SectorData other;
+    other.fill(0xAA);
+    EXPECT_TRUE(ReadDriveSector('B', 0, 1, 3, other)) << inWalk;
+    EXPECT_EQ(other, SectorData{}) << inWalk;
   }
+  // One that holds DOS's system files is a boot disk: its sector stays blank.
+  WriteWholeFile(root_.Path() + "/IO.SYS", "io");
+  WriteWholeFile(root_.Path() + "/MSDOS.SYS", "msdos");
+  SectorData boot;
+  boot.fill(0xAA);
+  EXPECT_TRUE(ReadDriveSector('B', 0, 0, 1, boot));
+  EXPECT_EQ(boot, SectorData{});
 }
 
 // Every directory of a drive, breadth first: its path and the names it
