@@ -80,7 +80,7 @@ MouseClick PollMouse() {
   MouseShow();
   int row = 0, column = 0, left = 0, right = 0;
   MouseStatus(row, column, left, right);
-  return MouseClick{row, column, left == -1};
+  return MouseClick{{row, column}, left == -1};
 }
 
 }  // namespace calvo

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "screen/screen.h"
+
 namespace calvo {
 
 extern bool MousePresent;
@@ -25,9 +27,10 @@ bool MousePointerShown();
 // Forgets the first call, so the next call decides MousePresent again.
 void MouseForget();
 
-// Row/column/left of one MouseStatus, for screens that test hot zones.
+// The cell and left button of one MouseStatus, for screens that test hot
+// zones.
 struct MouseClick {
-  int row = 0, column = 0;
+  CellPosition at;
   bool left = false;
 };
 // MouseShow, then MouseStatus: what every key loop does on each pass.

@@ -5,12 +5,14 @@
 //
 //   DrawDiskRecordForm({CurrentDiskNo, name, description, CurrentDiskType,
 //                       CurrentFreeSpace, CurrentSetPart, CurrentSetTotal});
-//   name = EditFormField(FormDiskName, name);
+//   name = EditFormField(FormDiskName, name).TextWithUpMark();
 //   EditSetPosition(CurrentSetPart, CurrentSetTotal);
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "screen/field_editor.h"
 
 namespace calvo {
 
@@ -39,7 +41,7 @@ void DrawDiskRecordForm(const DiskFormValues& values);
 // Writes a value into its field in bright white on black.
 void ShowFormValue(const FormField& field, std::string_view value);
 // EditField on the field in bright white on black, from value.
-std::string EditFormField(const FormField& field, std::string value);
+EditedField EditFormField(const FormField& field, std::string value);
 
 // A set field holds one to three digits or nothing; a digit typed into the
 // full field would make four, which SetPart/SetTotal cannot hold.
