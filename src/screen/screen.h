@@ -46,8 +46,8 @@ struct Rect {
 
 // The cells and cursor that the platform shows, plus the drawing state.
 struct ScreenState : ScreenCells {
-  int foreground = 7;    // Foreground::Number(): 0-31, 16-31 blinking
-  int background = 0;    // 0-7
+  int foreground = Foreground(PcColor::Grey).Number();  // 0-31, 16-31 blinking
+  int background = static_cast<int>(PcColor::Black);    // 0-7
   int regionTop = 1;
   int regionBottom = ScreenRows;
 };

@@ -32,7 +32,7 @@ void RunInteractive() {
   CurrentSetPart.clear();
   CurrentSetTotal.clear();
   MouseReset();
-  MouseRange(1, 1, 25, 79);
+  MouseRange({.left = 1, .top = 1, .right = 79, .bottom = 25});
   DrawTitle();
   MainMenu();
   ExitSequence();

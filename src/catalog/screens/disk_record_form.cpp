@@ -31,7 +31,7 @@ std::string EditSetField(const FormField& field, std::string value) {
     if (AcceptedSetField(value)) break;
     value.clear();
   }
-  WriteAt(field.row, field.column, value, PcColor::White, PcColor::Black);
+  WriteAt(field.at.row, field.at.column, value, PcColor::White, PcColor::Black);
   return value;
 }
 
@@ -45,12 +45,13 @@ bool AcceptedSetField(std::string_view text) {
 }
 
 void ShowFormValue(const FormField& field, std::string_view value) {
-  WriteAt(field.row, field.column, value.substr(0, static_cast<std::size_t>(field.width)),
+  WriteAt(field.at.row, field.at.column, value.substr(0, static_cast<std::size_t>(field.width)),
           PcColor::White, PcColor::Black);
 }
 
 EditedField EditFormField(const FormField& field, std::string value) {
-  return EditField(field.row, field.column, field.width, PcColor::White, PcColor::Black, std::move(value));
+  return EditField(field.at.row, field.at.column, field.width, PcColor::White, PcColor::Black,
+                   std::move(value));
 }
 
 void DrawDiskRecordForm(const DiskFormValues& values) {
