@@ -61,7 +61,7 @@ struct Button {
 };
 
 // Writes text at (row, column) in black on grey, the letter after "<" in
-// white on grey. Leaves the colours black on grey.
+// bright white on grey. Leaves the colours black on grey.
 void WriteHotLabel(int row, int column, std::string_view text);
 // The same, centred on the row.
 void WriteCenteredHotLabel(int row, std::string_view text);

@@ -30,6 +30,14 @@ void PutCursor(int row, int column, std::string_view text, PcColor foreground, P
   SetColors(foreground, background);
 }
 
+// The keys that end a field before it is full.
+std::optional<FieldEnd> EndOf(KeyEvent key) {
+  if (key.Is(KeyEnter)) return FieldEnd::Enter;
+  if (key.Is(KeyEscape)) return FieldEnd::Escape;
+  if (key.IsExtended(ScanUp)) return FieldEnd::Up;
+  return std::nullopt;
+}
+
 bool Accepted(KeyEvent key) { return !key.IsExtended() && key.code >= 32 && key.code <= 122; }
 
 }  // namespace
@@ -48,10 +56,9 @@ EditedField EditField(int row, int column, int width, PcColor foreground, PcColo
     std::optional<KeyEvent> key = UpperKey();
     ShowClock();
     if (!key) continue;
-    if (key->Is(KeyEnter) || key->Is(KeyEscape) || key->IsExtended(ScanUp)) {
+    if (std::optional<FieldEnd> end = EndOf(*key)) {
       PutAt(row, c, " ", foreground, background);
-      FieldEnd end = key->Is(KeyEnter) ? FieldEnd::Enter : key->Is(KeyEscape) ? FieldEnd::Escape : FieldEnd::Up;
-      return EditedField{std::move(text), end};
+      return EditedField{std::move(text), *end};
     }
     if (key->Is(KeyBackspace)) {
       if (!text.empty()) {
