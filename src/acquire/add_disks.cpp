@@ -18,32 +18,37 @@ namespace calvo {
 namespace {
 
 constexpr Button Buttons[] = {
-    PanelButton('A', 5, 17, 7, "GET  INFO", 7, "DRIVE <A>", 6, 16),
-    PanelButton('B', 20, 32, 22, "GET  INFO", 22, "DRIVE <B>", 21, 31),
-    PanelButton('S', 35, 47, 37, " <S>CAN", 37, "  FILES", 36, 46),
+    PanelButton({.key = 'A', .box = {5, 17}, .mouse = {6, 16},
+                 .line11 = {7, "GET  INFO"}, .line12 = {7, "DRIVE <A>"}}),
+    PanelButton({.key = 'B', .box = {20, 32}, .mouse = {21, 31},
+                 .line11 = {22, "GET  INFO"}, .line12 = {22, "DRIVE <B>"}}),
+    PanelButton({.key = 'S', .box = {35, 47}, .mouse = {36, 46},
+                 .line11 = {37, " <S>CAN"}, .line12 = {37, "  FILES"}}),
     // The first drawing ends in a blank that the pressed label, one column
     // further right, would write over the box's edge.
-    PanelButton('F', 50, 62, 52, "   ADD", 52, "TO <F>ILE ", 51, 61, "TO <F>ILE"),
-    PanelButton('M', 65, 76, 67, " <M>AIN", 67, "  MENU", 66, 75, nullptr, KeyEscape),
+    PanelButton({.key = 'F', .box = {50, 62}, .mouse = {51, 61},
+                 .line11 = {52, "   ADD"}, .line12 = {52, "TO <F>ILE "}, .line12AfterPress = "TO <F>ILE"}),
+    PanelButton({.key = 'M', .box = {65, 76}, .mouse = {66, 75},
+                 .line11 = {67, " <M>AIN"}, .line12 = {67, "  MENU"}, .otherKey = KeyEscape}),
 };
 
 void DrawPanel() {
-  DrawBox(3, 8, 78, 14, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  SetColors(0, 7);
+  DrawBox({3, 8, 78, 14}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  SetColors(PcColor::Black, PcColor::Grey);
   CenterText(9, "Add Disks To file");
   DrawButtons(Buttons);
 }
 
 void ScanCurrentDrive() {
   if (CurrentDrive.empty()) {
-    MessageBox(10, 20, 70, 22, "YOU MUST CHECK GET INFO ON DRIVE BEFOR USING SCAN!!!", 3);
+    MessageBox({10, 20, 70, 22}, "YOU MUST CHECK GET INFO ON DRIVE BEFOR USING SCAN!!!", 3);
     return;
   }
   ScanDrive(CurrentDrive);
 }
 
 void LeaveToMainMenu() {
-  SetColors(14, 1);
+  SetColors(PcColor::Yellow, PcColor::Blue);
   Locate(8, 1);
   WriteLine(std::string(960, ' '));
 }

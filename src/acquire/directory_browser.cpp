@@ -33,12 +33,12 @@ const std::string& LineAt(std::int32_t i) {
 }
 
 void ShowNoFiles() {
-  MessageBox(10, 20, 70, 22, "NO FILES WERE FOUND ON THE DISK!!!", 3, MessageSound::Silent);
+  MessageBox({10, 20, 70, 22}, "NO FILES WERE FOUND ON THE DISK!!!", 3, MessageSound::Silent);
 }
 
 void ShowReadingError() {
-  NoticeBox(20, 20, 60, 22, "READING DIRECTORY!");
-  SetColors(0, 7);
+  NoticeBox({20, 20, 60, 22}, "READING DIRECTORY!");
+  SetColors(PcColor::Black, PcColor::Grey);
 }
 
 // After each archive's line of the sorted listing, the lines of the files
@@ -65,7 +65,7 @@ std::int32_t InsertArchiveMembers(const std::string& path, std::int32_t count, b
 // Reads the directory on show into TextArray, sorted. False when it gave
 // not a single entry.
 bool ReadListing(Browser& b) {
-  b.box.right = b.box.left + BoxWidthLess1;
+  b.box.frame.right = b.box.frame.left + BoxWidthLess1;
   for (std::size_t i = 1; i <= 200; ++i) TextArray[i].clear();
   std::int32_t count = 0;
   b.page = FirstPage(count, b.box.PageSize());
@@ -85,18 +85,18 @@ bool ReadListing(Browser& b) {
     ArchiveBudget archiveBudget;
     count = InsertArchiveMembers(b.path, count, full);
   }
-  if (full) MessageBox(10, 20, 70, 22, "TOO MANY FILES IN DIRECTORY, ONLY 10000 LISTED!!!", 3);
+  if (full) MessageBox({10, 20, 70, 22}, "TOO MANY FILES IN DIRECTORY, ONLY 10000 LISTED!!!", 3);
   b.page.count = count;
   return true;
 }
 
 void DrawListing(const Browser& b) {
-  SetColors(14, 1);
+  SetColors(PcColor::Yellow, PcColor::Blue);
   CenterText(25, "TO EXIT PRESS <ESC> KEY!! OR TO SEE SUBDIRECTORY PRESS ENTER ON SUB");
-  std::size_t width = static_cast<std::size_t>(std::max(0, b.box.right - b.box.left - 3));
+  std::size_t width = static_cast<std::size_t>(std::max(0, b.box.frame.right - b.box.frame.left - 3));
   for (std::int32_t i = 1; i <= b.page.count; ++i)
     TextArray[static_cast<std::size_t>(i)].resize(width, ' ');
-  DrawBox(b.box.left, b.box.top, b.box.right, b.box.bottom, BoxMode::Raised, BoxShadow::On, BoxStyle::Single);
+  DrawBox(b.box.frame, BoxMode::Raised, BoxShadow::On, BoxStyle::Single);
 }
 
 std::string WithoutWildcard(const std::string& path) {
@@ -132,15 +132,16 @@ bool Enter(const std::string& path, const std::string& line, std::string& next) 
 // Waits for keys on the page on show. True with the next path to list, or
 // false with the browser's result.
 bool ChooseOnPage(Browser& b, std::string& next) {
-  std::string key = PageUntilKey(b.box, b.page, TextArray, "\r\x1b");
-  if (key[0] == KeyEnter) return Enter(b.path, LineAt(b.page.highlight), next);
+  KeyEvent key = PageUntilKey(b.box, b.page, TextArray, "\r\x1b");
+  if (key.Is(KeyEnter)) return Enter(b.path, LineAt(b.page.highlight), next);
   next.clear();
   return false;
 }
 
 // "WORKING" on the top border, in the colours of the page's bottom row.
 void ShowWorking(const Browser& b) {
-  Locate(b.box.top, (b.box.right - b.box.left) / 2 + b.box.left - 4);
+  const Rect& frame = b.box.frame;
+  Locate(frame.top, (frame.right - frame.left) / 2 + frame.left - 4);
   if (b.page.bottom == b.page.highlight)
     SetColors(b.box.background, b.box.foreground);
   else
@@ -165,11 +166,10 @@ std::string Browse(Browser& b) {
 
 }  // namespace
 
-std::string BrowseDirectory(int top, int left, int bottom, int right, int foreground,
-                            int background, std::string path) {
-  NoticeBox(20, 20, 60, 22, "READING FILES!");
-  SetColors(0, 7);
-  Browser b{{top, left, bottom, right, foreground, background}, std::move(path), {}};
+std::string BrowseDirectory(const ListBox& box, std::string path) {
+  NoticeBox({20, 20, 60, 22}, "READING FILES!");
+  SetColors(PcColor::Black, PcColor::Grey);
+  Browser b{box, std::move(path), {}};
   try {
     return Browse(b);
   } catch (const std::bad_alloc&) {
@@ -179,9 +179,9 @@ std::string BrowseDirectory(int top, int left, int bottom, int right, int foregr
 }
 
 void ScanDrive(const std::string& drive) {
-  BrowseDirectory(16, 6, 23, 78, 0, 7, drive + ":\\*.*");
+  BrowseDirectory({.frame = {6, 16, 78, 23}}, drive + ":\\*.*");
   ClearBottomLine();
-  SetColors(14, 1);
+  SetColors(PcColor::Yellow, PcColor::Blue);
   Locate(16, 1);
   WriteText(std::string(720, ' '));
 }

@@ -135,7 +135,7 @@ void Leave() {
   CurrentDiskType.clear();
   CurrentFreeSpace.clear();
   CurrentDrive.clear();
-  BlankRows(15, 25, 14, 1);
+  BlankRows(15, 25, PcColor::Yellow, PcColor::Blue);
 }
 
 }  // namespace

@@ -12,14 +12,12 @@ namespace calvo {
 
 namespace {
 
-bool EndsWithCaret(const std::string& text) { return !text.empty() && text.back() == '^'; }
-
 // Edits the disk number until it is one the catalogue can hold. A
-// non-digit (the Up arrow's caret included) empties the field silently;
+// non-digit (the Up arrow's mark included) empties the field silently;
 // digits that name no disk are refused with a message.
 void EditDiskNumber() {
   for (;;) {
-    CurrentDiskNo = EditFormField(FormDiskNo, CurrentDiskNo);
+    CurrentDiskNo = EditFormField(FormDiskNo, CurrentDiskNo).TextWithUpMark();
     if (!AllDigits(CurrentDiskNo)) {
       CurrentDiskNo.clear();
       continue;
@@ -38,8 +36,12 @@ void EditDiskNumber() {
 
 void EditName() {
   for (;;) {
-    CurrentDiskName = EditFormField(FormDiskName, CurrentDiskName);
-    if (!EndsWithCaret(CurrentDiskName)) return;
+    // The name is kept with the Up arrow's mark, and a name that ends in
+    // the mark goes back to the disk number without it, as a name typed
+    // with the mark at its end always has: the kept text cannot tell them
+    // apart.
+    CurrentDiskName = EditFormField(FormDiskName, CurrentDiskName).TextWithUpMark();
+    if (!CurrentDiskName.ends_with(UpMark)) return;
     CurrentDiskName.pop_back();
     EditDiskNumber();
   }
@@ -49,9 +51,9 @@ void EditName() {
 
 void EnterDiskInformation() {
   EditName();
-  CurrentDescription = EditFormField(FormDescription, CurrentDescription);
-  CurrentDiskType = EditFormField(FormDiskType, CurrentDiskType);
-  CurrentFreeSpace = EditFormField(FormFreeSpace, CurrentFreeSpace);
+  CurrentDescription = EditFormField(FormDescription, CurrentDescription).TextWithUpMark();
+  CurrentDiskType = EditFormField(FormDiskType, CurrentDiskType).TextWithUpMark();
+  CurrentFreeSpace = EditFormField(FormFreeSpace, CurrentFreeSpace).TextWithUpMark();
   // A disk is never placed beyond the size of its set; empty counts as 0.
   EditSetPosition(CurrentSetPart, CurrentSetTotal);
 }

@@ -19,9 +19,9 @@ std::string ScreenNumber(std::int64_t n) {
   return (n >= 0 ? " " : "") + std::to_string(n) + " ";
 }
 
-void WriteLineAt(int row, int column, const std::string& text, int foreground) {
+void WriteLineAt(int row, int column, const std::string& text, PcColor foreground) {
   Locate(row, column);
-  SetColors(foreground, 7);
+  SetColors(foreground, PcColor::Grey);
   WriteLine(text);
 }
 
@@ -44,25 +44,25 @@ void DrawParameters(const BootSectorFields& f) {
   };
   int row = 17;
   for (const ParameterRow& r : rows) {
-    WriteLineAt(row, 5, r.leftLabel, 0);
-    WriteLineAt(row, 26, r.leftValue, 14);
-    WriteLineAt(row, 40, r.rightLabel, 0);
-    WriteLineAt(row, 64, r.rightValue, 14);
+    WriteLineAt(row, 5, r.leftLabel, PcColor::Black);
+    WriteLineAt(row, 26, r.leftValue, PcColor::Yellow);
+    WriteLineAt(row, 40, r.rightLabel, PcColor::Black);
+    WriteLineAt(row, 64, r.rightValue, PcColor::Yellow);
     ++row;
   }
 }
 
 void WriteLabelled(int row, int column, const std::string& label, const std::string& value) {
   Locate(row, column);
-  SetColors(0, 7);
+  SetColors(PcColor::Black, PcColor::Grey);
   WriteText(label);
-  SetColors(14, 7);
+  SetColors(PcColor::Yellow, PcColor::Grey);
   WriteText(value);
 }
 
 void DrawPanel(const BootSectorFields& boot) {
-  DrawBox(3, 15, 78, 25, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  SetColors(0, 7);
+  DrawBox({3, 15, 78, 25}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  SetColors(PcColor::Black, PcColor::Grey);
   CenterText(16, "Disk Information");
   DrawParameters(boot);
 
@@ -77,7 +77,7 @@ void DrawPanel(const BootSectorFields& boot) {
 }
 
 void BlankInfoArea() {
-  SetColors(14, 1);
+  SetColors(PcColor::Yellow, PcColor::Blue);
   Locate(15, 1);
   WriteText(std::string(800, ' '));
 }
@@ -98,7 +98,7 @@ void DiskInfoScreen(const std::string& drive) {
 
   DrawPanel(boot);
   if (possibleBootDisk) DiskNotice("POSSIBLE BOOT DISK!!!");
-  SetColors(16, 7);
+  SetColors(Blinking(PcColor::Black), PcColor::Grey);
   CenterText(24, "< PRESS ENTER TO EXIT >");
   WaitKey();
   ClearBottomLine();

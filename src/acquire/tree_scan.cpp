@@ -75,9 +75,9 @@ void TreatDirectory(TreeWalk& walk, const std::string& pattern, std::string line
 // Tells the user that the listing is not the whole disk.
 void ReportDropped(const TreeWalk& walk) {
   if (walk.linesDropped)
-    MessageBox(10, 20, 70, 22, "TOO MANY FILES ON DISK, ONLY 10000 LISTED!!!", 3);
+    MessageBox({10, 20, 70, 22}, "TOO MANY FILES ON DISK, ONLY 10000 LISTED!!!", 3);
   if (walk.directoriesDropped)
-    MessageBox(10, 20, 70, 22, "TOO MANY SUB DIRECTORIES, NOT ALL LISTED!!!", 3);
+    MessageBox({10, 20, 70, 22}, "TOO MANY SUB DIRECTORIES, NOT ALL LISTED!!!", 3);
 }
 
 bool FinishWalk(const TreeWalk& walk, bool completed) {

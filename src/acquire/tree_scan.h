@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/list_pager.h"
+
 namespace calvo {
 
 // Walks the disk in the drive ("A" or "B") breadth first from its current
@@ -23,11 +25,11 @@ bool ListAllFiles(const std::string& drive, std::vector<std::string>& subDirQueu
 void ScanDrive(const std::string& drive);
 
 // Lists the directory of path ("A:\*.*") sorted, in a raised box 71 columns
-// wide from (top, left) to bottom; the bar moves with Up, Down, PgUp and
+// wide from the list box's left, top to its bottom (its right is not
+// used), in its colours; the bar moves with Up, Down, PgUp and
 // PgDn; ENTER on a sub-directory, "." or ".." lists that one. Gives the
 // empty text after ESC or when nothing was found; after ENTER on a file,
 // the directory part of the path followed by the file's line.
-std::string BrowseDirectory(int top, int left, int bottom, int right, int foreground,
-                            int background, std::string path);
+std::string BrowseDirectory(const ListBox& box, std::string path);
 
 }  // namespace calvo

@@ -9,30 +9,29 @@ namespace calvo {
 
 namespace {
 
-constexpr int White = 15, Black = 0;
-
 void DrawLabelledField(int left, int top, int right, int labelColumn, const char* label,
                        int fieldColumn, int fieldWidth) {
-  DrawBox(left, top, right, top + 2, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
-  WriteAt(top + 1, labelColumn, label, 0, 7);
-  WriteAt(top + 1, fieldColumn, std::string(static_cast<std::size_t>(fieldWidth), ' '), 0, 0);
+  DrawBox({left, top, right, top + 2}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
+  WriteAt(top + 1, labelColumn, label, PcColor::Black, PcColor::Grey);
+  WriteAt(top + 1, fieldColumn, std::string(static_cast<std::size_t>(fieldWidth), ' '), PcColor::Black,
+          PcColor::Black);
 }
 
 void DrawSetBox() {
-  DrawBox(59, 22, 77, 24, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
-  WriteAt(23, 60, "DISK #:", 0, 7);
-  WriteAt(23, 67, "   ", 0, 0);
-  WriteAt(23, 70, " OF ", 0, 7);
-  WriteAt(23, 74, "   ", 0, 0);
+  DrawBox({59, 22, 77, 24}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
+  WriteAt(23, 60, "DISK #:", PcColor::Black, PcColor::Grey);
+  WriteAt(23, 67, "   ", PcColor::Black, PcColor::Black);
+  WriteAt(23, 70, " OF ", PcColor::Black, PcColor::Grey);
+  WriteAt(23, 74, "   ", PcColor::Black, PcColor::Black);
 }
 
 std::string EditSetField(const FormField& field, std::string value) {
   for (;;) {
-    value = EditFormField(field, value);
+    value = EditFormField(field, value).TextWithUpMark();
     if (AcceptedSetField(value)) break;
     value.clear();
   }
-  WriteAt(field.row, field.column, value, White, Black);
+  WriteAt(field.at.row, field.at.column, value, PcColor::White, PcColor::Black);
   return value;
 }
 
@@ -46,16 +45,17 @@ bool AcceptedSetField(std::string_view text) {
 }
 
 void ShowFormValue(const FormField& field, std::string_view value) {
-  WriteAt(field.row, field.column, value.substr(0, static_cast<std::size_t>(field.width)), White,
-          Black);
+  WriteAt(field.at.row, field.at.column, value.substr(0, static_cast<std::size_t>(field.width)),
+          PcColor::White, PcColor::Black);
 }
 
-std::string EditFormField(const FormField& field, std::string value) {
-  return EditField(field.row, field.column, field.width, White, Black, std::move(value));
+EditedField EditFormField(const FormField& field, std::string value) {
+  return EditField(field.at.row, field.at.column, field.width, PcColor::White, PcColor::Black,
+                   std::move(value));
 }
 
 void DrawDiskRecordForm(const DiskFormValues& values) {
-  DrawBox(3, 15, 78, 25, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  DrawBox({3, 15, 78, 25}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   DrawLabelledField(4, 16, 18, 5, "DISK #:", 12, 6);
   DrawLabelledField(4, 19, 55, 5, "DISK NAME:", 15, 40);
   ShowFormValue(FormDiskName, values.diskName);

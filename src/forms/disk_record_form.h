@@ -5,27 +5,31 @@
 //
 //   DrawDiskRecordForm({CurrentDiskNo, name, description, CurrentDiskType,
 //                       CurrentFreeSpace, CurrentSetPart, CurrentSetTotal});
-//   name = EditFormField(FormDiskName, name);
+//   name = EditFormField(FormDiskName, name).TextWithUpMark();
 //   EditSetPosition(CurrentSetPart, CurrentSetTotal);
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "screen/field_editor.h"
+#include "screen/screen.h"
+
 namespace calvo {
 
 // Where a value is shown and edited: its first cell and how many it takes.
 struct FormField {
-  int row, column, width;
+  CellPosition at;
+  int width;
 };
 
-constexpr FormField FormDiskNo{17, 12, 5};
-constexpr FormField FormDiskName{20, 15, 40};
-constexpr FormField FormDescription{23, 17, 40};
-constexpr FormField FormDiskType{17, 68, 9};
-constexpr FormField FormFreeSpace{20, 69, 8};
-constexpr FormField FormSetPart{23, 67, 3};
-constexpr FormField FormSetTotal{23, 74, 3};
+constexpr FormField FormDiskNo{.at = {17, 12}, .width = 5};
+constexpr FormField FormDiskName{.at = {20, 15}, .width = 40};
+constexpr FormField FormDescription{.at = {23, 17}, .width = 40};
+constexpr FormField FormDiskType{.at = {17, 68}, .width = 9};
+constexpr FormField FormFreeSpace{.at = {20, 69}, .width = 8};
+constexpr FormField FormSetPart{.at = {23, 67}, .width = 3};
+constexpr FormField FormSetTotal{.at = {23, 74}, .width = 3};
 
 // The values on show, each written as given and cut to its field.
 struct DiskFormValues {
@@ -39,7 +43,7 @@ void DrawDiskRecordForm(const DiskFormValues& values);
 // Writes a value into its field in bright white on black.
 void ShowFormValue(const FormField& field, std::string_view value);
 // EditField on the field in bright white on black, from value.
-std::string EditFormField(const FormField& field, std::string value);
+EditedField EditFormField(const FormField& field, std::string value);
 
 // A set field holds one to three digits or nothing; a digit typed into the
 // full field would make four, which SetPart/SetTotal cannot hold.

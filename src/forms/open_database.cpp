@@ -18,20 +18,20 @@ namespace calvo {
 
 namespace {
 
-void BlankDialog() { BlankRows(8, 13, 14, 1); }
+void BlankDialog() { BlankRows(8, 13, PcColor::Yellow, PcColor::Blue); }
 
 // Leaves no catalogue open and says why, in the usual error box below the
 // (already blanked) dialog.
 void Refuse(std::string_view message) {
   DatabaseName.clear();
-  MessageBox(20, 20, 60, 22, message, 3);
+  MessageBox({20, 20, 60, 22}, message, 3);
 }
 
 // Rows 10 and 11 of the inner box turn into the question; true for Y.
 bool AskToCreate() {
-  WriteAt(10, 21, std::string(39, ' '), 15, 7);
-  WriteAt(11, 21, std::string(39, ' '), 15, 7);
-  SetColors(0, 7);
+  WriteAt(10, 21, std::string(39, ' '), PcColor::White, PcColor::Grey);
+  WriteAt(11, 21, std::string(39, ' '), PcColor::White, PcColor::Grey);
+  SetColors(PcColor::Black, PcColor::Grey);
   CenterText(10, "File Does Not Exist! Open It?");
   WriteHotLabel(11, 30, "<Y>es");
   WriteHotLabel(11, 35, "           <N>o");
@@ -59,11 +59,11 @@ CatalogWrite RecountCatalogue() {
 }
 
 void OpenDatabase() {
-  DrawBox(3, 8, 78, 13, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
-  DrawBox(20, 9, 61, 12, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
+  DrawBox({3, 8, 78, 13}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
+  DrawBox({20, 9, 61, 12}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   CenterText(10, "Enter Database Name To Open");
   // The previous catalogue is closed from here on, whatever is typed.
-  DatabaseName = EditField(11, 36, 8, 14, 0, "");
+  DatabaseName = EditField(11, 36, 8, PcColor::Yellow, PcColor::Black, "").TextWithUpMark();
   if (DatabaseName.empty()) {
     BlankDialog();
     return;
@@ -74,8 +74,8 @@ void OpenDatabase() {
     return;
   }
   if (DatabaseExists(DatabaseName)) {
-    WriteAt(10, 22, std::string(38, ' '), 15, 7);
-    WriteAt(11, 22, std::string(38, ' '), 15, 7);
+    WriteAt(10, 22, std::string(38, ' '), PcColor::White, PcColor::Grey);
+    WriteAt(11, 22, std::string(38, ' '), PcColor::White, PcColor::Grey);
   } else if (!AskToCreate()) {
     DatabaseName.clear();
     BlankDialog();

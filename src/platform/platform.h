@@ -8,16 +8,10 @@
 #include <deque>
 #include <string>
 
+#include "platform/pc_keys.h"
 #include "platform/screen_cells.h"
 
 namespace calvo {
-
-// One key as the PC keyboard poll gives it: an ordinary character code, or an
-// extended key (code 0) with its scan code.
-struct KeyEvent {
-  std::uint8_t code = 0;
-  std::uint8_t scan = 0;
-};
 
 // The mouse as the terminal reports it, in text cells (1-based).
 // leftDown/rightDown are true while the button is held, and also when it was

@@ -23,27 +23,36 @@ namespace {
 constexpr int PreviewSeconds = 4;
 
 constexpr Button Buttons[] = {
-    {'L', {5, 22, 25, 24}, {23, 6, 23, 24}, {{{23, 8, "Print <L>abels"}}}},
-    {'T', {30, 22, 50, 24}, {23, 31, 23, 49}, {{{23, 34, "Print <T>est"}}}},
-    {'M', {55, 22, 75, 24}, {23, 56, 23, 74}, {{{23, 60, "Main <M>enu"}}}},
+    {.key = 'L',
+     .box = {5, 22, 25, 24},
+     .zone = {6, 23, 24, 23},
+     .labels = {{{.at = {23, 8}, .text = "Print <L>abels"}}}},
+    {.key = 'T',
+     .box = {30, 22, 50, 24},
+     .zone = {31, 23, 49, 23},
+     .labels = {{{.at = {23, 34}, .text = "Print <T>est"}}}},
+    {.key = 'M',
+     .box = {55, 22, 75, 24},
+     .zone = {56, 23, 74, 23},
+     .labels = {{{.at = {23, 60}, .text = "Main <M>enu"}}}},
 };
 
 void ClearPreview() {
-  for (int row = 14; row <= 18; ++row) WriteAt(row, 22, std::string(35, ' '), 0, 7);
+  for (int row = 14; row <= 18; ++row) WriteAt(row, 22, std::string(35, ' '), PcColor::Black, PcColor::Grey);
 }
 
 class PreviewWatcher : public LabelWatcher {
  public:
   void ClearPreview() override { calvo::ClearPreview(); }
   void Preview(const DiskLabel& label) override {
-    for (int i = 0; i < 5; ++i) WriteAt(14 + i, 25, label[static_cast<std::size_t>(i)], 0, 7);
+    for (int i = 0; i < 5; ++i) WriteAt(14 + i, 25, label[static_cast<std::size_t>(i)], PcColor::Black, PcColor::Grey);
   }
   void Printed() override { Pause(PreviewSeconds); }
 };
 
 void LabelErrorBox() {
   ClearPreview();
-  SetColors(0, 7);
+  SetColors(PcColor::Black, PcColor::Grey);
   CenterText(15, "<< ERROR >>");
   CenterText(16, "Check Printer and Try Again!");
   CenterText(17, "Press any key to continue");
@@ -51,7 +60,7 @@ void LabelErrorBox() {
   WaitKey();
 }
 
-void LeaveLabels() { BlankRows(8, 24, 14, 1); }
+void LeaveLabels() { BlankRows(8, 24, PcColor::Yellow, PcColor::Blue); }
 
 // One printer job; false after a failure, the error shown. A failed run
 // puts the printer modes back when the printer still takes bytes.
@@ -82,26 +91,26 @@ bool PrintJob(Job&& job) {
 
 void AskRange(std::string& start, std::string& end) {
   do {
-    start = EditField(10, 46, 5, 15, 0, "");
-    end = EditField(10, 55, 5, 15, 0, "");
+    start = EditField(10, 46, 5, PcColor::White, PcColor::Black, "").TextWithUpMark();
+    end = EditField(10, 55, 5, PcColor::White, PcColor::Black, "").TextWithUpMark();
   } while (RangeValue(end) < RangeValue(start));
 }
 
 }  // namespace
 
 void PrintLabels() {
-  BlankRows(8, 12, 14, 1);
-  DrawBox(3, 8, 78, 11, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  SetColors(0, 7);
+  BlankRows(8, 12, PcColor::Yellow, PcColor::Blue);
+  DrawBox({3, 8, 78, 11}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  SetColors(PcColor::Black, PcColor::Grey);
   CenterText(9, "<<  Print Labels  >>");
-  WriteAt(10, 22, "Print Disk Labels from :", 0, 7);
-  WriteAt(10, 46, "     ", 0, 0);
-  WriteAt(10, 51, " to ", 0, 7);
-  WriteAt(10, 55, "     ", 0, 0);
+  WriteAt(10, 22, "Print Disk Labels from :", PcColor::Black, PcColor::Grey);
+  WriteAt(10, 46, "     ", PcColor::Black, PcColor::Black);
+  WriteAt(10, 51, " to ", PcColor::Black, PcColor::Grey);
+  WriteAt(10, 55, "     ", PcColor::Black, PcColor::Black);
   std::string start, end;
   AskRange(start, end);
-  DrawBox(21, 13, 59, 19, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  DrawBox(3, 21, 78, 25, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  DrawBox({21, 13, 59, 19}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  DrawBox({3, 21, 78, 25}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   DrawButtons(Buttons);
 
   for (;;) {
@@ -116,7 +125,7 @@ void PrintLabels() {
         });
         if (!printed) return LeaveLabels();
         ClearPreview();
-        SetColors(0, 7);
+        SetColors(PcColor::Black, PcColor::Grey);
         CenterText(16, "Finished Printing!");
         break;
       }

@@ -18,13 +18,13 @@ constexpr auto ClockInterval = std::chrono::milliseconds(200);
 }  // namespace
 
 void ProgressBox::Open(std::string_view text) {
-  DrawBox(20, 18, 60, 20, BoxMode::Sunken, BoxShadow::On, BoxStyle::Double);
+  DrawBox({20, 18, 60, 20}, BoxMode::Sunken, BoxShadow::On, BoxStyle::Double);
   Stage(text);
   Tick();
 }
 
 void ProgressBox::Stage(std::string_view text) {
-  SetColors(30, 7);
+  SetColors(Blinking(PcColor::Yellow), PcColor::Grey);
   CenterText(19, text);
   Refresh();
 }
@@ -40,11 +40,11 @@ void ProgressBox::Tick() {
   Refresh();
 }
 
-void ProgressBox::Close(bool wholeWorkArea) { BlankRows(wholeWorkArea ? 8 : 18, wholeWorkArea ? 25 : 21, 14, 1); }
+void ProgressBox::Close(bool wholeWorkArea) { BlankRows(wholeWorkArea ? 8 : 18, wholeWorkArea ? 25 : 21, PcColor::Yellow, PcColor::Blue); }
 
 void PrinterErrorBox() {
-  ShadowBox(20, 14, 60, 23, 15, 4, BoxShadow::On);
-  SetColors(15, 4);
+  ShadowBox({20, 14, 60, 23}, PcColor::White, PcColor::Red, BoxShadow::On);
+  SetColors(PcColor::White, PcColor::Red);
   CenterText(16, "<< ERROR  >>");
   CenterText(18, "Make sure your Printer is On Line");
   CenterText(19, "and try again!");
@@ -61,7 +61,7 @@ void KeepScreenAliveWhilePrinterWaits(PrinterStream& printer) {
 }
 
 void RunListing(ListingBytes listing) {
-  BlankRows(8, 25, 14, 1);
+  BlankRows(8, 25, PcColor::Yellow, PcColor::Blue);
   bool failed = false;
   {
     ProgressBox progress;

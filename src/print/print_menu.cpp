@@ -18,33 +18,43 @@ namespace {
 // what is typed meanwhile is left for the screen that follows.
 constexpr PauseKeys FirstScreenPress = PauseKeys::Ignore;
 constexpr Button FirstScreen[] = {
-    {'L', {40, 9, 55, 11}, {10, 41, 10, 54}, {{{10, 42, "Disk <L>abel"}}}, 1, 0, FirstScreenPress},
-    {'D', {60, 9, 73, 11}, {10, 61, 10, 72}, {{{10, 62, "<D>atabase"}}}, 1, 0, FirstScreenPress},
+    {.key = 'L',
+     .box = {40, 9, 55, 11},
+     .zone = {41, 10, 54, 10},
+     .labels = {{{.at = {10, 42}, .text = "Disk <L>abel"}}},
+     .pressKeys = FirstScreenPress},
+    {.key = 'D',
+     .box = {60, 9, 73, 11},
+     .zone = {61, 10, 72, 10},
+     .labels = {{{.at = {10, 62}, .text = "<D>atabase"}}},
+     .pressKeys = FirstScreenPress},
 };
 
 // The hot zones reach one column left of the boxes, as they always have.
 // A key ends a press here early and stays unread.
 constexpr PauseKeys MenuPress = PauseKeys::EndAndLeave;
+constexpr Button MenuButton(char key, int top, const char* label, const char* pressed) {
+  return Button{.key = key,
+                .box = {14, top, 66, top + 2},
+                .zone = {13, top + 1, 65, top + 1},
+                .labels = {{{.at = {top + 1, CenteredLabel}, .text = label, .pressedText = pressed}}},
+                .pressKeys = MenuPress};
+}
 constexpr Button MenuButtons[] = {
-    {'W', {14, 10, 66, 12}, {11, 13, 11, 65},
-     {{{11, CenteredLabel, " PRINT SORTED BY DISK NUMBER <W>ITHOUT FILES",
-        "  PRINT SORTED BY DISK NUMBER <W>ITHOUT FILES"}}}, 1, 0, MenuPress},
-    {'I', {14, 13, 66, 15}, {14, 13, 14, 65},
-     {{{14, CenteredLabel, " PRINT SORTED BY DISK NUMBER <I>NCLUDING FILES",
-        "   PRINT SORTED BY DISK NUMBER <I>NCLUDING FILES"}}}, 1, 0, MenuPress},
-    {'F', {14, 16, 66, 18}, {17, 13, 17, 65},
-     {{{17, CenteredLabel, "PRINT SORTED BY <F>ILENAME", "  PRINT SORTED BY <F>ILENAME"}}}, 1, 0, MenuPress},
-    {'D', {14, 19, 66, 21}, {20, 13, 20, 65},
-     {{{20, CenteredLabel, "PRINT SORTED BY <D>ISKNAME", "PRINT SORTED BY <D>ISKNAME"}}}, 1, 0, MenuPress},
-    {'M', {14, 22, 66, 24}, {23, 13, 23, 65},
-     {{{23, CenteredLabel, "GO TO THE <M>AIN MENU", "   GO TO THE <M>AIN MENU"}}}, 1, 0, MenuPress},
+    MenuButton('W', 10, " PRINT SORTED BY DISK NUMBER <W>ITHOUT FILES",
+               "  PRINT SORTED BY DISK NUMBER <W>ITHOUT FILES"),
+    MenuButton('I', 13, " PRINT SORTED BY DISK NUMBER <I>NCLUDING FILES",
+               "   PRINT SORTED BY DISK NUMBER <I>NCLUDING FILES"),
+    MenuButton('F', 16, "PRINT SORTED BY <F>ILENAME", "  PRINT SORTED BY <F>ILENAME"),
+    MenuButton('D', 19, "PRINT SORTED BY <D>ISKNAME", "PRINT SORTED BY <D>ISKNAME"),
+    MenuButton('M', 22, "GO TO THE <M>AIN MENU", "   GO TO THE <M>AIN MENU"),
 };
 
-void BlankWorkArea() { BlankRows(8, 25, 14, 1); }
+void BlankWorkArea() { BlankRows(8, 25, PcColor::Yellow, PcColor::Blue); }
 
 void ListingsMenu() {
-  DrawBox(12, 8, 68, 25, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  SetColors(0, 7);
+  DrawBox({12, 8, 68, 25}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  SetColors(PcColor::Black, PcColor::Grey);
   CenterText(9, "-----< PRINT MENU >-----");
   DrawButtons(MenuButtons);
   MouseShow();
@@ -63,12 +73,12 @@ void ListingsMenu() {
 }  // namespace
 
 void PrintMenu() {
-  BlankRows(8, 25, 7, 1);
+  BlankRows(8, 25, PcColor::Grey, PcColor::Blue);
   if (DatabaseName.empty()) OpenDatabase();
   if (DatabaseName.empty()) return;
 
-  DrawBox(3, 8, 78, 12, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  WriteAt(10, 7, "Print Disk Label or Database?", 0, 7);
+  DrawBox({3, 8, 78, 12}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  WriteAt(10, 7, "Print Disk Label or Database?", PcColor::Black, PcColor::Grey);
   Locate(11, 1);
   DrawButtons(FirstScreen);
   Choice choice = WaitForChoice(FirstScreen);

@@ -8,22 +8,21 @@ namespace calvo {
 namespace {
 
 void DrawFrame(const Button& button, BoxMode mode) {
-  const ButtonBox& b = button.box;
-  DrawBox(b.left, b.top, b.right, b.bottom, mode, BoxShadow::Off, BoxStyle::Double);
+  DrawBox(button.box, mode, BoxShadow::Off, BoxStyle::Double);
 }
 
 void WriteLabel(const ButtonLabel& label, const char* text, int shift) {
-  if (label.column == CenteredLabel)
-    WriteCenteredHotLabel(label.row, text);
+  if (label.at.column == CenteredLabel)
+    WriteCenteredHotLabel(label.at.row, text);
   else
-    WriteHotLabel(label.row, label.column + shift, text);
+    WriteHotLabel(label.at.row, label.at.column + shift, text);
 }
 
 enum class Look { First, Pressed, AfterPress };
 
 void WriteLabels(const Button& button, Look look) {
   for (const ButtonLabel& label : button.labels) {
-    if (label.row == 0) continue;
+    if (label.at.row == 0) continue;
     switch (look) {
       case Look::First:
         WriteLabel(label, label.text, 0);
@@ -41,11 +40,12 @@ void WriteLabels(const Button& button, Look look) {
 }  // namespace
 
 void WriteHotLabel(int row, int column, std::string_view text) {
-  WriteAt(row, column, text, 0, 7);
+  WriteAt(row, column, text, PcColor::Black, PcColor::Grey);
   auto open = text.find('<');
   if (open == std::string_view::npos || open + 1 >= text.size()) return;
-  WriteAt(row, column + static_cast<int>(open) + 1, text.substr(open + 1, 1), 15, 7);
-  SetColors(0, 7);
+  WriteAt(row, column + static_cast<int>(open) + 1, text.substr(open + 1, 1), PcColor::White,
+          PcColor::Grey);
+  SetColors(PcColor::Black, PcColor::Grey);
 }
 
 void WriteCenteredHotLabel(int row, std::string_view text) {
@@ -89,9 +89,7 @@ void ShowPress(const Button& button) {
 }
 
 bool ButtonUnderMouse(const Button& button, const MouseClick& mouse) {
-  const HotZone& z = button.zone;
-  return mouse.left && mouse.row >= z.top && mouse.row <= z.bottom && mouse.column >= z.left &&
-         mouse.column <= z.right;
+  return mouse.left && button.zone.Contains(mouse.at);
 }
 
 const Button* ButtonUnderMouse(std::span<const Button> buttons, const MouseClick& mouse) {
@@ -100,10 +98,10 @@ const Button* ButtonUnderMouse(std::span<const Button> buttons, const MouseClick
   return nullptr;
 }
 
-const Button* ButtonForKey(std::span<const Button> buttons, std::string_view key) {
-  if (key.size() != 1 || key[0] == 0) return nullptr;
+const Button* ButtonForKey(std::span<const Button> buttons, KeyEvent key) {
+  if (key.IsExtended()) return nullptr;
   for (const Button& button : buttons)
-    if (key[0] == button.key || (button.otherKey != 0 && key[0] == button.otherKey)) return &button;
+    if (key.Is(button.key) || key.Is(button.otherKey)) return &button;
   return nullptr;
 }
 

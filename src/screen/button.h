@@ -9,10 +9,10 @@
 // so. A screen declares its buttons once, as a constant table:
 //
 //   constexpr Button Buttons[] = {
-//       // key, box {left, top, right, bottom}, hot zone {top, left, bottom, right},
-//       // label lines {row, column, text, pressed text, text after a press}
-//       {'A', {5, 10, 17, 13}, {11, 6, 12, 16},
-//        {{{11, 7, "GET  INFO"}, {12, 7, "DRIVE <A>"}}}},
+//       {.key = 'A',
+//        .box = {.left = 5, .top = 10, .right = 17, .bottom = 13},
+//        .zone = {.left = 6, .top = 11, .right = 16, .bottom = 12},
+//        .labels = {{{.at = {11, 7}, .text = "GET  INFO"}, {.at = {12, 7}, .text = "DRIVE <A>"}}}},
 //   };
 //   DrawButtons(Buttons);
 //   Choice choice = WaitForChoice(Buttons);      // screen/choice.h
@@ -27,8 +27,10 @@
 #include <span>
 #include <string_view>
 
+#include "platform/pc_keys.h"
 #include "screen/kit.h"
 #include "screen/mouse.h"
+#include "screen/screen.h"
 
 namespace calvo {
 
@@ -36,8 +38,8 @@ namespace calvo {
 constexpr int CenteredLabel = 0;
 
 struct ButtonLabel {
-  int row = 0;  // 0: the line is not used
-  int column = CenteredLabel;
+  // Where the line starts; row 0: the line is not used.
+  CellPosition at{0, CenteredLabel};
   const char* text = "";
   // Written while the button is pressed; null: text. Shifted one column
   // right unless the line is centred.
@@ -46,19 +48,10 @@ struct ButtonLabel {
   const char* textAfterPress = nullptr;
 };
 
-struct ButtonBox {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// The cells a held left button chooses the button in, both ends included.
-struct HotZone {
-  int top = 0, left = 0, bottom = 0, right = 0;
-};
-
 struct Button {
   char key = 0;  // upper-case hot key; what WaitForChoice reports
-  ButtonBox box;
-  HotZone zone;
+  Rect box;      // the double-line box's corners
+  Rect zone;     // the cells a held left button chooses it in
   std::array<ButtonLabel, 3> labels{};
   int pressSeconds = 1;  // how long the press is shown (a key ends it)
   char otherKey = 0;     // a second key that chooses it (ESC for a way back)
@@ -93,7 +86,7 @@ bool ButtonUnderMouse(const Button& button, const MouseClick& mouse);
 // The first button under a held left button, or null.
 const Button* ButtonUnderMouse(std::span<const Button> buttons, const MouseClick& mouse);
 // The button whose key (or other key) this upper-cased key is, or null.
-// Extended keys (two characters) never choose.
-const Button* ButtonForKey(std::span<const Button> buttons, std::string_view key);
+// Extended keys never choose.
+const Button* ButtonForKey(std::span<const Button> buttons, KeyEvent key);
 
 }  // namespace calvo

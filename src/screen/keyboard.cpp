@@ -15,62 +15,46 @@ void Refresh() { ThePlatform->Present(Screen, MousePointerShown()); }
 
 void Bell() { ThePlatform->Bell(); }
 
-static std::string KeyText(const KeyEvent& key) {
-  if (key.code == 0) return ExtendedKey(key.scan);
-  return std::string(1, static_cast<char>(key.code));
-}
-
 namespace {
 
-// One key from the keyboard itself, or "" when none arrives before the
+// One key from the keyboard itself, or none when none arrives before the
 // next second.
-std::string KeyFromKeyboard() {
+std::optional<KeyEvent> KeyFromKeyboard() {
   KeyEvent key;
-  if (ThePlatform->NextKey(key)) return KeyText(key);
+  if (ThePlatform->NextKey(key)) return key;
   ThePlatform->WaitForInput(MillisecondsToNextSecond());
-  if (ThePlatform->NextKey(key)) return KeyText(key);
-  return "";
-}
-
-KeyEvent EventOf(const std::string& key) {
-  KeyEvent event;
-  if (key.size() == 2 && key[0] == '\0') {
-    event.scan = static_cast<std::uint8_t>(key[1]);
-  } else {
-    event.code = static_cast<std::uint8_t>(key[0]);
-  }
-  return event;
+  if (ThePlatform->NextKey(key)) return key;
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string InKey() {
+std::optional<KeyEvent> InKey() {
   Refresh();
   std::deque<KeyEvent>& typedAhead = ThePlatform->typedAhead;
   if (!typedAhead.empty()) {
     KeyEvent key = typedAhead.front();
     typedAhead.pop_front();
-    return KeyText(key);
+    return key;
   }
   return KeyFromKeyboard();
 }
 
-void KeepKeyForLater(const std::string& key) {
+void KeepKeyForLater(KeyEvent key) {
   std::deque<KeyEvent>& typedAhead = ThePlatform->typedAhead;
-  if (key.empty() || typedAhead.size() >= static_cast<std::size_t>(TypeAheadKeys)) return;
-  typedAhead.push_back(EventOf(key));
+  if (typedAhead.size() >= static_cast<std::size_t>(TypeAheadKeys)) return;
+  typedAhead.push_back(key);
 }
 
-void PutKeyBack(const std::string& key) {
+void PutKeyBack(KeyEvent key) {
   std::deque<KeyEvent>& typedAhead = ThePlatform->typedAhead;
-  if (key.empty()) return;
   if (typedAhead.size() >= static_cast<std::size_t>(TypeAheadKeys)) typedAhead.pop_back();
-  typedAhead.push_front(EventOf(key));
+  typedAhead.push_front(key);
 }
 
 void WaitKeepingKeys() {
   Refresh();
-  KeepKeyForLater(KeyFromKeyboard());
+  if (std::optional<KeyEvent> key = KeyFromKeyboard()) KeepKeyForLater(*key);
 }
 
 int MillisecondsToNextSecond() {
@@ -80,14 +64,10 @@ int MillisecondsToNextSecond() {
   return 1000 - (done < 0 ? 0 : done > 999 ? 999 : done);
 }
 
-std::string UpperKey() {
-  std::string key = InKey();
-  if (key.size() == 1) key[0] = UpperAscii(key[0]);
+std::optional<KeyEvent> UpperKey() {
+  std::optional<KeyEvent> key = InKey();
+  if (key && !key->IsExtended()) key->code = static_cast<std::uint8_t>(UpperAscii(key->Character()));
   return key;
-}
-
-std::string ExtendedKey(unsigned char scan) {
-  return std::string{'\0', static_cast<char>(scan)};
 }
 
 static std::string TwoDigits(int n) {

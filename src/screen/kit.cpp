@@ -1,6 +1,7 @@
 #include "screen/kit.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -13,11 +14,11 @@ namespace {
 
 // Both box routines draw nothing off the screen or below 3x3, and drop a
 // shadow that would leave the screen. Returns false when nothing is drawn.
-bool ApplyRangeRules(int left, int top, int right, int bottom, BoxShadow& shadow) {
-  if (left < 1 || top < 1 || right > ScreenColumns || bottom > ScreenRows) return false;
-  if ((shadow == BoxShadow::On && right > ScreenColumns - 2) || bottom > ScreenRows - 1)
+bool ApplyRangeRules(const Rect& box, BoxShadow& shadow) {
+  if (box.left < 1 || box.top < 1 || box.right > ScreenColumns || box.bottom > ScreenRows) return false;
+  if ((shadow == BoxShadow::On && box.right > ScreenColumns - 2) || box.bottom > ScreenRows - 1)
     shadow = BoxShadow::Off;
-  return right - left >= 2 && bottom - top >= 2;
+  return box.right - box.left >= 2 && box.bottom - box.top >= 2;
 }
 
 std::string Repeat(unsigned char c, int count) {
@@ -46,32 +47,32 @@ void ShadeCell(int row, int column) {
   SetCellAttr(row, column, static_cast<unsigned char>(CellAttr(row, column) & 0x87));
 }
 
-void DrawBox(int left, int top, int right, int bottom, BoxMode mode, BoxShadow shadow,
-             BoxStyle style) {
-  if (!ApplyRangeRules(left, top, right, bottom, shadow)) return;
+void DrawBox(const Rect& frame, BoxMode mode, BoxShadow shadow, BoxStyle style) {
+  if (!ApplyRangeRules(frame, shadow)) return;
+  const auto [left, top, right, bottom] = frame;
   const unsigned char* box = style == BoxStyle::Single ? SingleLine : DoubleLine;
-  int light = mode == BoxMode::Raised ? 15 : 0;
-  int dark = mode == BoxMode::Raised ? 0 : 15;
+  const PcColor light = mode == BoxMode::Raised ? PcColor::White : PcColor::Black;
+  const PcColor dark = mode == BoxMode::Raised ? PcColor::Black : PcColor::White;
   int inner = right - left - 1;
 
-  WriteAt(top, left, Chars({box[0]}) + Repeat(box[1], inner), light, 7);
-  SetColors(dark, 7);
+  WriteAt(top, left, Chars({box[0]}) + Repeat(box[1], inner), light, PcColor::Grey);
+  SetColors(dark, PcColor::Grey);
   WriteText(Chars({box[2]}));
   for (int r = top + 1; r < bottom; ++r) {
-    WriteAt(r, left, Chars({box[5]}) + Repeat(' ', inner), light, 7);
-    SetColors(dark, 7);
+    WriteAt(r, left, Chars({box[5]}) + Repeat(' ', inner), light, PcColor::Grey);
+    SetColors(dark, PcColor::Grey);
     WriteText(Chars({box[5]}));
     if (shadow == BoxShadow::On) ShadeRightOf(r, right);
   }
-  WriteAt(bottom, left, Chars({box[3]}), light, 7);
-  SetColors(dark, 7);
+  WriteAt(bottom, left, Chars({box[3]}), light, PcColor::Grey);
+  SetColors(dark, PcColor::Grey);
   WriteText(Repeat(box[1], inner) + Chars({box[4]}));
   if (shadow == BoxShadow::On) ShadeBelow(bottom, left, right);
 }
 
-void ShadowBox(int left, int top, int right, int bottom, int foreground, int background,
-               BoxShadow shadow) {
-  if (!ApplyRangeRules(left, top, right, bottom, shadow)) return;
+void ShadowBox(const Rect& frame, Foreground foreground, PcColor background, BoxShadow shadow) {
+  if (!ApplyRangeRules(frame, shadow)) return;
+  const auto [left, top, right, bottom] = frame;
   const unsigned char* box = DoubleLine;
   int inner = right - left - 1;
   SetColors(foreground, background);
@@ -115,7 +116,7 @@ std::string ClockFace(std::string_view hhmmss) {
 }
 
 void ShowClock() {
-  SetColors(0, 7);
+  SetColors(PcColor::Black, PcColor::Grey);
   Locate(3, 65);
   std::string face = ClockFace(TimeOfDay());
   WriteLine(face);
@@ -127,7 +128,7 @@ void ShowClock() {
 
 void WaitKey() {
   for (;;) {
-    bool keyCame = !InKey().empty();
+    bool keyCame = InKey().has_value();
     ShowClock();
     if (keyCame) return;
   }
@@ -147,38 +148,36 @@ void Pause(int seconds, PauseKeys keys) {
       WaitKeepingKeys();
       continue;
     }
-    std::string key = InKey();
-    if (key.empty()) continue;
-    if (keys == PauseKeys::EndAndLeave) PutKeyBack(key);
+    std::optional<KeyEvent> key = InKey();
+    if (!key) continue;
+    if (keys == PauseKeys::EndAndLeave) PutKeyBack(*key);
     return;
   }
 }
 
 void ClearBottomLine() {
-  SetColors(14, 1);
+  SetColors(PcColor::Yellow, PcColor::Blue);
   Locate(25, 1);
   WriteText(std::string(ScreenColumns, ' '));
 }
 
-void NoticeBox(int left, int top, int right, int bottom, std::string_view text) {
-  ShadowBox(left, top, right, bottom, 14, 4, BoxShadow::On);
-  SetColors(15, 4);
-  CenterText((top + bottom) / 2, text);
+void NoticeBox(const Rect& box, std::string_view text) {
+  ShadowBox(box, PcColor::Yellow, PcColor::Red, BoxShadow::On);
+  SetColors(PcColor::White, PcColor::Red);
+  CenterText((box.top + box.bottom) / 2, text);
 }
 
-void AlertBox(int left, int top, int right, int bottom, std::string_view text, int seconds,
-              MessageSound sound) {
-  ShadowBox(left, top, right, bottom, 14, 4, BoxShadow::On);
-  SetColors(15, 4);
+void AlertBox(const Rect& box, std::string_view text, int seconds, MessageSound sound) {
+  ShadowBox(box, PcColor::Yellow, PcColor::Red, BoxShadow::On);
+  SetColors(PcColor::White, PcColor::Red);
   if (sound == MessageSound::Bell) Bell();
-  CenterText((top + bottom) / 2, text);
+  CenterText((box.top + box.bottom) / 2, text);
   Pause(seconds);
 }
 
-void MessageBox(int left, int top, int right, int bottom, std::string_view text, int seconds,
-                MessageSound sound) {
-  AlertBox(left, top, right, bottom, text, seconds, sound);
-  BlankRows(top, bottom + 1, 14, 1);
+void MessageBox(const Rect& box, std::string_view text, int seconds, MessageSound sound) {
+  AlertBox(box, text, seconds, sound);
+  BlankRows(box.top, box.bottom + 1, PcColor::Yellow, PcColor::Blue);
 }
 
 }  // namespace calvo

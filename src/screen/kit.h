@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/screen.h"
+
 namespace calvo {
 
 // CP437 box characters, in the order corner, line, corner, corner, corner,
@@ -17,13 +19,12 @@ enum class BoxMode { Raised = 1, Sunken = 2 };  // light edge top-left, or botto
 enum class BoxShadow { Off = 0, On = 1 };       // a shadow right of and below the box
 enum class BoxStyle { Single = 1, Double = 2 }; // SingleLine or DoubleLine
 
-// Grey three-dimensional box. Leaves the colours set to its dark edge on
-// grey. A shadow that would fall off the screen is left out.
-void DrawBox(int left, int top, int right, int bottom, BoxMode mode, BoxShadow shadow,
-             BoxStyle style);
+// Grey three-dimensional box: its light edge bright white, its dark edge
+// black. Leaves the colours set to its dark edge on grey. A shadow that
+// would fall off the screen is left out.
+void DrawBox(const Rect& box, BoxMode mode, BoxShadow shadow, BoxStyle style);
 // Double-line box in the caller's colours; leaves them set.
-void ShadowBox(int left, int top, int right, int bottom, int foreground,
-               int background, BoxShadow shadow);
+void ShadowBox(const Rect& box, Foreground foreground, PcColor background, BoxShadow shadow);
 // Dims one cell as a shadow falling on it: the character stays.
 void ShadeCell(int row, int column);
 
@@ -58,12 +59,12 @@ enum class MessageSound { Bell, Silent };
 // The error box of the program's own style: yellow on red with a shadow,
 // the text centred on the middle row in bright white on red, the bell, and
 // a pause that a key ends early. The box stays on the screen.
-void AlertBox(int left, int top, int right, int bottom, std::string_view text, int seconds,
+void AlertBox(const Rect& box, std::string_view text, int seconds,
               MessageSound sound = MessageSound::Bell);
 // AlertBox, then its rows (and the shadow row) blanked in yellow on blue.
-void MessageBox(int left, int top, int right, int bottom, std::string_view text,
-                int seconds, MessageSound sound = MessageSound::Bell);
+void MessageBox(const Rect& box, std::string_view text, int seconds,
+                MessageSound sound = MessageSound::Bell);
 // The same box left on the screen (no bell, no wait, no blanking).
-void NoticeBox(int left, int top, int right, int bottom, std::string_view text);
+void NoticeBox(const Rect& box, std::string_view text);
 
 }  // namespace calvo

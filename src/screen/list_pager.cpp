@@ -73,18 +73,18 @@ bool MovePage(ListPage& page, PageMove move) {
   return false;
 }
 
-std::optional<PageMove> PageMoveForKey(std::string_view key) {
-  if (key == ExtendedKey(ScanUp)) return PageMove::Up;
-  if (key == ExtendedKey(ScanDown)) return PageMove::Down;
-  if (key == ExtendedKey(ScanPageUp)) return PageMove::PageUp;
-  if (key == ExtendedKey(ScanPageDown)) return PageMove::PageDown;
+std::optional<PageMove> PageMoveForKey(KeyEvent key) {
+  if (key.IsExtended(ScanUp)) return PageMove::Up;
+  if (key.IsExtended(ScanDown)) return PageMove::Down;
+  if (key.IsExtended(ScanPageUp)) return PageMove::PageUp;
+  if (key.IsExtended(ScanPageDown)) return PageMove::PageDown;
   return std::nullopt;
 }
 
 void DrawListPage(const ListBox& box, const ListPage& page, std::span<const std::string> texts) {
   for (std::int32_t i = page.top; i <= page.bottom; ++i) {
     if (i < 1 || i > page.count || static_cast<std::size_t>(i) >= texts.size()) continue;
-    Locate(box.top + 1 + (i - page.top), box.left + 2);
+    Locate(box.frame.top + 1 + (i - page.top), box.frame.left + 2);
     if (i == page.highlight)
       SetColors(box.background, box.foreground);
     else
@@ -93,16 +93,16 @@ void DrawListPage(const ListBox& box, const ListPage& page, std::span<const std:
   }
 }
 
-std::string PageUntilKey(const ListBox& box, ListPage& page, std::span<const std::string> texts,
-                         std::string_view exitKeys) {
+KeyEvent PageUntilKey(const ListBox& box, ListPage& page, std::span<const std::string> texts,
+                      std::string_view exitKeys) {
   for (;;) {
-    std::string key = InKey();
-    if (key.empty()) {
+    std::optional<KeyEvent> key = InKey();
+    if (!key) {
       ShowClock();
-    } else if (std::optional<PageMove> move = PageMoveForKey(key)) {
+    } else if (std::optional<PageMove> move = PageMoveForKey(*key)) {
       if (MovePage(page, *move)) DrawListPage(box, page, texts);
-    } else if (key.size() == 1 && key[0] != 0 && exitKeys.find(key[0]) != std::string_view::npos) {
-      return key;
+    } else if (IsOneOf(*key, exitKeys)) {
+      return *key;
     }
   }
 }

@@ -3,11 +3,11 @@
 // PgDn move. The moves are pure functions over ListPage (top, bottom and
 // highlight index); drawing and the key loop sit on top.
 //
-//   ListBox box{16, 3, 23, 78, 0, 7};                 // rows 17-22, text column 5
+//   ListBox box{.frame = {3, 16, 78, 23}};           // rows 17-22, text column 5
 //   ListPage page = FirstPage(count, box.PageSize());
-//   DrawBox(box.left, box.top, box.right, box.bottom, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+//   DrawBox(box.frame, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
 //   DrawListPage(box, page, texts);                   // texts[1..count]
-//   std::string key = PageUntilKey(box, page, texts, "\x1b");  // ESC ends
+//   KeyEvent key = PageUntilKey(box, page, texts, "\x1b");  // ESC ends
 //
 // Indices are 1-based, as the texts are: element 0 of texts is never shown.
 #pragma once
@@ -17,6 +17,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/pc_keys.h"
+#include "screen/screen.h"
 
 namespace calvo {
 
@@ -44,14 +47,14 @@ ListPage FirstPage(std::int32_t count, std::int32_t pageSize);
 bool MovePage(ListPage& page, PageMove move);
 
 // The move an extended key stands for (Up, Down, PgUp, PgDn), if any.
-std::optional<PageMove> PageMoveForKey(std::string_view key);
+std::optional<PageMove> PageMoveForKey(KeyEvent key);
 
 // The box of a list: DrawBox corners and the list's normal colours. The
 // rows inside are top + 1 to bottom - 1; texts start at column left + 2.
 struct ListBox {
-  int top = 0, left = 0, bottom = 0, right = 0;
-  int foreground = 0, background = 7;
-  std::int32_t PageSize() const { return bottom - top - 1; }
+  Rect frame;
+  PcColor foreground = PcColor::Black, background = PcColor::Grey;
+  std::int32_t PageSize() const { return frame.bottom - frame.top - 1; }
 };
 
 // Writes elements top..bottom of texts on the box's rows, each unchanged and
@@ -62,8 +65,8 @@ void DrawListPage(const ListBox& box, const ListPage& page, std::span<const std:
 
 // Waits for keys, the clock running: Up, Down, PgUp and PgDn move by
 // MovePage and redraw the page when something moved. Returns the first key
-// that is one of the single-character exitKeys; every other key is ignored.
-std::string PageUntilKey(const ListBox& box, ListPage& page, std::span<const std::string> texts,
+// that is one of the characters of exitKeys; every other key is ignored.
+KeyEvent PageUntilKey(const ListBox& box, ListPage& page, std::span<const std::string> texts,
                          std::string_view exitKeys);
 
 }  // namespace calvo

@@ -55,15 +55,15 @@ void MouseStatus(int& row, int& column, int& left, int& right) {
   right = (buttonState & 2) ? -1 : 0;
 }
 
-void MouseRange(int top, int left, int bottom, int right) {
+void MouseRange(const Rect& cells) {
   std::int16_t ax = 7, bx = 0;
-  std::int16_t cx = static_cast<std::int16_t>((left - 1) * 8);
-  std::int16_t dx = static_cast<std::int16_t>((right - 1) * 8);
+  std::int16_t cx = static_cast<std::int16_t>((cells.left - 1) * 8);
+  std::int16_t dx = static_cast<std::int16_t>((cells.right - 1) * 8);
   MouseCall(ax, bx, cx, dx);
   ax = 8;
   bx = 0;
-  cx = static_cast<std::int16_t>((top - 1) * 8);
-  dx = static_cast<std::int16_t>((bottom - 1) * 8);
+  cx = static_cast<std::int16_t>((cells.top - 1) * 8);
+  dx = static_cast<std::int16_t>((cells.bottom - 1) * 8);
   MouseCall(ax, bx, cx, dx);
 }
 
@@ -80,7 +80,7 @@ MouseClick PollMouse() {
   MouseShow();
   int row = 0, column = 0, left = 0, right = 0;
   MouseStatus(row, column, left, right);
-  return MouseClick{row, column, left == -1};
+  return MouseClick{{row, column}, left == -1};
 }
 
 }  // namespace calvo

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "screen/screen.h"
+
 namespace calvo {
 
 extern bool MousePresent;
@@ -15,7 +17,8 @@ void MouseShow();
 void MouseHide();
 // Pointer position as text row and column; left/right -1 when held, else 0.
 void MouseStatus(int& row, int& column, int& left, int& right);
-void MouseRange(int top, int left, int bottom, int right);
+// Keeps the pointer inside these cells.
+void MouseRange(const Rect& cells);
 // A driver position in pixels (8 per cell) as a 1-based text row or column:
 // pixel / 8 + 1, rounded to the nearest whole number, a half to even.
 int MousePixelToCell(int pixel);
@@ -25,9 +28,10 @@ bool MousePointerShown();
 // Forgets the first call, so the next call decides MousePresent again.
 void MouseForget();
 
-// Row/column/left of one MouseStatus, for screens that test hot zones.
+// The cell and left button of one MouseStatus, for screens that test hot
+// zones.
 struct MouseClick {
-  int row = 0, column = 0;
+  CellPosition at;
   bool left = false;
 };
 // MouseShow, then MouseStatus: what every key loop does on each pass.

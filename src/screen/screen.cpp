@@ -7,15 +7,25 @@ namespace calvo {
 
 ScreenState Screen;
 
-unsigned char MakeAttr(int foreground, int background) {
+namespace {
+
+unsigned char AttrOf(int foreground, int background) {
   int blink = foreground >= 16 ? 0x80 : 0;
   return static_cast<unsigned char>(blink | ((background & 7) << 4) |
                                     (foreground & 15));
 }
 
-void SetColors(int foreground, int background) {
-  Screen.foreground = foreground;
-  Screen.background = background;
+unsigned char CurrentAttr() { return AttrOf(Screen.foreground, Screen.background); }
+
+}  // namespace
+
+unsigned char MakeAttr(Foreground foreground, PcColor background) {
+  return AttrOf(foreground.Number(), static_cast<int>(background));
+}
+
+void SetColors(Foreground foreground, PcColor background) {
+  Screen.foreground = foreground.Number();
+  Screen.background = static_cast<int>(background);
 }
 
 void Locate(int row, int column) {
@@ -27,7 +37,7 @@ static void ScrollRegionUp() {
   for (int r = Screen.regionTop; r < Screen.regionBottom; ++r)
     std::copy(std::begin(Screen.cells[r]), std::end(Screen.cells[r]),
               Screen.cells[r - 1]);
-  Cell blank{' ', MakeAttr(Screen.foreground, Screen.background)};
+  Cell blank{' ', CurrentAttr()};
   std::fill(std::begin(Screen.cells[Screen.regionBottom - 1]),
             std::end(Screen.cells[Screen.regionBottom - 1]), blank);
 }
@@ -41,7 +51,7 @@ static void NextRow() {
 }
 
 void WriteText(std::string_view text) {
-  unsigned char attr = MakeAttr(Screen.foreground, Screen.background);
+  unsigned char attr = CurrentAttr();
   for (char c : text) {
     // The wrap is deferred until the next character, so that filling the
     // last cell of the bottom row does not scroll.
@@ -59,7 +69,7 @@ void WriteLine(std::string_view text) {
 }
 
 void ClearScreen() {
-  Cell blank{' ', MakeAttr(Screen.foreground, Screen.background)};
+  Cell blank{' ', CurrentAttr()};
   for (int r = Screen.regionTop; r <= Screen.regionBottom; ++r)
     std::fill(std::begin(Screen.cells[r - 1]), std::end(Screen.cells[r - 1]),
               blank);
@@ -91,14 +101,14 @@ void SetCellAttr(int row, int column, unsigned char attr) {
   if (OnScreen(row, column)) Screen.cells[row - 1][column - 1].attr = attr;
 }
 
-void WriteAt(int row, int column, std::string_view text, int foreground,
-             int background) {
+void WriteAt(int row, int column, std::string_view text, Foreground foreground,
+             PcColor background) {
   SetColors(foreground, background);
   Locate(row, column);
   WriteText(text);
 }
 
-void BlankRows(int first, int last, int foreground, int background) {
+void BlankRows(int first, int last, Foreground foreground, PcColor background) {
   if (last < first) return;
   SetColors(foreground, background);
   Locate(first, 1);

@@ -35,17 +35,17 @@ std::string IconRow(int row) {
 }  // namespace
 
 void DrawTitle() {
-  SetColors(14, 1);
+  SetColors(PcColor::Yellow, PcColor::Blue);
   ClearScreen();
-  DrawBox(3, 1, 78, 7, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  SetColors(0, 7);
+  DrawBox({3, 1, 78, 7}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  SetColors(PcColor::Black, PcColor::Grey);
   CenterText(2, "Calvorenthe  Directory");
   for (int i = 0; i < 4; ++i) CenterText(3 + i, MakerLines[i]);
   for (int row = 2; row <= 6; ++row) {
-    WriteAt(row, 6, IconRow(row), 0, 7);
-    WriteAt(row, 64, IconRow(row), 0, 7);
+    WriteAt(row, 6, IconRow(row), PcColor::Black, PcColor::Grey);
+    WriteAt(row, 64, IconRow(row), PcColor::Black, PcColor::Grey);
   }
-  WriteAt(3, 7, DateToday(), 0, 7);
+  WriteAt(3, 7, DateToday(), PcColor::Black, PcColor::Grey);
   ShowClock();
 }
 

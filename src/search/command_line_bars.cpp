@@ -20,7 +20,7 @@ void WriteBar(int row, std::string_view text) {
   int length = static_cast<int>(text.size());
   std::size_t start = static_cast<std::size_t>(BarTextColumn(length) - 1);
   line.replace(start, std::min(text.size(), line.size() - start), text.substr(0, line.size() - start));
-  WriteAt(row, 1, line, 15, 4);
+  WriteAt(row, 1, line, PcColor::White, PcColor::Red);
 }
 
 }  // namespace calvo

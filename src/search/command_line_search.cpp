@@ -1,5 +1,7 @@
 #include "search/command_line_search.h"
 
+#include <optional>
+
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "catalog/record_layout.h"
@@ -21,15 +23,14 @@ constexpr char KeyCtrlC = 3;
 // The error bar ends the search wherever it comes, over what is shown.
 int ShowError(const std::string& tail) {
   WriteBar(BottomBarRow, ErrorBarText(tail));
-  SetColors(7, 0);
+  SetColors(PcColor::Grey, PcColor::Black);
   return SearchFailed;
 }
 
 // Polls until a key comes; the banner's clock is not redrawn meanwhile.
-std::string AwaitKey() {
+KeyEvent AwaitKey() {
   for (;;) {
-    std::string key = InKey();
-    if (!key.empty()) return key;
+    if (std::optional<KeyEvent> key = InKey()) return *key;
   }
 }
 
@@ -48,7 +49,7 @@ class ResultPages {
   bool Show(std::string_view record) {
     listed_ = true;
     MatchLine line;
-    SetColors(7, 1);
+    SetColors(PcColor::Grey, PcColor::Blue);
     int row = FirstResultRow + counter_;
     if (disks_) {
       DiskNameLine(record, line);
@@ -71,15 +72,15 @@ class ResultPages {
  private:
   bool NextPage() {
     WriteBar(BottomBarRow, PagingPromptText);
-    std::string key = AwaitKey();
+    KeyEvent key = AwaitKey();
     // Ctrl-C reaches the program as a key; here it ends the search as
     // Escape does, the terminal then restored like at every end.
-    if (key.size() == 1 && (key[0] == KeyEscape || key[0] == KeyCtrlC)) {
+    if (key.Is(KeyEscape) || key.Is(KeyCtrlC)) {
       Locate(BottomBarRow, 1);
-      SetColors(7, 0);
+      SetColors(PcColor::Grey, PcColor::Black);
       return false;
     }
-    SetColors(7, 1);
+    SetColors(PcColor::Grey, PcColor::Blue);
     ClearScreen();  // the results region only
     return true;
   }
@@ -98,7 +99,7 @@ void StartResults(const CommandLineQuery& query) {
 }  // namespace
 
 int CommandLineSearch(const std::string& tail) {
-  SetColors(7, 0);
+  SetColors(PcColor::Grey, PcColor::Black);
   SetScrollRegion(1, ScreenRows);
   ClearScreen();
   std::optional<CommandLineQuery> query = ParseCommandTail(tail);
@@ -122,13 +123,13 @@ int CommandLineSearch(const std::string& tail) {
   if (ended) return SearchListedSomething;
 
   WriteBar(BottomBarRow, EndOfSearchText);
-  SetColors(7, 0);
+  SetColors(PcColor::Grey, PcColor::Black);
   AwaitKey();
   SetScrollRegion(1, ScreenRows);
-  SetColors(14, 1);
+  SetColors(PcColor::Yellow, PcColor::Blue);
   ClearScreen();
   DrawTitle();
-  SetColors(7, 0);
+  SetColors(PcColor::Grey, PcColor::Black);
   Locate(24, 1);
   return pages.Listed() ? SearchListedSomething : SearchListedNothing;
 }

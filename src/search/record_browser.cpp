@@ -31,11 +31,16 @@ namespace calvo {
 namespace {
 
 constexpr Button Buttons[] = {
-    PanelButton('F', 15, 27, 17, "<F>ORWARD", 17, " SEARCH ", 16, 26),
-    PanelButton('R', 29, 41, 31, "<R>EVERSE", 31, " SEARCH ", 30, 40),
-    PanelButton('E', 43, 52, 44, " <E>DIT", 44, "  INFO", 44, 51),
-    PanelButton('S', 54, 63, 56, "<S>HOW", 56, " FILES", 55, 62),
-    PanelButton('D', 65, 76, 66, " <D>ELETE", 66, "  RECORD", 66, 75),
+    PanelButton({.key = 'F', .box = {15, 27}, .mouse = {16, 26},
+                 .line11 = {17, "<F>ORWARD"}, .line12 = {17, " SEARCH "}}),
+    PanelButton({.key = 'R', .box = {29, 41}, .mouse = {30, 40},
+                 .line11 = {31, "<R>EVERSE"}, .line12 = {31, " SEARCH "}}),
+    PanelButton({.key = 'E', .box = {43, 52}, .mouse = {44, 51},
+                 .line11 = {44, " <E>DIT"}, .line12 = {44, "  INFO"}}),
+    PanelButton({.key = 'S', .box = {54, 63}, .mouse = {55, 62},
+                 .line11 = {56, "<S>HOW"}, .line12 = {56, " FILES"}}),
+    PanelButton({.key = 'D', .box = {65, 76}, .mouse = {66, 75},
+                 .line11 = {66, " <D>ELETE"}, .line12 = {66, "  RECORD"}}),
 };
 
 const Button& ButtonOf(char key) { return ButtonWithKey(Buttons, key); }
@@ -87,13 +92,13 @@ void ShowMatch(const Browser& b) {
 // leaves when it goes.
 void ClearFormTop(int column, int width) {
   for (int row = 16; row <= 18; ++row)
-    WriteAt(row, column, std::string(static_cast<std::size_t>(width), ' '), 0, 7);
+    WriteAt(row, column, std::string(static_cast<std::size_t>(width), ' '), PcColor::Black, PcColor::Grey);
 }
 
 void ShowNoMore() {
-  DrawBox(30, 16, 50, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
+  DrawBox({30, 16, 50, 18}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   Bell();
-  SetColors(0, 7);
+  SetColors(PcColor::Black, PcColor::Grey);
   CenterText(17, "NO MORE!!");
   Pause(1);
   ClearFormTop(30, 25);
@@ -163,10 +168,11 @@ void ShowRefusal(Browser& b, std::string_view message) {
 
 void Edit(Browser& b) {
   ShowPress(ButtonOf('E'));
-  std::string name = EditFormField(FormDiskName, b.name);
-  std::string description = EditFormField(FormDescription, b.description);
-  CurrentDiskType = EditFormField(FormDiskType, CurrentDiskType);
-  CurrentFreeSpace = EditFormField(FormFreeSpace, CurrentFreeSpace);
+  // Each value is kept as the screens keep it, the Up arrow's mark included.
+  std::string name = EditFormField(FormDiskName, b.name).TextWithUpMark();
+  std::string description = EditFormField(FormDescription, b.description).TextWithUpMark();
+  CurrentDiskType = EditFormField(FormDiskType, CurrentDiskType).TextWithUpMark();
+  CurrentFreeSpace = EditFormField(FormFreeSpace, CurrentFreeSpace).TextWithUpMark();
   EditSetPosition(CurrentSetPart, CurrentSetTotal);
   DiskRecord record{CurrentDiskNo, name, description, CurrentDiskType, CurrentFreeSpace,
                     CurrentSetPart, CurrentSetTotal, b.firstFile, b.lastFile};
@@ -189,8 +195,8 @@ void Edit(Browser& b) {
     TakeValues(b);
     return ShowMatch(b);
   }
-  ShadowBox(30, 16, 50, 18, 15, 4, BoxShadow::Off);
-  SetColors(15, 4);
+  ShadowBox({30, 16, 50, 18}, PcColor::White, PcColor::Red, BoxShadow::Off);
+  SetColors(PcColor::White, PcColor::Red);
   CenterText(17, "SAVING CHANGES!!");
   Pause(1);
   ClearFormTop(30, 25);
@@ -201,15 +207,15 @@ void Edit(Browser& b) {
 
 void ShowFiles(Browser& b) {
   ShowPress(ButtonOf('S'));
-  BlankRows(15, 25, 0, 1);
+  BlankRows(15, 25, PcColor::Black, PcColor::Blue);
   if (!DiskHasFileRecords(b.firstFile, b.lastFile)) {
-    AlertBox(20, 18, 60, 20, "NO FILES SAVED FOR THIS DISK!!", 1);
-    SetColors(0, 7);
+    AlertBox({20, 18, 60, 20}, "NO FILES SAVED FOR THIS DISK!!", 1);
+    SetColors(PcColor::Black, PcColor::Grey);
     return ShowMatch(b);
   }
-  NoticeBox(20, 18, 60, 20, "SEARCHING FOR FILES!!");
+  NoticeBox({20, 18, 60, 20}, "SEARCHING FOR FILES!!");
   Pause(1);
-  SetColors(0, 7);
+  SetColors(PcColor::Black, PcColor::Grey);
   DiskFileLines files = ReadDiskFileLines(DatabaseName, LeadingNumber(b.firstFile), LeadingNumber(b.lastFile));
   const std::int64_t expected = std::min<std::int64_t>(files.asked, DiskFileLinesLimit);
   if (!files.ok) {
@@ -222,7 +228,7 @@ void ShowFiles(Browser& b) {
     else if (files.cut)
       CatalogAlert(18, "ONLY THE FIRST 10000 FILES OF THIS DISK ARE LISTED!!!");
     MatchList = std::move(files.lines);
-    ViewList(16, 3, 23, 78, 0, 7, MatchList, static_cast<std::int32_t>(MatchList.size()) - 1);
+    ViewList({.frame = {3, 16, 78, 23}}, MatchList, static_cast<std::int32_t>(MatchList.size()) - 1);
   }
   ShowMatch(b);
 }
@@ -262,8 +268,8 @@ void Delete(Browser& b) {
     const CatalogHold hold(DatabaseName);
     refusal = RefusalUnder(hold, b, DiskNotDeleted);
     if (refusal.empty()) {
-      DrawBox(20, 16, 55, 18, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
-      WriteAt(17, 25, "DELETING DISK AND FILES!!", 30, 7);
+      DrawBox({20, 16, 55, 18}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
+      WriteAt(17, 25, "DELETING DISK AND FILES!!", Blinking(PcColor::Yellow), PcColor::Grey);
       Refresh();
       const std::int32_t number = ShownDiskNumber();
       removed = number == 0 ? NoDiskNumber()
@@ -309,7 +315,7 @@ void RecordBrowser(std::vector<std::string> matches) {
       case 'D': Delete(b); break;
       case KeyEscape:
         MouseHide();
-        BlankRows(8, 25, 0, 1);
+        BlankRows(8, 25, PcColor::Black, PcColor::Blue);
         return;
     }
   }

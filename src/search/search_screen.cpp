@@ -24,9 +24,23 @@ namespace calvo {
 namespace {
 
 constexpr Button Buttons[] = {
-    {'D', {42, 9, 52, 13}, {10, 43, 12, 51}, {{{10, 43, " SEARCH"}, {11, 43, "  FOR"}, {12, 43, " <D>ISK"}}}},
-    {'F', {54, 9, 64, 13}, {10, 55, 12, 63}, {{{10, 55, " SEARCH"}, {11, 55, "  FOR"}, {12, 55, " <F>ILE"}}}},
-    {'M', {66, 10, 76, 13}, {11, 67, 12, 75}, {{{11, 68, "<M>AIN"}, {12, 68, " MENU"}}}},
+    {.key = 'D',
+     .box = {42, 9, 52, 13},
+     .zone = {43, 10, 51, 12},
+     .labels = {{{.at = {10, 43}, .text = " SEARCH"},
+                 {.at = {11, 43}, .text = "  FOR"},
+                 {.at = {12, 43}, .text = " <D>ISK"}}}},
+    {.key = 'F',
+     .box = {54, 9, 64, 13},
+     .zone = {55, 10, 63, 12},
+     .labels = {{{.at = {10, 55}, .text = " SEARCH"},
+                 {.at = {11, 55}, .text = "  FOR"},
+                 {.at = {12, 55}, .text = " <F>ILE"}}}},
+    {.key = 'M',
+     .box = {66, 10, 76, 13},
+     .zone = {67, 11, 75, 12},
+     .labels = {{{.at = {11, 68}, .text = "<M>AIN"},
+                 {.at = {12, 68}, .text = " MENU"}}}},
 };
 
 constexpr std::string_view HeaderStart = "SEARCHING FOR [ ";
@@ -43,36 +57,36 @@ void ShowHeader() {
   header += std::string(std::min(HeaderGap, room), ' ');
   header += HeaderEnd;
   header.resize(std::min<std::size_t>(header.size(), ScreenColumns));
-  SetColors(0, 7);
+  SetColors(PcColor::Black, PcColor::Grey);
   CenterText(9, header);
 }
 
 void ShowCountBox() {
-  DrawBox(5, 10, 13, 13, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  WriteAt(11, 6, " FOUND", 0, 7);
-  WriteAt(12, 7, "     ", 0, 0);
+  DrawBox({5, 10, 13, 13}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  WriteAt(11, 6, " FOUND", PcColor::Black, PcColor::Grey);
+  WriteAt(12, 7, "     ", PcColor::Black, PcColor::Black);
 }
 
 // The panel a search runs in: its header and the count of matches so far.
 void ShowScanPanel() {
-  DrawBox(3, 8, 78, 14, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  DrawBox({3, 8, 78, 14}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   ShowHeader();
   ShowCountBox();
 }
 
 void ShowCount(int count) {
-  WriteAt(12, 7, NumberText(count), 15, 0);
+  WriteAt(12, 7, NumberText(count), PcColor::White, PcColor::Black);
   Refresh();  // the count is seen growing while the scan runs
 }
 
 void ShowMatchLimit(int seconds) {
-  ShadowBox(20, 19, 60, 22, 14, 4, BoxShadow::On);
-  SetColors(15, 4);
+  ShadowBox({20, 19, 60, 22}, PcColor::Yellow, PcColor::Red, BoxShadow::On);
+  SetColors(PcColor::White, PcColor::Red);
   CenterText(20, "MORE THAN 1000 MATCHES FOUND!!");
   CenterText(21, "PLEASE TRY ANOTHER SEARCH STRING!!");
   Bell();
   Pause(seconds);
-  BlankRows(19, 23, 14, 1);
+  BlankRows(19, 23, PcColor::Yellow, PcColor::Blue);
 }
 
 void ShowReadFailure(CatalogFile file) {
@@ -83,15 +97,17 @@ void ShowReadFailure(CatalogFile file) {
 std::string AskSearchText() {
   ResetMatchList();
   SearchText.clear();
-  DrawBox(3, 8, 78, 14, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  WriteAt(9, 21, "ENTER", 0, 7);
-  WriteAt(10, 18, "SEARCH FOR ?", 0, 7);
-  DrawBox(5, 11, 40, 13, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  WriteAt(12, 6, std::string(34, ' '), 0, 0);
-  return EditField(12, 6, 34, 15, 0, "");
+  DrawBox({3, 8, 78, 14}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  WriteAt(9, 21, "ENTER", PcColor::Black, PcColor::Grey);
+  WriteAt(10, 18, "SEARCH FOR ?", PcColor::Black, PcColor::Grey);
+  DrawBox({5, 11, 40, 13}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  WriteAt(12, 6, std::string(34, ' '), PcColor::Black, PcColor::Black);
+  return EditField(12, 6, 34, PcColor::White, PcColor::Black, "").TextWithUpMark();
 }
 
-void BlankPanel() { BlankRows(8, 15, 0, 1); }
+void BlankPanel() { BlankRows(8, 15, PcColor::Black, PcColor::Blue); }
+// Rows 15 to 25, where the file search shows its box and its list.
+void BlankBelowPanel() { BlankRows(15, 25, PcColor::Black, PcColor::Blue); }
 
 // True when the screen goes back to the main menu afterwards.
 bool RunDiskSearch() {
@@ -105,8 +121,8 @@ bool RunDiskSearch() {
       ShowReadFailure(CatalogFile::Disks);
       return false;
     case SearchEnd::NoMatches:
-      AlertBox(20, 20, 60, 22, "NO MATCHES WERE FOUND!!!", 3);
-      BlankRows(20, 23, 14, 1);
+      AlertBox({20, 20, 60, 22}, "NO MATCHES WERE FOUND!!!", 3);
+      BlankRows(20, 23, PcColor::Yellow, PcColor::Blue);
       BlankPanel();
       return true;
     case SearchEnd::Found:
@@ -117,9 +133,9 @@ bool RunDiskSearch() {
 }
 
 void RunFileSearch() {
-  BlankRows(15, 25, 0, 1);
-  DrawBox(20, 19, 60, 21, BoxMode::Raised, BoxShadow::On, BoxStyle::Double);
-  SetColors(0, 7);
+  BlankBelowPanel();
+  DrawBox({20, 19, 60, 21}, BoxMode::Raised, BoxShadow::On, BoxStyle::Double);
+  SetColors(PcColor::Black, PcColor::Grey);
   CenterText(20, "SEARCHING FOR FILES!!");
   ShowScanPanel();
   SearchResult result = FileSearch(DatabaseName, SearchText, ShowCount);
@@ -129,19 +145,19 @@ void RunFileSearch() {
       return;
     case SearchEnd::Failed:
       ShowReadFailure(CatalogFile::Files);
-      BlankRows(15, 25, 0, 1);
+      BlankBelowPanel();
       return;
     case SearchEnd::NoMatches:
-      AlertBox(20, 19, 60, 21, "NO MATCHES WERE FOUND!!", 3);
-      BlankRows(15, 25, 0, 1);
+      AlertBox({20, 19, 60, 21}, "NO MATCHES WERE FOUND!!", 3);
+      BlankBelowPanel();
       return;
     case SearchEnd::Found:
       break;
   }
   const auto found = static_cast<std::int32_t>(result.matches.size());
   for (std::int32_t i = 0; i < found; ++i) MatchList[static_cast<std::size_t>(i) + 1] = std::move(result.matches[i]);
-  ViewList(15, 3, 24, 78, 0, 7, MatchList, found);
-  BlankRows(15, 25, 0, 1);
+  ViewList({.frame = {3, 15, 78, 24}}, MatchList, found);
+  BlankBelowPanel();
 }
 
 }  // namespace

@@ -6,12 +6,10 @@
 
 namespace calvo {
 
-void ViewList(int top, int left, int bottom, int right, int foreground, int background,
-              std::span<const std::string> list, std::int32_t count) {
-  SetColors(14, 1);
+void ViewList(const ListBox& box, std::span<const std::string> list, std::int32_t count) {
+  SetColors(PcColor::Yellow, PcColor::Blue);
   CenterText(25, "TO EXIT PRESS <ESC> KEY!!");
-  DrawBox(left, top, right, bottom, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
-  ListBox box{top, left, bottom, right, foreground, background};
+  DrawBox(box.frame, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   ListPage page = FirstPage(count, box.PageSize());
   DrawListPage(box, page, list);
   PageUntilKey(box, page, list, "\x1b");

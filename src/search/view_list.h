@@ -6,15 +6,15 @@
 #include <span>
 #include <string>
 
+#include "screen/list_pager.h"
+
 namespace calvo {
 
-// Shows elements 1 to count of list (element 0 is never shown) in the box
-// from (left, top) to (right, bottom), one a row from column left + 2, the
-// bar on the first, in foreground on background (the bar the other way
-// round), with "TO EXIT PRESS <ESC> KEY!!" on row 25. Returns on ESC;
+// Shows elements 1 to count of list (element 0 is never shown) in the list
+// box, one a row from column left + 2, the bar on the first, in the box's
+// colours (the bar the other way round), with "TO EXIT PRESS <ESC> KEY!!" on row 25. Returns on ESC;
 // ENTER and every other key are ignored. The box and the bottom line stay
 // on the screen for the caller to clear.
-void ViewList(int top, int left, int bottom, int right, int foreground, int background,
-              std::span<const std::string> list, std::int32_t count);
+void ViewList(const ListBox& box, std::span<const std::string> list, std::int32_t count);
 
 }  // namespace calvo

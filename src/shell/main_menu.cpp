@@ -17,8 +17,11 @@ namespace {
 // chooses it on its middle row, between the edges.
 constexpr Button MenuButton(char key, int top, const char* label, const char* pressed,
                             int seconds) {
-  return Button{key, {22, top, 58, top + 2}, {top + 1, 23, top + 1, 57},
-                {{{top + 1, CenteredLabel, label, pressed}}}, seconds};
+  return Button{.key = key,
+                .box = {22, top, 58, top + 2},
+                .zone = {23, top + 1, 57, top + 1},
+                .labels = {{{.at = {top + 1, CenteredLabel}, .text = label, .pressedText = pressed}}},
+                .pressSeconds = seconds};
 }
 
 constexpr Button Buttons[] = {
@@ -52,11 +55,11 @@ const MenuAction& ActionOf(char key) {
 }
 
 void DrawMenu() {
-  DrawBox(20, 9, 60, 25, BoxMode::Raised, BoxShadow::On, BoxStyle::Single);
+  DrawBox({20, 9, 60, 25}, BoxMode::Raised, BoxShadow::On, BoxStyle::Single);
   DrawButtons(Buttons);
 }
 
-void ClearWorkArea() { BlankRows(8, 25, 14, 1); }
+void ClearWorkArea() { BlankRows(8, 25, PcColor::Yellow, PcColor::Blue); }
 
 }  // namespace
 

@@ -32,7 +32,7 @@ void RunInteractive() {
   CurrentSetPart.clear();
   CurrentSetTotal.clear();
   MouseReset();
-  MouseRange(1, 1, 25, 79);
+  MouseRange({.left = 1, .top = 1, .right = 79, .bottom = 25});
   DrawTitle();
   MainMenu();
   ExitSequence();
@@ -41,12 +41,12 @@ void RunInteractive() {
 void ExitSequence() {
   MouseHide();
   SetScrollRegion(1, ScreenRows);  // the whole screen, whatever a screen left set
-  SetColors(14, 1);
+  SetColors(PcColor::Yellow, PcColor::Blue);
   ClearScreen();
   DrawTitle();
-  BlankRows(10, 24, 14, 1);
+  BlankRows(10, 24, PcColor::Yellow, PcColor::Blue);
   Locate(24, 1);
-  SetColors(7, 1);
+  SetColors(PcColor::Grey, PcColor::Blue);
 }
 
 }  // namespace calvo

@@ -22,7 +22,7 @@ constexpr int FirstListRow = 17, LastListRow = 22, TextColumn = 8;
 class BrowserTest : public AcquireTest {
  protected:
   // The box of the SCAN button.
-  std::string Browse(const std::string& path) { return BrowseDirectory(16, 6, 23, 78, 0, 7, path); }
+  std::string Browse(const std::string& path) { return BrowseDirectory({.frame = {6, 16, 78, 23}}, path); }
 
   // The names on the six list rows ("" for an empty row).
   std::vector<std::string> ShownNames() {
@@ -59,7 +59,7 @@ class ThirteenFiles : public BrowserTest {
 };
 
 TEST_F(ThirteenFiles, FirstPageIsSortedWithTheBarOnTop) {
-  BlankRows(1, 25, 14, 1);
+  BlankRows(1, 25, PcColor::Yellow, PcColor::Blue);
   platform.Key(KeyEscape);
   EXPECT_EQ(Browse("A:\\*.*"), "");
   EXPECT_EQ(ShownNames(), Names(1, 6));
@@ -214,7 +214,7 @@ TEST_F(BrowserTest, WorkingShowsOnTheTopBorderWhileTheNextDirectoryIsRead) {
   for (const auto& shot : platform.snapshots) {
     const Cell* row16 = shot.screen.cells[15];
     if (row16[36].ch != 'W' || row16[42].ch != 'G') continue;
-    for (int c = 36; c < 43; ++c) EXPECT_EQ(row16[c].attr, MakeAttr(0, 7)) << c;
+    for (int c = 36; c < 43; ++c) EXPECT_EQ(row16[c].attr, MakeAttr(PcColor::Black, PcColor::Grey)) << c;
   }
   EXPECT_TRUE(watcher.Showed("NO FILES WERE FOUND ON THE DISK!!!", 21));
 }

@@ -146,7 +146,7 @@ TEST_F(ReadDirEntryTest, NoMatchGivesEmptyTextWithoutTheBox) {
 
 TEST_F(ReadDirEntryTest, EmptyDriveShowsTheErrorBox) {
   ::unsetenv("CALVODIR_DRIVE_A");
-  BlankRows(1, 25, 14, 1);
+  BlankRows(1, 25, PcColor::Yellow, PcColor::Blue);
   EXPECT_EQ(ReadDirEntry("A:*.*"), "");
   ASSERT_EQ(watcher.alerts, std::vector<std::string>{"ERROR READING DIRECTORY!!!"});
   // The box stays for the caller to draw over.

@@ -62,7 +62,7 @@ class EditFieldResultTest : public ScreenTest, public ::testing::WithParamInterf
 TEST_P(EditFieldResultTest, Returns) {
   const EditCase& c = GetParam();
   Play(platform, c.keys);
-  EXPECT_EQ(EditField(5, 10, c.width, 15, 0, c.initial), c.result);
+  EXPECT_EQ(EditField(5, 10, c.width, PcColor::White, PcColor::Black, c.initial).TextWithUpMark(), c.result);
   EXPECT_TRUE(platform.ScriptDone());
 }
 
@@ -96,17 +96,48 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"LongerBackspaceToWidth", 3, "ABCD", Backspace, "ABC"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// How the field ended comes back beside the text as typed; only the text
+// kept for the screens carries the Up arrow's mark. A mark typed as a
+// character is text, and the field still ended by Enter.
+TEST(EditFieldEnd, EachEndIsReportedBesideTheTextAsTyped) {
+  struct Case {
+    const char* what;
+    int width;
+    std::string initial;
+    Presses keys;
+    std::string text;
+    FieldEnd end;
+  } cases[] = {
+      {"enter", 5, "", Typed("AB") + Enter, "AB", FieldEnd::Enter},
+      {"escape", 5, "", Typed("AB") + Escape, "AB", FieldEnd::Escape},
+      {"up", 5, "", Typed("AB") + Up, "AB", FieldEnd::Up},
+      {"up on a longer text", 3, "ABCDE", Up, "ABCDE", FieldEnd::Up},
+      {"filled up", 2, "", Typed("AB"), "AB", FieldEnd::Full},
+      {"full, then an extended key", 3, "ABC", Down, "ABC", FieldEnd::Full},
+      {"a typed mark", 5, "", Typed("AB^") + Enter, "AB^", FieldEnd::Enter},
+  };
+  for (const Case& c : cases) {
+    HeadlessSession fresh;
+    Play(fresh.platform(), c.keys);
+    EditedField edited = EditField(5, 10, c.width, PcColor::White, PcColor::Black, c.initial);
+    EXPECT_EQ(edited.text, c.text) << c.what;
+    EXPECT_EQ(edited.end, c.end) << c.what;
+    EXPECT_EQ(edited.TextWithUpMark(), c.end == FieldEnd::Up ? c.text + "^" : c.text) << c.what;
+  }
+}
+
 class EditFieldScreenTest : public ScreenTest {
  protected:
   // Edits until the script runs dry, leaving the field as it was then.
   void EditUntilItWaits(int row, int column, int width, std::string initial) {
     platform.SetIdleLimit(200);
-    EXPECT_THROW(EditField(row, column, width, 15, 0, std::move(initial)), ScriptExhausted);
+    EXPECT_THROW(EditField(row, column, width, PcColor::White, PcColor::Black, std::move(initial)),
+                 ScriptExhausted);
   }
 };
 
 TEST_F(EditFieldScreenTest, PaintsTheFieldAndTheBlinkingBlock) {
-  WriteAt(5, 1, std::string(80, '.'), 7, 1);
+  WriteAt(5, 1, std::string(80, '.'), PcColor::Grey, PcColor::Blue);
   EditUntilItWaits(5, 10, 6, "AB");
   EXPECT_TRUE(TextAt(5, 9, ".AB\xDB   ."));
   EXPECT_TRUE(ColorsAt(5, 10, 2, 15, 0));
@@ -124,7 +155,7 @@ TEST_F(EditFieldScreenTest, BackspaceLeavesTheBlockAndABlank) {
 TEST_F(EditFieldScreenTest, EnterEscapeAndUpRemoveTheBlock) {
   for (const Presses& end : {Enter, Escape, Up}) {
     Play(platform, Typed("AB") + end);
-    EXPECT_EQ(EditField(5, 10, 5, 14, 0, "").substr(0, 2), "AB");
+    EXPECT_EQ(EditField(5, 10, 5, PcColor::Yellow, PcColor::Black, "").TextWithUpMark().substr(0, 2), "AB");
     EXPECT_TRUE(TextAt(5, 10, "AB   "));
     EXPECT_TRUE(ColorsAt(5, 10, 5, 14, 0));
     EXPECT_FALSE(BlinkAt(5, 12));
@@ -132,9 +163,9 @@ TEST_F(EditFieldScreenTest, EnterEscapeAndUpRemoveTheBlock) {
 }
 
 TEST_F(EditFieldScreenTest, FullFieldDrawsNoBlock) {
-  WriteAt(5, 13, "*", 7, 1);
+  WriteAt(5, 13, "*", PcColor::Grey, PcColor::Blue);
   platform.Keys("ABC");
-  EXPECT_EQ(EditField(5, 10, 3, 15, 0, ""), "ABC");
+  EXPECT_EQ(EditField(5, 10, 3, PcColor::White, PcColor::Black, "").TextWithUpMark(), "ABC");
   EXPECT_TRUE(TextAt(5, 10, "ABC*"));
   EXPECT_TRUE(ColorsAt(5, 13, 1, 7, 1));
 }
@@ -151,9 +182,9 @@ TEST_F(EditFieldScreenTest, LongerInitialTextIsShownInFull) {
 }
 
 TEST_F(EditFieldScreenTest, NothingWrapsPastTheLastColumn) {
-  WriteAt(6, 1, "*", 7, 1);
+  WriteAt(6, 1, "*", PcColor::Grey, PcColor::Blue);
   platform.Keys("\b\r");
-  EXPECT_EQ(EditField(5, 78, 3, 15, 0, "ABC"), "AB");
+  EXPECT_EQ(EditField(5, 78, 3, PcColor::White, PcColor::Black, "ABC").TextWithUpMark(), "AB");
   EXPECT_TRUE(TextAt(5, 78, "AB "));
   EXPECT_TRUE(TextAt(6, 1, "*"));
   EXPECT_TRUE(ColorsAt(6, 1, 1, 7, 1));
@@ -165,7 +196,7 @@ TEST_F(EditFieldScreenTest, HidesThePointerAndRunsTheClock) {
   ASSERT_TRUE(MousePointerShown());
   platform.Wait(2000);
   platform.Key(13);
-  EXPECT_EQ(EditField(5, 10, 5, 15, 0, ""), "");
+  EXPECT_EQ(EditField(5, 10, 5, PcColor::White, PcColor::Black, "").TextWithUpMark(), "");
   EXPECT_FALSE(MousePointerShown());
   EXPECT_TRUE(TextAt(3, 65, "10:30:02am"));
 }

@@ -37,7 +37,7 @@ class OpenDatabaseTest : public ScreenTest {
 
   void SetUp() override {
     // The caller has the work area cleared to yellow on blue.
-    BlankRows(8, 25, 14, 1);
+    BlankRows(8, 25, PcColor::Yellow, PcColor::Blue);
   }
 
   // Runs the dialog until the script is used up while it still waits, so

@@ -219,7 +219,7 @@ TEST_F(PrintMenuTest, KeysTypedDuringAPressAreLeftForTheNextScreen) {
   EXPECT_GE(platform.ElapsedMilliseconds(), 1100);
   EXPECT_LE(platform.ElapsedMilliseconds(), 1400);
   EXPECT_TRUE(platform.InputDone());
-  EXPECT_EQ(UpperKey(), "Q");
+  EXPECT_EQ(UpperKey(), KeyEvent::Char('Q'));
 }
 
 TEST_F(PrintMenuTest, NoCatalogueOpenAsksForOneAndAnEmptyNameReturns) {

@@ -1,6 +1,7 @@
 // The button of every screen and the one wait for a choice.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,24 @@ namespace {
 // A panel button with a two-line label whose second line loses its
 // trailing blank once pressed, and a centred one with its own pressed text.
 constexpr Button Buttons[] = {
-    {'F', {50, 10, 62, 13}, {11, 51, 12, 61},
-     {{{11, 52, "   ADD"}, {12, 52, "TO <F>ILE ", "TO <F>ILE", "TO <F>ILE"}}}},
-    {'O', {22, 16, 58, 18}, {17, 23, 17, 57},
-     {{{17, CenteredLabel, "<O>PEN FILE", " <O>PEN FILE"}}}, 2},
-    {'M', {65, 10, 76, 13}, {11, 66, 12, 75},
-     {{{11, 67, " <M>AIN"}, {12, 67, "  MENU"}}}, 1, KeyEscape},
+    {.key = 'F',
+     .box = {50, 10, 62, 13},
+     .zone = {51, 11, 61, 12},
+     .labels = {{{.at = {11, 52}, .text = "   ADD"},
+                 {.at = {12, 52},
+                  .text = "TO <F>ILE ",
+                  .pressedText = "TO <F>ILE",
+                  .textAfterPress = "TO <F>ILE"}}}},
+    {.key = 'O',
+     .box = {22, 16, 58, 18},
+     .zone = {23, 17, 57, 17},
+     .labels = {{{.at = {17, CenteredLabel}, .text = "<O>PEN FILE", .pressedText = " <O>PEN FILE"}}},
+     .pressSeconds = 2},
+    {.key = 'M',
+     .box = {65, 10, 76, 13},
+     .zone = {66, 11, 75, 12},
+     .labels = {{{.at = {11, 67}, .text = " <M>AIN"}, {.at = {12, 67}, .text = "  MENU"}}},
+     .otherKey = KeyEscape},
 };
 const Button& Add = Buttons[0];
 const Button& Open = Buttons[1];
@@ -35,7 +48,7 @@ bool Sunken(const Button& b) {
 using ButtonTest = ScreenTest;
 
 TEST_F(ButtonTest, RaisedSunkenAndRaisedAgain) {
-  BlankRows(8, 25, 14, 1);
+  BlankRows(8, 25, PcColor::Yellow, PcColor::Blue);
   DrawButtons(Buttons);
   EXPECT_TRUE(TextAt(10, 50, "\xC9\xCD"));
   EXPECT_TRUE(ColorsAt(10, 50, 1, 15, 7));  // raised: light top-left
@@ -65,25 +78,31 @@ TEST_F(ButtonTest, RaisedSunkenAndRaisedAgain) {
 
 // The same button whose press leaves the key that ends it, and one whose
 // press no key ends.
-constexpr Button Leaving = {'L', {5, 10, 17, 12}, {11, 6, 11, 16}, {{{11, 7, "<L>EAVE"}}}, 1, 0,
-                            PauseKeys::EndAndLeave};
-constexpr Button Ignoring = {'I', {5, 10, 17, 12}, {11, 6, 11, 16}, {{{11, 7, "<I>GNORE"}}}, 1, 0,
-                             PauseKeys::Ignore};
+constexpr Button Leaving = {.key = 'L',
+                            .box = {5, 10, 17, 12},
+                            .zone = {6, 11, 16, 11},
+                            .labels = {{{.at = {11, 7}, .text = "<L>EAVE"}}},
+                            .pressKeys = PauseKeys::EndAndLeave};
+constexpr Button Ignoring = {.key = 'I',
+                             .box = {5, 10, 17, 12},
+                             .zone = {6, 11, 16, 11},
+                             .labels = {{{.at = {11, 7}, .text = "<I>GNORE"}}},
+                             .pressKeys = PauseKeys::Ignore};
 
 TEST_F(ButtonTest, PressLastsItsSecondsAndTreatsKeysAsItsButtonSays) {
   struct Case {
     const Button* button;
     const char* typed;  // 200 ms into the press; an F1 after it
     long long atLeast, atMost;
-    std::vector<std::string> unread;  // what the next screen reads, in order
+    std::vector<std::optional<KeyEvent>> unread;  // what the next screen reads, in order
   } cases[] = {
       {&Add, "", 900, 1000, {}},
       {&Open, "", 1900, 2000, {}},
       // The key that ends the press is taken; the next one is still there.
-      {&Open, "xy", 200, 300, {"Y", ExtendedKey(ScanF1)}},
-      {&Leaving, "xy", 200, 300, {"X", "Y", ExtendedKey(ScanF1)}},
+      {&Open, "xy", 200, 300, {KeyEvent::Char('Y'), KeyEvent::Extended(ScanF1)}},
+      {&Leaving, "xy", 200, 300, {KeyEvent::Char('X'), KeyEvent::Char('Y'), KeyEvent::Extended(ScanF1)}},
       // Keys go on being read and kept, in order, and the press runs on.
-      {&Ignoring, "xy", 900, 1000, {"X", "Y", ExtendedKey(ScanF1)}},
+      {&Ignoring, "xy", 900, 1000, {KeyEvent::Char('X'), KeyEvent::Char('Y'), KeyEvent::Extended(ScanF1)}},
   };
   for (const Case& c : cases) {
     HeadlessSession fresh;
@@ -98,7 +117,7 @@ TEST_F(ButtonTest, PressLastsItsSecondsAndTreatsKeysAsItsButtonSays) {
     EXPECT_GE(p.ElapsedMilliseconds(), c.atLeast) << c.button->key;
     EXPECT_LE(p.ElapsedMilliseconds(), c.atMost) << c.button->key;
     EXPECT_FALSE(Sunken(*c.button));
-    std::vector<std::string> unread;
+    std::vector<std::optional<KeyEvent>> unread;
     for (std::size_t i = 0; i < c.unread.size(); ++i) unread.push_back(UpperKey());
     EXPECT_EQ(unread, c.unread) << c.button->key;
     EXPECT_TRUE(p.InputDone()) << c.button->key;
@@ -113,7 +132,7 @@ TEST_F(ButtonTest, KeysKeptDuringAPressAreBoundedAndBelongToTheirKeyboard) {
   platform.Keys("abcdefghijklmnopqrst");  // 20 keys
   PressButton(Ignoring);
   std::string kept;
-  for (int i = 0; i < TypeAheadKeys; ++i) kept += UpperKey();
+  for (int i = 0; i < TypeAheadKeys; ++i) kept += UpperKey().value_or(KeyEvent{}).Character();
   EXPECT_EQ(kept, "ABCDEFGHIJKLMNO");
   EXPECT_TRUE(platform.InputDone());
 
@@ -121,7 +140,7 @@ TEST_F(ButtonTest, KeysKeptDuringAPressAreBoundedAndBelongToTheirKeyboard) {
   PressButton(Ignoring);  // leaves Q unread
   HeadlessSession next;
   next.platform().Keys("z");
-  EXPECT_EQ(InKey(), "z");
+  EXPECT_EQ(InKey(), KeyEvent::Char('z'));
 }
 
 struct ChoiceCase {

@@ -23,7 +23,7 @@ std::string Chars(std::initializer_list<int> codes) {
 using KitTest = ScreenTest;
 
 TEST_F(KitTest, RaisedBoxHasLightTopLeftAndDarkBottomRight) {
-  DrawBox(10, 5, 14, 8, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+  DrawBox({10, 5, 14, 8}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   EXPECT_TRUE(TextAt(5, 10, Chars({0xDA, 0xC4, 0xC4, 0xC4, 0xBF})));
   EXPECT_TRUE(TextAt(6, 10, Chars({0xB3, ' ', ' ', ' ', 0xB3})));
   EXPECT_TRUE(TextAt(8, 10, Chars({0xC0, 0xC4, 0xC4, 0xC4, 0xD9})));
@@ -39,7 +39,7 @@ TEST_F(KitTest, RaisedBoxHasLightTopLeftAndDarkBottomRight) {
 }
 
 TEST_F(KitTest, SunkenDoubleBoxSwapsEdgesAndLeavesWhiteOnGrey) {
-  DrawBox(10, 5, 14, 7, BoxMode::Sunken, BoxShadow::Off, BoxStyle::Double);
+  DrawBox({10, 5, 14, 7}, BoxMode::Sunken, BoxShadow::Off, BoxStyle::Double);
   EXPECT_TRUE(TextAt(5, 10, Chars({0xC9, 0xCD, 0xCD, 0xCD, 0xBB})));
   EXPECT_TRUE(TextAt(7, 10, Chars({0xC8, 0xCD, 0xCD, 0xCD, 0xBC})));
   EXPECT_TRUE(ColorsAt(5, 10, 4, 0, 7));
@@ -48,11 +48,11 @@ TEST_F(KitTest, SunkenDoubleBoxSwapsEdgesAndLeavesWhiteOnGrey) {
 }
 
 TEST_F(KitTest, RaisedRedrawRestoresSunkenBoxCompletely) {
-  DrawBox(22, 10, 58, 12, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
+  DrawBox({22, 10, 58, 12}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   ScreenState raised = Screen;
-  DrawBox(22, 10, 58, 12, BoxMode::Sunken, BoxShadow::Off, BoxStyle::Double);
-  WriteAt(11, 30, "TEXT", 0, 7);
-  DrawBox(22, 10, 58, 12, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
+  DrawBox({22, 10, 58, 12}, BoxMode::Sunken, BoxShadow::Off, BoxStyle::Double);
+  WriteAt(11, 30, "TEXT", PcColor::Black, PcColor::Grey);
+  DrawBox({22, 10, 58, 12}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   for (int r = 10; r <= 12; ++r)
     for (int c = 22; c <= 58; ++c) {
       EXPECT_EQ(Screen.cells[r - 1][c - 1].ch, raised.cells[r - 1][c - 1].ch);
@@ -74,11 +74,11 @@ TEST_P(BoxRangeTest, BothBoxRoutinesFollowTheRangeRules) {
   const RangeCase& c = GetParam();
   for (int routine = 0; routine < 2; ++routine) {
     ResetScreen();
-    BlankRows(1, 25, 14, 1);
+    BlankRows(1, 25, PcColor::Yellow, PcColor::Blue);
     if (routine == 0)
-      DrawBox(c.left, c.top, c.right, c.bottom, BoxMode::Raised, c.shadow, BoxStyle::Single);
+      DrawBox({c.left, c.top, c.right, c.bottom}, BoxMode::Raised, c.shadow, BoxStyle::Single);
     else
-      ShadowBox(c.left, c.top, c.right, c.bottom, 14, 4, c.shadow);
+      ShadowBox({c.left, c.top, c.right, c.bottom}, PcColor::Yellow, PcColor::Red, c.shadow);
     bool drawn = c.left >= 1 && c.top >= 1 && CellChar(c.top, c.left) != ' ';
     EXPECT_EQ(drawn, c.drawn) << c.what << (routine ? " (ShadowBox)" : " (DrawBox)");
     if (!c.drawn) continue;
@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return CaseNameOf(param.param.what); });
 
 TEST_F(KitTest, ShadowAt78And24FillsColumns79And80AndRow25) {
-  BlankRows(1, 25, 14, 1);
-  ShadowBox(60, 20, 78, 24, 14, 4, BoxShadow::On);
+  BlankRows(1, 25, PcColor::Yellow, PcColor::Blue);
+  ShadowBox({60, 20, 78, 24}, PcColor::Yellow, PcColor::Red, BoxShadow::On);
   for (int r = 21; r <= 24; ++r) EXPECT_TRUE(ColorsAt(r, 79, 2, 6, 0)) << r;
   EXPECT_TRUE(ColorsAt(25, 61, 20, 6, 0));
   EXPECT_TRUE(ColorsAt(25, 60, 1, 14, 1));  // left of the shadow stays
@@ -113,8 +113,8 @@ TEST_F(KitTest, ShadowAt78And24FillsColumns79And80AndRow25) {
 }
 
 TEST_F(KitTest, ShadowKeepsCharactersAndBlinkAndDimsTheirColour) {
-  WriteAt(10, 30, "AB", 14, 1);
-  WriteAt(10, 32, "C", 31, 2);  // blinking bright white on green
+  WriteAt(10, 30, "AB", PcColor::Yellow, PcColor::Blue);
+  WriteAt(10, 32, "C", Blinking(PcColor::White), PcColor::Green);  // blinking bright white on green
   ShadeCell(10, 30);
   ShadeCell(10, 32);
   EXPECT_EQ(CellChar(10, 30), 'A');
@@ -124,7 +124,7 @@ TEST_F(KitTest, ShadowKeepsCharactersAndBlinkAndDimsTheirColour) {
 }
 
 TEST_F(KitTest, ShadowBoxDrawsDoubleLineInCallerColoursAndLeavesThem) {
-  ShadowBox(20, 20, 60, 22, 14, 4, BoxShadow::On);
+  ShadowBox({20, 20, 60, 22}, PcColor::Yellow, PcColor::Red, BoxShadow::On);
   EXPECT_TRUE(TextAt(20, 20, Chars({0xC9, 0xCD})));
   EXPECT_TRUE(TextAt(21, 20, Chars({0xBA, ' '})));
   EXPECT_TRUE(TextAt(21, 60, Chars({0xBA})));
@@ -142,7 +142,7 @@ TEST(CenterColumnTest, FollowsTheColumnTableHalfToEven) {
 }
 
 TEST_F(KitTest, CenterTextEmptyMovesCursorOnlyAndEightyFillsRow) {
-  SetColors(14, 1);
+  SetColors(PcColor::Yellow, PcColor::Blue);
   CenterText(5, "");
   EXPECT_EQ(Screen.cursorColumn, 40);
   EXPECT_EQ(ScreenRowText(5), std::string(80, ' '));
@@ -208,14 +208,14 @@ TEST_F(KitTest, WaitKeyWithNothingScriptedFailsInsteadOfHanging) {
 }
 
 TEST_F(KitTest, ClearBottomLineBlanksRow25InYellowOnBlue) {
-  WriteAt(25, 1, "HINT", 0, 7);
+  WriteAt(25, 1, "HINT", PcColor::Black, PcColor::Grey);
   ClearBottomLine();
   EXPECT_EQ(ScreenRowText(25), std::string(80, ' '));
   EXPECT_TRUE(ColorsAt(25, 1, 80, 14, 1));
 }
 
 TEST_F(KitTest, WritingFollowsTheScreenOperations) {
-  SetColors(14, 1);
+  SetColors(PcColor::Yellow, PcColor::Blue);
   Locate(25, 75);
   WriteText("ABCDEF");  // fills the last cell without scrolling
   EXPECT_TRUE(TextAt(25, 75, "ABCDEF"));
@@ -230,11 +230,11 @@ TEST_F(KitTest, WritingFollowsTheScreenOperations) {
 }
 
 TEST_F(KitTest, LineEndsAndClearsStayInsideTheScrollingRegion) {
-  BlankRows(1, 25, 14, 1);
-  WriteAt(7, 1, "BANNER", 0, 7);
-  WriteAt(8, 1, "FIRST", 14, 1);
+  BlankRows(1, 25, PcColor::Yellow, PcColor::Blue);
+  WriteAt(7, 1, "BANNER", PcColor::Black, PcColor::Grey);
+  WriteAt(8, 1, "FIRST", PcColor::Yellow, PcColor::Blue);
   SetScrollRegion(8, 25);
-  SetColors(15, 4);
+  SetColors(PcColor::White, PcColor::Red);
   Locate(25, 1);
   WriteLine("LAST");  // scrolls rows 8 to 25 only
   EXPECT_TRUE(TextAt(7, 1, "BANNER"));
@@ -251,7 +251,7 @@ TEST_F(KitTest, LineEndsAndClearsStayInsideTheScrollingRegion) {
   EXPECT_TRUE(TextAt(25, 1, "B"));
   EXPECT_TRUE(TextAt(23, 1, "LAST"));
 
-  SetColors(14, 1);
+  SetColors(PcColor::Yellow, PcColor::Blue);
   ClearScreen();
   EXPECT_TRUE(TextAt(7, 1, "BANNER"));
   for (int row = 8; row <= 25; ++row) EXPECT_TRUE(ColorsAt(row, 1, 80, 14, 1)) << row;
@@ -261,8 +261,8 @@ TEST_F(KitTest, LineEndsAndClearsStayInsideTheScrollingRegion) {
 }
 
 TEST_F(KitTest, BlankingRowsToTheLastCellDoesNotScroll) {
-  WriteAt(7, 1, "KEEP", 0, 7);
-  BlankRows(8, 25, 14, 1);
+  WriteAt(7, 1, "KEEP", PcColor::Black, PcColor::Grey);
+  BlankRows(8, 25, PcColor::Yellow, PcColor::Blue);
   EXPECT_TRUE(TextAt(7, 1, "KEEP"));
   EXPECT_TRUE(ColorsAt(25, 1, 80, 14, 1));
 }

@@ -67,13 +67,13 @@ TEST_P(PageMoveTest, MovesByTheRules) {
 INSTANTIATE_TEST_SUITE_P(Table, PageMoveTest, ::testing::ValuesIn(MoveCases));
 
 TEST(PageMoveForKey, OnlyTheFourExtendedKeysMove) {
-  EXPECT_EQ(PageMoveForKey(ExtendedKey(ScanUp)), PageMove::Up);
-  EXPECT_EQ(PageMoveForKey(ExtendedKey(ScanDown)), PageMove::Down);
-  EXPECT_EQ(PageMoveForKey(ExtendedKey(ScanPageUp)), PageMove::PageUp);
-  EXPECT_EQ(PageMoveForKey(ExtendedKey(ScanPageDown)), PageMove::PageDown);
-  EXPECT_FALSE(PageMoveForKey("H"));  // the scan code of Up as a plain key
-  EXPECT_FALSE(PageMoveForKey(ExtendedKey(ScanHome)));
-  EXPECT_FALSE(PageMoveForKey("\r"));
+  EXPECT_EQ(PageMoveForKey(KeyEvent::Extended(ScanUp)), PageMove::Up);
+  EXPECT_EQ(PageMoveForKey(KeyEvent::Extended(ScanDown)), PageMove::Down);
+  EXPECT_EQ(PageMoveForKey(KeyEvent::Extended(ScanPageUp)), PageMove::PageUp);
+  EXPECT_EQ(PageMoveForKey(KeyEvent::Extended(ScanPageDown)), PageMove::PageDown);
+  EXPECT_FALSE(PageMoveForKey(KeyEvent::Char('H')));  // the scan code of Up as a plain key
+  EXPECT_FALSE(PageMoveForKey(KeyEvent::Extended(ScanHome)));
+  EXPECT_FALSE(PageMoveForKey(KeyEvent::Char('\r')));
 }
 
 std::vector<std::string> Lines(int count) {
@@ -84,10 +84,10 @@ std::vector<std::string> Lines(int count) {
 
 class ListPageTest : public ScreenTest {
  protected:
-  const ListBox box{16, 3, 23, 78, 0, 7};  // rows 17 to 22, text from column 5
+  const ListBox box{{3, 16, 78, 23}, PcColor::Black, PcColor::Grey};  // rows 17 to 22, text from column 5
   void DrawFrame() {
-    BlankRows(8, 25, 14, 1);
-    DrawBox(box.left, box.top, box.right, box.bottom, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
+    BlankRows(8, 25, PcColor::Yellow, PcColor::Blue);
+    DrawBox(box.frame, BoxMode::Raised, BoxShadow::Off, BoxStyle::Single);
   }
 };
 
@@ -124,7 +124,7 @@ TEST_F(ListPageTest, KeysMoveAndRedrawUntilAnExitKey) {
   platform.ExtendedKey(ScanHome);
   platform.Wait(1500);
   platform.Key(KeyEscape);
-  EXPECT_EQ(PageUntilKey(box, page, lines, "\x1b"), "\x1b");
+  EXPECT_EQ(PageUntilKey(box, page, lines, "\x1b"), KeyEvent::Char(KeyEscape));
   EXPECT_EQ(page.top, 7);
   EXPECT_EQ(page.highlight, 8);
   EXPECT_TRUE(TextAt(17, 5, "LINE 7 "));

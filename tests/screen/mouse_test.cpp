@@ -50,7 +50,7 @@ TEST(MousePixelToCellTest, AddsOneThenRoundsHalfToEven) {
 TEST_F(MouseTest, ReportsCellsAndButtonsWithinTheRange) {
   MouseReset();
   ASSERT_TRUE(MousePresent);
-  MouseRange(1, 1, 25, 79);
+  MouseRange({.left = 1, .top = 1, .right = 79, .bottom = 25});
   struct Case {
     int row, column;
     bool left, right;

@@ -96,12 +96,12 @@ TEST_F(CommandLineScreenTest, DisksShowTwoLinesEachThenTheEndAndTheBanner) {
                               }));
   EXPECT_EQ(Trimmed(RowText(end, 13)), "");
   EXPECT_EQ(Trimmed(RowText(end, 25)), std::string(32, ' ') + "End of search!");
-  EXPECT_EQ(end.cells[7][0].attr, MakeAttr(15, 4));    // header bar, whole row
-  EXPECT_EQ(end.cells[7][79].attr, MakeAttr(15, 4));
-  EXPECT_EQ(end.cells[8][0].attr, MakeAttr(7, 1));     // DiskNo
-  EXPECT_EQ(end.cells[8][9].attr, MakeAttr(7, 1));     // DISK NAME
-  EXPECT_EQ(end.cells[8][6].attr, MakeAttr(14, 1));    // between them, as cleared
-  EXPECT_EQ(end.cells[24][40].attr, MakeAttr(15, 4));  // end bar
+  EXPECT_EQ(end.cells[7][0].attr, MakeAttr(PcColor::White, PcColor::Red));    // header bar, whole row
+  EXPECT_EQ(end.cells[7][79].attr, MakeAttr(PcColor::White, PcColor::Red));
+  EXPECT_EQ(end.cells[8][0].attr, MakeAttr(PcColor::Grey, PcColor::Blue));     // DiskNo
+  EXPECT_EQ(end.cells[8][9].attr, MakeAttr(PcColor::Grey, PcColor::Blue));     // DISK NAME
+  EXPECT_EQ(end.cells[8][6].attr, MakeAttr(PcColor::Yellow, PcColor::Blue));    // between them, as cleared
+  EXPECT_EQ(end.cells[24][40].attr, MakeAttr(PcColor::White, PcColor::Red));  // end bar
 
   // After the key: the banner alone on a blue screen, the cursor on row 24.
   EXPECT_NE(ScreenRowText(2).find("Calvorenthe  Directory"), std::string::npos);
@@ -132,7 +132,7 @@ TEST_F(CommandLineScreenTest, NineDisksMakeAPageOfEightAndOneMore) {
   const ScreenCells& second = waits[1];
   EXPECT_EQ(Trimmed(RowText(second, 9)).substr(0, 23), "00009    DISK NAME  : D");
   for (int row = 11; row <= 24; ++row) EXPECT_EQ(Trimmed(RowText(second, row)), "") << row;
-  EXPECT_EQ(second.cells[10][0].attr, MakeAttr(7, 1)) << "the region is cleared in 7 on 1";
+  EXPECT_EQ(second.cells[10][0].attr, MakeAttr(PcColor::Grey, PcColor::Blue)) << "the region is cleared in 7 on 1";
   EXPECT_EQ(Trimmed(RowText(second, 8)), std::string(27, ' ') + "Searching For << DISK >>");
   EXPECT_EQ(Trimmed(RowText(second, 25)), std::string(32, ' ') + "End of search!");
 }
@@ -152,7 +152,7 @@ TEST_F(CommandLineScreenTest, SixteenFileLinesPageThenEndOnAnEmptyRegion) {
     std::string expected = "   " + EntryFor("FILE" + std::to_string(row - 8) + ".TXT") + "   1";
     EXPECT_EQ(Trimmed(RowText(full, row)), expected) << row;
   }
-  EXPECT_EQ(full.cells[8][3].attr, MakeAttr(7, 1));
+  EXPECT_EQ(full.cells[8][3].attr, MakeAttr(PcColor::Grey, PcColor::Blue));
   EXPECT_NE(RowText(full, 25).find("Press any key to continue"), std::string::npos);
   const ScreenCells& after = waits[1];
   for (int row = 9; row <= 24; ++row) EXPECT_EQ(Trimmed(RowText(after, row)), "") << row;

@@ -24,7 +24,7 @@ class ViewListTest : public SearchTest {
  protected:
   // The file-search box: rows 16 to 23 inside, text from column 5.
   void View(const std::vector<std::string>& lines, std::int32_t count) {
-    ASSERT_NO_THROW(ViewList(15, 3, 24, 78, 0, 7, lines, count)) << Dump();
+    ASSERT_NO_THROW(ViewList({.frame = {3, 15, 78, 24}}, lines, count)) << Dump();
   }
   // The first line of the page on show and the row of the bar.
   static std::string TopLine() { return ScreenText(16, 5, 7); }
@@ -120,7 +120,7 @@ TEST_F(ViewListTest, OnlyEscLeaves) {
   platform.Key(KeyBackspace);
   platform.ExtendedKey(ScanF1);
   // None of them leaves: the viewer waits on until the script runs out.
-  EXPECT_THROW(ViewList(15, 3, 24, 78, 0, 7, lines, 3), ScriptExhausted);
+  EXPECT_THROW(ViewList({.frame = {3, 15, 78, 24}}, lines, 3), ScriptExhausted);
   EXPECT_TRUE(TextAt(16, 5, "LINE 01"));
 }
 

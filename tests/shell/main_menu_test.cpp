@@ -232,8 +232,8 @@ TEST_F(MainMenuTest, QuitLeavesTheBannerOnABlueScreen) {
 }
 
 TEST_F(MainMenuTest, ExitSequenceClearsTheWholeScreenEvenWithARegionSet) {
-  WriteAt(1, 1, "X", 15, 4);
-  WriteAt(7, 80, "Y", 15, 4);
+  WriteAt(1, 1, "X", PcColor::White, PcColor::Red);
+  WriteAt(7, 80, "Y", PcColor::White, PcColor::Red);
   SetScrollRegion(8, 25);
   ExitSequence();
   EXPECT_TRUE(TextAt(1, 1, " "));

@@ -26,4 +26,16 @@ namespace calvo {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult ColorsAt(int row, int column, int length, Foreground foreground,
+                                    PcColor background) {
+  return ColorsAt(row, column, length, foreground.Number(), static_cast<int>(background));
+}
+
+void PrintTo(const KeyEvent& key, std::ostream* out) {
+  if (key.IsExtended())
+    *out << "F(" << static_cast<int>(key.scan) << ")";
+  else
+    *out << "'" << key.Character() << "' (" << static_cast<int>(key.code) << ")";
+}
+
 }  // namespace calvo
