@@ -83,7 +83,7 @@ TEST_P(ArchiveFormats, MembersAreWhatTheArchiverLists) {
   }
   ASSERT_EQ(files.size(), Files.size());
   for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
-    const std::vector<DosDirEntry> members = ListArchiveMembers(bytes_, reading);
+    const std::vector<ArchiveMember> members = ListArchiveMembers(bytes_, reading);
     ASSERT_EQ(members.size(), files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
       SCOPED_TRACE(files[i].path);
@@ -228,7 +228,7 @@ TEST(ArjHeaders, DosArchivesKeepStampsAndAttributes) {
   arj.File("GAMES", 0, DosStamp(1993, 12, 10, 1, 0, 0), 0x10, ArjFileType::Directory);
   arj.File("LABEL", 0, 0, 0x08, 4);
   arj.File("readme.1st", 7, DosStamp(2107, 12, 31, 23, 59, 58), 0x01, ArjFileType::Text);
-  const std::vector<DosDirEntry> members = ListArchiveMembers(arj.Finish(), ArchiveReading::InChild);
+  const std::vector<ArchiveMember> members = ListArchiveMembers(arj.Finish(), ArchiveReading::InChild);
   ASSERT_EQ(members.size(), 3u);
   struct Want {
     const char* name;
@@ -285,7 +285,7 @@ TEST(ArjHeaders, MoreEntriesThanTheBoundListNothing) {
   ArjWriter most;
   for (std::size_t i = 0; i < MaxArchiveEntries; ++i) most.File("F.TXT", 1, 0, 0x20);
   std::vector<std::uint8_t> bytes = most.Finish();
-  const std::vector<DosDirEntry> members = ListArchiveMembers(bytes, ArchiveReading::InProcess);
+  const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, ArchiveReading::InProcess);
   ASSERT_EQ(members.size(), MaxArchiveEntries);
   EXPECT_EQ(members.back().name, "F.TXT");  // a name stored twice is one file
   most.File("ONE.MOR", 1, 0, 0x20);
@@ -370,7 +370,7 @@ TEST(RarArchives, StoredFilesAndTheirDirectoriesAsDosWouldList) {
   const std::vector<std::uint8_t> bytes = rar.Finish();
   ASSERT_EQ(ArchiveFormatOf(bytes), ArchiveFormat::Rar);
   for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
-    const std::vector<DosDirEntry> members = ListArchiveMembers(bytes, reading);
+    const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, reading);
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0].name, "README.TXT");
     EXPECT_EQ(members[0].size, 7u);

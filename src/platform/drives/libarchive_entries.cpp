@@ -4,6 +4,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 #include <sys/stat.h>
 
 #include "loader/optional_library.h"
@@ -16,8 +17,7 @@ namespace {
 // libarchive, opened the first time an archive is met.
 #define CALVODIR_LIBARCHIVE_FUNCTIONS(X)                                                    \
   X(archive_read_new) X(archive_read_free) X(archive_read_open_memory)                      \
-  X(archive_read_next_header) X(archive_read_support_format_zip_seekable)                   \
-  X(archive_read_support_format_lha) X(archive_read_support_format_cab)                     \
+  X(archive_read_next_header) X(archive_read_support_format_cab)                            \
   X(archive_read_support_format_rar) X(archive_read_support_format_rar5)                    \
   X(archive_read_support_format_7zip) X(archive_entry_pathname_utf8) X(archive_entry_pathname) \
   X(archive_entry_filetype) X(archive_entry_size_is_set) X(archive_entry_size)              \
@@ -58,12 +58,6 @@ struct ArchiveFree {
 
 bool EnableFormat(archive* reader, ArchiveFormat format) {
   switch (format) {
-    case ArchiveFormat::Zip:
-      // The central directory, which the seeking reader trusts, is what
-      // every unzip lists.
-      return La().archive_read_support_format_zip_seekable(reader) == ARCHIVE_OK;
-    case ArchiveFormat::Lzh:
-      return La().archive_read_support_format_lha(reader) == ARCHIVE_OK;
     case ArchiveFormat::Cab:
       return La().archive_read_support_format_cab(reader) == ARCHIVE_OK;
     case ArchiveFormat::Rar:
@@ -71,8 +65,7 @@ bool EnableFormat(archive* reader, ArchiveFormat format) {
              La().archive_read_support_format_rar5(reader) == ARCHIVE_OK;
     case ArchiveFormat::SevenZip:
       return La().archive_read_support_format_7zip(reader) == ARCHIVE_OK;
-    case ArchiveFormat::Arj:
-    case ArchiveFormat::None:
+    default:  // read by the program itself
       break;
   }
   return false;
@@ -85,17 +78,41 @@ constexpr std::size_t CabinetBytes = 8;  // 32 bits
 
 // What libarchive does not check because it never needs the bytes: a
 // cabinet holds all its headers before the data, so a cut one lists them
-// all; an LZH archive cut between two files reads as a shorter one. The
-// cabinet must be as long as its header says, and an LZH archive ends in
-// the zero byte that marks its end.
+// all. The cabinet must be as long as its header says.
 bool IsWhole(std::span<const std::uint8_t> bytes, ArchiveFormat format) {
   if (format == ArchiveFormat::Cab) return ReadLe32(bytes, CabHeaderOffset::CabinetBytes) <= bytes.size();
-  if (format == ArchiveFormat::Lzh) return !bytes.empty() && bytes.back() == 0;
   return true;
 }
 
+// libarchive turns the names it reads (UTF-16 in 7z, UTF-8 or the code
+// page in CAB and RAR) into the multibyte text of the current locale,
+// and gives none at all for a name the locale cannot spell: the C locale
+// of a child spells no name that is not ASCII. So the reader runs in the
+// UTF-8 locale of this thread only, made before any child is started
+// (a child's sandbox opens no locale file). Null when the system has no
+// C.UTF-8.
+locale_t Utf8Locale() {
+  static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+// The locale of this thread while it lives.
+class ThreadLocale {
+ public:
+  explicit ThreadLocale(locale_t locale)
+      : previous_(locale != nullptr ? ::uselocale(locale) : static_cast<locale_t>(nullptr)) {}
+  ~ThreadLocale() {
+    if (previous_ != nullptr) ::uselocale(previous_);
+  }
+  ThreadLocale(const ThreadLocale&) = delete;
+  ThreadLocale& operator=(const ThreadLocale&) = delete;
+
+ private:
+  locale_t previous_;
+};
+
 // The stored name: as UTF-8 when libarchive can give it so, otherwise the
-// bytes as stored.
+// text of the locale (UTF-8 too).
 const char* PathOf(archive_entry* entry) {
   if (const char* utf8 = La().archive_entry_pathname_utf8(entry)) return utf8;
   return La().archive_entry_pathname(entry);
@@ -116,7 +133,10 @@ ArchiveEntry EntryOf(archive_entry* entry, const char* path) {
 
 }  // namespace
 
-bool LibarchiveLoaded() { return LoadLibarchive() != nullptr; }
+bool LibarchiveLoaded() {
+  Utf8Locale();
+  return LoadLibarchive() != nullptr;
+}
 
 std::string LibarchiveProblem() { return LibarchiveLibrary().Problem(); }
 
@@ -124,6 +144,7 @@ bool ReadLibarchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat fo
                            std::vector<ArchiveEntry>& entries) {
   entries.clear();
   if (!LibarchiveLoaded()) return false;
+  const ThreadLocale utf8(Utf8Locale());
   const std::unique_ptr<archive, ArchiveFree> reader(La().archive_read_new());
   if (!IsWhole(bytes, format)) return false;
   if (!reader || !EnableFormat(reader.get(), format)) return false;
