@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
+#include <optional>
 
 #include <zlib.h>
 
@@ -385,6 +388,198 @@ TEST(RarArchives, StoredFilesAndTheirDirectoriesAsDosWouldList) {
   std::vector<std::uint8_t> damaged = bytes;
   damaged[7 + 13 + RarBlockOffset::Type] ^= 0xFF;  // the first file header's type
   EXPECT_TRUE(ListArchiveMembers(damaged, ArchiveReading::InChild).empty());
+}
+
+}  // namespace
+
+}  // namespace calvo
+
+namespace calvo {
+
+namespace {
+
+// The archives of tests/drives/archives/, made by make-fixtures.sh there:
+// each listed as DOS would have stored its files, checked against what the
+// format's own lister shows (arc v, unzip -Z, lha l, arj v, tar tv, gzip -l,
+// lsar -l for ZOO and LBR; HA's headers as its fixture builds them).
+std::vector<std::uint8_t> Fixture(const std::string& name) {
+  return Bytes(ReadWholeFile(std::string(CALVODIR_SOURCE_DIR) + "/tests/drives/archives/" + name));
+}
+
+// The time zone of the test for as long as it lives: a Unix time stamp
+// shows as a local time.
+class ZoneForTest {
+ public:
+  explicit ZoneForTest(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~ZoneForTest() {
+    if (old_) {
+      ::setenv("TZ", old_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+struct Member {
+  const char* name;
+  std::uint64_t size;
+  const char* stamp;  // as StampText shows it; date 0 shows month and day 0
+  int attributes = -1;  // -1: not checked
+};
+
+struct FixtureCase {
+  const char* file;
+  std::vector<Member> members;
+};
+
+std::string FatStampText(std::uint16_t date, std::uint16_t time) {
+  return StampText(date, time);
+}
+
+TEST(ArchiveFixtures, EveryFormatListsWhatItsOwnListerShows) {
+  // Unix times (tar, gzip, HA, the LZH of lha on Unix) in EST5, where the
+  // fixtures were made, so they show the times their makers stamped.
+  const ZoneForTest zone("EST5");
+  const FixtureCase cases[] = {
+      // arc v: stored in name order, 7 Mar 93 2:05p.
+      {"game.arc", {{"GAME.EXE", 700, "1993-03-07 14:05:08"},
+                    {"ORDER.FRM", 4, "1993-03-07 14:05:08"},
+                    {"README.TXT", 24, "1993-03-07 14:05:08"}}},
+      // unzip -Z -T: the DOS fields, not the Unix time stamp beside them.
+      {"unixtime.zip", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
+      // A ZIP made on DOS: the label entry and the directory give no line,
+      // the attributes are DOS's, the date of 0 stays 0.
+      {"pkzip.zip", {{"README.TXT", 7, "1994-05-06 07:08:10", 0x21},
+                     {"HIDDEN.SYS", 3, "1994-05-06 07:08:12", 0x27},
+                     {"MANUAL.DOC", 6, "1980-00-00 00:00:00", 0x20}}},
+      {"zip64.zip", {{"HUGE.DAT", 5368709120u, "2001-02-03 04:05:06"}}},
+      // Level 0 and 1 headers: a DOS word of 0, a name in code page 437.
+      {"dosheads.lzh", {{"NODATE.TXT", 7, "1980-00-00 00:00:00", 0x20},
+                        {"CAF\x90.TXT", 4, "1993-03-07 14:05:08"},
+                        {"READ.ME", 1, "1993-03-07 14:05:08", 0x21}}},
+      // Self-extracting programs: the archive behind the program.
+      {"sfxzip.exe", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
+      {"sfxlha.exe", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
+      {"sfxarj.exe", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
+      // tar tv; a gzip holding a tar gives the tar's files; gzip -l -N.
+      {"game.tar", {{"README.TXT", 24, "1993-03-07 14:05:08"},
+                    {"GAME.EXE", 700, "1993-03-07 14:05:08"},
+                    {"ORDER.FRM", 4, "1993-03-07 14:05:08"}}},
+      {"game.tgz", {{"README.TXT", 24, "1993-03-07 14:05:08"},
+                    {"GAME.EXE", 700, "1993-03-07 14:05:08"},
+                    {"ORDER.FRM", 4, "1993-03-07 14:05:08"}}},
+      {"game.gz", {{"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
+      // lsar -l: the deleted OLD.TXT, which zoo itself no longer lists, left out.
+      {"game.zoo", {{"README.TXT", 7, "1991-01-02 03:04:06"},
+                    {"GAME.EXE", 700, "1991-01-02 03:04:08"},
+                    {"LONGNA~1.TEX", 4, "1992-12-31 23:59:58"}}},
+      // The pad count off the last sector; an unset date is 0.
+      {"game.lbr", {{"README.TXT", 7, "1980-00-00 00:00:00"},
+                    {"GAME.COM", 708, "1993-03-07 14:05:08"},
+                    {"EMPTY", 0, "1980-00-00 00:00:00"}}},
+      // 733000000 is 1993-03-24 14:06:40 in EST5; the directory gives no line.
+      {"game.ha", {{"README.TXT", 7, "1993-03-24 14:06:40", 0x20}, {"MANUAL.DOC", 6, "1993-03-24 14:06:42", 0x21}}},
+  };
+  for (const FixtureCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::vector<std::uint8_t> bytes = Fixture(c.file);
+    for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
+      const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, reading, c.file);
+      ASSERT_EQ(members.size(), c.members.size());
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        EXPECT_EQ(members[i].name, c.members[i].name);
+        EXPECT_EQ(members[i].size, c.members[i].size);
+        EXPECT_EQ(FatStampText(members[i].date, members[i].time), c.members[i].stamp) << members[i].name;
+        if (c.members[i].attributes >= 0) {
+          EXPECT_EQ(members[i].attributes, c.members[i].attributes) << members[i].name;
+        }
+      }
+    }
+  }
+}
+
+TEST(ArchiveFixtures, ZipTimesAreTheDosFieldsInEveryZone) {
+  for (const char* zone : {"UTC0", "EST5", "JST-9"}) {
+    const ZoneForTest inZone(zone);
+    const std::vector<ArchiveMember> members = ListArchiveMembers(Fixture("unixtime.zip"), ArchiveReading::InChild);
+    ASSERT_EQ(members.size(), 2u) << zone;
+    EXPECT_EQ(FatStampText(members[0].date, members[0].time), "1993-03-07 14:05:08") << zone;
+  }
+}
+
+TEST(ArchiveFixtures, AGzipWithoutANameIsNamedAfterItself) {
+  const std::vector<std::uint8_t> bytes = Fixture("noname.gz");
+  EXPECT_TRUE(ListArchiveMembers(bytes, ArchiveReading::InProcess).empty());
+  const struct {
+    const char* file;
+    const char* member;
+  } cases[] = {{"NONAME.GZ", "NONAME"}, {"readme.txt.gz", "README.TXT"}, {"GAME.TGZ", "GAME.TAR"}};
+  for (const auto& c : cases) {
+    const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, ArchiveReading::InProcess, c.file);
+    ASSERT_EQ(members.size(), 1u) << c.file;
+    EXPECT_EQ(members[0].name, c.member);
+    EXPECT_EQ(members[0].size, 24u);
+    EXPECT_EQ(members[0].date, 0);  // no time stored
+  }
+}
+
+// Cut or damaged, each lists nothing; a program without an archive is a
+// program.
+TEST(ArchiveFixtures, CutArchivesListNothing) {
+  for (const char* file : {"game.arc", "pkzip.zip", "zip64.zip", "dosheads.lzh", "sfxzip.exe", "sfxlha.exe",
+                           "sfxarj.exe", "game.tar", "game.tgz", "game.gz", "game.zoo", "game.lbr", "game.ha"}) {
+    const std::vector<std::uint8_t> bytes = Fixture(file);
+    std::vector<std::size_t> cuts = {bytes.size() - 1, bytes.size() / 2, std::min<std::size_t>(40, bytes.size() - 2)};
+    // A tar cut in the zero blocks that pad it is whole, as tar reads it:
+    // it is cut inside a file's data instead.
+    if (std::string_view(file) == "game.tar") cuts = {1000, 1536 + 3, 40};
+    for (std::size_t cut : cuts) {
+      std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+      EXPECT_TRUE(ListArchiveMembers(head, ArchiveReading::InProcess, file).empty()) << file << " cut at " << cut;
+    }
+  }
+  std::vector<std::uint8_t> program = Fixture("sfxzip.exe");
+  program.resize(512);
+  EXPECT_TRUE(ListArchiveMembers(program, ArchiveReading::InProcess).empty());
+}
+
+// The same name that is not ASCII in every format that can store it: one
+// 8.3 name in code page 437, the one a ZIP gives.
+TEST(ArchiveMembers, NamesThatAreNotAsciiInEveryFormat) {
+  const std::vector<FixtureFile> files = {{"caf\xC3\xA9.txt", "cafe"}, {"readme.txt", "hello"}};
+  TempDir dir;
+  const std::string zip = dir.Path() + "/names.zip";
+  MakeArchive(FixtureArchive::Zip, dir.Path() + "/zip", files, Stamp, zip);
+  const std::vector<ArchiveMember> fromZip = ListArchiveMembers(Bytes(ReadWholeFile(zip)), ArchiveReading::InChild);
+  ASSERT_EQ(fromZip.size(), 2u);
+  EXPECT_EQ(fromZip[0].name, "CAF\x90.TXT");
+  for (const Format& format : Formats) {
+    if (format.fixture == FixtureArchive::Zip || !ArchiverInstalled(format.fixture)) continue;
+    SCOPED_TRACE(format.name);
+    const std::string archive = dir.Path() + "/names." + format.extension;
+    MakeArchive(format.fixture, dir.Path() + "/" + format.name, files, Stamp, archive);
+    const auto bytes = Bytes(ReadWholeFile(archive));
+    for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
+      const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, reading);
+      ASSERT_EQ(members.size(), 2u);
+      // lha here stores the name in Latin-1, a code page no DOS had: its
+      // byte is read as code page 437 (the LZH of DOS is dosheads.lzh).
+      if (format.fixture == FixtureArchive::Lzh) {
+        EXPECT_EQ(members[0].name, "CAF\xE9.TXT");
+      } else {
+        EXPECT_EQ(members[0].name, fromZip[0].name);
+      }
+      EXPECT_EQ(members[1].name, "README.TXT");
+    }
+  }
 }
 
 }  // namespace

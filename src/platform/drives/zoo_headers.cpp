@@ -30,12 +30,16 @@ bool ReadZooEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntr
     if (!FieldFits(bytes.size(), at, ZooEntryBytes)) return false;
     const auto entryBytes = bytes.subspan(at);
     if (ReadLe32(entryBytes, ZooEntryOffset::Tag) != ZooTag) return false;
+    const std::uint8_t type = ReadLe8(entryBytes, ZooEntryOffset::Type);
+    if (type != 1 && type != 2) return false;
+    if (type == 2 && !FieldFits(entryBytes.size(), ZooVariableStart,
+                                ReadLe16(entryBytes, ZooEntryOffset::VariableBytes))) {
+      return false;
+    }
     const std::size_t next = ReadLe32(entryBytes, ZooEntryOffset::Next);
     if (next == 0) return true;  // the entry that ends the chain
     // Each link goes forward past its own entry, so the chain ends.
     if (next < at + ZooEntryBytes) return false;
-    const std::uint8_t type = ReadLe8(entryBytes, ZooEntryOffset::Type);
-    if (type != 1 && type != 2) return false;
     const std::uint32_t data = ReadLe32(entryBytes, ZooEntryOffset::Data);
     if (!FieldFits(bytes.size(), data, ReadLe32(entryBytes, ZooEntryOffset::PackedSize))) return false;
     std::string name = ZeroEnded(entryBytes.subspan(ZooEntryOffset::Name, ZooNameBytes));
