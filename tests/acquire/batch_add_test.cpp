@@ -359,6 +359,19 @@ TEST(BatchAddArchives, AMissingArchiveLibraryIsNamed) {
   EXPECT_NE(output.find("3 files"), std::string::npos) << output;  // the two archives and the ZIP's member
 }
 
+// A member past 4 GiB keeps its size, ten digits ending in column 25.
+TEST(BatchAddArchives, AMemberPast4GiBKeepsItsSize) {
+  TempDirectory directory;
+  FatImage image("-F 12", 720);
+  image.AddFile("ZIP64.ZIP", ReadWholeFile(std::string(CALVODIR_SOURCE_DIR) + "/tests/drives/archives/zip64.zip"),
+                "1994-01-02 03:04:06");
+  ASSERT_EQ(RunBatch({"--add", "BIG", image.Path(), "--archives"}).status, BatchAllAdded);
+  const std::string records = ReadWholeFile("BIG.FIL");
+  ASSERT_EQ(records.size(), 2 * FileRecordLength);
+  EXPECT_EQ(records.substr(FileRecordLength, FileLineLength),
+            "HUGE.DAT       5368709120 Bytes   02-03-2001     04:05:06 +[A     ]");
+}
+
 // A disk is named after its label as VOL shows it: 11 characters, the
 // trailing blanks dropped, no dot.
 TEST(BatchAddArchives, LabelsNameDisksAsVolShowsThem) {

@@ -45,14 +45,18 @@ bool ReadZooEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntr
     std::string name = ZeroEnded(entryBytes.subspan(ZooEntryOffset::Name, ZooNameBytes));
     std::string directory;
     if (type == 2) {
+      // The variable part: the lengths of the long name and the directory,
+      // then both; shorter than the two lengths, it holds neither.
       const std::size_t variable = ReadLe16(entryBytes, ZooEntryOffset::VariableBytes);
       if (!FieldFits(entryBytes.size(), ZooVariableStart, variable)) return false;
-      const std::size_t longBytes = variable >= 1 ? ReadLe8(entryBytes, ZooEntryOffset::LongNameBytes) : 0;
-      const std::size_t directoryBytes = variable >= 2 ? ReadLe8(entryBytes, ZooEntryOffset::DirectoryBytes) : 0;
-      if (variable >= 2 && longBytes + directoryBytes + 2 > variable) return false;
-      const auto longName = entryBytes.subspan(ZooEntryOffset::LongName, longBytes);
-      if (!ZeroEnded(longName).empty()) name = ZeroEnded(longName);
-      directory = ZeroEnded(entryBytes.subspan(ZooEntryOffset::LongName + longBytes, directoryBytes));
+      if (variable >= 2) {
+        const std::size_t longBytes = ReadLe8(entryBytes, ZooEntryOffset::LongNameBytes);
+        const std::size_t directoryBytes = ReadLe8(entryBytes, ZooEntryOffset::DirectoryBytes);
+        if (longBytes + directoryBytes + 2 > variable) return false;
+        const std::string longName = ZeroEnded(entryBytes.subspan(ZooEntryOffset::LongName, longBytes));
+        if (!longName.empty()) name = longName;
+        directory = ZeroEnded(entryBytes.subspan(ZooEntryOffset::LongName + longBytes, directoryBytes));
+      }
     }
     at = next;
     if (ReadLe8(entryBytes, ZooEntryOffset::Deleted) == 1) continue;
