@@ -320,6 +320,7 @@ constexpr std::size_t NameSize = 19;
 constexpr std::size_t Attributes = 21;
 }  // namespace RarFileOffset
 constexpr std::size_t RarFileFieldBytes = 25;
+constexpr std::uint16_t RarLargeFlag = 0x0100;  // 64-bit sizes follow the attributes
 
 class RarWriter {
  public:
@@ -327,8 +328,10 @@ class RarWriter {
     bytes_ = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x00};
     Block(0x73, 0, {0, 0, 0, 0, 0, 0});  // the archive header
   }
+  // highSize: the high 32 bits of the unpacked size (a file past 4 GiB,
+  // flagged large), which the data stored stands for.
   void File(const std::string& name, const std::string& data, std::uint32_t dosStamp,
-            std::uint32_t attributes, std::uint16_t flags = 0) {
+            std::uint32_t attributes, std::uint16_t flags = 0, std::uint32_t highSize = 0) {
     std::vector<std::uint8_t> fields(RarFileFieldBytes, 0);
     WriteLe32(fields, RarFileOffset::PackedSize, static_cast<std::uint32_t>(data.size()));
     WriteLe32(fields, RarFileOffset::UnpackedSize, static_cast<std::uint32_t>(data.size()));
@@ -340,6 +343,13 @@ class RarWriter {
     fields[RarFileOffset::Method] = 0x30;
     WriteLe16(fields, RarFileOffset::NameSize, static_cast<std::uint16_t>(name.size()));
     WriteLe32(fields, RarFileOffset::Attributes, attributes);
+    if (highSize != 0) {
+      flags |= RarLargeFlag;
+      const std::uint8_t high[8] = {0, 0, 0, 0, static_cast<std::uint8_t>(highSize & 0xFF),
+                                    static_cast<std::uint8_t>(highSize >> 8), static_cast<std::uint8_t>(highSize >> 16),
+                                    static_cast<std::uint8_t>(highSize >> 24)};
+      fields.insert(fields.end(), high, high + 8);  // the high packed size, then the high unpacked size
+    }
     fields.insert(fields.end(), name.begin(), name.end());
     Block(0x74, static_cast<std::uint16_t>(0x8000 | flags), fields);
     bytes_.insert(bytes_.end(), data.begin(), data.end());
@@ -364,6 +374,22 @@ class RarWriter {
 
   std::vector<std::uint8_t> bytes_;
 };
+
+// A size past 4 GiB comes back from the child whole (libarchive reads it
+// there): 4 GiB and 7 bytes.
+TEST(RarArchives, ASizePast4GiBComesBackWhole) {
+  RarWriter rar;
+  rar.File("HUGE.DAT", "7 bytes", DosStamp(1999, 1, 2, 3, 4, 6), 0x20, 0, 1);
+  rar.File("SMALL.TXT", "small", DosStamp(1999, 1, 2, 3, 4, 6), 0x20);
+  const std::vector<std::uint8_t> bytes = rar.Finish();
+  for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
+    const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, reading);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].name, "HUGE.DAT");
+    EXPECT_EQ(members[0].size, (std::uint64_t{1} << 32) + 7);
+    EXPECT_EQ(members[1].size, 5u);
+  }
+}
 
 TEST(RarArchives, StoredFilesAndTheirDirectoriesAsDosWouldList) {
   RarWriter rar;
