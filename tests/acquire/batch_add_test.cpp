@@ -372,6 +372,27 @@ TEST(BatchAddArchives, AMemberPast4GiBKeepsItsSize) {
             "HUGE.DAT       5368709120 Bytes   02-03-2001     04:05:06 +[A     ]");
 }
 
+// A self-extracting program keeps its own line, its members after it; a
+// program that holds no archive is a program only. Formats are told by
+// their content: a tar in gzip named .DAT is one.
+TEST(BatchAddArchives, SelfExtractorsAndOtherFormatsOnADisk) {
+  TempDirectory directory;
+  const std::string fixtures = std::string(CALVODIR_SOURCE_DIR) + "/tests/drives/archives/";
+  FatImage image("-F 12", 720);
+  image.AddFile("SFXLHA.EXE", ReadWholeFile(fixtures + "sfxlha.exe"), "1994-01-02 03:04:06");
+  image.AddFile("PLAIN.EXE", "MZ" + std::string(600, '\0'), "1994-01-02 03:04:06");
+  image.AddFile("GAME.DAT", ReadWholeFile(fixtures + "game.tgz"), "1994-01-02 03:04:06");
+  const BatchResult result = RunBatch({"--add", "SFX", image.Path(), "--archives"});
+  ASSERT_EQ(result.status, BatchAllAdded) << result.err;
+  std::vector<std::string> names;
+  const std::string records = ReadWholeFile("SFX.FIL");
+  for (std::size_t at = 0; at + FileRecordLength <= records.size(); at += FileRecordLength) {
+    names.push_back(std::string(TrimmedBlanks(records.substr(at, 12))) + (records[at + 58] == '+' ? "+" : ""));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"SFXLHA.EXE", "README.TXT+", "GAME.EXE+", "PLAIN.EXE", "GAME.DAT",
+                                             "README.TXT+", "GAME.EXE+", "ORDER.FRM+"}));
+}
+
 // A disk is named after its label as VOL shows it: 11 characters, the
 // trailing blanks dropped, no dot.
 TEST(BatchAddArchives, LabelsNameDisksAsVolShowsThem) {
