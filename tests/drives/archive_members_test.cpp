@@ -396,17 +396,20 @@ TEST(RarArchives, StoredFilesAndTheirDirectoriesAsDosWouldList) {
   rar.File("README.TXT", "read me", DosStamp(1995, 6, 1, 12, 30, 44), 0x20);
   rar.File("DOCS", "", DosStamp(1995, 6, 1, 12, 30, 44), 0x10, 0xE0);  // a directory
   rar.File("DOCS\\Manual Long.doc", "manual", DosStamp(1996, 1, 2, 3, 4, 6), 0x21);
+  rar.File("NODATE.TXT", "none", 0, 0x20);  // a DOS word of 0, shown as the walk shows it
   const std::vector<std::uint8_t> bytes = rar.Finish();
   ASSERT_EQ(ArchiveFormatOf(bytes), ArchiveFormat::Rar);
   for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
     const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, reading);
-    ASSERT_EQ(members.size(), 2u);
+    ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[0].name, "README.TXT");
     EXPECT_EQ(members[0].size, 7u);
     EXPECT_EQ(StampText(members[0].date, members[0].time), "1995-06-01 12:30:44");
     EXPECT_EQ(members[1].name, "MANUAL~1.DOC");
     EXPECT_EQ(members[1].size, 6u);
     EXPECT_EQ(StampText(members[1].date, members[1].time), "1996-01-02 03:04:06");
+    EXPECT_EQ(members[2].date, 0);
+    EXPECT_EQ(members[2].time, 0);
   }
   // Cut inside the last file's data, or with a header's CRC wrong: nothing.
   std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 10);

@@ -1,5 +1,6 @@
 #include "platform/drives/libarchive_entries.h"
 
+#include <ctime>
 #include <memory>
 
 #include <archive.h>
@@ -118,15 +119,27 @@ const char* PathOf(archive_entry* entry) {
   return La().archive_entry_pathname(entry);
 }
 
-ArchiveEntry EntryOf(archive_entry* entry, const char* path) {
+// CAB and RAR keep DOS dates and times, which libarchive turns into a host
+// time: a word of 0 (no date, as DOS shows it 00-00-1980) comes out before
+// 1980, which no DOS date can be, and is given back as 0.
+bool KeepsDosStamps(ArchiveFormat format) { return format == ArchiveFormat::Cab || format == ArchiveFormat::Rar; }
+
+bool BeforeDosDates(std::time_t when) {
+  std::tm local{};
+  return localtime_r(&when, &local) != nullptr && local.tm_year + 1900 < 1980;
+}
+
+ArchiveEntry EntryOf(archive_entry* entry, const char* path, ArchiveFormat format) {
   ArchiveEntry result;
   result.path = path;
   result.directory = La().archive_entry_filetype(entry) == AE_IFDIR;
   const la_int64_t size =
       La().archive_entry_size_is_set(entry) ? La().archive_entry_size(entry) : 0;
   result.size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
-  if (La().archive_entry_mtime_is_set(entry))
-    result.stamp = FatStampFromTime(La().archive_entry_mtime(entry));
+  if (La().archive_entry_mtime_is_set(entry)) {
+    const std::time_t modified = La().archive_entry_mtime(entry);
+    if (!KeepsDosStamps(format) || !BeforeDosDates(modified)) result.stamp = FatStampFromTime(modified);
+  }
   result.attributes = (La().archive_entry_perm(entry) & S_IWUSR) != 0 ? 0x20 : 0x21;
   return result;
 }
@@ -163,7 +176,7 @@ bool ReadLibarchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat fo
       return false;
     }
     if (entries.size() == MaxArchiveEntries) return false;
-    entries.push_back(EntryOf(entry, path));
+    entries.push_back(EntryOf(entry, path, format));
   }
 }
 
