@@ -2,7 +2,7 @@
 # Builds small seed archives for the archive fuzzer: one of each format the
 # walk lists (ZIP, LZH, ARJ, CAB, 7z), a password-protected one, and one
 # with a sub-directory, and takes the fixtures of tests/drives/archives/
-# (ARC, ZOO, LBR, HA, tar, gzip, self-extractors, ZIP64, DOS-made ZIP and
+# (ARC, ZOO, LBR, HA, SQZ, HYP, tar, gzip, self-extractors, ZIP64, DOS-made ZIP and
 # LZH). Needs python3, lha, arj, gcab and 7z. (A RAR 4 seed, made block by
 # block as in the drive tests, is kept in the corpus.)
 set -eu

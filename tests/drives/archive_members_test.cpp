@@ -514,6 +514,10 @@ TEST(ArchiveFixtures, EveryFormatListsWhatItsOwnListerShows) {
       {"game.lbr", {{"README.TXT", 7, "1980-00-00 00:00:00"},
                     {"GAME.COM", 708, "1993-03-07 14:05:08"},
                     {"EMPTY", 0, "1980-00-00 00:00:00"}}},
+      // SQZ and HYP as their layouts give them (no tool here makes or lists
+      // them): a comment block is no file.
+      {"game.sqz", {{"README.TXT", 7, "1995-04-05 06:07:08", 0x20}, {"SETUP.EXE", 300, "1995-04-05 06:07:10", 0x21}}},
+      {"game.hyp", {{"README.TXT", 7, "1994-08-09 10:11:12", 0x20}, {"GAME.EXE", 500, "1994-08-09 10:11:14", 0x20}}},
       // 733000000 is 1993-03-24 14:06:40 in EST5; the directory gives no line.
       {"game.ha", {{"README.TXT", 7, "1993-03-24 14:06:40", 0x20}, {"MANUAL.DOC", 6, "1993-03-24 14:06:42", 0x21}}},
   };
@@ -564,12 +568,16 @@ TEST(ArchiveFixtures, AGzipWithoutANameIsNamedAfterItself) {
 // program.
 TEST(ArchiveFixtures, CutArchivesListNothing) {
   for (const char* file : {"game.arc", "pkzip.zip", "zip64.zip", "dosheads.lzh", "sfxzip.exe", "sfxlha.exe",
-                           "sfxarj.exe", "game.tar", "game.tgz", "game.gz", "game.zoo", "game.lbr", "game.ha"}) {
+                           "sfxarj.exe", "game.tar", "game.tgz", "game.gz", "game.zoo", "game.lbr", "game.ha",
+                           "game.sqz", "game.hyp"}) {
     const std::vector<std::uint8_t> bytes = Fixture(file);
     std::vector<std::size_t> cuts = {bytes.size() - 1, bytes.size() / 2, std::min<std::size_t>(40, bytes.size() - 2)};
     // A tar cut in the zero blocks that pad it is whole, as tar reads it:
     // it is cut inside a file's data instead.
     if (std::string_view(file) == "game.tar") cuts = {1000, 1536 + 3, 40};
+    // A HYP archive has no end mark: cut between two files it is a shorter
+    // one, so it is cut inside the second header.
+    if (std::string_view(file) == "game.hyp") cuts = {bytes.size() - 1, bytes.size() / 2, 41};
     for (std::size_t cut : cuts) {
       std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
       EXPECT_TRUE(ListArchiveMembers(head, ArchiveReading::InProcess, file).empty()) << file << " cut at " << cut;

@@ -8,6 +8,7 @@
 #include "platform/drives/ha_headers.h"
 #include "platform/drives/lbr_headers.h"
 #include "platform/drives/lzh_headers.h"
+#include "platform/drives/sqz_hyp_headers.h"
 #include "platform/drives/tar_headers.h"
 #include "platform/drives/zip_headers.h"
 #include "platform/drives/zoo_headers.h"
@@ -157,6 +158,8 @@ ArchiveFormat ArchiveFormatOf(std::span<const std::uint8_t> head) {
   if (StartsWith(head, 0, "7z\xBC\xAF\x27\x1C"sv)) return ArchiveFormat::SevenZip;
   if (IsZooHead(head)) return ArchiveFormat::Zoo;
   if (StartsWith(head, 0, "HA"sv) && IsHaHead(head)) return ArchiveFormat::Ha;
+  if (IsSqzHead(head)) return ArchiveFormat::Sqz;
+  if (IsHypHead(head)) return ArchiveFormat::Hyp;
   if (IsLbrHead(head)) return ArchiveFormat::Lbr;
   if (IsArcHead(head)) return ArchiveFormat::Arc;
   if (IsGzip(head)) return ArchiveFormat::Gzip;
@@ -198,6 +201,8 @@ bool ReadArchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat forma
     case ArchiveFormat::Zoo: read = ReadZooEntries(bytes, entries); break;
     case ArchiveFormat::Lbr: read = ReadLbrEntries(bytes, entries); break;
     case ArchiveFormat::Ha: read = ReadHaEntries(bytes, entries); break;
+    case ArchiveFormat::Sqz: read = ReadSqzEntries(bytes, entries); break;
+    case ArchiveFormat::Hyp: read = ReadHypEntries(bytes, entries); break;
     case ArchiveFormat::Tar: read = ReadTarEntries(bytes, entries); break;
     case ArchiveFormat::Gzip: read = ReadGzipEntries(bytes, entries); break;
     case ArchiveFormat::Cab:

@@ -1,5 +1,5 @@
 // The files inside an archive on a disk (ZIP, LZH/LHA, ARJ, CAB, RAR, 7z,
-// ARC and its kin PAK and ARK, ZOO, LBR, HA, tar and gzip),
+// ARC and its kin PAK and ARK, ZOO, LBR, HA, SQZ, HYP, tar and gzip),
 // listed from the archive's headers alone: nothing is unpacked, extracted
 // or written anywhere. The format is found from the first bytes of the
 // file, never from its name. Archives are hostile input: a damaged,
@@ -20,7 +20,7 @@
 
 namespace calvo {
 
-enum class ArchiveFormat { None, Zip, Lzh, Arj, Cab, Rar, SevenZip, Arc, Zoo, Lbr, Ha, Tar, Gzip };
+enum class ArchiveFormat { None, Zip, Lzh, Arj, Cab, Rar, SevenZip, Arc, Zoo, Lbr, Ha, Sqz, Hyp, Tar, Gzip };
 
 // The first bytes of a file that tell its format (a tar's mark is at 257).
 inline constexpr std::size_t ArchiveSignatureBytes = 512;

@@ -127,3 +127,29 @@ def ha():
              entry(0, b"DOCS\xff", b"MANUAL.DOC", b"manual", when + 2, 0x21)]
     return b"HA" + struct.pack("<H", len(items)) + b"".join(items)
 write("game.ha", ha())
+
+# SQZ: the archive header, a comment block (type 1), then file headers
+# (size, checksum of the bytes after it, method 0 = stored, sizes, DOS
+# stamp, attributes, CRC-32, name) and the end block of size 0.
+def sqz():
+    blob = b"HLSQZ1\x00\x00"
+    comment = b"made for the tests"
+    blob += bytes([1]) + struct.pack("<H", len(comment)) + comment
+    for name, data, (date, tm), attributes in [
+            (b"README.TXT", b"read me", dos_stamp(1995, 4, 5, 6, 7, 8), 0x20),
+            (b"SETUP.EXE", b"s" * 300, dos_stamp(1995, 4, 5, 6, 7, 10), 0x21)]:
+        fields = struct.pack("<BIIIBI", 0, len(data), len(data), tm | date << 16, attributes, zlib.crc32(data)) + name
+        blob += bytes([len(fields), sum(fields) & 0xFF]) + fields + data
+    return blob + b"\x00"
+write("game.sqz", sqz())
+
+# HYP: one header a file, to the end of the archive ("ST%": stored).
+def hyp():
+    blob = b""
+    for name, data, (date, tm), attributes in [
+            (b"README.TXT", b"read me", dos_stamp(1994, 8, 9, 10, 11, 12), 0x20),
+            (b"GAME.EXE", b"g" * 500, dos_stamp(1994, 8, 9, 10, 11, 14), 0x20)]:
+        blob += (b"\x1aST%\x26" + struct.pack("<IIII", len(data), len(data), tm | date << 16, zlib.crc32(data)) +
+                 bytes([attributes, len(name)]) + name + data)
+    return blob
+write("game.hyp", hyp())

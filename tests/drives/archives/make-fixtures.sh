@@ -2,7 +2,8 @@
 # Makes the archive fixtures of tests/drives/archive_members_test.cpp,
 # which are committed beside this script so that the tests need none of
 # these tools: arc (Debian's arc), zip, lha (jlha-utils), arj, tar, gzip
-# and python3 for the formats no packaged tool writes (ZOO, LBR, HA, a ZIP
+# and python3 for the formats no packaged tool writes (ZOO, LBR, HA, SQZ,
+# HYP, a ZIP
 # made as PKZIP makes one, LZH headers of level 0 and 1). Run it from this
 # folder; every stamp is in the time zone EST5 so that a ZIP's DOS time
 # and its Unix time stamp differ.
