@@ -583,6 +583,14 @@ TEST(ArchiveFixtures, CutArchivesListNothing) {
       EXPECT_TRUE(ListArchiveMembers(head, ArchiveReading::InProcess, file).empty()) << file << " cut at " << cut;
     }
   }
+  // Padding after an archive (a download by XMODEM fills its last block
+  // with ^Z) is not part of it.
+  for (const char* file : {"pkzip.zip", "dosheads.lzh", "game.arc"}) {
+    std::vector<std::uint8_t> padded = Fixture(file);
+    const std::size_t members = ListArchiveMembers(padded, ArchiveReading::InProcess).size();
+    padded.resize(padded.size() + 100, 0x1A);
+    EXPECT_EQ(ListArchiveMembers(padded, ArchiveReading::InProcess).size(), members) << file;
+  }
   std::vector<std::uint8_t> program = Fixture("sfxzip.exe");
   program.resize(512);
   EXPECT_TRUE(ListArchiveMembers(program, ArchiveReading::InProcess).empty());

@@ -19,15 +19,16 @@ struct ZipDirectory {
   std::uint64_t shift = 0;  // added to every offset the archive stores
 };
 
-// The end record: the last one whose comment runs exactly to the end of the
-// file (a comment is at most 65535 bytes).
+// The end record: the last one whose comment ends inside the file (a
+// comment is at most 65535 bytes). What follows it is not read: a file
+// downloaded by XMODEM is padded to a whole block.
 std::optional<std::size_t> FindEnd(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < ZipEndBytes) return std::nullopt;
   const std::size_t last = bytes.size() - ZipEndBytes;
   const std::size_t first = last > 0xFFFF ? last - 0xFFFF : 0;
   for (std::size_t at = last + 1; at-- > first;) {
     if (ReadLe32(bytes, at + ZipEndOffset::Signature) == ZipEndSignature &&
-        at + ZipEndBytes + ReadLe16(bytes, at + ZipEndOffset::CommentBytes) == bytes.size()) {
+        at + ZipEndBytes + ReadLe16(bytes, at + ZipEndOffset::CommentBytes) <= bytes.size()) {
       return at;
     }
   }

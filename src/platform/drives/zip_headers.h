@@ -84,7 +84,7 @@ inline constexpr std::uint8_t ZipDirectoryAttribute = 0x10;
 inline constexpr std::uint8_t ZipHostUnix = 3;
 
 // The entries of the archive in central-directory order; false when it is
-// damaged (no end record at the very end, a directory or a local header
+// damaged (no end record near the end, a directory or a local header
 // outside the file, a bad signature), spans more than one disk, is
 // encrypted or holds more than MaxArchiveEntries entries. A volume-label
 // entry (PKZIP -$) is no file and is left out.
