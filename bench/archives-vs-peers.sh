@@ -58,5 +58,5 @@ plain_us=$(($(now) - start))
 ratio=$(ratio_of "$inside_us" "$peer_us")
 judge_ratio 1.0
 echo "list $count disks with 5 archives each: calvodir --add --archives $(secs "$inside_us")s  mdir + unzip -Z, arj l, 7z l $(secs "$peer_us")s  ratio $ratio  $verdict"
-echo "cost of the option: --archives $(secs "$inside_us")s  without $(secs "$plain_us")s  (a child process for each ZIP, LZH, CAB, RAR and 7z archive)"
+echo "cost of the option: --archives $(secs "$inside_us")s  without $(secs "$plain_us")s  (a child process for each CAB, RAR and 7z archive; ZIP, LZH and ARJ read in the program)"
 exit "$failed"

@@ -13,12 +13,13 @@ namespace {
 
 // A member's line is a file line in every column, marked, and never one
 // the walk would take for a directory ("D" at or after column 40).
-void CheckMemberLine(const DosDirEntry& member) {
+void CheckMemberLine(const ArchiveMember& member) {
   Require(!member.name.empty() && member.name.size() <= 12);
   Require(member.name.find_first_of("/\\") == std::string::npos);
   Require((member.attributes & ~ArchiveAttributeMask) == 0);
+  Require(member.size <= MaxMemberSize);
   FileLineBuffer buffer;
-  WriteFileLine(buffer, member.name, member.size, member.date, member.time, member.attributes);
+  WriteFileLine(buffer, member.name, static_cast<std::uint32_t>(member.size & 0xFFFFFFFFu), member.date, member.time, member.attributes);
   MarkArchiveMember(buffer);
   const std::string_view line(buffer.data(), buffer.size());
   Require(IsArchiveMemberLine(line));
@@ -29,10 +30,10 @@ void CheckMemberLine(const DosDirEntry& member) {
 
 void ListArchiveToFileLines(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  const std::vector<DosDirEntry> members = ListArchiveMembers(bytes, ArchiveReading::InProcess);
+  const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, ArchiveReading::InProcess);
   Require(members.size() <= MaxArchiveEntries);
-  if (ArchiveFormatOf(bytes) == ArchiveFormat::None) Require(members.empty());
-  for (const DosDirEntry& member : members) CheckMemberLine(member);
+  if (ArchiveFormatOf(bytes) == ArchiveFormat::None && !IsDosProgram(bytes)) Require(members.empty());
+  for (const ArchiveMember& member : members) CheckMemberLine(member);
 }
 
 }  // namespace calvo

@@ -50,7 +50,7 @@ constexpr std::size_t MaxWordLength = 8;
 // passes; a small budget makes them read in several groups.
 constexpr std::size_t InflatedRecords = LetterPassThreshold + 16;
 constexpr std::int64_t SmallPassBudget = 384 * 1024;
-constexpr std::size_t CsvColumns = 12;
+constexpr std::size_t CsvColumns = 13;
 
 struct CatalogueInput {
   std::uint8_t flags = 0;
@@ -317,7 +317,8 @@ void CheckCsv(const std::vector<WalkedDisk>& disks) {
   std::size_t expectedRows = 1;
   for (const WalkedDisk& disk : disks) expectedRows += std::max<std::size_t>(disk.fileLines, 1);
   Require(rows.size() == expectedRows);
-  Require(rows[0].size() == CsvColumns && rows[0][0] == "disk_number" && rows[0][11] == "attributes");
+  Require(rows[0].size() == CsvColumns && rows[0][0] == "disk_number" && rows[0][11] == "attributes" &&
+          rows[0][12] == "archive");
   std::size_t row = 1;
   for (const WalkedDisk& disk : disks) {
     for (std::size_t i = 0; i < std::max<std::size_t>(disk.fileLines, 1); ++i, ++row) {
@@ -325,6 +326,8 @@ void CheckCsv(const std::vector<WalkedDisk>& disks) {
       Require(rows[row][0] == std::to_string(disk.number));
       // A disk without file lines has one row, its file fields empty.
       Require(disk.fileLines != 0 || rows[row][7].empty());
+      // Only a member names its archive.
+      Require(rows[row][12].empty() || rows[row][11].ends_with("+"));
     }
   }
 }

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Builds small seed archives for the archive fuzzer: one of each format the
 # walk lists (ZIP, LZH, ARJ, CAB, 7z), a password-protected one, and one
-# with a sub-directory. Needs python3, lha, arj, gcab and 7z. (A RAR 4
-# seed, made block by block as in the drive tests, is kept in the corpus.)
+# with a sub-directory, and takes the fixtures of tests/drives/archives/
+# (ARC, ZOO, LBR, HA, SQZ, HYP, tar, gzip, self-extractors, ZIP64, DOS-made ZIP and
+# LZH). Needs python3, lha, arj, gcab and 7z. (A RAR 4 seed, made block by
+# block as in the drive tests, is kept in the corpus.)
 set -eu
 
 out=${1:?usage: make-archive-seeds.sh OUT_DIR}
@@ -10,6 +12,10 @@ mkdir -p "$out"
 # The work is done in a folder of its own: a relative OUT_DIR is taken from
 # where the script was started.
 out=$(cd "$out" && pwd)
+fixtures=$(cd "$(dirname "$0")/../tests/drives/archives" && pwd)
+for f in "$fixtures"/*; do
+  case "$f" in *.sh|*.py) ;; *) cp "$f" "$out/fixture-$(basename "$f")" ;; esac
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

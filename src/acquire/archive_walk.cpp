@@ -27,6 +27,17 @@ bool IsVolumeLabelLine(std::string_view line) {
   return line.size() > FileLineOffset::VolumeColumn && line[FileLineOffset::VolumeColumn] == 'V';
 }
 
+// A member past 4 GiB: its size written over the column of the size, which
+// holds ten digits (the name takes at most twelve columns before it).
+void WriteLargeSize(FileLineBuffer& line, std::uint64_t size) {
+  std::size_t at = FileLineOffset::SizeEnd;
+  do {
+    line[--at] = static_cast<char>('0' + size % 10);
+    size /= 10;
+  } while (size != 0 && at > FileLineOffset::NameWidth + 1);
+  line[at - 1] = ' ';
+}
+
 }  // namespace
 
 bool WalkListsArchives() {
@@ -56,9 +67,12 @@ std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const st
   if (LeadingNumber(size) > static_cast<std::int64_t>(MaxArchiveBytes)) return {};
   std::vector<std::string> lines;
   FileLineBuffer buffer;
-  for (const DosDirEntry& member :
+  for (const ArchiveMember& member :
        ListDriveArchiveMembers(parsed.drive, parsed.dirPath, LineName(line))) {
-    WriteFileLine(buffer, member.name, member.size, member.date, member.time, member.attributes);
+    const bool large = member.size > 0xFFFFFFFFu;
+    WriteFileLine(buffer, member.name, large ? 0 : static_cast<std::uint32_t>(member.size), member.date,
+                  member.time, member.attributes);
+    if (large) WriteLargeSize(buffer, member.size);
     MarkArchiveMember(buffer);
     lines.emplace_back(buffer.data(), buffer.size());
   }

@@ -12,11 +12,13 @@
 #include "acquire/batch_images.h"
 #include "acquire/disk_number.h"
 #include "acquire/probe.h"
+#include "acquire/tree_scan.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/removal_mark.h"
 #include "forms/open_database.h"
+#include "archives/archive_members.h"
 #include "media/disk_image.h"
 #include "drives/drives.h"
 #include "platform/platform.h"
@@ -59,15 +61,21 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& argument
   return parsed;
 }
 
-// The volume label of the disk in drive A:, as its 11 characters read
-// without the dot the directory search puts after the eighth.
+// The volume label of the disk in drive A: as VOL shows it: its 11
+// characters, trailing blanks dropped, without the dot the directory
+// search puts between the first eight and the last three (after the
+// eighth's trailing blanks are dropped: "MY DISK 01" comes as
+// "MY DISK.01").
 std::string VolumeLabel() {
   std::vector<DosDirEntry> entries;
   if (ListDriveDirectory('A', "", entries) != DriveStatus::Ok) return "";
   for (const DosDirEntry& entry : entries) {
     if ((entry.attributes & 0x08) == 0 || (entry.attributes & 0x10) != 0) continue;
     std::string label = entry.name;
-    if (label.size() > 8 && label[8] == '.') label.erase(8, 1);
+    const std::size_t dot = label.rfind('.');
+    if (dot != std::string::npos && dot <= 8 && label.size() - dot - 1 <= 3) {
+      label = label.substr(0, dot) + std::string(8 - dot, ' ') + label.substr(dot + 1);
+    }
     while (!label.empty() && label.back() == ' ') label.pop_back();
     return label;
   }
@@ -168,6 +176,8 @@ class BatchRun {
   std::vector<HeldLine> held_;
   int endSignal_ = 0;
   ProgressLine* progress_ = nullptr;
+  bool cut_ = false;  // a disk listed short of its files
+  bool archiveLibraryNamed_ = false;
   bool outputFailed_ = false;
   int outputErrno_ = 0;
 };
@@ -189,6 +199,18 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
     return Outcome::Skipped;
   }
   ShowProbe(probe);
+  if (LastWalkDroppedLines()) {
+    // The walk's own message, which the screens show, on standard error.
+    std::fprintf(err_, "calvodir: %s: TOO MANY FILES ON DISK, ONLY %d LISTED!!!\n", path.c_str(),
+                 static_cast<int>(TextArrayLimit));
+    cut_ = true;
+  }
+  if (!archiveLibraryNamed_ && WalkListsArchives() && ArchiveLibraryMissing()) {
+    std::fprintf(err_, "calvodir: the files inside CAB, RAR and 7z archives are not listed: %s\n",
+                 ArchiveLibraryProblem().c_str());
+    archiveLibraryNamed_ = true;
+    cut_ = true;
+  }
   // Names are upper case, as searches take them; the label's own file
   // line keeps its bytes.
   const std::string label = VolumeLabel();
@@ -339,7 +361,7 @@ int BatchRun::Finish(bool skipped) {
     return Fail(std::string("cannot write the report: ") + std::strerror(outputErrno_) +
                 "; stopped after saving the disks read so far");
   }
-  return skipped ? BatchSomeSkipped : BatchAllAdded;
+  return skipped || cut_ ? BatchSomeSkipped : BatchAllAdded;
 }
 
 int BatchRun::Run(const std::vector<std::string>& images, bool progress) {

@@ -80,8 +80,11 @@ void ReportDropped(const TreeWalk& walk) {
     MessageBox({10, 20, 70, 22}, "TOO MANY SUB DIRECTORIES, NOT ALL LISTED!!!", 3);
 }
 
+bool LinesDroppedLastWalk = false;
+
 bool FinishWalk(const TreeWalk& walk, bool completed) {
   FileLineCount = walk.stored;
+  LinesDroppedLastWalk = walk.linesDropped;
   ReportDropped(walk);
   return completed;
 }
@@ -119,5 +122,7 @@ bool ListAllFiles(const std::string& drive) {
   std::vector<std::string> subDirQueue;
   return ListAllFiles(drive, subDirQueue);
 }
+
+bool LastWalkDroppedLines() { return LinesDroppedLastWalk; }
 
 }  // namespace calvo

@@ -20,6 +20,10 @@ bool ListAllFiles(const std::string& drive);
 // the order it walked them ("A:X\*.*", "A:X\Z\*.*").
 bool ListAllFiles(const std::string& drive, std::vector<std::string>& subDirQueue);
 
+// Whether the last of those walks found more lines than TextArray holds
+// (the walk's message says "ONLY 10000 LISTED").
+bool LastWalkDroppedLines();
+
 // The SCAN button: browses the drive from its root in the box of rows 16
 // to 23, then blanks rows 16 to 25.
 void ScanDrive(const std::string& drive);

@@ -1,9 +1,11 @@
 #include "archives/libarchive_entries.h"
 
+#include <ctime>
 #include <memory>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 #include <sys/stat.h>
 
 #include "loader/optional_library.h"
@@ -16,8 +18,7 @@ namespace {
 // libarchive, opened the first time an archive is met.
 #define CALVODIR_LIBARCHIVE_FUNCTIONS(X)                                                    \
   X(archive_read_new) X(archive_read_free) X(archive_read_open_memory)                      \
-  X(archive_read_next_header) X(archive_read_support_format_zip_seekable)                   \
-  X(archive_read_support_format_lha) X(archive_read_support_format_cab)                     \
+  X(archive_read_next_header) X(archive_read_support_format_cab)                            \
   X(archive_read_support_format_rar) X(archive_read_support_format_rar5)                    \
   X(archive_read_support_format_7zip) X(archive_entry_pathname_utf8) X(archive_entry_pathname) \
   X(archive_entry_filetype) X(archive_entry_size_is_set) X(archive_entry_size)              \
@@ -58,12 +59,6 @@ struct ArchiveFree {
 
 bool EnableFormat(archive* reader, ArchiveFormat format) {
   switch (format) {
-    case ArchiveFormat::Zip:
-      // The central directory, which the seeking reader trusts, is what
-      // every unzip lists.
-      return La().archive_read_support_format_zip_seekable(reader) == ARCHIVE_OK;
-    case ArchiveFormat::Lzh:
-      return La().archive_read_support_format_lha(reader) == ARCHIVE_OK;
     case ArchiveFormat::Cab:
       return La().archive_read_support_format_cab(reader) == ARCHIVE_OK;
     case ArchiveFormat::Rar:
@@ -71,8 +66,7 @@ bool EnableFormat(archive* reader, ArchiveFormat format) {
              La().archive_read_support_format_rar5(reader) == ARCHIVE_OK;
     case ArchiveFormat::SevenZip:
       return La().archive_read_support_format_7zip(reader) == ARCHIVE_OK;
-    case ArchiveFormat::Arj:
-    case ArchiveFormat::None:
+    default:  // read by the program itself
       break;
   }
   return false;
@@ -85,31 +79,67 @@ constexpr std::size_t CabinetBytes = 8;  // 32 bits
 
 // What libarchive does not check because it never needs the bytes: a
 // cabinet holds all its headers before the data, so a cut one lists them
-// all; an LZH archive cut between two files reads as a shorter one. The
-// cabinet must be as long as its header says, and an LZH archive ends in
-// the zero byte that marks its end.
+// all. The cabinet must be as long as its header says.
 bool IsWhole(std::span<const std::uint8_t> bytes, ArchiveFormat format) {
   if (format == ArchiveFormat::Cab) return ReadLe32(bytes, CabHeaderOffset::CabinetBytes) <= bytes.size();
-  if (format == ArchiveFormat::Lzh) return !bytes.empty() && bytes.back() == 0;
   return true;
 }
 
+// libarchive turns the names it reads (UTF-16 in 7z, UTF-8 or the code
+// page in CAB and RAR) into the multibyte text of the current locale,
+// and gives none at all for a name the locale cannot spell: the C locale
+// of a child spells no name that is not ASCII. So the reader runs in the
+// UTF-8 locale of this thread only, made before any child is started
+// (a child's sandbox opens no locale file). Null when the system has no
+// C.UTF-8.
+locale_t Utf8Locale() {
+  static const locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+// The locale of this thread while it lives.
+class ThreadLocale {
+ public:
+  explicit ThreadLocale(locale_t locale)
+      : previous_(locale != nullptr ? ::uselocale(locale) : static_cast<locale_t>(nullptr)) {}
+  ~ThreadLocale() {
+    if (previous_ != nullptr) ::uselocale(previous_);
+  }
+  ThreadLocale(const ThreadLocale&) = delete;
+  ThreadLocale& operator=(const ThreadLocale&) = delete;
+
+ private:
+  locale_t previous_;
+};
+
 // The stored name: as UTF-8 when libarchive can give it so, otherwise the
-// bytes as stored.
+// text of the locale (UTF-8 too).
 const char* PathOf(archive_entry* entry) {
   if (const char* utf8 = La().archive_entry_pathname_utf8(entry)) return utf8;
   return La().archive_entry_pathname(entry);
 }
 
-ArchiveEntry EntryOf(archive_entry* entry, const char* path) {
+// CAB and RAR keep DOS dates and times, which libarchive turns into a host
+// time: a word of 0 (no date, as DOS shows it 00-00-1980) comes out before
+// 1980, which no DOS date can be, and is given back as 0.
+bool KeepsDosStamps(ArchiveFormat format) { return format == ArchiveFormat::Cab || format == ArchiveFormat::Rar; }
+
+bool BeforeDosDates(std::time_t when) {
+  std::tm local{};
+  return localtime_r(&when, &local) != nullptr && local.tm_year + 1900 < 1980;
+}
+
+ArchiveEntry EntryOf(archive_entry* entry, const char* path, ArchiveFormat format) {
   ArchiveEntry result;
   result.path = path;
   result.directory = La().archive_entry_filetype(entry) == AE_IFDIR;
   const la_int64_t size =
       La().archive_entry_size_is_set(entry) ? La().archive_entry_size(entry) : 0;
   result.size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
-  if (La().archive_entry_mtime_is_set(entry))
-    result.stamp = FatStampFromTime(La().archive_entry_mtime(entry));
+  if (La().archive_entry_mtime_is_set(entry)) {
+    const std::time_t modified = La().archive_entry_mtime(entry);
+    if (!KeepsDosStamps(format) || !BeforeDosDates(modified)) result.stamp = FatStampFromTime(modified);
+  }
   result.attributes = (La().archive_entry_perm(entry) & S_IWUSR) != 0 ? 0x20 : 0x21;
   return result;
 }
@@ -119,6 +149,9 @@ ArchiveEntry EntryOf(archive_entry* entry, const char* path) {
 const char* LibarchiveFile() { return LibarchiveLibrary().FileName(); }
 
 std::string LoadLibarchiveLibrary() {
+  // Member names are read in UTF-8; the locale is made here, in the child,
+  // while it may still read the system's files.
+  Utf8Locale();
   if (LoadLibarchive() != nullptr) return {};
   const std::string& problem = LibarchiveLibrary().Problem();
   return problem.empty() ? std::string(LibarchiveFile()) + ": cannot be loaded" : problem;
@@ -130,6 +163,7 @@ bool ReadLibarchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat fo
                            std::vector<ArchiveEntry>& entries) {
   entries.clear();
   if (LoadLibarchive() == nullptr) return false;
+  const ThreadLocale utf8(Utf8Locale());
   const std::unique_ptr<archive, ArchiveFree> reader(La().archive_read_new());
   if (!IsWhole(bytes, format)) return false;
   if (!reader || !EnableFormat(reader.get(), format)) return false;
@@ -148,7 +182,7 @@ bool ReadLibarchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat fo
       return false;
     }
     if (entries.size() == MaxArchiveEntries) return false;
-    entries.push_back(EntryOf(entry, path));
+    entries.push_back(EntryOf(entry, path, format));
   }
 }
 

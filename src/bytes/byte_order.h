@@ -36,6 +36,13 @@ inline std::uint32_t ReadLe32(std::span<const std::uint8_t> bytes,
          static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
 }
 
+inline std::uint64_t ReadLe64(std::span<const std::uint8_t> bytes,
+                              std::size_t offset) {
+  if (!FieldFits(bytes.size(), offset, 8)) return 0;
+  return static_cast<std::uint64_t>(ReadLe32(bytes, offset)) |
+         static_cast<std::uint64_t>(ReadLe32(bytes, offset + 4)) << 32;
+}
+
 inline void WriteLe16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
   if (!FieldFits(bytes.size(), offset, 2)) return;
   bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);

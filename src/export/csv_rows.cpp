@@ -11,7 +11,7 @@ namespace calvo {
 
 const char* const CsvHeader =
     "disk_number,disk_name,description,disk_type,free_space,set_part,set_total,"
-    "file_name,size,date,time,attributes\r\n";
+    "file_name,size,date,time,attributes,archive\r\n";
 
 void AppendCsvField(std::string& out, std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -42,6 +42,7 @@ void CsvRows::BeginDisk(std::int32_t number, std::string_view diskRecord) {
     diskFields_ += ',';
   }
   hadFiles_ = false;
+  archive_.Reset();
 }
 
 void CsvRows::PutField(std::string_view cp437, bool last) {
@@ -54,6 +55,7 @@ void CsvRows::PutField(std::string_view cp437, bool last) {
 
 void CsvRows::FileLine(std::string_view fileEntry) {
   FileLineFields line = SplitFileLine(fileEntry);
+  const std::string_view archive = archive_.Next(fileEntry);
   std::string& out = out_.text();
   out += diskFields_;
   PutField(line.name);
@@ -68,10 +70,12 @@ void CsvRows::FileLine(std::string_view fileEntry) {
     char marked[sizeof letters + 1];
     std::copy(present.begin(), present.end(), marked);
     marked[present.size()] = ArchiveMemberMark;
-    PutField(std::string_view(marked, present.size() + 1), true);
+    PutField(std::string_view(marked, present.size() + 1));
   } else {
-    PutField(present, true);
+    PutField(present);
   }
+  // The archive a member came from, in the last column.
+  PutField(archive, true);
   out += "\r\n";
   hadFiles_ = true;
   out_.Written();
@@ -80,7 +84,7 @@ void CsvRows::FileLine(std::string_view fileEntry) {
 void CsvRows::EndDisk() {
   if (hadFiles_) return;
   out_.text() += diskFields_;
-  out_.text() += ",,,,\r\n";
+  out_.text() += ",,,,,\r\n";
   out_.Written();
 }
 

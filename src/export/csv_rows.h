@@ -1,12 +1,15 @@
 // The export as CSV (RFC 4180): a header row, then one row per file line
 // with its disk's fields repeated in front, and one row with empty file
-// fields for a disk without file lines. Rows end in CR LF.
+// fields for a disk without file lines. Rows end in CR LF. The last
+// column names the archive a member came from (empty for other lines):
+// columns are only ever added at the end.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "export/catalog_walk.h"
+#include "export/file_line_fields.h"
 #include "text/text_output.h"
 
 namespace calvo {
@@ -31,6 +34,7 @@ class CsvRows : public CatalogVisitor {
   std::string diskFields_;  // the disk's columns, converted, with a comma after
   std::string scratch_;
   bool hadFiles_ = false;
+  MemberArchive archive_;
 };
 
 }  // namespace calvo

@@ -26,6 +26,7 @@ struct Entry {
   std::uint32_t size;  // for the order; capped, the key decides sameness
   std::int32_t disk;
   char key[KeyWidth];
+  char archive[FileLineOffset::NameWidth];  // a member's archive, blank-padded; blank for other lines
 };
 
 bool SameFile(const Entry& a, const Entry& b) {
@@ -63,11 +64,15 @@ class Collector : public CatalogVisitor {
     diskRecord.substr(static_cast<std::size_t>(DiskRecordOffset::DiskName.offset), sizeof name.name)
         .copy(name.name, sizeof name.name);
     names.push_back(name);
+    archive_.Reset();
   }
   void FileLine(std::string_view line) override {
     FileLineFields fields = SplitFileLine(line);
+    const std::string_view archive = archive_.Next(line);
     if (fields.volumeLabel || fields.directory) return;
     Entry entry;
+    std::fill(std::begin(entry.archive), std::end(entry.archive), ' ');
+    archive.copy(entry.archive, sizeof entry.archive);
     entry.size = SizeValue(fields.size);
     entry.disk = disk_;
     line.substr(0, NameSizeWidth).copy(entry.key, NameSizeWidth);
@@ -82,6 +87,7 @@ class Collector : public CatalogVisitor {
 
  private:
   std::int32_t disk_ = 0;
+  MemberArchive archive_;
 };
 
 void WriteGroup(const Entry* first, const Entry* end, std::size_t disks, const Collector& collected,
@@ -113,6 +119,13 @@ void WriteGroup(const Entry* first, const Entry* end, std::size_t disks, const C
     text += "  ";
     if (name != collected.names.end() && name->number == e->disk)
       AppendUtf8Trimmed(text, std::string_view(name->name, sizeof name->name));
+    // A file inside an archive says which.
+    const std::string_view archive(e->archive, sizeof e->archive);
+    if (archive.find_first_not_of(' ') != std::string_view::npos) {
+      text += "  (in ";
+      AppendUtf8Trimmed(text, archive);
+      text += ')';
+    }
     text += '\n';
   }
   text += '\n';

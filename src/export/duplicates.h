@@ -14,7 +14,8 @@
 //     00004  DOS 6.22 BACKUP
 //     00017  BOOT
 // Disks in number order; text in UTF-8. Nothing at all when no file is on
-// two disks.
+// two disks. A disk that holds the file inside an archive names it:
+//     00023  SHAREWARE 7  (in DOSUTIL.ZIP)
 #pragma once
 
 #include <string>

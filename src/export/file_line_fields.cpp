@@ -49,6 +49,13 @@ FileLineFields SplitFileLine(std::string_view line) {
   return fields;
 }
 
+std::string_view MemberArchive::Next(std::string_view line) {
+  if (IsArchiveMemberLine(line)) return {name_, length_};
+  const std::string_view name = WithoutTrailingBlanks(Columns(line, 0, NameWidth));
+  length_ = name.copy(name_, sizeof name_);
+  return {};
+}
+
 std::string_view PresentLetters(std::string_view attributes, char (&buffer)[6]) {
   std::size_t length = 0;
   for (char c : attributes)

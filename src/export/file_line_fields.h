@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "catalog/record_layout.h"
+#include "catalog/file_line.h"
 
 namespace calvo {
 
@@ -28,6 +29,23 @@ struct FileLineFields {
 // (it is written so that its last digit lands there); a label or
 // directory line has "Disk Label" / "<DIR>" there and so no size.
 FileLineFields SplitFileLine(std::string_view line);
+
+// The archive each member line came from: the name of the last line before
+// it that is no member (a member follows its archive's own line, and the
+// members of one archive follow each other). Fed every line of a disk in
+// order; Reset at each disk.
+class MemberArchive {
+ public:
+  void Reset() { length_ = 0; }
+  // The name of the archive of a member line, empty for any other line,
+  // which becomes the archive of the members after it. The view lasts
+  // until the next line that is no member.
+  std::string_view Next(std::string_view line);
+
+ private:
+  char name_[FileLineOffset::NameWidth] = {};
+  std::size_t length_ = 0;
+};
 
 // The attribute letters present, without the blanks of absent ones
 // ("A  S  " gives "AS"), copied into buffer.

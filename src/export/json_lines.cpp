@@ -55,6 +55,7 @@ void JsonLines::BeginDisk(std::int32_t number, std::string_view diskRecord) {
   out_.text() += text;
   out_.text() += ",\"files\":[";
   firstFile_ = true;
+  archive_.Reset();
 }
 
 void JsonLines::String(std::string_view cp437) {
@@ -65,6 +66,7 @@ void JsonLines::String(std::string_view cp437) {
 
 void JsonLines::FileLine(std::string_view fileEntry) {
   FileLineFields line = SplitFileLine(fileEntry);
+  const std::string_view archive = archive_.Next(fileEntry);
   std::string& out = out_.text();
   out += firstFile_ ? "{\"name\":" : ",{\"name\":";
   firstFile_ = false;
@@ -83,7 +85,11 @@ void JsonLines::FileLine(std::string_view fileEntry) {
   char letters[6];
   String(PresentLetters(line.attributes, letters));
   // Only a member says so: the line of a file on the disk is as it was.
-  if (line.member) out += ",\"member\":true";
+  // and the archive it came from.
+  if (line.member) {
+    out += ",\"member\":true,\"archive\":";
+    String(archive);
+  }
   out += '}';
   out_.Written();
 }

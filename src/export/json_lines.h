@@ -4,13 +4,15 @@
 //    "files":[{"name":"COMMAND.COM","size":1234,"date":"03-07-1993",
 //              "time":"14:05:08","attributes":"A"}, ...]}
 // Texts are the fields as stored, padding removed, in UTF-8; the size is a
-// number, null where the line holds none (a volume label).
+// number, null where the line holds none (a volume label). A file inside
+// an archive adds "member":true and "archive", its archive's name.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "export/catalog_walk.h"
+#include "export/file_line_fields.h"
 #include "text/text_output.h"
 
 namespace calvo {
@@ -31,6 +33,7 @@ class JsonLines : public CatalogVisitor {
   TextOutput& out_;
   std::string scratch_;
   bool firstFile_ = true;
+  MemberArchive archive_;
 };
 
 }  // namespace calvo

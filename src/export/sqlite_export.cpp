@@ -55,12 +55,13 @@ constexpr const char* Schema =
     "CREATE TABLE disks (number INTEGER PRIMARY KEY, name TEXT, description TEXT, type TEXT,"
     " free_space INTEGER, set_part INTEGER, set_total INTEGER);"
     "CREATE TABLE files (id INTEGER PRIMARY KEY, disk INTEGER NOT NULL REFERENCES disks(number),"
-    " name TEXT, extension TEXT, size INTEGER, date TEXT, time TEXT, attributes TEXT, member INTEGER);";
+    " name TEXT, extension TEXT, size INTEGER, date TEXT, time TEXT, attributes TEXT, member INTEGER,"
+    " archive TEXT);";
 constexpr const char* Indexes =
     "CREATE INDEX files_name ON files(name); CREATE INDEX files_disk ON files(disk);";
 constexpr const char* InsertDisk = "INSERT INTO disks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
-constexpr const char* InsertFile = "INSERT INTO files (disk, name, extension, size, date, time, attributes, member)"
-                                   " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+constexpr const char* InsertFile = "INSERT INTO files (disk, name, extension, size, date, time, attributes, member,"
+                                   " archive) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
 
 struct DatabaseCloser {
   void operator()(sqlite3* db) const { Sq().sqlite3_close(db); }
@@ -106,6 +107,7 @@ class SqliteRows : public CatalogVisitor {
   sqlite3* db_;
   Statement disk_, file_;
   std::int32_t diskNumber_ = 0;
+  MemberArchive archive_;
   std::string scratch_;
   std::string error_;
 };
@@ -137,6 +139,7 @@ void SqliteRows::Step(sqlite3_stmt* statement) {
 void SqliteRows::BeginDisk(std::int32_t number, std::string_view record) {
   if (!error_.empty()) return;
   diskNumber_ = number;
+  archive_.Reset();
   sqlite3_stmt* s = disk_.get();
   Sq().sqlite3_bind_int(s, 1, number);
   Text(s, 2, RecordField(record, DiskRecordOffset::DiskName));
@@ -151,6 +154,7 @@ void SqliteRows::BeginDisk(std::int32_t number, std::string_view record) {
 void SqliteRows::FileLine(std::string_view fileEntry) {
   if (!error_.empty()) return;
   FileLineFields line = SplitFileLine(fileEntry);
+  const std::string_view archive = archive_.Next(fileEntry);
   sqlite3_stmt* s = file_.get();
   Sq().sqlite3_bind_int(s, 1, diskNumber_);
   Text(s, 2, line.name);
@@ -162,6 +166,8 @@ void SqliteRows::FileLine(std::string_view fileEntry) {
   char letters[6];
   Text(s, 7, PresentLetters(line.attributes, letters));
   Sq().sqlite3_bind_int(s, 8, line.member ? 1 : 0);
+  // The archive a member came from; NULL for the other lines.
+  if (line.member) Text(s, 9, archive);
   Step(s);
   CountProgress();
 }

@@ -1,6 +1,7 @@
 #include "find/find_files.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "catalog/catalogued_disks.h"
@@ -116,12 +117,17 @@ FindResult FindFiles(std::string_view base, const FindQuery& query,
     return result;
   }
   FindFilter filter(query);
+  const std::optional<DosWildcard> archivePattern =
+      query.archive ? std::optional<DosWildcard>(*query.archive) : std::nullopt;
+  MemberArchive archives;  // every line goes through it, in record order
   FoundFile file;
   RecordBlock block;
   while (files.NextBlock(block)) {
     for (std::int32_t i = 0; i < block.recordCount; ++i) {
       std::string_view record = block.Record(i);
       file.fileEntry = record.substr(0, FileLineLength);  // a block's records are whole
+      file.archive = archives.Next(file.fileEntry);
+      if (archivePattern && (file.archive.empty() || !archivePattern->Matches(file.archive))) continue;
       if (!filter.Takes(file.fileEntry) || FileEntryIsDeleted(file.fileEntry)) continue;
       file.diskRecord = disks.Owner(RecordField(record, FileRecordOffset::FileDiskNo), block.firstRecordNumber + i,
                                     file.diskNumber);

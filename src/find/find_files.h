@@ -9,7 +9,8 @@
 // lines of an earlier save of the same disk number (no longer its
 // contents) are not either. Directory lines are candidates like files
 // (--attr D takes only them); the disk's label line only with --attr V.
-// Neither holds a size, so a size filter leaves them out.
+// Neither holds a size, so a size filter leaves them out. A member's
+// archive is the line before it that is no member (export/file_line_fields.h).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct FoundFile {
   std::string_view diskRecord;  // the disk's 122 bytes, as stored
   std::string_view fileEntry;   // the 67 bytes of the line, as stored
   bool member = false;          // a member of an archive on the disk
+  std::string_view archive;     // the name of a member's archive; empty otherwise
 };
 
 struct [[nodiscard]] FindResult {

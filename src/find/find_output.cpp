@@ -10,7 +10,7 @@ namespace calvo {
 
 namespace {
 
-constexpr const char* FindCsvHeader = "disk_number,disk_name,description,file_name,size,date,time,attributes,member\r\n";
+constexpr const char* FindCsvHeader = "disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive\r\n";
 
 }  // namespace
 
@@ -39,6 +39,11 @@ void FindWriter::Text(const FoundFile& file) {
     out += " - ";
     AppendUtf8Trimmed(out, description);
   }
+  if (file.member) {
+    out += "  (in ";
+    AppendUtf8(out, file.archive);
+    out += ')';
+  }
   out += '\n';
 }
 
@@ -62,7 +67,11 @@ void FindWriter::Csv(const FoundFile& file) {
     AppendUtf8(scratch_, field);
     AppendCsvField(out, scratch_);
   }
-  out += file.member ? ",1\r\n" : ",0\r\n";
+  out += file.member ? ",1," : ",0,";
+  scratch_.clear();
+  AppendUtf8(scratch_, file.archive);
+  AppendCsvField(out, scratch_);
+  out += "\r\n";
 }
 
 void FindWriter::Json(const FoundFile& file) {
@@ -84,7 +93,11 @@ void FindWriter::Json(const FoundFile& file) {
   string(",\"date\":", line.date);
   string(",\"time\":", line.time);
   string(",\"attributes\":", PresentLetters(line.attributes, letters));
-  out += file.member ? ",\"member\":true}\n" : ",\"member\":false}\n";
+  out += file.member ? ",\"member\":true" : ",\"member\":false,\"archive\":null}\n";
+  if (file.member) {
+    string(",\"archive\":", file.archive);
+    out += "}\n";
+  }
 }
 
 }  // namespace calvo

@@ -3,12 +3,15 @@
 //         blanks, the disk name and, when there is one, " - " and the
 //         description:
 //         README.TXT      1234 Bytes   03-07-1993     14:05:08  [A     ]  00012  GAMES - shareware
+//         and for a file inside an archive, "  (in " its archive's name ")"
 //   csv:  a header row, then one row a file (RFC 4180, CR LF):
-//         disk_number,disk_name,description,file_name,size,date,time,attributes,member
+//         disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive
 //   json: one object a line, the fields of the CSV row:
 //         {"disk_number":12,"disk_name":"GAMES","description":"shareware",
 //          "file_name":"README.TXT","size":1234,"date":"03-07-1993",
-//          "time":"14:05:08","attributes":"A","member":false}
+//          "time":"14:05:08","attributes":"A","member":false,"archive":null}
+// The archive is the name of the archive a member came from (empty in CSV,
+// null in JSON, for the other lines).
 // Texts are trimmed of their padding; the size is a number, empty (CSV)
 // or null (JSON) for a line without one; the date and time as stored.
 #pragma once

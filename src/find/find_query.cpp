@@ -28,8 +28,8 @@ std::optional<std::uint64_t> Size(std::string_view text) {
   std::uint64_t unit = 1;
   if (!text.empty()) {
     char last = UpperAscii(text.back());
-    if (last == 'K' || last == 'M') {
-      unit = last == 'K' ? 1024 : 1024 * 1024;
+    if (last == 'K' || last == 'M' || last == 'G') {
+      unit = last == 'K' ? 1024 : last == 'M' ? 1024 * 1024 : std::uint64_t{1024} * 1024 * 1024;
       text.remove_suffix(1);
     }
   }
@@ -106,7 +106,7 @@ bool TakeOption(std::string_view name, std::string_view value, FindQuery& query,
   };
   if (name == "--size") {
     query.size = ParseSizeRange(value);
-    return query.size ? true : refuse("MIN[-MAX] in bytes, K or M (e.g. 100K-2M)");
+    return query.size ? true : refuse("MIN[-MAX] in bytes, K, M or G (e.g. 100K-2M)");
   }
   if (name == "--date") {
     query.date = ParseDateRange(value);
@@ -120,6 +120,11 @@ bool TakeOption(std::string_view name, std::string_view value, FindQuery& query,
     query.attributes = UpperAscii(value);
     bool letters = !value.empty() && query.attributes.find_first_not_of(AttributeLetterOrder) == std::string::npos;
     return letters ? true : refuse("attribute letters of ADVSHP");
+  }
+  if (name == "--archive") {
+    if (value.empty()) return refuse("the name of an archive, or a wildcard");
+    query.archive = Utf8ToCp437(value);
+    return true;
   }
   if (value == "text" || value == "csv" || value == "json") {
     query.format = value == "text" ? FindFormat::Text : value == "csv" ? FindFormat::Csv : FindFormat::Json;
@@ -150,7 +155,8 @@ std::optional<FindQuery> ParseFindArguments(std::span<const std::string_view> ar
       query.members = name == "--in-archives" ? ArchiveMembers::Only : ArchiveMembers::None;
       continue;
     }
-    if (name != "--size" && name != "--date" && name != "--disk" && name != "--attr" && name != "--format") {
+    if (name != "--size" && name != "--date" && name != "--disk" && name != "--attr" && name != "--format" &&
+        name != "--archive") {
       message = "unknown argument \"" + std::string(name) + "\"";
       return std::nullopt;
     }

@@ -3,14 +3,15 @@
 //
 //   CAT PATTERN [--size MIN[-MAX]] [--date FROM[-TO]] [--attr LETTERS]
 //               [--disk N[-M]] [--in-archives|--no-archives]
-//               [--format text|csv|json]
+//               [--archive ARCHIVE] [--format text|csv|json]
 //
-// Sizes are bytes, or with a K (1024) or M (1024 * 1024) after the number;
+// Sizes are bytes, or with a K (1024), M (1024 * 1024) or G (1024^3) after the number;
 // MIN alone or MIN- means at least MIN. Dates are YYYY, YYYY-MM or YYYY-MM-DD; a
 // date alone is that whole year, month or day, FROM-TO runs from the start
 // of FROM to the end of TO (1993-1994-06 is January 1993 to June 1994).
 // LETTERS are attribute letters of ADVSHP, each one required. N[-M] is one
-// disk number or a range. Ranges are inclusive.
+// disk number or a range. Ranges are inclusive. ARCHIVE is a DOS wildcard
+// like PATTERN: only the files inside the archives whose names it matches.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,7 @@ struct FindQuery {
   std::optional<FindRange> disk;
   std::string attributes;         // letters of ADVSHP, upper case
   ArchiveMembers members = ArchiveMembers::Both;
+  std::optional<std::string> archive;  // code page 437
   FindFormat format = FindFormat::Text;
 };
 

@@ -91,10 +91,11 @@ constexpr CommandLineOption Options[] = {
      "with DOS wildcards * and ? (case-blind; a pattern without a\n"
      "dot takes any extension: READ* finds README.TXT and READ.ME),\n"
      "each with its disk's number, name and description. FILTERs:\n"
-     "--size MIN[-MAX] in bytes, K or M (100K-2M; MIN: at least);\n"
+     "--size MIN[-MAX] in bytes, K, M or G (100K-2M; MIN: at least);\n"
      "--date FROM[-TO], each YYYY[-MM[-DD]] (1993-1994-06);\n"
      "--attr LETTERS of ADVSHP, all required; --disk N[-M];\n"
-     "--in-archives only members of archives, --no-archives none.\n"
+     "--in-archives only members of archives, --no-archives none;\n"
+     "--archive NAME only the members of archive NAME (wildcards).\n"
      "Exit status 0: found; 1: nothing found; 2: error",
      RunFindCommand},
     {"--duplicates", DuplicatesSynopsis,

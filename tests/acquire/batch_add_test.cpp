@@ -347,6 +347,108 @@ TEST(BatchAddArchives, MembersOnlyWhenAsked) {
   EXPECT_EQ(ReadWholeFile("AFTER.FIL"), zipLine + readmeLine);
 }
 
+// A disk of more lines than a disk holds is saved with the first 10,000,
+// and the run says so, as the walk's message does, and ends with status 1.
+TEST(BatchAddArchives, ADiskCutAtTheLimitIsReported) {
+  TempDirectory directory;
+  const std::string script =
+      "import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+      "    for i in range(10000): z.writestr('F%05d' % i, '')\n";
+  RunCommand("timeout 60 python3 -c " + ShellQuoted(script) + " MANY.ZIP");
+  FatImage image("-F 12", 1440);
+  image.AddFile("MANY.ZIP", ReadWholeFile("MANY.ZIP"), "1994-01-02 03:04:06");
+  const BatchResult whole = RunBatch({"--add", "WHOLE", image.Path()});
+  EXPECT_EQ(whole.status, BatchAllAdded);
+  EXPECT_EQ(whole.err, "");
+  const BatchResult cut = RunBatch({"--add", "CUT", image.Path(), "--archives"});
+  EXPECT_EQ(cut.status, BatchSomeSkipped);
+  EXPECT_NE(cut.err.find(image.Path() + ": TOO MANY FILES ON DISK, ONLY 10000 LISTED!!!"), std::string::npos)
+      << cut.err;
+  EXPECT_NE(cut.out.find("10000 files"), std::string::npos) << cut.out;
+  EXPECT_EQ(std::filesystem::file_size("CUT.FIL"), 10000u * FileRecordLength);
+}
+
+// Without libarchive the members of CAB, RAR and 7z archives cannot be
+// listed: the run names the library and its package, and ends with status
+// 1; the archives the program reads itself are listed all the same.
+TEST(BatchAddArchives, AMissingArchiveLibraryIsNamed) {
+  TempDirectory directory;
+  try {
+    RunCommand("command -v 7z");
+  } catch (const std::exception&) {
+    GTEST_SKIP() << "7z is not installed: tools/install-deps.sh installs it";
+  }
+  WriteWholeFile("A.TXT", "alpha");
+  RunCommand("timeout 60 7z a SEVEN.7Z A.TXT > /dev/null");
+  RunCommand("timeout 60 zip -q PLAIN.ZIP A.TXT");
+  FatImage image("-F 12", 1440);
+  image.AddFile("SEVEN.7Z", ReadWholeFile("SEVEN.7Z"), "1994-01-02 03:04:06");
+  image.AddFile("PLAIN.ZIP", ReadWholeFile("PLAIN.ZIP"), "1994-01-02 03:04:06");
+  const std::string command = "CALVODIR_SONAME_LIBARCHIVE=libno-such-archive.so.13 timeout 60 " +
+                              std::string(CALVODIR_BINARY) + " --add SHELF " + ShellQuoted(image.Path()) +
+                              " --archives 2>&1; echo \"status $?\"";
+  const std::string output = RunCommand(command);
+  EXPECT_NE(output.find("the files inside CAB, RAR and 7z archives are not listed"), std::string::npos) << output;
+  EXPECT_NE(output.find("libarchive13"), std::string::npos) << output;
+  EXPECT_NE(output.find("status 1"), std::string::npos) << output;
+  EXPECT_NE(output.find("3 files"), std::string::npos) << output;  // the two archives and the ZIP's member
+}
+
+// A member past 4 GiB keeps its size, ten digits ending in column 25.
+TEST(BatchAddArchives, AMemberPast4GiBKeepsItsSize) {
+  TempDirectory directory;
+  FatImage image("-F 12", 720);
+  image.AddFile("ZIP64.ZIP", ReadWholeFile(std::string(CALVODIR_SOURCE_DIR) + "/tests/drives/archives/zip64.zip"),
+                "1994-01-02 03:04:06");
+  ASSERT_EQ(RunBatch({"--add", "BIG", image.Path(), "--archives"}).status, BatchAllAdded);
+  const std::string records = ReadWholeFile("BIG.FIL");
+  ASSERT_EQ(records.size(), 2 * FileRecordLength);
+  EXPECT_EQ(records.substr(FileRecordLength, FileLineLength),
+            "HUGE.DAT       5368709120 Bytes   02-03-2001     04:05:06 +[A     ]");
+}
+
+// A self-extracting program keeps its own line, its members after it; a
+// program that holds no archive is a program only. Formats are told by
+// their content: a tar in gzip named .DAT is one.
+TEST(BatchAddArchives, SelfExtractorsAndOtherFormatsOnADisk) {
+  TempDirectory directory;
+  const std::string fixtures = std::string(CALVODIR_SOURCE_DIR) + "/tests/drives/archives/";
+  FatImage image("-F 12", 720);
+  image.AddFile("SFXLHA.EXE", ReadWholeFile(fixtures + "sfxlha.exe"), "1994-01-02 03:04:06");
+  image.AddFile("PLAIN.EXE", "MZ" + std::string(600, '\0'), "1994-01-02 03:04:06");
+  image.AddFile("GAME.DAT", ReadWholeFile(fixtures + "game.tgz"), "1994-01-02 03:04:06");
+  const BatchResult result = RunBatch({"--add", "SFX", image.Path(), "--archives"});
+  ASSERT_EQ(result.status, BatchAllAdded) << result.err;
+  std::vector<std::string> names;
+  const std::string records = ReadWholeFile("SFX.FIL");
+  for (std::size_t at = 0; at + FileRecordLength <= records.size(); at += FileRecordLength) {
+    names.push_back(std::string(TrimmedBlanks(records.substr(at, 12))) + (records[at + 58] == '+' ? "+" : ""));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"SFXLHA.EXE", "README.TXT+", "GAME.EXE+", "PLAIN.EXE", "GAME.DAT",
+                                             "README.TXT+", "GAME.EXE+", "ORDER.FRM+"}));
+}
+
+// A disk is named after its label as VOL shows it: 11 characters, the
+// trailing blanks dropped, no dot.
+TEST(BatchAddArchives, LabelsNameDisksAsVolShowsThem) {
+  const struct {
+    const char* label;
+    const char* name;
+  } cases[] = {{"MY DISK 01", "MY DISK 01"}, {"T2 DISK 1", "T2 DISK 1"}, {"SCRSAVERS", "SCRSAVERS"},
+               {"GAMES", "GAMES"}, {"ABCDEFGHIJK", "ABCDEFGHIJK"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDirectory directory;
+    FatImage image("-F 12", 720);
+    image.SetLabel(c.label);
+    image.AddFile("README.TXT", "read me");
+    const BatchResult result = RunBatch({"--add", "SHELF", image.Path()});
+    EXPECT_EQ(result.status, BatchAllAdded) << result.err;
+    EXPECT_NE(result.out.find(std::string("00001 ") + c.name + ", "), std::string::npos) << result.out;
+  }
+}
+
 }  // namespace
 
 }  // namespace calvo

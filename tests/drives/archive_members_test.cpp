@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <map>
+#include <optional>
 
 #include <zlib.h>
 
@@ -83,7 +86,7 @@ TEST_P(ArchiveFormats, MembersAreWhatTheArchiverLists) {
   }
   ASSERT_EQ(files.size(), Files.size());
   for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
-    const std::vector<DosDirEntry> members = ListArchiveMembers(bytes_, reading);
+    const std::vector<ArchiveMember> members = ListArchiveMembers(bytes_, reading);
     ASSERT_EQ(members.size(), files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
       SCOPED_TRACE(files[i].path);
@@ -228,7 +231,7 @@ TEST(ArjHeaders, DosArchivesKeepStampsAndAttributes) {
   arj.File("GAMES", 0, DosStamp(1993, 12, 10, 1, 0, 0), 0x10, ArjFileType::Directory);
   arj.File("LABEL", 0, 0, 0x08, 4);
   arj.File("readme.1st", 7, DosStamp(2107, 12, 31, 23, 59, 58), 0x01, ArjFileType::Text);
-  const std::vector<DosDirEntry> members = ListArchiveMembers(arj.Finish(), ArchiveReading::InChild);
+  const std::vector<ArchiveMember> members = ListArchiveMembers(arj.Finish(), ArchiveReading::InChild);
   ASSERT_EQ(members.size(), 3u);
   struct Want {
     const char* name;
@@ -285,7 +288,7 @@ TEST(ArjHeaders, MoreEntriesThanTheBoundListNothing) {
   ArjWriter most;
   for (std::size_t i = 0; i < MaxArchiveEntries; ++i) most.File("F.TXT", 1, 0, 0x20);
   std::vector<std::uint8_t> bytes = most.Finish();
-  const std::vector<DosDirEntry> members = ListArchiveMembers(bytes, ArchiveReading::InProcess);
+  const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, ArchiveReading::InProcess);
   ASSERT_EQ(members.size(), MaxArchiveEntries);
   EXPECT_EQ(members.back().name, "F.TXT");  // a name stored twice is one file
   most.File("ONE.MOR", 1, 0, 0x20);
@@ -317,6 +320,7 @@ constexpr std::size_t NameSize = 19;
 constexpr std::size_t Attributes = 21;
 }  // namespace RarFileOffset
 constexpr std::size_t RarFileFieldBytes = 25;
+constexpr std::uint16_t RarLargeFlag = 0x0100;  // 64-bit sizes follow the attributes
 
 class RarWriter {
  public:
@@ -324,8 +328,10 @@ class RarWriter {
     bytes_ = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x00};
     Block(0x73, 0, {0, 0, 0, 0, 0, 0});  // the archive header
   }
+  // highSize: the high 32 bits of the unpacked size (a file past 4 GiB,
+  // flagged large), which the data stored stands for.
   void File(const std::string& name, const std::string& data, std::uint32_t dosStamp,
-            std::uint32_t attributes, std::uint16_t flags = 0) {
+            std::uint32_t attributes, std::uint16_t flags = 0, std::uint32_t highSize = 0) {
     std::vector<std::uint8_t> fields(RarFileFieldBytes, 0);
     WriteLe32(fields, RarFileOffset::PackedSize, static_cast<std::uint32_t>(data.size()));
     WriteLe32(fields, RarFileOffset::UnpackedSize, static_cast<std::uint32_t>(data.size()));
@@ -337,6 +343,13 @@ class RarWriter {
     fields[RarFileOffset::Method] = 0x30;
     WriteLe16(fields, RarFileOffset::NameSize, static_cast<std::uint16_t>(name.size()));
     WriteLe32(fields, RarFileOffset::Attributes, attributes);
+    if (highSize != 0) {
+      flags |= RarLargeFlag;
+      const std::uint8_t high[8] = {0, 0, 0, 0, static_cast<std::uint8_t>(highSize & 0xFF),
+                                    static_cast<std::uint8_t>(highSize >> 8), static_cast<std::uint8_t>(highSize >> 16),
+                                    static_cast<std::uint8_t>(highSize >> 24)};
+      fields.insert(fields.end(), high, high + 8);  // the high packed size, then the high unpacked size
+    }
     fields.insert(fields.end(), name.begin(), name.end());
     Block(0x74, static_cast<std::uint16_t>(0x8000 | flags), fields);
     bytes_.insert(bytes_.end(), data.begin(), data.end());
@@ -362,22 +375,41 @@ class RarWriter {
   std::vector<std::uint8_t> bytes_;
 };
 
+// A size past 4 GiB comes back from the child whole (libarchive reads it
+// there): 4 GiB and 7 bytes.
+TEST(RarArchives, ASizePast4GiBComesBackWhole) {
+  RarWriter rar;
+  rar.File("HUGE.DAT", "7 bytes", DosStamp(1999, 1, 2, 3, 4, 6), 0x20, 0, 1);
+  rar.File("SMALL.TXT", "small", DosStamp(1999, 1, 2, 3, 4, 6), 0x20);
+  const std::vector<std::uint8_t> bytes = rar.Finish();
+  for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
+    const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, reading);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].name, "HUGE.DAT");
+    EXPECT_EQ(members[0].size, (std::uint64_t{1} << 32) + 7);
+    EXPECT_EQ(members[1].size, 5u);
+  }
+}
+
 TEST(RarArchives, StoredFilesAndTheirDirectoriesAsDosWouldList) {
   RarWriter rar;
   rar.File("README.TXT", "read me", DosStamp(1995, 6, 1, 12, 30, 44), 0x20);
   rar.File("DOCS", "", DosStamp(1995, 6, 1, 12, 30, 44), 0x10, 0xE0);  // a directory
   rar.File("DOCS\\Manual Long.doc", "manual", DosStamp(1996, 1, 2, 3, 4, 6), 0x21);
+  rar.File("NODATE.TXT", "none", 0, 0x20);  // a DOS word of 0, shown as the walk shows it
   const std::vector<std::uint8_t> bytes = rar.Finish();
   ASSERT_EQ(ArchiveFormatOf(bytes), ArchiveFormat::Rar);
   for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
-    const std::vector<DosDirEntry> members = ListArchiveMembers(bytes, reading);
-    ASSERT_EQ(members.size(), 2u);
+    const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, reading);
+    ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[0].name, "README.TXT");
     EXPECT_EQ(members[0].size, 7u);
     EXPECT_EQ(StampText(members[0].date, members[0].time), "1995-06-01 12:30:44");
     EXPECT_EQ(members[1].name, "MANUAL~1.DOC");
     EXPECT_EQ(members[1].size, 6u);
     EXPECT_EQ(StampText(members[1].date, members[1].time), "1996-01-02 03:04:06");
+    EXPECT_EQ(members[2].date, 0);
+    EXPECT_EQ(members[2].time, 0);
   }
   // Cut inside the last file's data, or with a header's CRC wrong: nothing.
   std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 10);
@@ -385,6 +417,214 @@ TEST(RarArchives, StoredFilesAndTheirDirectoriesAsDosWouldList) {
   std::vector<std::uint8_t> damaged = bytes;
   damaged[7 + 13 + RarBlockOffset::Type] ^= 0xFF;  // the first file header's type
   EXPECT_TRUE(ListArchiveMembers(damaged, ArchiveReading::InChild).empty());
+}
+
+}  // namespace
+
+}  // namespace calvo
+
+namespace calvo {
+
+namespace {
+
+// The archives of tests/drives/archives/, made by make-fixtures.sh there:
+// each listed as DOS would have stored its files, checked against what the
+// format's own lister shows (arc v, unzip -Z, lha l, arj v, tar tv, gzip -l,
+// lsar -l for ZOO and LBR; HA's headers as its fixture builds them).
+std::vector<std::uint8_t> Fixture(const std::string& name) {
+  return Bytes(ReadWholeFile(std::string(CALVODIR_SOURCE_DIR) + "/tests/drives/archives/" + name));
+}
+
+// The time zone of the test for as long as it lives: a Unix time stamp
+// shows as a local time.
+class ZoneForTest {
+ public:
+  explicit ZoneForTest(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~ZoneForTest() {
+    if (old_) {
+      ::setenv("TZ", old_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+struct Member {
+  const char* name;
+  std::uint64_t size;
+  const char* stamp;  // as StampText shows it; date 0 shows month and day 0
+  int attributes = -1;  // -1: not checked
+};
+
+struct FixtureCase {
+  const char* file;
+  std::vector<Member> members;
+};
+
+std::string FatStampText(std::uint16_t date, std::uint16_t time) {
+  return StampText(date, time);
+}
+
+TEST(ArchiveFixtures, EveryFormatListsWhatItsOwnListerShows) {
+  // Unix times (tar, gzip, HA, the LZH of lha on Unix) in EST5, where the
+  // fixtures were made, so they show the times their makers stamped.
+  const ZoneForTest zone("EST5");
+  const FixtureCase cases[] = {
+      // arc v: stored in name order, 7 Mar 93 2:05p.
+      {"game.arc", {{"GAME.EXE", 700, "1993-03-07 14:05:08"},
+                    {"ORDER.FRM", 4, "1993-03-07 14:05:08"},
+                    {"README.TXT", 24, "1993-03-07 14:05:08"}}},
+      // unzip -Z -T: the DOS fields, not the Unix time stamp beside them.
+      {"unixtime.zip", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
+      // A ZIP made on DOS: the label entry and the directory give no line,
+      // the attributes are DOS's, the date of 0 stays 0.
+      {"pkzip.zip", {{"README.TXT", 7, "1994-05-06 07:08:10", 0x21},
+                     {"HIDDEN.SYS", 3, "1994-05-06 07:08:12", 0x27},
+                     {"MANUAL.DOC", 6, "1980-00-00 00:00:00", 0x20}}},
+      {"zip64.zip", {{"HUGE.DAT", 5368709120u, "2001-02-03 04:05:06"}}},
+      // Level 0 and 1 headers: a DOS word of 0, a name in code page 437.
+      {"dosheads.lzh", {{"NODATE.TXT", 7, "1980-00-00 00:00:00", 0x20},
+                        {"CAF\x90.TXT", 4, "1993-03-07 14:05:08"},
+                        {"READ.ME", 1, "1993-03-07 14:05:08", 0x21}}},
+      // Self-extracting programs: the archive behind the program.
+      {"sfxzip.exe", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
+      {"sfxlha.exe", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
+      {"sfxarj.exe", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
+      // tar tv; a gzip holding a tar gives the tar's files; gzip -l -N.
+      {"game.tar", {{"README.TXT", 24, "1993-03-07 14:05:08"},
+                    {"GAME.EXE", 700, "1993-03-07 14:05:08"},
+                    {"ORDER.FRM", 4, "1993-03-07 14:05:08"}}},
+      {"game.tgz", {{"README.TXT", 24, "1993-03-07 14:05:08"},
+                    {"GAME.EXE", 700, "1993-03-07 14:05:08"},
+                    {"ORDER.FRM", 4, "1993-03-07 14:05:08"}}},
+      {"game.gz", {{"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
+      // lsar -l: the deleted OLD.TXT, which zoo itself no longer lists, left out.
+      {"game.zoo", {{"README.TXT", 7, "1991-01-02 03:04:06"},
+                    {"GAME.EXE", 700, "1991-01-02 03:04:08"},
+                    {"LONGNA~1.TEX", 4, "1992-12-31 23:59:58"}}},
+      // The pad count off the last sector; an unset date is 0.
+      {"game.lbr", {{"README.TXT", 7, "1980-00-00 00:00:00"},
+                    {"GAME.COM", 708, "1993-03-07 14:05:08"},
+                    {"EMPTY", 0, "1980-00-00 00:00:00"}}},
+      // SQZ and HYP as their layouts give them (no tool here makes or lists
+      // them): a comment block is no file.
+      {"game.sqz", {{"README.TXT", 7, "1995-04-05 06:07:08", 0x20}, {"SETUP.EXE", 300, "1995-04-05 06:07:10", 0x21}}},
+      {"game.hyp", {{"README.TXT", 7, "1994-08-09 10:11:12", 0x20}, {"GAME.EXE", 500, "1994-08-09 10:11:14", 0x20}}},
+      // 733000000 is 1993-03-24 14:06:40 in EST5; the directory gives no line.
+      {"game.ha", {{"README.TXT", 7, "1993-03-24 14:06:40", 0x20}, {"MANUAL.DOC", 6, "1993-03-24 14:06:42", 0x21}}},
+  };
+  for (const FixtureCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::vector<std::uint8_t> bytes = Fixture(c.file);
+    for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
+      const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, reading, c.file);
+      ASSERT_EQ(members.size(), c.members.size());
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        EXPECT_EQ(members[i].name, c.members[i].name);
+        EXPECT_EQ(members[i].size, c.members[i].size);
+        EXPECT_EQ(FatStampText(members[i].date, members[i].time), c.members[i].stamp) << members[i].name;
+        if (c.members[i].attributes >= 0) {
+          EXPECT_EQ(members[i].attributes, c.members[i].attributes) << members[i].name;
+        }
+      }
+    }
+  }
+}
+
+TEST(ArchiveFixtures, ZipTimesAreTheDosFieldsInEveryZone) {
+  for (const char* zone : {"UTC0", "EST5", "JST-9"}) {
+    const ZoneForTest inZone(zone);
+    const std::vector<ArchiveMember> members = ListArchiveMembers(Fixture("unixtime.zip"), ArchiveReading::InChild);
+    ASSERT_EQ(members.size(), 2u) << zone;
+    EXPECT_EQ(FatStampText(members[0].date, members[0].time), "1993-03-07 14:05:08") << zone;
+  }
+}
+
+TEST(ArchiveFixtures, AGzipWithoutANameIsNamedAfterItself) {
+  const std::vector<std::uint8_t> bytes = Fixture("noname.gz");
+  EXPECT_TRUE(ListArchiveMembers(bytes, ArchiveReading::InProcess).empty());
+  const struct {
+    const char* file;
+    const char* member;
+  } cases[] = {{"NONAME.GZ", "NONAME"}, {"readme.txt.gz", "README.TXT"}, {"GAME.TGZ", "GAME.TAR"}};
+  for (const auto& c : cases) {
+    const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, ArchiveReading::InProcess, c.file);
+    ASSERT_EQ(members.size(), 1u) << c.file;
+    EXPECT_EQ(members[0].name, c.member);
+    EXPECT_EQ(members[0].size, 24u);
+    EXPECT_EQ(members[0].date, 0);  // no time stored
+  }
+}
+
+// Cut or damaged, each lists nothing; a program without an archive is a
+// program.
+TEST(ArchiveFixtures, CutArchivesListNothing) {
+  for (const char* file : {"game.arc", "pkzip.zip", "zip64.zip", "dosheads.lzh", "sfxzip.exe", "sfxlha.exe",
+                           "sfxarj.exe", "game.tar", "game.tgz", "game.gz", "game.zoo", "game.lbr", "game.ha",
+                           "game.sqz", "game.hyp"}) {
+    const std::vector<std::uint8_t> bytes = Fixture(file);
+    std::vector<std::size_t> cuts = {bytes.size() - 1, bytes.size() / 2, std::min<std::size_t>(40, bytes.size() - 2)};
+    // A tar cut in the zero blocks that pad it is whole, as tar reads it:
+    // it is cut inside a file's data instead.
+    if (std::string_view(file) == "game.tar") cuts = {1000, 1536 + 3, 40};
+    // A HYP archive has no end mark: cut between two files it is a shorter
+    // one, so it is cut inside the second header.
+    if (std::string_view(file) == "game.hyp") cuts = {bytes.size() - 1, bytes.size() / 2, 41};
+    for (std::size_t cut : cuts) {
+      std::vector<std::uint8_t> head(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+      EXPECT_TRUE(ListArchiveMembers(head, ArchiveReading::InProcess, file).empty()) << file << " cut at " << cut;
+    }
+  }
+  // Padding after an archive (a download by XMODEM fills its last block
+  // with ^Z) is not part of it.
+  for (const char* file : {"pkzip.zip", "dosheads.lzh", "game.arc"}) {
+    std::vector<std::uint8_t> padded = Fixture(file);
+    const std::size_t members = ListArchiveMembers(padded, ArchiveReading::InProcess).size();
+    padded.resize(padded.size() + 100, 0x1A);
+    EXPECT_EQ(ListArchiveMembers(padded, ArchiveReading::InProcess).size(), members) << file;
+  }
+  std::vector<std::uint8_t> program = Fixture("sfxzip.exe");
+  program.resize(512);
+  EXPECT_TRUE(ListArchiveMembers(program, ArchiveReading::InProcess).empty());
+}
+
+// The same name that is not ASCII in every format that can store it: one
+// 8.3 name in code page 437, the one a ZIP gives.
+TEST(ArchiveMembers, NamesThatAreNotAsciiInEveryFormat) {
+  const std::vector<FixtureFile> files = {{"caf\xC3\xA9.txt", "cafe"}, {"readme.txt", "hello"}};
+  TempDir dir;
+  const std::string zip = dir.Path() + "/names.zip";
+  MakeArchive(FixtureArchive::Zip, dir.Path() + "/zip", files, Stamp, zip);
+  const std::vector<ArchiveMember> fromZip = ListArchiveMembers(Bytes(ReadWholeFile(zip)), ArchiveReading::InChild);
+  ASSERT_EQ(fromZip.size(), 2u);
+  EXPECT_EQ(fromZip[0].name, "CAF\x90.TXT");
+  for (const Format& format : Formats) {
+    if (format.fixture == FixtureArchive::Zip || !ArchiverInstalled(format.fixture)) continue;
+    SCOPED_TRACE(format.name);
+    const std::string archive = dir.Path() + "/names." + format.extension;
+    MakeArchive(format.fixture, dir.Path() + "/" + format.name, files, Stamp, archive);
+    const auto bytes = Bytes(ReadWholeFile(archive));
+    for (ArchiveReading reading : {ArchiveReading::InChild, ArchiveReading::InProcess}) {
+      const std::vector<ArchiveMember> members = ListArchiveMembers(bytes, reading);
+      ASSERT_EQ(members.size(), 2u);
+      // lha here stores the name in Latin-1, a code page no DOS had: its
+      // byte is read as code page 437 (the LZH of DOS is dosheads.lzh).
+      if (format.fixture == FixtureArchive::Lzh) {
+        EXPECT_EQ(members[0].name, "CAF\xE9.TXT");
+      } else {
+        EXPECT_EQ(members[0].name, fromZip[0].name);
+      }
+      EXPECT_EQ(members[1].name, "README.TXT");
+    }
+  }
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ TEST(ByteOrderTest, WritersAndReadersAgreeAndStayInsideTheBuffer) {
   EXPECT_EQ(bytes, (std::array<std::uint8_t, 6>{0xEF, 0xBE, 0x78, 0x56, 0x34, 0x12}));
   EXPECT_EQ(ReadLe16(bytes, 0), 0xBEEF);
   EXPECT_EQ(ReadLe32(bytes, 2), 0x12345678u);
+  const std::array<std::uint8_t, 9> wide{0, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01};
+  EXPECT_EQ(ReadLe64(wide, 1), 0x0123456789ABCDEFu);
+  for (std::size_t offset : {std::size_t{2}, std::size_t{9}, SIZE_MAX - 7}) EXPECT_EQ(ReadLe64(wide, offset), 0u);
 
   struct Case {
     std::size_t offset;

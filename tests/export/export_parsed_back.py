@@ -93,7 +93,7 @@ def disks_from_csv(data):
     rows = list(csv.reader(io.StringIO(data.decode("utf-8"), newline="")))
     header = rows[0]
     assert header == ["disk_number", "disk_name", "description", "disk_type", "free_space", "set_part",
-                      "set_total", "file_name", "size", "date", "time", "attributes"], header
+                      "set_total", "file_name", "size", "date", "time", "attributes", "archive"], header
     disks = []
     for row in rows[1:]:
         assert len(row) == len(header), row

@@ -69,7 +69,9 @@ TEST(SplitFileLine, FieldsOfEveryKindOfLine) {
 }
 
 // A file inside an archive on the disk says so, in each form in its own
-// way; the rows of the files on the disk are byte for byte what they were.
+// way, and names its archive (the line before it that is no member); the
+// rows of the files on the disk hold what they held, the CSV's with the
+// archive's column empty at the end.
 TEST(ArchiveMembers, MarkedInEachFormOnlyOnMemberRows) {
   const std::string plain = FileLine("DOOM.WAD", 4196020, Date, Time, 0x20);
   FileLineBuffer buffer;
@@ -85,10 +87,18 @@ TEST(ArchiveMembers, MarkedInEachFormOnlyOnMemberRows) {
   rows.BeginDisk(1, disk);
   rows.FileLine(plain);
   rows.FileLine(member);
+  rows.FileLine(member);
+  rows.FileLine(plain);
+  rows.EndDisk();
+  rows.BeginDisk(2, FitField("00002DISK", DiskRecordLength));
+  rows.FileLine(member);  // no line before it on its own disk
   rows.EndDisk();
   const std::string diskColumns = "1,DISK,,,,,,";
-  EXPECT_EQ(csv.text(), std::string(CsvHeader) + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A\r\n" +
-                            diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+\r\n");
+  EXPECT_EQ(csv.text(), std::string(CsvHeader) + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A,\r\n" +
+                            diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD\r\n" +
+                            diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD\r\n" +
+                            diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A,\r\n" +
+                            "2,DISK,,,,,,DOOM.WAD,4196020,03-07-1993,14:05:08,A+,\r\n");
 
   TextOutput json(-1);
   JsonLines lines(json);
@@ -101,6 +111,8 @@ TEST(ArchiveMembers, MarkedInEachFormOnlyOnMemberRows) {
   EXPECT_FALSE(parsed["files"][0].contains("member"));
   EXPECT_EQ(parsed["files"][0]["attributes"], "A");
   EXPECT_EQ(parsed["files"][1]["member"], true);
+  EXPECT_EQ(parsed["files"][1]["archive"], "DOOM.WAD");
+  EXPECT_FALSE(parsed["files"][0].contains("archive"));
   EXPECT_EQ(parsed["files"][1]["attributes"], "A");
   const std::string plainObject =
       R"({"name":"DOOM.WAD","size":4196020,"date":"03-07-1993","time":"14:05:08","attributes":"A"})";

@@ -86,6 +86,9 @@ TEST_F(FindCommandTest, PatternAndFiltersChooseTheLines) {
       {"CAT '*.TXT'", {"README.TXT@1", "NEW.TXT@3"}},
       {"CAT 'DOOM.*' --in-archives", {"DOOM.WAD@1"}},
       {"CAT 'DOOM.*' --no-archives", {"DOOM.ZIP@1"}},
+      {"CAT '*' --archive DOOM.ZIP", {"DOOM.WAD@1"}},
+      {"CAT '*' --archive 'doom.*'", {"DOOM.WAD@1"}},
+      {"CAT '*.WAD' --archive '*' --size 10M-1G", {"DOOM.WAD@1"}},
       {"CAT '*' --size 1K-3M", {"DOOM.ZIP@1", "NEW.TXT@3"}},
       {"CAT '*' --size 0", {"README.TXT@1", "DOOM.ZIP@1", "DOOM.WAD@1", "NEW.TXT@3", "README.DOC@3"}},
       {"CAT '*' --size 700-700", {"README.DOC@3"}},
@@ -119,22 +122,24 @@ TEST_F(FindCommandTest, RemovedAndReplacedRecordsAreNeverFound) {
 TEST_F(FindCommandTest, EachFormatWritesTheDiskBesideTheFile) {
   Outcome text = Find("CAT DOOM.WAD");
   EXPECT_EQ(text.out,
-            "DOOM.WAD         11159840 Bytes   12-10-1994     14:05:08 +[A     ]  00001  GAMES - shareware, 1994\n");
+            "DOOM.WAD         11159840 Bytes   12-10-1994     14:05:08 +[A     ]  00001  GAMES - shareware, 1994"
+            "  (in DOOM.ZIP)\n");
   Outcome csv = Find("CAT 'DOOM.*' --format csv");
   EXPECT_EQ(csv.out,
-            "disk_number,disk_name,description,file_name,size,date,time,attributes,member\r\n"
-            "1,GAMES,\"shareware, 1994\",DOOM.ZIP,2300000,12-10-1994,14:05:08,A,0\r\n"
-            "1,GAMES,\"shareware, 1994\",DOOM.WAD,11159840,12-10-1994,14:05:08,A,1\r\n");
+            "disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive\r\n"
+            "1,GAMES,\"shareware, 1994\",DOOM.ZIP,2300000,12-10-1994,14:05:08,A,0,\r\n"
+            "1,GAMES,\"shareware, 1994\",DOOM.WAD,11159840,12-10-1994,14:05:08,A,1,DOOM.ZIP\r\n");
   Outcome json = Find("CAT 'DO*' --format json --disk 1 --attr D");
   EXPECT_EQ(json.out,
             "{\"disk_number\":1,\"disk_name\":\"GAMES\",\"description\":\"shareware, 1994\",\"file_name\":\"DOS\","
-            "\"size\":null,\"date\":\"03-07-1993\",\"time\":\"14:05:08\",\"attributes\":\"D\",\"member\":false}\n");
+            "\"size\":null,\"date\":\"03-07-1993\",\"time\":\"14:05:08\",\"attributes\":\"D\",\"member\":false,"
+            "\"archive\":null}\n");
   // A disk without a description has no " - ".
   EXPECT_EQ(Find("CAT NEW.TXT").out.substr(67), "  00003  UTILS\n");
   // Nothing found: exit 1, and a CSV still has its header.
   Outcome none = Find("CAT '*.EXE' --format csv");
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.out, "disk_number,disk_name,description,file_name,size,date,time,attributes,member\r\n");
+  EXPECT_EQ(none.out, "disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive\r\n");
 }
 
 TEST_F(FindCommandTest, MistakesExitTwoWithAMessageAndChangeNothing) {

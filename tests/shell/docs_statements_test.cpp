@@ -87,7 +87,7 @@ struct Statement {
 };
 
 const Statement Statements[] = {
-    {"--add", "named after its volume label or else its file name without its extension",
+    {"--add", "or else its file name without its extension",
      "the volume label as its name (else the image's file name without its extension)",
      [](Shelf& shelf) {
        ChildRun added = Calvodir(shelf.folder.Path(), {"--add", "CAT", shelf.Image()});

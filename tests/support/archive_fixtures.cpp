@@ -13,7 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every tool gets a minute; none takes a second on these few files.
-std::string Run(const std::string& command) { return RunCommand("timeout 60 " + command); }
+// In a UTF-8 locale, so that names that are not ASCII reach the archive as
+// they are.
+std::string Run(const std::string& command) { return RunCommand("LC_ALL=C.UTF-8 timeout 60 " + command); }
 
 void WriteFiles(const std::string& workDir, const std::vector<FixtureFile>& files,
                 const std::string& stamp) {
