@@ -26,9 +26,7 @@ namespace {
   X(archive_entry_is_encrypted)
 
 struct Libarchive {
-#define CALVODIR_MEMBER(name) decltype(&::name) name = nullptr;
-  CALVODIR_LIBARCHIVE_FUNCTIONS(CALVODIR_MEMBER)
-#undef CALVODIR_MEMBER
+  CALVODIR_LIBARCHIVE_FUNCTIONS(CALVODIR_LIBRARY_MEMBER)
 };
 
 OptionalLibrary& LibarchiveLibrary() {
@@ -41,11 +39,7 @@ const Libarchive* LoadLibarchive() {
   static Libarchive functions;
   static const bool loaded = [] {
     OptionalLibrary& library = LibarchiveLibrary();
-#define CALVODIR_FIND(name) \
-  if (!library.Find(#name, functions.name)) return false;
-    CALVODIR_LIBARCHIVE_FUNCTIONS(CALVODIR_FIND)
-#undef CALVODIR_FIND
-    return true;
+    return true CALVODIR_LIBARCHIVE_FUNCTIONS(CALVODIR_LIBRARY_FIND);
   }();
   return loaded ? &functions : nullptr;
 }

@@ -31,9 +31,7 @@ namespace {
   X(sqlite3_prepare_v2) X(sqlite3_reset) X(sqlite3_step)
 
 struct SqliteFunctions {
-#define CALVODIR_MEMBER(name) decltype(&::name) name = nullptr;
-  CALVODIR_SQLITE_FUNCTIONS(CALVODIR_MEMBER)
-#undef CALVODIR_MEMBER
+  CALVODIR_SQLITE_FUNCTIONS(CALVODIR_LIBRARY_MEMBER)
 };
 
 SqliteFunctions sqliteFunctions;
@@ -41,11 +39,9 @@ SqliteFunctions sqliteFunctions;
 // The message when SQLite cannot be loaded, empty when it was.
 std::string LoadSqlite() {
   static OptionalLibrary library("libsqlite3.so.0", "CALVODIR_SONAME_SQLITE", "libsqlite3-0");
-#define CALVODIR_FIND(name) \
-  if (!library.Find(#name, sqliteFunctions.name)) return library.Problem();
-  CALVODIR_SQLITE_FUNCTIONS(CALVODIR_FIND)
-#undef CALVODIR_FIND
-  return {};
+  SqliteFunctions& functions = sqliteFunctions;
+  const bool found = true CALVODIR_SQLITE_FUNCTIONS(CALVODIR_LIBRARY_FIND);
+  return found ? std::string() : library.Problem();
 }
 
 // Only called once LoadSqlite has succeeded.

@@ -54,4 +54,15 @@ class OptionalLibrary {
   std::string problem_;
 };
 
+// A library's functions are one list, written once as X(name) entries with
+// the library's own names, from which its table of members and its finding
+// are both made:
+//   #define CALVODIR_ZLIB_FUNCTIONS(X) X(inflate) X(inflateEnd)
+//   struct Zlib { CALVODIR_ZLIB_FUNCTIONS(CALVODIR_LIBRARY_MEMBER) };
+//   bool found = true CALVODIR_ZLIB_FUNCTIONS(CALVODIR_LIBRARY_FIND);
+// where the finding names the OptionalLibrary 'library' and the table
+// 'functions'; it stops at the first symbol that is missing.
+#define CALVODIR_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
+#define CALVODIR_LIBRARY_FIND(name) &&library.Find(#name, functions.name)
+
 }  // namespace calvo

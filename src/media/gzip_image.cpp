@@ -11,12 +11,9 @@ namespace calvo {
 namespace {
 
 // zlib, opened the first time a gzip (or a CRC-32) is needed.
+#define CALVODIR_ZLIB_FUNCTIONS(X) X(inflateInit2_) X(inflate) X(inflateReset) X(inflateEnd) X(crc32)
 struct Zlib {
-  decltype(&::inflateInit2_) inflateInit2_ = nullptr;
-  decltype(&::inflate) inflate = nullptr;
-  decltype(&::inflateReset) inflateReset = nullptr;
-  decltype(&::inflateEnd) inflateEnd = nullptr;
-  decltype(&::crc32) crc32 = nullptr;
+  CALVODIR_ZLIB_FUNCTIONS(CALVODIR_LIBRARY_MEMBER)
 };
 
 OptionalLibrary& ZlibLibrary() {
@@ -26,15 +23,12 @@ OptionalLibrary& ZlibLibrary() {
 
 // Null when zlib cannot be loaded.
 const Zlib* LoadZlib() {
-  static Zlib zlib;
+  static Zlib functions;
   static const bool loaded = [] {
     OptionalLibrary& library = ZlibLibrary();
-    return library.Find("inflateInit2_", zlib.inflateInit2_) &&
-           library.Find("inflate", zlib.inflate) &&
-           library.Find("inflateReset", zlib.inflateReset) &&
-           library.Find("inflateEnd", zlib.inflateEnd) && library.Find("crc32", zlib.crc32);
+    return true CALVODIR_ZLIB_FUNCTIONS(CALVODIR_LIBRARY_FIND);
   }();
-  return loaded ? &zlib : nullptr;
+  return loaded ? &functions : nullptr;
 }
 
 class Inflater {

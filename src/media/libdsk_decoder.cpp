@@ -20,14 +20,10 @@ namespace calvo {
 namespace {
 
 // libdsk, opened the first time a container is met.
+#define CALVODIR_LIBDSK_FUNCTIONS(X) \
+  X(dsk_reportfunc_set) X(dsk_open) X(dsk_getgeom) X(dg_stdformat) X(dsk_lread) X(dsk_pread) X(dsk_close)
 struct Libdsk {
-  decltype(&::dsk_reportfunc_set) reportfuncSet = nullptr;
-  decltype(&::dsk_open) open = nullptr;
-  decltype(&::dsk_getgeom) getgeom = nullptr;
-  decltype(&::dg_stdformat) stdformat = nullptr;
-  decltype(&::dsk_lread) lread = nullptr;
-  decltype(&::dsk_pread) pread = nullptr;
-  decltype(&::dsk_close) close = nullptr;
+  CALVODIR_LIBDSK_FUNCTIONS(CALVODIR_LIBRARY_MEMBER)
 };
 
 OptionalLibrary& LibdskLibrary() {
@@ -37,15 +33,12 @@ OptionalLibrary& LibdskLibrary() {
 
 // Null when libdsk cannot be loaded.
 const Libdsk* LoadLibdsk() {
-  static Libdsk dsk;
+  static Libdsk functions;
   static const bool loaded = [] {
     OptionalLibrary& library = LibdskLibrary();
-    return library.Find("dsk_reportfunc_set", dsk.reportfuncSet) &&
-           library.Find("dsk_open", dsk.open) && library.Find("dsk_getgeom", dsk.getgeom) &&
-           library.Find("dg_stdformat", dsk.stdformat) && library.Find("dsk_lread", dsk.lread) &&
-           library.Find("dsk_pread", dsk.pread) && library.Find("dsk_close", dsk.close);
+    return true CALVODIR_LIBDSK_FUNCTIONS(CALVODIR_LIBRARY_FIND);
   }();
-  return loaded ? &dsk : nullptr;
+  return loaded ? &functions : nullptr;
 }
 
 // A floppy has at most 86 cylinders and 2 heads; the bounds leave room for
@@ -75,12 +68,12 @@ bool PlausibleGeometry(const DSK_GEOMETRY& geometry, std::uint64_t maxBytes) {
 bool Dos1Geometry(const Libdsk& dsk, DSK_PDRIVER drive, DSK_GEOMETRY& geometry) {
   for (dsk_format_t format : {FMT_160K, FMT_180K, FMT_320K, FMT_360K}) {
     DSK_GEOMETRY candidate{};
-    if (dsk.stdformat(&candidate, format, nullptr, nullptr) != DSK_ERR_OK) continue;
+    if (dsk.dg_stdformat(&candidate, format, nullptr, nullptr) != DSK_ERR_OK) continue;
     SectorData boot{}, fat{};
     if (candidate.dg_secsize != boot.size()) continue;
-    if (dsk.lread(drive, &candidate, boot.data(), 0) != DSK_ERR_OK) continue;
+    if (dsk.dsk_lread(drive, &candidate, boot.data(), 0) != DSK_ERR_OK) continue;
     if (ParseGeometry(boot)) return false;
-    if (dsk.lread(drive, &candidate, fat.data(), 1) != DSK_ERR_OK) continue;
+    if (dsk.dsk_lread(drive, &candidate, fat.data(), 1) != DSK_ERR_OK) continue;
     const std::optional<MediaFormat> media = MediaFormatOf(fat);
     if (media && media->totalSectors == candidate.dg_cylinders * candidate.dg_heads *
                                             candidate.dg_sectors) {
@@ -94,7 +87,7 @@ bool Dos1Geometry(const Libdsk& dsk, DSK_PDRIVER drive, DSK_GEOMETRY& geometry) 
 bool OpenWithSomeDriver(const Libdsk& dsk, const char* path, DSK_PDRIVER& drive) {
   for (const char* driver : ContainerDrivers) {
     drive = nullptr;
-    if (dsk.open(&drive, path, driver, nullptr) == DSK_ERR_OK && drive != nullptr) return true;
+    if (dsk.dsk_open(&drive, path, driver, nullptr) == DSK_ERR_OK && drive != nullptr) return true;
   }
   return false;
 }
@@ -123,11 +116,11 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   const Libdsk* loaded = LoadLibdsk();
   if (loaded == nullptr) return false;
   const Libdsk& dsk = *loaded;
-  dsk.reportfuncSet(Quiet, QuietEnd);
+  dsk.dsk_reportfunc_set(Quiet, QuietEnd);
   DSK_PDRIVER drive = nullptr;
   if (!OpenWithSomeDriver(dsk, path, drive)) return false;
   DSK_GEOMETRY geometry{};
-  if (!Dos1Geometry(dsk, drive, geometry) && dsk.getgeom(drive, &geometry) != DSK_ERR_OK) {
+  if (!Dos1Geometry(dsk, drive, geometry) && dsk.dsk_getgeom(drive, &geometry) != DSK_ERR_OK) {
     return false;
   }
   if (!PlausibleGeometry(geometry, maxBytes)) return false;
@@ -138,7 +131,7 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   for (dsk_pcyl_t cylinder = 0; cylinder < geometry.dg_cylinders; ++cylinder) {
     for (dsk_phead_t head = 0; head < geometry.dg_heads; ++head) {
       for (dsk_psect_t s = 0; s < geometry.dg_sectors; ++s) {
-        if (dsk.pread(drive, &geometry, sector.data(), cylinder, head,
+        if (dsk.dsk_pread(drive, &geometry, sector.data(), cylinder, head,
                       s + geometry.dg_secbase) != DSK_ERR_OK) {
           std::fill(sector.begin(), sector.end(), std::uint8_t{0});
         }
@@ -147,7 +140,7 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
     }
   }
   // The disk is never written, so closing has nothing to commit.
-  dsk.close(&drive);
+  dsk.dsk_close(&drive);
   return true;
 }
 

@@ -14,17 +14,12 @@ namespace {
 std::string Load(PdfLibraries& functions) {
   static OptionalLibrary cairo("libcairo.so.2", "CALVODIR_SONAME_CAIRO", "libcairo2");
   static OptionalLibrary freetype("libfreetype.so.6", "CALVODIR_SONAME_FREETYPE", "libfreetype6");
-#define CALVODIR_FIND(name) \
-  if (!library.Find(#name, functions.name)) return library.Problem();
   {
     OptionalLibrary& library = freetype;
-    CALVODIR_FREETYPE_FUNCTIONS(CALVODIR_FIND)
+    if (!(true CALVODIR_FREETYPE_FUNCTIONS(CALVODIR_LIBRARY_FIND))) return library.Problem();
   }
-  {
-    OptionalLibrary& library = cairo;
-    CALVODIR_CAIRO_FUNCTIONS(CALVODIR_FIND)
-  }
-#undef CALVODIR_FIND
+  OptionalLibrary& library = cairo;
+  if (!(true CALVODIR_CAIRO_FUNCTIONS(CALVODIR_LIBRARY_FIND))) return library.Problem();
   return {};
 }
 

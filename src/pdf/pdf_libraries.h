@@ -9,6 +9,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "loader/optional_library.h"
+
 namespace calvo {
 
 // The functions the PDF is drawn with, named as the libraries name them.
@@ -25,10 +27,8 @@ namespace calvo {
   X(FT_Done_Face) X(FT_Get_Char_Index) X(FT_Init_FreeType) X(FT_Load_Char) X(FT_New_Face)
 
 struct PdfLibraries {
-#define CALVODIR_MEMBER(name) decltype(&::name) name = nullptr;
-  CALVODIR_CAIRO_FUNCTIONS(CALVODIR_MEMBER)
-  CALVODIR_FREETYPE_FUNCTIONS(CALVODIR_MEMBER)
-#undef CALVODIR_MEMBER
+  CALVODIR_CAIRO_FUNCTIONS(CALVODIR_LIBRARY_MEMBER)
+  CALVODIR_FREETYPE_FUNCTIONS(CALVODIR_LIBRARY_MEMBER)
 };
 
 // Both libraries, loaded once. Throws std::runtime_error with the message
