@@ -233,21 +233,4 @@ CatalogWrite RemoveDisk(std::string_view base, std::int32_t diskNumber, std::str
   return change.Finish();
 }
 
-CatalogWrite CopyCatalogFile(std::string_view base, CatalogFile which, const std::string& copyName) {
-  OpenFile source(CatalogFileName(base, which), false);
-  if (!source.IsOpen()) return Failure(source.error());
-  OpenFile copy = OpenFile::NewFile(copyName);
-  if (!copy.IsOpen()) return Failure(copy.error());
-  constexpr std::size_t BlockBytes = 256 * 1024;
-  std::string block;
-  for (std::int64_t offset = 0;; offset += static_cast<std::int64_t>(block.size())) {
-    if (!source.ReadAt(offset, BlockBytes, block)) return Failure(source.error());
-    if (block.empty()) break;
-    if (!copy.WriteAt(offset, block)) return Failure(copy.error());
-  }
-  if (!copy.Sync() || !copy.Close()) return Failure(copy.error());
-  if (!source.Close()) return Failure(source.error());
-  return {};
-}
-
 }  // namespace calvo

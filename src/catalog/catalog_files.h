@@ -130,9 +130,4 @@ CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, 
 CatalogWrite RemoveDisk(std::string_view base, std::int32_t diskNumber, std::string_view diskNo,
                         std::int32_t firstFile, std::int32_t lastFile);
 
-// Copies one file of the catalogue to a new file of the current directory
-// named copyName, synced; an existing file of that name is a failure and
-// stays as it is.
-CatalogWrite CopyCatalogFile(std::string_view base, CatalogFile file, const std::string& copyName);
-
 }  // namespace calvo
