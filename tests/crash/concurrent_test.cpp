@@ -24,15 +24,11 @@
 #include "support/child_process.h"
 #include "support/fat_image_builder.h"
 #include "support/fixtures.h"
+#include "trial_binary.h"
 
 namespace calvo {
 
 namespace {
-
-std::string Binary() {
-  const char* other = std::getenv("CALVODIR_CRASH_BINARY");
-  return other != nullptr && *other != '\0' ? other : CALVODIR_BINARY;
-}
 
 // Images, each with files named after it (K<shelf><i>_<f>.TXT), so a disk's
 // files tell which image it is.

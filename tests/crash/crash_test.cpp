@@ -34,16 +34,11 @@
 #include "support/child_process.h"
 #include "support/fat_image_builder.h"
 #include "support/fixtures.h"
+#include "trial_binary.h"
 
 namespace calvo {
 
 namespace {
-
-// Another build of the program can be judged by the same trials.
-std::string Binary() {
-  const char* other = std::getenv("CALVODIR_CRASH_BINARY");
-  return other != nullptr && *other != '\0' ? other : CALVODIR_BINARY;
-}
 
 struct Catalogue {
   std::string disks, files;

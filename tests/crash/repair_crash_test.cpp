@@ -31,15 +31,11 @@
 #include "support/child_process.h"
 #include "support/fat_image_builder.h"
 #include "support/fixtures.h"
+#include "trial_binary.h"
 
 namespace calvo {
 
 namespace {
-
-std::string Binary() {
-  const char* other = std::getenv("CALVODIR_CRASH_BINARY");
-  return other != nullptr && *other != '\0' ? other : CALVODIR_BINARY;
-}
 
 std::string Disk(std::int64_t n, std::int64_t first, std::int64_t last) {
   DiskRecord record{DiskNumberText(n), "DISK " + std::to_string(n), "", "3 1/2 HD", "", "", "", NumberText(first),
