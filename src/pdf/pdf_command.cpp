@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/command_arguments.h"
 #include "pdf/pdf_libraries.h"
 #include "pdf/pdf_paper.h"
 #include "text/progress_line.h"
@@ -31,26 +32,22 @@ struct PdfRequest {
   PaperSize paper;
 };
 
+constexpr OptionSpec PdfOptions[] = {{"--paper", true}};
+
 // Throws std::invalid_argument with the message for the user.
-PdfRequest ParseRequest(int argc, const char* const* argv) {
+PdfRequest ParseRequest(std::span<const std::string_view> words) {
+  CommandArguments arguments;
+  if (!arguments.Parse(words, PdfOptions)) throw std::invalid_argument(arguments.error());
   std::vector<std::string> names;
+  for (std::string_view name : arguments.Positional()) {
+    // "-" is standard input or output; any other word of dashes is an option.
+    if (name.size() > 1 && name[0] == '-') throw std::invalid_argument("unknown option " + std::string(name));
+    names.emplace_back(name);
+  }
   std::optional<PaperSize> paper;
-  for (int i = 2; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string value;
-    if (arg == "--paper") {
-      if (i + 1 >= argc) throw std::invalid_argument("--paper needs a4 or letter");
-      value = argv[++i];
-    } else if (arg.rfind("--paper=", 0) == 0) {
-      value = arg.substr(8);
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      throw std::invalid_argument("unknown option " + arg);
-    } else {
-      names.push_back(arg);
-      continue;
-    }
-    paper = PaperNamed(value);
-    if (!paper) throw std::invalid_argument("unknown paper " + value + " (a4 or letter)");
+  if (const std::optional<std::string_view> value = arguments.Value("--paper")) {
+    paper = PaperNamed(std::string(*value));
+    if (!paper) throw std::invalid_argument("unknown paper " + std::string(*value) + " (a4 or letter)");
   }
   if (names.size() != 2) throw std::invalid_argument("--pdf needs a printout and a PDF name");
   const char* variable = std::getenv("PAPERSIZE");
@@ -128,10 +125,10 @@ void WritePdfFile(int in, const PdfRequest& request) {
 
 }  // namespace
 
-int RunPdfCommand(int argc, const char* const* argv) {
+int RunPdfCommand(std::span<const std::string_view> arguments) {
   PdfRequest request;
   try {
-    request = ParseRequest(argc, argv);
+    request = ParseRequest(arguments);
   } catch (const std::invalid_argument& bad) {
     std::fprintf(stderr, "calvodir: %s\nusage: calvodir %.*s\n", bad.what(), static_cast<int>(PdfSynopsis.size()),
                  PdfSynopsis.data());

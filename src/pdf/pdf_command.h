@@ -2,6 +2,7 @@
 // program wrote (PRINTER.PRN, or - for standard input) as a PDF.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace calvo {
@@ -9,7 +10,8 @@ namespace calvo {
 // The command as the usage shows it, after "calvodir ".
 constexpr std::string_view PdfSynopsis = "--pdf PRINTOUT OUT.pdf [--paper a4|letter]";
 
-// Runs it; the exit status: 0 done, 2 with a message on standard error.
-int RunPdfCommand(int argc, const char* const* argv);
+// Runs it on the words after --pdf; the exit status: 0 done, 2 with a
+// message on standard error.
+int RunPdfCommand(std::span<const std::string_view> arguments);
 
 }  // namespace calvo

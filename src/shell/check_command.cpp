@@ -8,6 +8,7 @@
 #include "catalog/catalog_journal.h"
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_repair.h"
+#include "text/command_arguments.h"
 #include "text/progress_line.h"
 
 namespace calvo {
@@ -100,23 +101,16 @@ int Repair(const std::string& base, const CatalogCheck& shown, bool force) {
 }  // namespace
 
 int RunCheckCommand(std::span<const std::string_view> arguments) {
-  std::optional<std::string_view> name;
-  bool repair = false;
-  bool force = false;
-  for (std::string_view argument : arguments) {
-    if (argument == "--repair" && !repair) {
-      repair = true;
-    } else if (argument == "--force" && repair && !force) {
-      force = true;
-    } else if (!name && !argument.starts_with("--")) {
-      name = argument;
-    } else {
-      return Fail(CheckArguments, true);
-    }
-  }
-  if (!name) return Fail(CheckArguments, true);
+  static constexpr OptionSpec CheckOptions[] = {{"--repair"}, {"--force"}};
+  CommandArguments words;
+  if (!words.Parse(arguments, CheckOptions) || words.Positional().size() != 1 ||
+      (words.Has("--force") && !words.Has("--repair")))
+    return Fail(CheckArguments, true);
+  const std::string_view name = words.Positional()[0];
+  const bool repair = words.Has("--repair");
+  const bool force = words.Has("--force");
   std::string message;
-  const std::optional<std::string> base = ExistingCatalogueName(*name, message);
+  const std::optional<std::string> base = ExistingCatalogueName(name, message);
   if (!base) return Fail(message);
   // The check writes nothing, so a change cut short is not put back here:
   // it is said, and the catalogue is checked as it is.

@@ -41,15 +41,6 @@ int ShowHelp(std::span<const std::string_view>) {
   return std::fflush(stdout) == 0 ? ProgramDone : ProgramFailed;
 }
 
-// The printout renderer takes its arguments as the program got them.
-int RenderPdf(std::span<const std::string_view> arguments) {
-  std::vector<std::string> words{"calvodir", "--pdf"};
-  for (std::string_view argument : arguments) words.emplace_back(argument);
-  std::vector<const char*> argv;
-  for (const std::string& word : words) argv.push_back(word.c_str());
-  return RunPdfCommand(static_cast<int>(argv.size()), argv.data());
-}
-
 int AddImages(std::span<const std::string_view> arguments) {
   std::vector<std::string> words{"--add"};
   for (std::string_view argument : arguments) words.emplace_back(argument);
@@ -80,7 +71,7 @@ constexpr CommandLineOption Options[] = {
      "render a printer stream (PRINTER.PRN, or - for standard\n"
      "input) as a PDF; OUT.pdf may be - for standard output.\n"
      "Paper: --paper, else PAPERSIZE, else /etc/papersize, else A4",
-     RenderPdf},
+     RunPdfCommand},
     {"--export", "--export CATALOGUE [--format csv|json|sqlite OUT.db]",
      "write every disk and its files to standard output\n"
      "(UTF-8; CSV by default), or with --format sqlite OUT.db\n"

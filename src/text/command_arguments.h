@@ -1,0 +1,45 @@
+// The words a shell command is given after its own name, read by one set of
+// rules for every command: an option is "--name", or "--name VALUE" /
+// "--name=VALUE" where it takes a value; options may stand anywhere among
+// the other (positional) words, each at most once; a lone "--" ends the
+// options, so a positional word may start with "--" after it. What the
+// words mean, and how many positional ones a command takes, stays with the
+// command.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calvo {
+
+struct OptionSpec {
+  std::string_view name;  // with its dashes: "--format"
+  bool takesValue = false;
+};
+
+class CommandArguments {
+ public:
+  // False, with error() saying why, for an option the command does not
+  // take, one given twice, or one whose value is missing.
+  bool Parse(std::span<const std::string_view> words, std::span<const OptionSpec> options);
+
+  bool Has(std::string_view name) const;
+  // The value of an option that takes one, when it was given.
+  std::optional<std::string_view> Value(std::string_view name) const;
+  const std::vector<std::string_view>& Positional() const { return positional_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Given {
+    std::string_view name;
+    std::string_view value;
+  };
+  std::vector<Given> given_;
+  std::vector<std::string_view> positional_;
+  std::string error_;
+};
+
+}  // namespace calvo
