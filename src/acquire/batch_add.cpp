@@ -11,6 +11,7 @@
 #include "acquire/batch_images.h"
 #include "acquire/disk_number.h"
 #include "acquire/probe.h"
+#include "acquire/walk_sums.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_tail.h"
@@ -235,7 +236,12 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
   } else {
     Say(CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path + "\n",
         true);
-    waiting_.Add(WaitingDisk{path, std::move(values), std::move(lines)});
+    WaitingDisk waiting{path, std::move(values), std::move(lines), std::nullopt, {}};
+    // The hashes the probe's walk took as it read the disk.
+    const SumsForLines sums = WalkSumsFor(waiting.lines);
+    if (sums.disk != nullptr) waiting.sums = *sums.disk;
+    waiting.fileSums.assign(sums.files.begin(), sums.files.end());
+    waiting_.Add(std::move(waiting));
   }
   return Outcome::Added;
 }

@@ -54,8 +54,11 @@ CatalogWrite WaitingDisks::Save(std::vector<WaitingDisk>& saved) {
   if (disks_.empty()) return {};
   std::vector<NewDisk> batch;
   batch.reserve(disks_.size());
-  for (const WaitingDisk& disk : disks_)
+  for (const WaitingDisk& disk : disks_) {
     batch.push_back(NewDisk{static_cast<std::int32_t>(LeadingNumber(disk.record.DiskNo)), disk.record, disk.lines, true});
+    batch.back().sums = disk.sums ? &*disk.sums : nullptr;
+    batch.back().fileSums = disk.fileSums;
+  }
   CatalogWrite written = SaveNewDisks(base_, batch);
   if (!written) return written;
   for (std::size_t i = 0; i < disks_.size(); ++i) disks_[i].record = batch[i].record;

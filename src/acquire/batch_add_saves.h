@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "catalog/catalog_files.h"
+#include "catalog/catalog_sums.h"
 #include "catalog/records.h"
 
 namespace calvo {
@@ -19,6 +22,9 @@ struct WaitingDisk {
   std::string path;
   DiskRecord record;  // DiskNo set; FirstFile and LastFile set by the save
   std::vector<std::string> lines;
+  // The hashes its walk took, saved with it into the sidecar.
+  std::optional<DiskSums> sums;
+  std::vector<FileSums> fileSums;  // one per line, or none
 };
 
 class WaitingDisks {

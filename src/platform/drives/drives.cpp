@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include "platform/drives/disk_image.h"
+#include "platform/drives/gzip_image.h"
 #include "platform/drives/fat_tree_walk.h"
 #include "platform/drives/fat_volume.h"
 #include "platform/drives/folder_drive.h"
@@ -180,7 +181,57 @@ class TreeOfDisk final : public WalkedDisk {
   Tree tree_;
 };
 
-std::unique_ptr<WalkedDisk> OpenWalk(char drive) {
+// A copy of a disk's sectors in memory, which a hashing walk reads.
+class CopiedDisk final : public ByteSource {
+ public:
+  explicit CopiedDisk(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)), view_(bytes_) {}
+  std::uint64_t Size() const override { return view_.Size(); }
+  bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override { return view_.ReadAt(offset, out); }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  MemorySource view_;
+};
+
+// The hashes of the file at path, read in pieces.
+DataDigests FileDigests(const std::string& path, std::string& kind) {
+  int error = 0;
+  const std::unique_ptr<FileSource> file = FileSource::Open(path, error);
+  if (!file || file->Size() > MaxContainerFileBytes) return {};
+  DataHasher hasher;
+  std::vector<std::uint8_t> piece(std::size_t{1} << 16);
+  for (std::uint64_t at = 0; at < file->Size();) {
+    const std::span<std::uint8_t> out =
+        std::span(piece).first(static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), file->Size() - at)));
+    if (!file->ReadAt(at, out)) return {};
+    if (at == 0) kind = IsGzip(out) ? "gzip" : "container";
+    hasher.Add(out);
+    at += out.size();
+  }
+  return hasher.Finish();
+}
+
+// Hashes the disk of an opened image; a raw image is read whole, once, and
+// the walk reads the copy (the source returned).
+std::shared_ptr<const ByteSource> HashDisk(const std::string& path, std::shared_ptr<const ByteSource> source,
+                                           DiskDigests& digests) {
+  if (source->Size() > MaxDecodedDiskBytes) return source;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(source->Size()));
+  if (!source->ReadAt(0, bytes)) return source;
+  digests.hashed = true;
+  digests.raw = DigestsOf(bytes);
+  digests.badSectors = FillerSectors(bytes);
+  if (dynamic_cast<const FileSource*>(source.get()) == nullptr) {
+    // Decoded from a container or a gzip: in memory already.
+    digests.source = FileDigests(path, digests.sourceKind);
+    return source;
+  }
+  return std::make_shared<CopiedDisk>(std::move(bytes));
+}
+
+std::array<DiskDigests, 2> WalkDigests;
+
+std::unique_ptr<WalkedDisk> OpenWalk(char drive, bool hashing, DiskDigests& digests) {
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) {
     return std::make_unique<TreeOfDisk<HeldFolder, FolderTreeWalk>>(
@@ -191,6 +242,7 @@ std::unique_ptr<WalkedDisk> OpenWalk(char drive) {
   if (DriveStatus status = OpenImage(disk.path, source); status != DriveStatus::Ok) {
     return std::make_unique<FailedWalk>(status);
   }
+  if (hashing) source = HashDisk(disk.path, std::move(source), digests);
   std::optional<FatVolume> volume = FatVolume::Open(*source);
   if (!volume) return std::make_unique<FailedWalk>(DriveStatus::Unreadable, std::move(source));
   return std::make_unique<TreeOfDisk<HeldImage, FatTreeWalk>>(
@@ -229,15 +281,43 @@ DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view
   });
 }
 
-DriveWalk::DriveWalk(char drive) {
+DriveWalk::DriveWalk(char drive, bool hashing) {
   const int index = DriveIndex(drive);
   if (index < 0 || OpenWalks[index]) return;
-  OpenWalks[index] = OpenWalk(drive);
+  WalkDigests[static_cast<std::size_t>(index)] = DiskDigests{};
+  OpenWalks[index] = OpenWalk(drive, hashing, WalkDigests[static_cast<std::size_t>(index)]);
   opened_ = index;
 }
 
 DriveWalk::~DriveWalk() {
-  if (opened_ >= 0) OpenWalks[opened_].reset();
+  if (opened_ < 0) return;
+  OpenWalks[opened_].reset();
+  WalkDigests[static_cast<std::size_t>(opened_)] = DiskDigests{};
+}
+
+DiskDigests WalkedDiskDigests(char drive) {
+  const int index = DriveIndex(drive);
+  if (index < 0 || !OpenWalks[index]) return {};
+  return WalkDigests[static_cast<std::size_t>(index)];
+}
+
+std::int32_t FillerSectors(std::span<const std::uint8_t> disk) {
+  // What imaging tools write over a sector they could not read: a text
+  // repeated through the sector.
+  static constexpr std::string_view Fillers[] = {"BAD SECTOR ", "-=[BAD SECTOR]=-", ">>>BAD SECTOR<<<"};
+  std::int32_t count = 0;
+  for (std::size_t at = 0; at + 512 <= disk.size(); at += 512) {
+    const std::string_view sector(reinterpret_cast<const char*>(disk.data() + at), 512);
+    for (std::string_view filler : Fillers) {
+      bool filled = true;
+      for (std::size_t i = 0; i < sector.size() && filled; ++i) filled = sector[i] == filler[i % filler.size()];
+      if (filled) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
 }
 
 bool ReadDriveSector(char drive, int cylinder, int head, int sector,

@@ -1,0 +1,77 @@
+#include "acquire/walk_sums.h"
+
+#include <algorithm>
+
+#include "acquire/line_fields.h"
+#include "acquire/search_pattern.h"
+#include "catalog/records.h"
+#include "platform/drives/drives.h"
+
+namespace calvo {
+
+namespace {
+
+bool HashesOff = false;
+
+bool IsLabelLine(std::string_view line) {
+  return line.size() > FileLineOffset::VolumeColumn && line[FileLineOffset::VolumeColumn] == 'V';
+}
+
+}  // namespace
+
+bool WalkHashes() { return !HashesOff; }
+void SetWalkHashes(bool on) { HashesOff = !on; }
+
+WalkSums& LastWalkSums() {
+  static WalkSums sums;
+  return sums;
+}
+
+void NoteWalkedDisk(char drive) {
+  WalkSums& sums = LastWalkSums();
+  sums = WalkSums{};
+  const DiskDigests digests = WalkedDiskDigests(drive);
+  if (!digests.hashed || digests.raw.crc32.empty()) return;
+  sums.hashed = true;
+  sums.disk.raw = Digests{digests.raw.size, digests.raw.crc32, digests.raw.md5, digests.raw.sha1};
+  if (!digests.source.crc32.empty())
+    sums.disk.source = Digests{digests.source.size, digests.source.crc32, digests.source.md5, digests.source.sha1};
+  sums.disk.sourceKind = digests.sourceKind;
+  sums.disk.badSectors = digests.badSectors;
+}
+
+void NoteWalkedLine(const std::string& pattern, const std::string& line, std::int32_t stored) {
+  if (!WalkHashes() || stored < 1) return;
+  WalkSums& sums = LastWalkSums();
+  const auto index = static_cast<std::size_t>(stored - 1);
+  sums.lines.resize(index + 1);
+  sums.files.resize(index + 1);
+  sums.lines[index] = line;
+  SearchPattern parsed;
+  if (IsLabelLine(line) || IsArchiveMemberLine(line) || !ParseSearchPattern(pattern, parsed)) return;
+  FileSums& file = sums.files[index];
+  file.folder = parsed.dirPath.empty() ? "" : "\\" + parsed.dirPath;
+  const std::int64_t size = LeadingNumber(std::string_view(line).substr(std::min<std::size_t>(12, line.size()), 13));
+  if (size < 0 || static_cast<std::uint64_t>(size) > MostHashedFileBytes) return;
+  std::vector<std::uint8_t> data;
+  if (ReadDriveFile(parsed.drive, parsed.dirPath, LineName(line), static_cast<std::uint64_t>(size), data) !=
+          DriveStatus::Ok ||
+      data.size() != static_cast<std::uint64_t>(size))
+    return;
+  const DataDigests digests = DigestsOf(data, DigestSet::CrcAndSha1);
+  file.crc32 = digests.crc32;
+  file.sha1 = digests.sha1;
+}
+
+SumsForLines WalkSumsFor(std::span<const std::string> lines) {
+  const WalkSums& sums = LastWalkSums();
+  SumsForLines found;
+  if (sums.hashed) found.disk = &sums.disk;
+  if (lines.size() == sums.lines.size() && std::equal(lines.begin(), lines.end(), sums.lines.begin()))
+    found.files = sums.files;
+  else
+    found.disk = nullptr;  // the lines are no longer the walk's: neither is the disk
+  return found;
+}
+
+}  // namespace calvo

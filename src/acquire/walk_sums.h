@@ -1,0 +1,50 @@
+// The hashes the walk of a disk takes as it reads it (platform/drives/
+// data_digests.h): the disk's, and for each file line of the walk its
+// file's CRC-32 and SHA-1, read along its cluster chain, with the folder
+// it was found in. The save of the disk (ADD TO FILE, --add) writes them
+// into the catalogue's sidecar with the disk (catalog/catalog_sums.h).
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "catalog/catalog_sums.h"
+
+namespace calvo {
+
+// Whether the walk hashes: on unless turned off (--add --no-hashes).
+bool WalkHashes();
+void SetWalkHashes(bool on);
+
+// Files larger than this are not read to be hashed (a folder drive may
+// hold gigabytes; no floppy comes near it).
+constexpr std::uint64_t MostHashedFileBytes = std::uint64_t{64} << 20;
+
+struct WalkSums {
+  bool hashed = false;          // the disk was hashed
+  DiskSums disk;                // diskNumber unset
+  std::vector<std::string> lines;  // the walk's lines, as TextArray holds them
+  std::vector<FileSums> files;  // one per line; crc32 empty where none
+};
+
+// What the last walk (ListAllFiles) took; cleared as a walk starts.
+WalkSums& LastWalkSums();
+
+// For the walk: the disk in the drive that a hashing DriveWalk holds.
+void NoteWalkedDisk(char drive);
+// For the walk: the line just stored at TextArray index 'stored' (from 1),
+// found in the directory of 'pattern' ("A:GAMES\*.*"); its file is read
+// and hashed when the line is a file's.
+void NoteWalkedLine(const std::string& pattern, const std::string& line, std::int32_t stored);
+
+// The sums of the walk for exactly these lines (the same lines, in the
+// same order, as the walk found them): the disk's (null when not hashed)
+// and one per line. Nothing when the lines are not the walk's.
+struct SumsForLines {
+  const DiskSums* disk = nullptr;
+  std::span<const FileSums> files;
+};
+SumsForLines WalkSumsFor(std::span<const std::string> lines);
+
+}  // namespace calvo

@@ -1,0 +1,139 @@
+#include "platform/drives/data_digests.h"
+
+#include <array>
+
+#include "loader/optional_library.h"
+#include "platform/drives/gzip_image.h"
+
+namespace calvo {
+
+namespace {
+
+// libcrypto's digest calls (EVP), declared here by their documented
+// signatures so that no header of the library is needed to build.
+struct EvpMdCtx;
+struct EvpMd;
+struct Crypto {
+  EvpMdCtx* (*newContext)() = nullptr;
+  void (*freeContext)(EvpMdCtx*) = nullptr;
+  int (*init)(EvpMdCtx*, const EvpMd*, void*) = nullptr;
+  int (*update)(EvpMdCtx*, const void*, std::size_t) = nullptr;
+  int (*final)(EvpMdCtx*, unsigned char*, unsigned int*) = nullptr;
+  const EvpMd* (*md5)() = nullptr;
+  const EvpMd* (*sha1)() = nullptr;
+};
+
+OptionalLibrary& CryptoLibrary() {
+  static OptionalLibrary library("libcrypto.so.3", "CALVODIR_SONAME_CRYPTO", "libssl3");
+  return library;
+}
+
+const Crypto* LoadCrypto() {
+  static Crypto crypto;
+  static const bool loaded = [] {
+    OptionalLibrary& library = CryptoLibrary();
+    return library.Find("EVP_MD_CTX_new", crypto.newContext) && library.Find("EVP_MD_CTX_free", crypto.freeContext) &&
+           library.Find("EVP_DigestInit_ex", crypto.init) && library.Find("EVP_DigestUpdate", crypto.update) &&
+           library.Find("EVP_DigestFinal_ex", crypto.final) && library.Find("EVP_md5", crypto.md5) &&
+           library.Find("EVP_sha1", crypto.sha1);
+  }();
+  return loaded ? &crypto : nullptr;
+}
+
+std::string Hex(std::span<const unsigned char> bytes) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    text += Digits[b >> 4];
+    text += Digits[b & 15];
+  }
+  return text;
+}
+
+// One EVP context, freed with the hasher; null when libcrypto is missing
+// or refuses the digest.
+class Digest {
+ public:
+  Digest(const Crypto* crypto, const EvpMd* (*kind)()) : crypto_(crypto) {
+    if (crypto_ == nullptr) return;
+    context_ = crypto_->newContext();
+    if (context_ != nullptr && crypto_->init(context_, kind(), nullptr) != 1) Drop();
+  }
+  ~Digest() { Drop(); }
+  Digest(const Digest&) = delete;
+  Digest& operator=(const Digest&) = delete;
+  void Add(std::span<const std::uint8_t> bytes) {
+    if (context_ != nullptr && crypto_->update(context_, bytes.data(), bytes.size()) != 1) Drop();
+  }
+  std::string Finish() {
+    if (context_ == nullptr) return {};
+    std::array<unsigned char, 64> out{};
+    unsigned int length = 0;
+    const bool done = crypto_->final(context_, out.data(), &length) == 1 && length <= out.size();
+    Drop();
+    return done ? Hex(std::span(out).first(length)) : std::string();
+  }
+
+ private:
+  void Drop() {
+    if (context_ != nullptr) crypto_->freeContext(context_);
+    context_ = nullptr;
+  }
+  const Crypto* crypto_;
+  EvpMdCtx* context_ = nullptr;
+};
+
+std::string Hex8(std::uint32_t value) {
+  const std::array<unsigned char, 4> bytes{static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+                                           static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
+  return Hex(bytes);
+}
+
+}  // namespace
+
+struct DataHasher::Contexts {
+  Digest md5;
+  Digest sha1;
+  Contexts(const Crypto* crypto, DigestSet set)
+      : md5(set == DigestSet::All ? crypto : nullptr, crypto != nullptr ? crypto->md5 : nullptr), sha1(crypto, crypto != nullptr ? crypto->sha1 : nullptr) {}
+};
+
+DataHasher::DataHasher(DigestSet set) : contexts_(std::make_unique<Contexts>(LoadCrypto(), set)) {}
+
+DataHasher::~DataHasher() = default;
+
+void DataHasher::Add(std::span<const std::uint8_t> bytes) {
+  size_ += bytes.size();
+  if (crcKnown_) {
+    const std::optional<std::uint32_t> crc = ZlibCrc32(bytes, crc_);
+    crcKnown_ = crc.has_value();
+    crc_ = crc.value_or(0);
+  }
+  contexts_->md5.Add(bytes);
+  contexts_->sha1.Add(bytes);
+}
+
+DataDigests DataHasher::Finish() {
+  DataDigests digests;
+  digests.size = size_;
+  if (crcKnown_ && ZlibCrc32({}, 0)) digests.crc32 = Hex8(crc_);
+  digests.md5 = contexts_->md5.Finish();
+  digests.sha1 = contexts_->sha1.Finish();
+  return digests;
+}
+
+DataDigests DigestsOf(std::span<const std::uint8_t> bytes, DigestSet set) {
+  DataHasher hasher(set);
+  hasher.Add(bytes);
+  return hasher.Finish();
+}
+
+std::string DigestProblem() {
+  std::string problem = CryptoLibrary().Problem();
+  const std::string zlib = GzipProblem();
+  if (!zlib.empty()) problem += (problem.empty() ? "" : "; ") + zlib;
+  return problem;
+}
+
+}  // namespace calvo
