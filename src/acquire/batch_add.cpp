@@ -17,6 +17,7 @@
 #include "catalog/catalog_tail.h"
 #include "catalog/removal_mark.h"
 #include "catalog/screens/open_database.h"
+#include "platform/drives/data_digests.h"
 #include "platform/drives/disk_image.h"
 #include "platform/drives/drives.h"
 #include "platform/platform.h"
@@ -36,6 +37,7 @@ struct Arguments {
   std::vector<std::string> paths;
   bool dryRun = false;
   bool archives = false;  // the files inside archives too
+  bool hashes = true;     // the disks and files hashed into the sidecar
 };
 
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& arguments) {
@@ -47,6 +49,8 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& argument
       parsed.dryRun = true;
     } else if (argument == "--archives") {
       parsed.archives = true;
+    } else if (argument == "--no-hashes") {
+      parsed.hashes = false;
     } else if (!catalogueSeen) {
       parsed.catalogue = argument;
       catalogueSeen = true;
@@ -335,6 +339,9 @@ int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
   if (!SaveWaiting()) return Fail(failure_);
   bar.Show(images.size());
   bar.Clear();
+  // A hash library that is missing leaves its hashes out, once said.
+  if (const std::string problem = WalkHashes() ? DigestProblem() : std::string(); !problem.empty())
+    std::fprintf(err_, "calvodir: note: the disks were saved without some of their hashes: %s\n", problem.c_str());
   return Finish(skipped);
 }
 
@@ -365,11 +372,14 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
   ResetSharedState();
   DatabaseName = named.catalogue;
   SetWalkListsArchives(named.archives);
+  // A dry run saves nothing, so it hashes nothing.
+  SetWalkHashes(named.hashes && !named.dryRun);
   BatchRun run(named, out, err);
   // An end request or a closed output lets the disks being saved finish.
   EndSignalsNoted signals;
   const int status = run.Run(images.paths, progress);
   SetWalkListsArchives(false);
+  SetWalkHashes(true);
   ThePlatform = previous;
   return status;
 }

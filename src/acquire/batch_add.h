@@ -18,7 +18,7 @@
 namespace calvo {
 
 // The command as the usage shows it, after "calvodir ".
-constexpr std::string_view AddSynopsis = "--add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives]";
+constexpr std::string_view AddSynopsis = "--add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives] [--no-hashes]";
 
 // Exit statuses: every image added (or, dry, would be), some skipped, or an
 // error (bad arguments, a catalogue that cannot be opened or written).

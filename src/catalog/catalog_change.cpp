@@ -1,6 +1,7 @@
 #include "catalog/catalog_change.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "catalog/catalog_in_use.h"
@@ -72,13 +73,17 @@ bool CatalogChange::OpenSums() {
     return Fail(SumsFileName(base_) + ": opened after the change began to write");
   if (!journal_.Begin(true)) return Fail(journal_.error());
   auto file = std::make_unique<OpenFile>(SumsFileName(base_), true, true);
-  if (!file->IsOpen() || !file->Length(sums_.lengthAtOpen)) return Fail(file->error());
+  if (!file->IsOpen()) {
+    const int refused = file->errorNumber();
+    sumsRefused_ = refused == EACCES || refused == EPERM || refused == EROFS;
+    return Fail(file->error());
+  }
+  if (!file->Length(sums_.lengthAtOpen)) return Fail(file->error());
   sumsCreated_ = file->Created();
+  sums_.file = std::move(file);
   // A new sidecar's folder entry is on the disk before anything is put in
   // it; the journal, begun before, removes it again.
-  if (sumsCreated_ && !file->Sync()) return Fail(file->error());
-  sums_.file = std::move(file);
-  return true;
+  return !sumsCreated_ || sums_.file->Sync() || Fail(sums_.file->error());
 }
 
 bool CatalogChange::AppendSums(std::string_view packed) {
@@ -93,6 +98,13 @@ bool CatalogChange::AppendSums(std::string_view packed) {
   sums_.written = sums_.unsynced = true;
   if (!sums_.file->WriteAt(sumsEnd_, packed)) return Fail(sums_.file->error());
   sumsEnd_ += static_cast<std::int64_t>(packed.size());
+  return true;
+}
+
+bool CatalogChange::SyncSums() {
+  if (!sums_.file || !sums_.unsynced) return true;
+  if (!sums_.file->Sync()) return Fail(sums_.file->error());
+  sums_.unsynced = false;
   return true;
 }
 
@@ -178,13 +190,7 @@ CatalogWrite CatalogChange::Finish() {
   // Nothing written unsynced may outlive the journal that undoes it.
   for (CatalogFile which : {CatalogFile::Disks, CatalogFile::Files})
     if (SideOf(which).unsynced && !Sync(which)) return Undo();
-  if (sums_.unsynced) {
-    if (!sums_.file->Sync()) {
-      Fail(sums_.file->error());
-      return Undo();
-    }
-    sums_.unsynced = false;
-  }
+  if (!SyncSums()) return Undo();
   if (!journal_.End()) {
     Fail(journal_.error());
     return Undo();

@@ -243,7 +243,7 @@ CatalogRead<CatalogSums> ReadCatalogSums(std::string_view base) {
 CatalogWrite AppendCatalogSums(std::string_view base, std::string_view packed) {
   if (packed.empty()) return {};
   CatalogChange change(base);
-  if (!change.OpenSums() || !change.AppendSums(packed)) return change.Undo();
+  if (!change.OpenSums() || !change.AppendSums(packed) || !change.SyncSums()) return change.Undo();
   return change.Finish();
 }
 

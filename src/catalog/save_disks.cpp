@@ -126,11 +126,12 @@ CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, Catal
     return Refused(CatalogFileName(base, CatalogFile::Files) + ": too many file records");
   }
   const std::string sums = PackedSums(disks);
-  // Opened before the first write, so its journal keeps it; one that
-  // cannot be had is left out.
+  // Opened before the first write, so its journal keeps it; one that may
+  // not be made there is left out, but a failing disk fails the save.
   const bool withSums = !sums.empty() && change.OpenSums();
+  if (!sums.empty() && !withSums && !change.SumsRefused()) return change.Undo();
   if (!change.WriteRecords(CatalogFile::Files, firstFile, PackedFiles(disks)) ||
-      !change.Sync(CatalogFile::Files) || (withSums && !change.AppendSums(sums)) ||
+      !change.Sync(CatalogFile::Files) || (withSums && (!change.AppendSums(sums) || !change.SyncSums())) ||
       !WriteDiskRecords(change, disks))
     return change.Undo();
   return change.Finish();

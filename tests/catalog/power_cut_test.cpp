@@ -259,9 +259,9 @@ std::vector<Change> Changes() {
          NewDisk disks[] = {{1, Record(1), many}, {3, Record(3), many}};
          withSums(disks);
          // The calls: journal write, sync; file list write, sync; the
-         // sidecar's write; kept disk record, sync; the two disk records'
-         // writes; their sync fails.
-         SetCatalogFaultPlan({10, false, false, EIO});
+         // sidecar's write, sync; kept disk record, sync; the two disk
+         // records' writes; their sync fails.
+         SetCatalogFaultPlan({11, false, false, EIO});
          CatalogWrite result = SaveNewDisks("CAT", disks);
          SetCatalogFaultPlan({});
          return result;

@@ -1,7 +1,8 @@
 // Preloaded into the program (LD_PRELOAD) by the crash tests: counts the
 // write(), pwrite(), fsync(), fdatasync() and ftruncate() calls on the
-// catalogue's files (names ending in .DSK or .FIL, and the journal, .JNL),
-// and the unlink() of the journal, and, at the call named
+// catalogue's files (names ending in .DSK or .FIL, the sidecar, .SUM, and
+// the journal, .JNL), and the unlink() of the journal and the sidecar, and,
+// at the call named
 // by CALVODIR_FAULT_AT (counted from 1), does what CALVODIR_FAULT says:
 //   kill    SIGKILL before the call: the process dies with nothing of it done
 //   torn    a write puts half its bytes, then SIGKILL (a sync: SIGKILL)
@@ -36,12 +37,13 @@ bool IsCatalogueFile(int fd) {
   if (length < 4) return false;
   path[length] = '\0';
   const char* end = path + length - 4;
-  return strcmp(end, ".DSK") == 0 || strcmp(end, ".FIL") == 0 || strcmp(end, ".JNL") == 0;
+  return strcmp(end, ".DSK") == 0 || strcmp(end, ".FIL") == 0 || strcmp(end, ".SUM") == 0 ||
+         strcmp(end, ".JNL") == 0;
 }
 
-bool IsJournalName(const char* name) {
+bool IsRemovedName(const char* name) {
   const size_t length = strlen(name);
-  return length >= 4 && strcmp(name + length - 4, ".JNL") == 0;
+  return length >= 4 && (strcmp(name + length - 4, ".JNL") == 0 || strcmp(name + length - 4, ".SUM") == 0);
 }
 
 const char* Action() {
@@ -135,7 +137,7 @@ ssize_t pwrite64(int fd, const void* buffer, size_t bytes, off_t offset) {
 
 int unlink(const char* name) {
   static auto real = Next<int (*)(const char*)>("unlink");
-  if (IsJournalName(name) && Decide(-1, 'u') == Step::Fail) return -1;
+  if (IsRemovedName(name) && Decide(-1, 'u') == Step::Fail) return -1;
   return real(name);
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 // The optional libraries by the start of their file names.
 constexpr const char* Optional[] = {"libcairo", "libfreetype", "libdsk", "libz.", "libarchive",
-                                   "libsqlite3"};
+                                   "libsqlite3", "libcrypto"};
 
 struct Ran {
   int status = -1;
@@ -125,6 +125,9 @@ TEST(OptionalLibraries, EachIsLoadedOnlyByTheCommandThatNeedsIt) {
       {"--pdf PRINTER.PRN out.pdf", {"libcairo", "libfreetype", "libz."}},
       {"--add CAT " + ShellQuoted(SampleGzip()) + " --dry-run", {"libz."}},
       {"--add CAT NOT.IMD --dry-run", {"libdsk"}},
+      // Saved, a disk is hashed: CRC-32 by zlib, MD5 and SHA-1 by libcrypto.
+      {"--add NEW " + ShellQuoted(SampleGzip()), {"libz.", "libcrypto"}},
+      {"--add NEWER " + ShellQuoted(SampleGzip()) + " --no-hashes", {"libz."}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(OptionalLibrariesLoaded(dir.Path(), c.arguments), c.loaded) << c.arguments;
