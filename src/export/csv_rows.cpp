@@ -4,13 +4,17 @@
 
 #include "catalog/records.h"
 #include "export/file_line_fields.h"
+#include "export/sum_columns.h"
 #include "text/cp437.h"
 
 namespace calvo {
 
 const char* const CsvHeader =
     "disk_number,disk_name,description,disk_type,free_space,set_part,set_total,"
-    "file_name,size,date,time,attributes\r\n";
+    "file_name,size,date,time,attributes,"
+    "path,crc32,sha1,"
+    "disk_size,disk_crc32,disk_md5,disk_sha1,source_kind,source_crc32,source_md5,source_sha1,bad_sectors,"
+    "box,shelf,position,condition,label_text,note,title,year,publisher,dump\r\n";
 
 void AppendCsvField(std::string& out, std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -41,6 +45,20 @@ void CsvRows::BeginDisk(std::int32_t number, std::string_view diskRecord) {
     diskFields_ += ',';
   }
   hadFiles_ = false;
+  diskNumber_ = number;
+  diskSums_.clear();
+  if (sums_ == nullptr) return;
+  for (const std::string& value : DiskSumsOf(*sums_, number)) {
+    diskSums_ += ',';
+    AppendCsvField(diskSums_, value);
+  }
+}
+
+void CsvRows::AppendDiskSums(std::string& out) const {
+  if (sums_ == nullptr || diskSums_.empty())
+    out += std::string(DiskSumColumnCount, ',');
+  else
+    out += diskSums_;
 }
 
 void CsvRows::PutField(std::string_view cp437, bool last) {
@@ -51,7 +69,7 @@ void CsvRows::PutField(std::string_view cp437, bool last) {
   if (!last) out.push_back(',');
 }
 
-void CsvRows::FileLine(std::string_view fileEntry) {
+void CsvRows::FileLineAt(std::int32_t record, std::string_view fileEntry) {
   FileLineFields line = SplitFileLine(fileEntry);
   std::string& out = out_.text();
   out += diskFields_;
@@ -71,6 +89,12 @@ void CsvRows::FileLine(std::string_view fileEntry) {
   } else {
     PutField(present, true);
   }
+  const FileSumValues file = sums_ != nullptr ? FileSumsOf(*sums_, record, fileEntry, diskNumber_) : FileSumValues{};
+  for (const std::string& value : file) {
+    out += ',';
+    AppendCsvField(out, value);
+  }
+  AppendDiskSums(out);
   out += "\r\n";
   hadFiles_ = true;
   out_.Written();
@@ -79,7 +103,10 @@ void CsvRows::FileLine(std::string_view fileEntry) {
 void CsvRows::EndDisk() {
   if (hadFiles_) return;
   out_.text() += diskFields_;
-  out_.text() += ",,,,\r\n";
+  out_.text() += ",,,,";
+  out_.text() += std::string(FileSumColumnCount, ',');
+  AppendDiskSums(out_.text());
+  out_.text() += "\r\n";
   out_.Written();
 }
 
