@@ -24,7 +24,8 @@ int Fail(const std::string& message, bool usage = false) {
   if (usage)
     std::fprintf(stderr,
                  "usage: calvodir --find CAT PATTERN [--size MIN[-MAX]] [--date FROM[-TO]] [--attr LETTERS]\n"
-                 "                [--disk N[-M]] [--in-archives|--no-archives] [--format text|csv|json]\n");
+                 "                [--disk N[-M]] [--in-archives|--no-archives] [--crc HEX] [--sha1 HEX]\n"
+                 "                [--note WORD] [--format text|csv|json]\n");
   return Failed;
 }
 

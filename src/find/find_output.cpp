@@ -4,13 +4,28 @@
 #include "export/csv_rows.h"
 #include "export/file_line_fields.h"
 #include "export/json_lines.h"
+#include "export/sum_columns.h"
 #include "text/cp437.h"
 
 namespace calvo {
 
 namespace {
 
-constexpr const char* FindCsvHeader = "disk_number,disk_name,description,file_name,size,date,time,attributes,member\r\n";
+constexpr const char* FindCsvHeader =
+    "disk_number,disk_name,description,file_name,size,date,time,attributes,member,"
+    "path,crc32,sha1,box,shelf,position,note\r\n";
+
+// Where the disk is, as its notes say: "box 3, shelf B, position 12".
+std::string WhereKept(const DiskNote& note) {
+  std::string where;
+  for (const auto& [word, value] : {std::pair<const char*, const std::string*>{"box ", &note.box},
+                                    {"shelf ", &note.shelf}, {"position ", &note.position}}) {
+    if (value->empty()) continue;
+    if (!where.empty()) where += ", ";
+    where += word + Cp437ToUtf8(*value);
+  }
+  return where;
+}
 
 }  // namespace
 
@@ -39,6 +54,9 @@ void FindWriter::Text(const FoundFile& file) {
     out += " - ";
     AppendUtf8Trimmed(out, description);
   }
+  // The sidecar's: where on the disk the file is, and where the disk is.
+  if (file.sums != nullptr) out += "  " + FilePath(*file.sums);
+  if (file.note != nullptr && !WhereKept(*file.note).empty()) out += "  [" + WhereKept(*file.note) + "]";
   out += '\n';
 }
 
@@ -62,7 +80,17 @@ void FindWriter::Csv(const FoundFile& file) {
     AppendUtf8(scratch_, field);
     AppendCsvField(out, scratch_);
   }
-  out += file.member ? ",1\r\n" : ",0\r\n";
+  out += file.member ? ",1" : ",0";
+  const DiskNote none;
+  const DiskNote& note = file.note != nullptr ? *file.note : none;
+  for (const std::string& field :
+       {file.sums != nullptr ? FilePath(*file.sums) : std::string(), file.sums != nullptr ? file.sums->crc32 : "",
+        file.sums != nullptr ? file.sums->sha1 : "", Cp437ToUtf8(note.box), Cp437ToUtf8(note.shelf),
+        Cp437ToUtf8(note.position), Cp437ToUtf8(note.text)}) {
+    out += ',';
+    AppendCsvField(out, field);
+  }
+  out += "\r\n";
 }
 
 void FindWriter::Json(const FoundFile& file) {
@@ -84,7 +112,24 @@ void FindWriter::Json(const FoundFile& file) {
   string(",\"date\":", line.date);
   string(",\"time\":", line.time);
   string(",\"attributes\":", PresentLetters(line.attributes, letters));
-  out += file.member ? ",\"member\":true}\n" : ",\"member\":false}\n";
+  out += file.member ? ",\"member\":true" : ",\"member\":false";
+  if (file.sums != nullptr) {
+    out += ",\"path\":";
+    AppendJsonString(out, FilePath(*file.sums));
+    out += ",\"crc32\":\"" + file.sums->crc32 + "\"";
+    if (!file.sums->sha1.empty()) out += ",\"sha1\":\"" + file.sums->sha1 + "\"";
+  }
+  if (file.note != nullptr) {
+    out += ",\"box\":";
+    AppendJsonString(out, Cp437ToUtf8(file.note->box));
+    out += ",\"shelf\":";
+    AppendJsonString(out, Cp437ToUtf8(file.note->shelf));
+    out += ",\"position\":";
+    AppendJsonString(out, Cp437ToUtf8(file.note->position));
+    out += ",\"note\":";
+    AppendJsonString(out, Cp437ToUtf8(file.note->text));
+  }
+  out += "}\n";
 }
 
 }  // namespace calvo

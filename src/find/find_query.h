@@ -3,8 +3,12 @@
 //
 //   CAT PATTERN [--size MIN[-MAX]] [--date FROM[-TO]] [--attr LETTERS]
 //               [--disk N[-M]] [--in-archives|--no-archives]
+//               [--crc HEX] [--sha1 HEX] [--note WORD]
 //               [--format text|csv|json]
 //
+// --crc and --sha1 take the file's CRC-32 (8 hex digits) or SHA-1 (40) as
+// the catalogue's sidecar holds it; --note WORD takes the files of disks
+// whose collector's notes hold the word (any case).
 // Sizes are bytes, or with a K (1024) or M (1024 * 1024) after the number;
 // MIN alone or MIN- means at least MIN. Dates are YYYY, YYYY-MM or YYYY-MM-DD; a
 // date alone is that whole year, month or day, FROM-TO runs from the start
@@ -41,6 +45,9 @@ struct FindQuery {
   std::string attributes;         // letters of ADVSHP, upper case
   ArchiveMembers members = ArchiveMembers::Both;
   FindFormat format = FindFormat::Text;
+  std::string crc32, sha1;  // lower-case hex; empty: any
+  std::string note;         // code page 437; empty: any
+  bool NeedsSums() const { return !crc32.empty() || !sha1.empty() || !note.empty(); }
 };
 
 // The query, or nothing with message saying what is wrong.
