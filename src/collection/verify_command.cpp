@@ -57,17 +57,18 @@ std::vector<Image> HashImages(const std::vector<std::string>& folders) {
     InsertedDisk inserted('A', path);
     DriveWalk walk('A', true);
     const DiskDigests digests = WalkedDiskDigests('A');
-    if (!digests.hashed || digests.raw.crc32.empty()) continue;
+    // Only a disk with a readable root is an image of the shelf.
+    std::vector<DosDirEntry> entries;
+    if (!digests.hashed || digests.raw.crc32.empty() || ListDriveDirectory('A', "", entries) != DriveStatus::Ok)
+      continue;
     Image image{path, {}, {}};
     image.sums.raw = Digests{digests.raw.size, digests.raw.crc32, digests.raw.md5, digests.raw.sha1};
     if (!digests.source.crc32.empty())
       image.sums.source = Digests{digests.source.size, digests.source.crc32, digests.source.md5, digests.source.sha1};
     image.sums.sourceKind = digests.sourceKind;
     image.sums.badSectors = digests.badSectors;
-    std::vector<DosDirEntry> entries;
-    if (ListDriveDirectory('A', "", entries) == DriveStatus::Ok)
-      for (const DosDirEntry& entry : entries)
-        if ((entry.attributes & 0x18) == 0) image.rootNames.insert(entry.name);
+    for (const DosDirEntry& entry : entries)
+      if ((entry.attributes & 0x18) == 0) image.rootNames.insert(entry.name);
     images.push_back(std::move(image));
   }
   return images;
