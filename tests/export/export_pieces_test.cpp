@@ -87,8 +87,10 @@ TEST(ArchiveMembers, MarkedInEachFormOnlyOnMemberRows) {
   rows.FileLine(member);
   rows.EndDisk();
   const std::string diskColumns = "1,DISK,,,,,,";
-  EXPECT_EQ(csv.text(), std::string(CsvHeader) + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A\r\n" +
-                            diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+\r\n");
+  // The sidecar's columns end each row, empty without one.
+  const std::string sums(22, ',');
+  EXPECT_EQ(csv.text(), std::string(CsvHeader) + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A" + sums +
+                            "\r\n" + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+" + sums + "\r\n");
 
   TextOutput json(-1);
   JsonLines lines(json);
