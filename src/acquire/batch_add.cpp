@@ -240,10 +240,11 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
   } else {
     Say(CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path + "\n",
         true);
-    WaitingDisk waiting{path, std::move(values), std::move(lines), std::nullopt, {}};
-    // The hashes the probe's walk took as it read the disk.
+    WaitingDisk waiting{path, std::move(values), std::move(lines), {}, {}};
+    // The hashes the probe's walk took as it read the disk (the disk's
+    // still being taken, perhaps, while the next disks are read).
     const SumsForLines sums = WalkSumsFor(waiting.lines);
-    if (sums.disk != nullptr) waiting.sums = *sums.disk;
+    waiting.sums = sums.disk;
     waiting.fileSums.assign(sums.files.begin(), sums.files.end());
     waiting_.Add(std::move(waiting));
   }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "acquire/disk_number.h"
+#include "acquire/walk_sums.h"
 #include "catalog/catalog_change.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/save_disks.h"
@@ -54,9 +55,12 @@ CatalogWrite WaitingDisks::Save(std::vector<WaitingDisk>& saved) {
   if (disks_.empty()) return {};
   std::vector<NewDisk> batch;
   batch.reserve(disks_.size());
-  for (const WaitingDisk& disk : disks_) {
+  std::vector<std::optional<DiskSums>> sums;
+  for (const WaitingDisk& disk : disks_) sums.push_back(TakenDiskSums(disk.sums));
+  for (std::size_t i = 0; i < disks_.size(); ++i) {
+    const WaitingDisk& disk = disks_[i];
     batch.push_back(NewDisk{static_cast<std::int32_t>(LeadingNumber(disk.record.DiskNo)), disk.record, disk.lines, true});
-    batch.back().sums = disk.sums ? &*disk.sums : nullptr;
+    batch.back().sums = sums[i] ? &*sums[i] : nullptr;
     batch.back().fileSums = disk.fileSums;
   }
   CatalogWrite written = SaveNewDisks(base_, batch);

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <future>
 #include <optional>
 
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_sums.h"
 #include "catalog/records.h"
+#include "platform/drives/drives.h"
 
 namespace calvo {
 
@@ -22,8 +24,9 @@ struct WaitingDisk {
   std::string path;
   DiskRecord record;  // DiskNo set; FirstFile and LastFile set by the save
   std::vector<std::string> lines;
-  // The hashes its walk took, saved with it into the sidecar.
-  std::optional<DiskSums> sums;
+  // The hashes its walk took (the disk's taken in the background, waited
+  // for by the save), saved with it into the sidecar.
+  std::shared_future<DiskDigests> sums;
   std::vector<FileSums> fileSums;  // one per line, or none
 };
 

@@ -62,7 +62,8 @@ CatalogWrite SaveCurrentDisk(bool withFiles, bool numberIsNew) {
   // lines of the probe are the walk's.
   const SumsForLines sums = WalkSumsFor(
       std::span<const std::string>(TextArray.data() + 1, static_cast<std::size_t>(LinesToSave())));
-  disk.sums = sums.disk;
+  const std::optional<DiskSums> diskSums = TakenDiskSums(sums.disk);
+  disk.sums = diskSums ? &*diskSums : nullptr;
   if (!sums.files.empty()) disk.fileSums = sums.files.first(disk.lines.size());
   CatalogWrite saved = SaveNewDisks(DatabaseName, std::span<NewDisk>(&disk, 1));
   if (saved && disk.diskNumber != diskNumber) {

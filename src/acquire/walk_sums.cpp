@@ -30,14 +30,20 @@ WalkSums& LastWalkSums() {
 void NoteWalkedDisk(char drive) {
   WalkSums& sums = LastWalkSums();
   sums = WalkSums{};
-  const DiskDigests digests = WalkedDiskDigests(drive);
-  if (!digests.hashed || digests.raw.crc32.empty()) return;
-  sums.hashed = true;
-  sums.disk.raw = Digests{digests.raw.size, digests.raw.crc32, digests.raw.md5, digests.raw.sha1};
+  sums.disk = WalkedDiskDigests(drive);
+}
+
+std::optional<DiskSums> TakenDiskSums(const std::shared_future<DiskDigests>& pending) {
+  if (!pending.valid()) return std::nullopt;
+  const DiskDigests& digests = pending.get();
+  if (!digests.hashed || digests.raw.crc32.empty()) return std::nullopt;
+  DiskSums disk;
+  disk.raw = Digests{digests.raw.size, digests.raw.crc32, digests.raw.md5, digests.raw.sha1};
   if (!digests.source.crc32.empty())
-    sums.disk.source = Digests{digests.source.size, digests.source.crc32, digests.source.md5, digests.source.sha1};
-  sums.disk.sourceKind = digests.sourceKind;
-  sums.disk.badSectors = digests.badSectors;
+    disk.source = Digests{digests.source.size, digests.source.crc32, digests.source.md5, digests.source.sha1};
+  disk.sourceKind = digests.sourceKind;
+  disk.badSectors = digests.badSectors;
+  return disk;
 }
 
 void NoteWalkedLine(const std::string& pattern, const std::string& line, std::int32_t stored) {
@@ -66,11 +72,10 @@ void NoteWalkedLine(const std::string& pattern, const std::string& line, std::in
 SumsForLines WalkSumsFor(std::span<const std::string> lines) {
   const WalkSums& sums = LastWalkSums();
   SumsForLines found;
-  if (sums.hashed) found.disk = &sums.disk;
-  if (lines.size() == sums.lines.size() && std::equal(lines.begin(), lines.end(), sums.lines.begin()))
-    found.files = sums.files;
-  else
-    found.disk = nullptr;  // the lines are no longer the walk's: neither is the disk
+  // Lines that are no longer the walk's are of another disk.
+  if (lines.size() != sums.lines.size() || !std::equal(lines.begin(), lines.end(), sums.lines.begin())) return found;
+  found.disk = sums.disk;
+  found.files = sums.files;
   return found;
 }
 

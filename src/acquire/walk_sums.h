@@ -5,11 +5,14 @@
 // into the catalogue's sidecar with the disk (catalog/catalog_sums.h).
 #pragma once
 
+#include <future>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "catalog/catalog_sums.h"
+#include "platform/drives/drives.h"
 
 namespace calvo {
 
@@ -22,8 +25,7 @@ void SetWalkHashes(bool on);
 constexpr std::uint64_t MostHashedFileBytes = std::uint64_t{64} << 20;
 
 struct WalkSums {
-  bool hashed = false;          // the disk was hashed
-  DiskSums disk;                // diskNumber unset
+  std::shared_future<DiskDigests> disk;  // being taken in the background
   std::vector<std::string> lines;  // the walk's lines, as TextArray holds them
   std::vector<FileSums> files;  // one per line; crc32 empty where none
 };
@@ -39,12 +41,17 @@ void NoteWalkedDisk(char drive);
 void NoteWalkedLine(const std::string& pattern, const std::string& line, std::int32_t stored);
 
 // The sums of the walk for exactly these lines (the same lines, in the
-// same order, as the walk found them): the disk's (null when not hashed)
-// and one per line. Nothing when the lines are not the walk's.
+// same order, as the walk found them): the disk's, still being taken
+// perhaps, and one per line. Nothing (no valid future, no files) when the
+// lines are not the walk's.
 struct SumsForLines {
-  const DiskSums* disk = nullptr;
+  std::shared_future<DiskDigests> disk;
   std::span<const FileSums> files;
 };
 SumsForLines WalkSumsFor(std::span<const std::string> lines);
+
+// The disk's hashes as the sidecar keeps them, once taken (this waits for
+// them); nothing when the disk was not hashed.
+std::optional<DiskSums> TakenDiskSums(const std::shared_future<DiskDigests>& digests);
 
 }  // namespace calvo

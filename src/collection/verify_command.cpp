@@ -56,7 +56,7 @@ std::vector<Image> HashImages(const std::vector<std::string>& folders) {
   for (const std::string& path : paths) {
     InsertedDisk inserted('A', path);
     DriveWalk walk('A', true);
-    const DiskDigests digests = WalkedDiskDigests('A');
+    const DiskDigests digests = WalkedDiskDigests('A').get();
     // Only a disk with a readable root is an image of the shelf.
     std::vector<DosDirEntry> entries;
     if (!digests.hashed || digests.raw.crc32.empty() || ListDriveDirectory('A', "", entries) != DriveStatus::Ok)

@@ -66,7 +66,7 @@ DiskDigests HashedInDriveA(const std::string& path) {
   DriveWalk walk('A', true);
   std::vector<DosDirEntry> entries;
   EXPECT_EQ(ListDriveDirectory('A', "", entries), DriveStatus::Ok) << path;
-  return WalkedDiskDigests('A');
+  return WalkedDiskDigests('A').get();
 }
 
 TEST(DiskDigests, ARawImageAndTheSameDiskInContainersGiveOneRawImageHash) {
@@ -113,7 +113,7 @@ TEST(DiskDigests, ARawImageAndTheSameDiskInContainersGiveOneRawImageHash) {
   // Without a hashing walk, nothing is hashed.
   InsertedDisk disk('A', raw.Path());
   DriveWalk walk('A');
-  EXPECT_FALSE(WalkedDiskDigests('A').hashed);
+  EXPECT_FALSE(WalkedDiskDigests('A').get().hashed);
 }
 
 TEST(DiskDigests, SectorsAnImagingToolFilledInAreCounted) {

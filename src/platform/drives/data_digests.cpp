@@ -19,8 +19,11 @@ struct Crypto {
   int (*init)(EvpMdCtx*, const EvpMd*, void*) = nullptr;
   int (*update)(EvpMdCtx*, const void*, std::size_t) = nullptr;
   int (*final)(EvpMdCtx*, unsigned char*, unsigned int*) = nullptr;
-  const EvpMd* (*md5)() = nullptr;
-  const EvpMd* (*sha1)() = nullptr;
+  EvpMd* (*fetch)(void*, const char*, const char*) = nullptr;
+  // The two digests, fetched once: a context begun with a fetched digest
+  // skips the look-up an implicit one costs at every file.
+  const EvpMd* md5 = nullptr;
+  const EvpMd* sha1 = nullptr;
 };
 
 OptionalLibrary& CryptoLibrary() {
@@ -34,8 +37,9 @@ const Crypto* LoadCrypto() {
     OptionalLibrary& library = CryptoLibrary();
     return library.Find("EVP_MD_CTX_new", crypto.newContext) && library.Find("EVP_MD_CTX_free", crypto.freeContext) &&
            library.Find("EVP_DigestInit_ex", crypto.init) && library.Find("EVP_DigestUpdate", crypto.update) &&
-           library.Find("EVP_DigestFinal_ex", crypto.final) && library.Find("EVP_md5", crypto.md5) &&
-           library.Find("EVP_sha1", crypto.sha1);
+           library.Find("EVP_DigestFinal_ex", crypto.final) && library.Find("EVP_MD_fetch", crypto.fetch) &&
+           (crypto.md5 = crypto.fetch(nullptr, "MD5", nullptr)) != nullptr &&
+           (crypto.sha1 = crypto.fetch(nullptr, "SHA1", nullptr)) != nullptr;
   }();
   return loaded ? &crypto : nullptr;
 }
@@ -55,10 +59,10 @@ std::string Hex(std::span<const unsigned char> bytes) {
 // or refuses the digest.
 class Digest {
  public:
-  Digest(const Crypto* crypto, const EvpMd* (*kind)()) : crypto_(crypto) {
-    if (crypto_ == nullptr) return;
+  Digest(const Crypto* crypto, const EvpMd* kind) : crypto_(crypto) {
+    if (crypto_ == nullptr || kind == nullptr) return;
     context_ = crypto_->newContext();
-    if (context_ != nullptr && crypto_->init(context_, kind(), nullptr) != 1) Drop();
+    if (context_ != nullptr && crypto_->init(context_, kind, nullptr) != 1) Drop();
   }
   ~Digest() { Drop(); }
   Digest(const Digest&) = delete;

@@ -3,8 +3,14 @@
 // nothing.
 #include "platform/drives/drives.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <future>
+#include <thread>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -184,12 +190,13 @@ class TreeOfDisk final : public WalkedDisk {
 // A copy of a disk's sectors in memory, which a hashing walk reads.
 class CopiedDisk final : public ByteSource {
  public:
-  explicit CopiedDisk(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)), view_(bytes_) {}
+  explicit CopiedDisk(std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+      : bytes_(std::move(bytes)), view_(*bytes_) {}
   std::uint64_t Size() const override { return view_.Size(); }
   bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override { return view_.ReadAt(offset, out); }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
   MemorySource view_;
 };
 
@@ -211,27 +218,62 @@ DataDigests FileDigests(const std::string& path, std::string& kind) {
   return hasher.Finish();
 }
 
-// Hashes the disk of an opened image; a raw image is read whole, once, and
-// the walk reads the copy (the source returned).
-std::shared_ptr<const ByteSource> HashDisk(const std::string& path, std::shared_ptr<const ByteSource> source,
-                                           DiskDigests& digests) {
-  if (source->Size() > MaxDecodedDiskBytes) return source;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(source->Size()));
-  if (!source->ReadAt(0, bytes)) return source;
-  digests.hashed = true;
-  digests.raw = DigestsOf(bytes);
-  digests.badSectors = FillerSectors(bytes);
-  if (dynamic_cast<const FileSource*>(source.get()) == nullptr) {
-    // Decoded from a container or a gzip: in memory already.
-    digests.source = FileDigests(path, digests.sourceKind);
-    return source;
+// The hashing jobs running, oldest first: one a core at most, so that a
+// shelf of disks read faster than they hash holds a bounded number of
+// copies in memory.
+std::deque<std::shared_future<DiskDigests>>& RunningHashes() {
+  static std::deque<std::shared_future<DiskDigests>> running;
+  return running;
+}
+
+std::shared_future<DiskDigests> InBackground(std::function<DiskDigests()> job) {
+  auto& running = RunningHashes();
+  const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
+  std::erase_if(running, [](const std::shared_future<DiskDigests>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  while (running.size() >= most) {
+    running.front().wait();
+    running.pop_front();
   }
+  std::shared_future<DiskDigests> future = std::async(std::launch::async, std::move(job)).share();
+  running.push_back(future);
+  return future;
+}
+
+std::shared_future<DiskDigests> Ready(DiskDigests digests) {
+  std::promise<DiskDigests> promise;
+  promise.set_value(std::move(digests));
+  return promise.get_future().share();
+}
+
+// Hashes the disk of an opened image in the background; a raw image is
+// read whole, once, and the walk reads that copy (the source returned).
+std::shared_ptr<const ByteSource> HashDisk(const std::string& path, std::shared_ptr<const ByteSource> source,
+                                           std::shared_future<DiskDigests>& digests) {
+  if (source->Size() > MaxDecodedDiskBytes) return source;
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(source->Size()));
+  if (!source->ReadAt(0, *bytes)) return source;
+  // Decoded from a container or a gzip (in memory already), the file it
+  // came from is hashed too.
+  const bool decoded = dynamic_cast<const FileSource*>(source.get()) == nullptr;
+  std::shared_ptr<const std::vector<std::uint8_t>> disk = bytes;
+  digests = InBackground([disk, path, decoded]() mutable {
+    DiskDigests taken;
+    taken.hashed = true;
+    taken.raw = DigestsOf(*disk);
+    taken.badSectors = FillerSectors(*disk);
+    disk.reset();  // the copy is the walk's, no longer the job's
+    if (decoded) taken.source = FileDigests(path, taken.sourceKind);
+    return taken;
+  });
+  if (decoded) return source;
   return std::make_shared<CopiedDisk>(std::move(bytes));
 }
 
-std::array<DiskDigests, 2> WalkDigests;
+std::array<std::shared_future<DiskDigests>, 2> WalkDigests;
 
-std::unique_ptr<WalkedDisk> OpenWalk(char drive, bool hashing, DiskDigests& digests) {
+std::unique_ptr<WalkedDisk> OpenWalk(char drive, bool hashing, std::shared_future<DiskDigests>& digests) {
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) {
     return std::make_unique<TreeOfDisk<HeldFolder, FolderTreeWalk>>(
@@ -284,20 +326,22 @@ DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view
 DriveWalk::DriveWalk(char drive, bool hashing) {
   const int index = DriveIndex(drive);
   if (index < 0 || OpenWalks[index]) return;
-  WalkDigests[static_cast<std::size_t>(index)] = DiskDigests{};
-  OpenWalks[index] = OpenWalk(drive, hashing, WalkDigests[static_cast<std::size_t>(index)]);
+  std::shared_future<DiskDigests>& digests = WalkDigests[static_cast<std::size_t>(index)];
+  digests = {};
+  OpenWalks[index] = OpenWalk(drive, hashing, digests);
+  if (!digests.valid()) digests = Ready({});
   opened_ = index;
 }
 
 DriveWalk::~DriveWalk() {
   if (opened_ < 0) return;
   OpenWalks[opened_].reset();
-  WalkDigests[static_cast<std::size_t>(opened_)] = DiskDigests{};
+  WalkDigests[static_cast<std::size_t>(opened_)] = {};
 }
 
-DiskDigests WalkedDiskDigests(char drive) {
+std::shared_future<DiskDigests> WalkedDiskDigests(char drive) {
   const int index = DriveIndex(drive);
-  if (index < 0 || !OpenWalks[index]) return {};
+  if (index < 0 || !OpenWalks[index]) return Ready({});
   return WalkDigests[static_cast<std::size_t>(index)];
 }
 

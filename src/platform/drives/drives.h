@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <span>
 #include <string>
 #include <string_view>
@@ -124,7 +125,7 @@ class DriveWalk {
 // image (the disk a container or gzip decodes to), and of the file it
 // came from when that was a container or a gzip; the sectors an imaging
 // tool filled in for ones it could not read are counted. hashed is false
-// without such a walk, for a folder, and for a device or image too large.
+// for a folder, and for a device or image too large.
 struct DiskDigests {
   bool hashed = false;
   DataDigests raw;
@@ -132,7 +133,11 @@ struct DiskDigests {
   std::string sourceKind;  // "gzip" or "container"; empty for a raw image
   std::int32_t badSectors = 0;
 };
-DiskDigests WalkedDiskDigests(char drive);
+// They are taken in the background, on another core, while the walk and
+// the next disks go on: the future is ready when they are (and holds
+// hashed false without a hashing walk). At most one job a core runs at
+// once; a walk that would start another waits for the oldest.
+std::shared_future<DiskDigests> WalkedDiskDigests(char drive);
 
 // Sectors of 512 bytes in 'disk' that hold an imaging tool's filler for a
 // sector it could not read.
