@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <future>
@@ -226,11 +227,28 @@ std::deque<std::shared_future<DiskDigests>>& RunningHashes() {
   return running;
 }
 
+// Every job waited for, so its thread has ended (wait() joins it).
+void JoinHashes() {
+  for (const std::shared_future<DiskDigests>& job : RunningHashes()) job.wait();
+  RunningHashes().clear();
+}
+
 std::shared_future<DiskDigests> InBackground(std::function<DiskDigests()> job) {
+  // The list of jobs and the libraries come first, so that at exit the
+  // jobs are joined before the libraries' own clean-up runs and the list
+  // is gone (exit handlers run in reverse).
+  static const bool hooked = [] {
+    (void)RunningHashes();
+    (void)DigestsOf({});
+    return std::atexit(JoinHashes) == 0;
+  }();
+  (void)hooked;
   auto& running = RunningHashes();
   const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
   std::erase_if(running, [](const std::shared_future<DiskDigests>& f) {
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (f.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    f.wait();  // joins its thread
+    return true;
   });
   while (running.size() >= most) {
     running.front().wait();
