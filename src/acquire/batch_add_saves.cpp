@@ -62,6 +62,7 @@ CatalogWrite WaitingDisks::Save(std::vector<WaitingDisk>& saved) {
     batch.push_back(NewDisk{static_cast<std::int32_t>(LeadingNumber(disk.record.DiskNo)), disk.record, disk.lines, true});
     batch.back().sums = sums[i] ? &*sums[i] : nullptr;
     batch.back().fileSums = disk.fileSums;
+    batch.back().match = disk.match ? &*disk.match : nullptr;
   }
   CatalogWrite written = SaveNewDisks(base_, batch);
   if (!written) return written;

@@ -28,6 +28,7 @@ struct WaitingDisk {
   // for by the save), saved with it into the sidecar.
   std::shared_future<DiskDigests> sums;
   std::vector<FileSums> fileSums;  // one per line, or none
+  std::optional<DiskMatch> match;  // --identify: what a list says it is
 };
 
 class WaitingDisks {

@@ -44,6 +44,11 @@ std::string PackedSums(std::span<const NewDisk> disks) {
       sums.diskNumber = disk.diskNumber;
       bytes += PackDiskSums(sums);
     }
+    if (disk.match != nullptr) {
+      DiskMatch match = *disk.match;
+      match.diskNumber = disk.diskNumber;
+      bytes += PackDiskMatch(match);
+    }
     if (disk.fileSums.size() != disk.lines.size()) continue;
     const std::int64_t first = LeadingNumber(disk.record.FirstFile);
     for (std::size_t i = 0; i < disk.fileSums.size(); ++i) {

@@ -36,6 +36,8 @@ struct NewDisk {
   // none). The save sets their disk and file record numbers.
   const DiskSums* sums = nullptr;
   std::span<const FileSums> fileSums = {};
+  // What the disk was identified as (--add --identify), kept beside it.
+  const DiskMatch* match = nullptr;
 };
 
 // Saves disks into catalogue 'base' in one change, all or nothing:

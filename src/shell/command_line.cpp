@@ -75,7 +75,10 @@ constexpr CommandLineOption Options[] = {
      "inside the ZIP, LZH, ARJ, CAB, RAR and 7z archives on each\n"
      "disk too, as CALVODIR_ARCHIVES=1 does. Each disk and its\n"
      "files are hashed as they are read, into CAT.SUM; --no-hashes\n"
-     "leaves that out. Exit status 0: all\n"
+     "leaves that out. --identify matches each disk against the hash\n"
+     "lists (--lists LIST names one, a file or a folder; else those\n"
+     "of mame-data): a disk they hold takes its title as description\n"
+     "(and name, when unlabelled) and its set. Exit status 0: all\n"
      "added; 1: some skipped; 2: error (a missing path: nothing\n"
      "written)",
      AddImages},

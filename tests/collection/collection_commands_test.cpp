@@ -124,6 +124,34 @@ TEST_F(Shelf, DisksAreIdentifiedAgainstADatAndASoftwareList) {
   EXPECT_NE(identified.err.find("mame-data"), std::string::npos) << identified.err;
 }
 
+TEST_F(Shelf, AddIdentifyFillsWhatTheLabelDidNotGive) {
+  const std::string dat = dir.Path() + "/games.dat";
+  std::ofstream(dat) << "<datafile><game name=\"q\"><description>Quest II (1991)(Sierra)(Disk 2 of 3)</description>"
+                        "<rom name=\"q2.img\" size=\"368640\" crc=\"" << CrcOf(Shelved("one.img")) << "\" sha1=\""
+                     << Sha1Of(Shelved("one.img")) << "\"/></game><game name=\"t\"><description>Third Of All"
+                        "</description><rom name=\"t.img\" size=\"368640\" crc=\"" << CrcOf(Shelved("three.img"))
+                     << "\"/></game></datafile>\n";
+  const std::vector<std::string> add{"--add", "CAT", Shelved("one.img"), Shelved("two.img"), Shelved("three.img"),
+                                     "--lists", dat};
+  ChildRun added = Calvodir(dir.Path(), add);
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_NE(added.out.find("identified " + Shelved("one.img") + " as Quest II (1991)(Sierra)(Disk 2 of 3) (games)"),
+            std::string::npos)
+      << added.out;
+  const ChildRun exported = Calvodir(dir.Path(), {"--export", "CAT"});
+  // The label stays the name; an unlabelled disk takes the title.
+  EXPECT_NE(exported.out.find("1,QUEST2,Quest II (1991)(Sierra)(Disk 2 of 3),5 1/4 DD"), std::string::npos)
+      << exported.out;
+  EXPECT_NE(exported.out.find(",2,3,GAME.EXE,"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("2,TWO,TWO.IMG,"), std::string::npos) << exported.out;
+  EXPECT_NE(exported.out.find("3,THIRD OF ALL,Third Of All,"), std::string::npos) << exported.out;
+  // Run again, with or without the lists, nothing is added twice.
+  added = Calvodir(dir.Path(), add);
+  EXPECT_EQ(added.status, 1) << added.out;
+  EXPECT_EQ(added.out.find("identified"), std::string::npos) << added.out;
+  EXPECT_EQ(Calvodir(dir.Path(), {"--add", "CAT", Shelved("one.img")}).status, 1);
+}
+
 TEST_F(Shelf, VerifyFindsAChangedImageAndAMissingOne) {
   ASSERT_EQ(Calvodir(dir.Path(), {"--add", "CAT", Shelved("one.img"), Shelved("two.img"), Shelved("three.img")}).status, 0);
   ChildRun verified = Calvodir(dir.Path(), {"--verify", "CAT", dir.Path() + "/shelf"});
