@@ -309,7 +309,7 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
     // still being taken, perhaps, while the next disks are read).
     const SumsForLines sums = WalkSumsFor(waiting.lines);
     waiting.sums = sums.disk;
-    waiting.fileSums.assign(sums.files.begin(), sums.files.end());
+    waiting.fileSums = sums.files;
     waiting_.Add(std::move(waiting));
   }
   return Outcome::Added;

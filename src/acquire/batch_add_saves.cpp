@@ -56,12 +56,16 @@ CatalogWrite WaitingDisks::Save(std::vector<WaitingDisk>& saved) {
   std::vector<NewDisk> batch;
   batch.reserve(disks_.size());
   std::vector<std::optional<DiskSums>> sums;
-  for (const WaitingDisk& disk : disks_) sums.push_back(TakenDiskSums(disk.sums));
+  std::vector<std::vector<FileSums>> files;
+  for (const WaitingDisk& disk : disks_) {
+    sums.push_back(TakenDiskSums(disk.sums));
+    files.push_back(disk.fileSums.Take());
+  }
   for (std::size_t i = 0; i < disks_.size(); ++i) {
     const WaitingDisk& disk = disks_[i];
     batch.push_back(NewDisk{static_cast<std::int32_t>(LeadingNumber(disk.record.DiskNo)), disk.record, disk.lines, true});
     batch.back().sums = sums[i] ? &*sums[i] : nullptr;
-    batch.back().fileSums = disk.fileSums;
+    batch.back().fileSums = files[i];
     batch.back().match = disk.match ? &*disk.match : nullptr;
   }
   CatalogWrite written = SaveNewDisks(base_, batch);

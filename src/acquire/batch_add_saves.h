@@ -16,6 +16,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_sums.h"
 #include "catalog/records.h"
+#include "acquire/walk_sums.h"
 #include "platform/drives/drives.h"
 
 namespace calvo {
@@ -27,7 +28,7 @@ struct WaitingDisk {
   // The hashes its walk took (the disk's taken in the background, waited
   // for by the save), saved with it into the sidecar.
   std::shared_future<DiskDigests> sums;
-  std::vector<FileSums> fileSums;  // one per line, or none
+  PendingFileSums fileSums;  // one per line, or none
   std::optional<DiskMatch> match;  // --identify: what a list says it is
 };
 

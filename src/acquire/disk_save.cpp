@@ -64,7 +64,8 @@ CatalogWrite SaveCurrentDisk(bool withFiles, bool numberIsNew) {
       std::span<const std::string>(TextArray.data() + 1, static_cast<std::size_t>(LinesToSave())));
   const std::optional<DiskSums> diskSums = TakenDiskSums(sums.disk);
   disk.sums = diskSums ? &*diskSums : nullptr;
-  if (!sums.files.empty()) disk.fileSums = sums.files.first(disk.lines.size());
+  const std::vector<FileSums> files = sums.files.Take();
+  if (!files.empty()) disk.fileSums = std::span<const FileSums>(files).first(disk.lines.size());
   CatalogWrite saved = SaveNewDisks(DatabaseName, std::span<NewDisk>(&disk, 1));
   if (saved && disk.diskNumber != diskNumber) {
     CurrentDiskNo = disk.record.DiskNo;

@@ -98,6 +98,10 @@ bool ListAllFiles(const std::string& drive, std::vector<std::string>& subDirQueu
   // Hashing, the disk is read whole once, and hashed with its files.
   DriveWalk openDisk(drive.empty() ? '\0' : drive[0], WalkHashes());
   NoteWalkedDisk(drive.empty() ? '\0' : drive[0]);
+  // However the walk ends, the files it read are hashed.
+  struct HashAtEnd {
+    ~HashAtEnd() { HashWalkedFiles(); }
+  } hashAtEnd;
   ArchiveBudget archiveBudget;
   TreeWalk walk{subDirQueue, {}, 0, false, false};
   FileLineCount = 0;

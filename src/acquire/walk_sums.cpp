@@ -51,11 +51,11 @@ void NoteWalkedLine(const std::string& pattern, const std::string& line, std::in
   WalkSums& sums = LastWalkSums();
   const auto index = static_cast<std::size_t>(stored - 1);
   sums.lines.resize(index + 1);
-  sums.files.resize(index + 1);
+  sums.files.files.resize(index + 1);
   sums.lines[index] = line;
   SearchPattern parsed;
   if (IsLabelLine(line) || IsArchiveMemberLine(line) || !ParseSearchPattern(pattern, parsed)) return;
-  FileSums& file = sums.files[index];
+  FileSums& file = sums.files.files[index];
   file.folder = parsed.dirPath.empty() ? "" : "\\" + parsed.dirPath;
   const std::int64_t size = LeadingNumber(std::string_view(line).substr(std::min<std::size_t>(12, line.size()), 13));
   if (size < 0 || static_cast<std::uint64_t>(size) > MostHashedFileBytes) return;
@@ -64,9 +64,28 @@ void NoteWalkedLine(const std::string& pattern, const std::string& line, std::in
           DriveStatus::Ok ||
       data.size() != static_cast<std::uint64_t>(size))
     return;
-  const DataDigests digests = DigestsOf(data, DigestSet::CrcAndSha1);
-  file.crc32 = digests.crc32;
-  file.sha1 = digests.sha1;
+  // Hashed in the background once the walk has read every file.
+  sums.files.hashed.push_back(index);
+  sums.data.push_back(std::move(data));
+}
+
+void HashWalkedFiles() {
+  WalkSums& sums = LastWalkSums();
+  if (sums.data.empty()) return;
+  sums.files.digests = DigestsInBackground(std::move(sums.data), DigestSet::CrcAndSha1);
+  sums.data.clear();
+}
+
+std::vector<FileSums> PendingFileSums::Take() const {
+  std::vector<FileSums> taken = files;
+  if (!digests.valid()) return taken;
+  const std::vector<DataDigests>& got = digests.get();
+  for (std::size_t i = 0; i < hashed.size() && i < got.size(); ++i) {
+    if (hashed[i] >= taken.size()) continue;
+    taken[hashed[i]].crc32 = got[i].crc32;
+    taken[hashed[i]].sha1 = got[i].sha1;
+  }
+  return taken;
 }
 
 SumsForLines WalkSumsFor(std::span<const std::string> lines) {

@@ -24,10 +24,21 @@ void SetWalkHashes(bool on);
 // hold gigabytes; no floppy comes near it).
 constexpr std::uint64_t MostHashedFileBytes = std::uint64_t{64} << 20;
 
+// The files' hashes of one walk, taken in the background once the walk
+// has read them all.
+struct PendingFileSums {
+  std::vector<FileSums> files;       // one per line, each with its folder
+  std::vector<std::size_t> hashed;   // the lines whose data is being hashed
+  std::shared_future<std::vector<DataDigests>> digests;  // of those, in order
+  // The files with their hashes (waits for them); crc32 empty where none.
+  std::vector<FileSums> Take() const;
+};
+
 struct WalkSums {
   std::shared_future<DiskDigests> disk;  // being taken in the background
   std::vector<std::string> lines;  // the walk's lines, as TextArray holds them
-  std::vector<FileSums> files;  // one per line; crc32 empty where none
+  PendingFileSums files;
+  std::vector<std::vector<std::uint8_t>> data;  // read, waiting for the walk's end
 };
 
 // What the last walk (ListAllFiles) took; cleared as a walk starts.
@@ -35,6 +46,9 @@ WalkSums& LastWalkSums();
 
 // For the walk: the disk in the drive that a hashing DriveWalk holds.
 void NoteWalkedDisk(char drive);
+// For the walk, at its end: the data of its files handed to a background
+// job to be hashed.
+void HashWalkedFiles();
 // For the walk: the line just stored at TextArray index 'stored' (from 1),
 // found in the directory of 'pattern' ("A:GAMES\*.*"); its file is read
 // and hashed when the line is a file's.
@@ -46,7 +60,7 @@ void NoteWalkedLine(const std::string& pattern, const std::string& line, std::in
 // lines are not the walk's.
 struct SumsForLines {
   std::shared_future<DiskDigests> disk;
-  std::span<const FileSums> files;
+  PendingFileSums files;
 };
 SumsForLines WalkSumsFor(std::span<const std::string> lines);
 

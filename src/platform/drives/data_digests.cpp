@@ -1,6 +1,11 @@
 #include "platform/drives/data_digests.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <thread>
 
 #include "loader/optional_library.h"
 #include "platform/drives/gzip_image.h"
@@ -125,6 +130,60 @@ DataDigests DataHasher::Finish() {
   digests.md5 = contexts_->md5.Finish();
   digests.sha1 = contexts_->sha1.Finish();
   return digests;
+}
+
+namespace {
+
+// The jobs running, oldest first.
+std::deque<std::shared_future<void>>& RunningHashes() {
+  static std::deque<std::shared_future<void>> running;
+  return running;
+}
+
+// Every job waited for, so its thread has ended (wait() joins it).
+void JoinHashes() {
+  for (const std::shared_future<void>& job : RunningHashes()) job.wait();
+  RunningHashes().clear();
+}
+
+}  // namespace
+
+void HashInBackground(std::function<void()> job) {
+  // The list of jobs and the libraries come first, so that at exit the
+  // jobs are joined before the libraries' own clean-up runs and the list
+  // is gone (exit handlers run in reverse).
+  static const bool hooked = [] {
+    (void)RunningHashes();
+    (void)DigestsOf({});
+    return std::atexit(JoinHashes) == 0;
+  }();
+  (void)hooked;
+  auto& running = RunningHashes();
+  const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
+  std::erase_if(running, [](const std::shared_future<void>& f) {
+    if (f.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    f.wait();  // joins its thread
+    return true;
+  });
+  while (running.size() >= most) {
+    running.front().wait();
+    running.pop_front();
+  }
+  running.push_back(std::async(std::launch::async, std::move(job)).share());
+}
+
+std::shared_future<std::vector<DataDigests>> DigestsInBackground(std::vector<std::vector<std::uint8_t>> pieces,
+                                                                 DigestSet set) {
+  auto result = std::make_shared<std::promise<std::vector<DataDigests>>>();
+  std::shared_future<std::vector<DataDigests>> future = result->get_future().share();
+  HashInBackground([result, pieces = std::move(pieces), set]() mutable {
+    std::vector<DataDigests> digests;
+    digests.reserve(pieces.size());
+    for (const std::vector<std::uint8_t>& piece : pieces) digests.push_back(DigestsOf(piece, set));
+    pieces.clear();
+    result->set_value(std::move(digests));
+  });
+  return future;
 }
 
 DataDigests DigestsOf(std::span<const std::uint8_t> bytes, DigestSet set) {

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
+#include <vector>
 #include <span>
 #include <string>
 
@@ -42,6 +45,16 @@ class DataHasher {
 
 // The hashes of some bytes in one call.
 DataDigests DigestsOf(std::span<const std::uint8_t> bytes, DigestSet set = DigestSet::All);
+
+// Runs a hashing job on another core: at most one a core at once (a job
+// that would start another waits for the oldest), so that disks read
+// faster than they hash hold a bounded number of copies in memory. Every
+// job is joined at exit, before the libraries' own clean-up.
+void HashInBackground(std::function<void()> job);
+
+// The hashes of each piece, taken in the background.
+std::shared_future<std::vector<DataDigests>> DigestsInBackground(std::vector<std::vector<std::uint8_t>> pieces,
+                                                                 DigestSet set);
 
 // Why a hash was left out, for the user ("libcrypto.so.3: cannot open
 // shared object file...; install the Debian package libssl3"); empty when

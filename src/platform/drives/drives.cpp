@@ -219,43 +219,10 @@ DataDigests FileDigests(const std::string& path, std::string& kind) {
   return hasher.Finish();
 }
 
-// The hashing jobs running, oldest first: one a core at most, so that a
-// shelf of disks read faster than they hash holds a bounded number of
-// copies in memory.
-std::deque<std::shared_future<DiskDigests>>& RunningHashes() {
-  static std::deque<std::shared_future<DiskDigests>> running;
-  return running;
-}
-
-// Every job waited for, so its thread has ended (wait() joins it).
-void JoinHashes() {
-  for (const std::shared_future<DiskDigests>& job : RunningHashes()) job.wait();
-  RunningHashes().clear();
-}
-
 std::shared_future<DiskDigests> InBackground(std::function<DiskDigests()> job) {
-  // The list of jobs and the libraries come first, so that at exit the
-  // jobs are joined before the libraries' own clean-up runs and the list
-  // is gone (exit handlers run in reverse).
-  static const bool hooked = [] {
-    (void)RunningHashes();
-    (void)DigestsOf({});
-    return std::atexit(JoinHashes) == 0;
-  }();
-  (void)hooked;
-  auto& running = RunningHashes();
-  const std::size_t most = std::max(1u, std::thread::hardware_concurrency());
-  std::erase_if(running, [](const std::shared_future<DiskDigests>& f) {
-    if (f.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    f.wait();  // joins its thread
-    return true;
-  });
-  while (running.size() >= most) {
-    running.front().wait();
-    running.pop_front();
-  }
-  std::shared_future<DiskDigests> future = std::async(std::launch::async, std::move(job)).share();
-  running.push_back(future);
+  auto result = std::make_shared<std::promise<DiskDigests>>();
+  std::shared_future<DiskDigests> future = result->get_future().share();
+  HashInBackground([result, job = std::move(job)]() mutable { result->set_value(job()); });
   return future;
 }
 
