@@ -7,6 +7,9 @@
 # run saves all 200 disks with their files, synced, as a user's run does.
 # The median wall time and the spread of each are printed, and the ratio.
 #   goal: --add at most 1.0 x the mdir loop in wall time
+# Then --add with its hashing (each disk and each file hashed into
+# SHELF.SUM, the default) against --add --no-hashes, the same way:
+#   goal: hashing costs at most 1.3 x the --add without it
 #
 #   bench/add-vs-mdir.sh BUILD_DIR [RUNS] [IMAGES]
 # Exit status 1 when the goal is missed.
@@ -35,9 +38,15 @@ cat shelf/*.IMG >/dev/null  # into the page cache
 
 ours="(cd cat && '$calvodir' --add SHELF ../shelf)"
 peer="for image in shelf/*.IMG; do mdir -/ -a -i \"\$image\" ::; done"
-time_pair "$ours" "$peer" "rm -f cat/SHELF.DSK cat/SHELF.FIL"
+fresh="rm -f cat/SHELF.DSK cat/SHELF.FIL cat/SHELF.SUM"
+time_pair "$ours" "$peer" "$fresh"
 added=$(($(stat -c %s cat/SHELF.DSK) / 122))
 [ "$added" -eq "$count" ] || { echo "add-vs-mdir: only $added of $count disks were added" >&2; exit 1; }
+hashed=$(($(stat -c %s cat/SHELF.SUM) / 256))
+[ "$hashed" -eq $((count * 51)) ] || { echo "add-vs-mdir: $hashed sidecar records, not $((count * 51))" >&2; exit 1; }
 judge_ratio 1.0
 pair_row "--add of $count images ($runs pairs)" "mdir -/ -a each"
+time_pair "$ours" "(cd cat && '$calvodir' --add SHELF ../shelf --no-hashes)" "$fresh"
+judge_ratio 1.3
+pair_row "--add, hashing ($runs pairs)" "--no-hashes"
 exit "$failed"

@@ -50,7 +50,9 @@ constexpr std::size_t MaxWordLength = 8;
 // passes; a small budget makes them read in several groups.
 constexpr std::size_t InflatedRecords = LetterPassThreshold + 16;
 constexpr std::int64_t SmallPassBudget = 384 * 1024;
-constexpr std::size_t CsvColumns = 13;
+// The record's twelve and the member's archive, then the sidecar's
+// (export/sum_columns.h).
+constexpr std::size_t CsvColumns = 13 + 3 + 19;
 
 struct CatalogueInput {
   std::uint8_t flags = 0;

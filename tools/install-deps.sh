@@ -7,7 +7,9 @@ set -eu
 # makes the container fixtures of the tests. The program builds against the
 # -dev packages' headers and opens the libraries themselves (libdsk4,
 # zlib1g, libcairo2, libfreetype6, libarchive13, libsqlite3-0, which the
-# -dev packages bring) only when a command needs one. libncurses-dev also
+# -dev packages bring, and libssl3 and libexpat1, which python3 brings)
+# only when a command needs one. mame-data, the software lists --identify
+# reads by default, is never needed: the tests write lists of their own. libncurses-dev also
 # gives the static curses the program is linked with.
 # The tests run tmux and the program under C.UTF-8, which libc-bin provides,
 # so no locales package is needed.

@@ -1,6 +1,8 @@
 #include "acquire/batch_add.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -13,12 +15,16 @@
 #include "acquire/disk_number.h"
 #include "acquire/probe.h"
 #include "acquire/tree_scan.h"
+#include "acquire/walk_sums.h"
+#include "collection/collection_commands.h"
+#include "collection/hash_lists.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_names.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/removal_mark.h"
 #include "forms/open_database.h"
 #include "archives/archive_members.h"
+#include "media/data_digests.h"
 #include "media/disk_image.h"
 #include "drives/drives.h"
 #include "platform/platform.h"
@@ -39,6 +45,9 @@ struct Arguments {
   std::vector<std::string> paths;
   bool dryRun = false;
   bool archives = false;  // the files inside archives too
+  bool hashes = true;     // the disks and files hashed into the sidecar
+  bool identify = false;  // matched against hash lists
+  std::vector<std::string> lists;  // named; none: the mame-data ones
 };
 
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& arguments) {
@@ -50,6 +59,14 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& argument
       parsed.dryRun = true;
     } else if (argument == "--archives") {
       parsed.archives = true;
+    } else if (argument == "--no-hashes") {
+      parsed.hashes = false;
+    } else if (argument == "--identify") {
+      parsed.identify = true;
+    } else if (argument == "--lists") {
+      if (i + 1 >= arguments.size()) return std::nullopt;
+      parsed.identify = true;
+      parsed.lists.push_back(arguments[++i]);
     } else if (!catalogueSeen) {
       parsed.catalogue = argument;
       catalogueSeen = true;
@@ -57,7 +74,7 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& argument
       parsed.paths.push_back(argument);
     }
   }
-  if (!catalogueSeen || parsed.paths.empty()) return std::nullopt;
+  if (!catalogueSeen || parsed.paths.empty() || (parsed.identify && !parsed.hashes)) return std::nullopt;
   return parsed;
 }
 
@@ -127,6 +144,9 @@ class BatchRun {
   int Start();
   Outcome AddImage(const std::string& path);
   Outcome AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines, bool renamed);
+  // With --identify: the disk's match in the lists, its record's name,
+  // description and set filled from it.
+  std::optional<DiskMatch> Identified(const std::vector<std::string>& lines, bool unlabelled, DiskRecord& values);
   Outcome Step(const std::string& path);
   bool SaveWaiting();
   int Finish(bool skipped);
@@ -174,6 +194,9 @@ class BatchRun {
     std::string unsaved;
   };
   std::vector<HeldLine> held_;
+  HashLists lists_;
+  DiskRecord unidentified_;          // the disk's record as it was before its match
+  std::optional<DiskMatch> match_;  // of the disk being added
   int endSignal_ = 0;
   ProgressLine* progress_ = nullptr;
   bool cut_ = false;  // a disk listed short of its files
@@ -223,22 +246,68 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   values.Description = CurrentDescription;
   values.DiskType = CurrentDiskType;
   values.FreeSpace = CurrentFreeSpace;
-  const bool renamed = UnmarkName(values);
   std::vector<std::string> lines = ProbedLines();
-  if (const std::optional<std::string> same = known_.FindSame(values, lines)) {
-    // A dry run only plans the disks it reports.
-    if (planned_.contains(*same)) {
-      Say("skipped " + path + ": would be a duplicate of disk " + *same + " (planned)\n");
-    } else if (const int waiting = waiting_.IndexOf(*same); waiting >= 0) {
-      // The same as a disk of this batch: named by the number it is saved with.
-      Say("skipped " + path + ": already in the catalogue as disk ", false, waiting,
-          "skipped " + path + ": the same as a disk read before it, which was not saved\n");
-    } else {
-      Say("skipped " + path + ": already in the catalogue as disk " + *same + "\n");
+  // Identified, the disk takes the list's words; added before without
+  // them, it is the same disk still.
+  const std::optional<DiskMatch> match = Identified(lines, label.empty(), values);
+  DiskRecord before = unidentified_;
+  const bool renamed = UnmarkName(values);
+  (void)UnmarkName(before);
+  for (const DiskRecord* as : {&values, &before}) {
+    if (as == &before && !match) break;
+    if (const std::optional<std::string> same = known_.FindSame(*as, lines)) {
+      // A dry run only plans the disks it reports.
+      if (planned_.contains(*same)) {
+        Say("skipped " + path + ": would be a duplicate of disk " + *same + " (planned)\n");
+      } else if (const int waiting = waiting_.IndexOf(*same); waiting >= 0) {
+        // The same as a disk of this batch: named by the number it is saved with.
+        Say("skipped " + path + ": already in the catalogue as disk ", false, waiting,
+            "skipped " + path + ": the same as a disk read before it, which was not saved\n");
+      } else {
+        Say("skipped " + path + ": already in the catalogue as disk " + *same + "\n");
+      }
+      return Outcome::Skipped;
     }
-    return Outcome::Skipped;
   }
+  if (match)
+    Say("identified " + path + " as " + Cp437ToUtf8(match->title) + " (" + Cp437ToUtf8(match->list) + ")" +
+            (match->badDump ? ", a bad dump" : "") + "\n",
+        !arguments_.dryRun);
   return AddProbed(path, std::move(values), std::move(lines), renamed);
+}
+
+std::optional<DiskMatch> BatchRun::Identified(const std::vector<std::string>& lines, bool unlabelled,
+                                              DiskRecord& values) {
+  unidentified_ = values;
+  match_.reset();
+  if (!arguments_.identify || lists_.size() == 0) return std::nullopt;
+  const std::optional<DiskSums> sums = TakenDiskSums(WalkSumsFor(lines).disk);
+  if (!sums) return std::nullopt;
+  const ListEntry* entry = lists_.Find(sums->raw.size, sums->raw.crc32, sums->raw.sha1);
+  if (entry == nullptr && sums->source.Known())
+    entry = lists_.Find(sums->source.size, sums->source.crc32, sums->source.sha1);
+  if (entry == nullptr) return std::nullopt;
+  DiskMatch match;
+  match.title = Utf8ToCp437(entry->title);
+  match.year = Utf8ToCp437(entry->year);
+  match.publisher = Utf8ToCp437(entry->publisher);
+  match.list = Utf8ToCp437(entry->list);
+  match.part = entry->part;
+  match.total = entry->total;
+  match.badDump = entry->badDump;
+  // The label, if any, stays the name; the file name gives way.
+  if (unlabelled) values.DiskName = UpperAscii(match.title).substr(0, 40);
+  values.Description = match.title.substr(0, 40);
+  if (entry->total > 0 && entry->total <= 999) {
+    values.SetPart = std::to_string(entry->part);
+    values.SetTotal = std::to_string(entry->total);
+  }
+  CurrentDiskName = values.DiskName;
+  CurrentDescription = values.Description;
+  CurrentSetPart = values.SetPart;
+  CurrentSetTotal = values.SetTotal;
+  match_ = match;
+  return match;
 }
 
 // A new disk: reported as it would be added, or put to wait for the next
@@ -275,7 +344,13 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
         path + "\n");
   } else {
     Say(" " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path + "\n", true);
-    waiting_.Add(WaitingDisk{path, std::move(values), std::move(lines)});
+    WaitingDisk waiting{path, std::move(values), std::move(lines), {}, {}, match_};
+    // The hashes the probe's walk took as it read the disk (the disk's
+    // still being taken, perhaps, while the next disks are read).
+    const SumsForLines sums = WalkSumsFor(waiting.lines);
+    waiting.sums = sums.disk;
+    waiting.fileSums = sums.files;
+    waiting_.Add(std::move(waiting));
   }
   return Outcome::Added;
 }
@@ -324,6 +399,18 @@ BatchRun::Outcome BatchRun::Step(const std::string& path) {
 }
 
 int BatchRun::Start() {
+  if (arguments_.identify) {
+    std::vector<std::string> paths = arguments_.lists;
+    const char* other = std::getenv(ListFolderVariable);
+    const std::string folder = other != nullptr && *other != '\0' ? other : DefaultListFolder;
+    std::error_code missing;
+    if (paths.empty() && std::filesystem::is_directory(folder, missing)) paths.push_back(folder);
+    if (paths.empty())
+      std::fprintf(err_, "calvodir: note: no hash lists to identify the disks by: %s is not there (install the Debian"
+                         " package mame-data, or name lists with --lists)\n", folder.c_str());
+    for (const std::string& list : paths)
+      if (std::string error = lists_.AddPath(list); !error.empty()) std::fprintf(err_, "calvodir: %s\n", error.c_str());
+  }
   if (!arguments_.dryRun) {
     // A writer mends first, so the disk numbers proposed follow the last
     // whole disk record, not one a crash tore.
@@ -381,6 +468,9 @@ int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
   }
   if (!SaveWaiting()) return Fail(failure_);
   bar.Clear();
+  // A hash library that is missing leaves its hashes out, once said.
+  if (const std::string problem = WalkHashes() ? DigestProblem() : std::string(); !problem.empty())
+    std::fprintf(err_, "calvodir: note: the disks were saved without some of their hashes: %s\n", problem.c_str());
   return Finish(skipped);
 }
 
@@ -418,11 +508,14 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
   ResetSharedState();
   DatabaseName = named.catalogue;
   SetWalkListsArchives(named.archives);
+  // A dry run saves nothing, so it hashes nothing.
+  SetWalkHashes(named.hashes && (!named.dryRun || named.identify));
   BatchRun run(named, out, err);
   // An end request or a closed output lets the disks being saved finish.
   EndSignalsNoted signals;
   const int status = run.Run(images.paths, progress);
   SetWalkListsArchives(false);
+  SetWalkHashes(true);
   ThePlatform = previous;
   return status;
 }

@@ -7,7 +7,14 @@
 // catalogue is skipped. Images are saved one at a time, each complete and
 // synced before the next is read, so a run stopped half way leaves a
 // sound catalogue. With --archives the files inside the archives on each
-// disk are saved too, each after its archive (see archive_walk.h).
+// disk are saved too, each after its archive (see archive_walk.h). Each
+// disk is hashed as it is read, and its files with it (acquire/
+// walk_sums.h), into the catalogue's sidecar; --no-hashes leaves that out.
+// With --identify each disk is matched against the hash lists (those
+// --lists names, a file or folder each, or the mame-data software lists):
+// a disk a list holds gets the list's title as its description (and as
+// its name when it has no label) and its place in the set, and the report
+// says so.
 #pragma once
 
 #include <cstdio>
@@ -18,7 +25,8 @@
 namespace calvo {
 
 // The command as the usage shows it, after "calvodir ".
-constexpr std::string_view AddSynopsis = "--add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives]";
+constexpr std::string_view AddSynopsis =
+    "--add CAT IMAGE_OR_FOLDER... [--dry-run] [--archives] [--no-hashes] [--identify] [--lists LIST]";
 
 // Exit statuses: every image added (or, dry, would be), some skipped, or an
 // error (bad arguments, a catalogue that cannot be opened or written).

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "acquire/disk_number.h"
+#include "acquire/walk_sums.h"
 #include "catalog/catalog_change.h"
 #include "catalog/catalog_patient_hold.h"
 #include "catalog/catalog_tail.h"
@@ -69,9 +70,20 @@ CatalogWrite WaitingDisks::Save(std::vector<WaitingDisk>& saved) {
   // Numbered as new and movable: when another program saved disks under
   // their numbers meanwhile, the batch goes past them, and each disk's
   // record holds the number it was saved under.
-  for (const WaitingDisk& disk : disks_)
+  std::vector<std::optional<DiskSums>> sums;
+  std::vector<std::vector<FileSums>> files;
+  for (const WaitingDisk& disk : disks_) {
+    sums.push_back(TakenDiskSums(disk.sums));
+    files.push_back(disk.fileSums.Take());
+  }
+  for (std::size_t i = 0; i < disks_.size(); ++i) {
+    const WaitingDisk& disk = disks_[i];
     batch.push_back(
         NewDisk{static_cast<std::int32_t>(LeadingNumber(disk.record.DiskNo)), disk.record, disk.lines, true, true});
+    batch.back().sums = sums[i] ? &*sums[i] : nullptr;
+    batch.back().fileSums = files[i];
+    batch.back().match = disk.match ? &*disk.match : nullptr;
+  }
   // Another batch saving into the catalogue is waited for as long as it
   // goes on saving.
   const std::unique_ptr<CatalogHold> hold = HoldCatalogPatiently(base_);

@@ -10,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <future>
+#include <optional>
+
 #include "catalog/catalog_files.h"
+#include "catalog/catalog_sums.h"
 #include "catalog/record_layout.h"
+#include "acquire/walk_sums.h"
+#include "drives/drives.h"
 
 namespace calvo {
 
@@ -19,6 +25,11 @@ struct WaitingDisk {
   std::string path;
   DiskRecord record;  // DiskNo set; FirstFile and LastFile set by the save
   std::vector<std::string> lines;
+  // The hashes its walk took (the disk's taken in the background, waited
+  // for by the save), saved with it into the sidecar.
+  std::shared_future<DiskDigests> sums;
+  PendingFileSums fileSums;  // one per line, or none
+  std::optional<DiskMatch> match;  // --identify: what a list says it is
 };
 
 class WaitingDisks {

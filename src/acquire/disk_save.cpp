@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "acquire/walk_sums.h"
 #include "platform/end_request.h"
 #include "catalog/record_layout.h"
 #include "catalog/save_disks.h"
@@ -57,6 +58,14 @@ CatalogWrite SaveCurrentDisk(bool withFiles, bool numberIsNew) {
   NewDisk disk{static_cast<std::int32_t>(diskNumber), FormDiskRecord(),
                std::span<const std::string>(TextArray.data() + 1, static_cast<std::size_t>(lines)), numberIsNew,
                numberIsNew};
+  // The hashes the probe's walk took go with the disk, silently, while the
+  // lines of the probe are the walk's.
+  const SumsForLines sums = WalkSumsFor(
+      std::span<const std::string>(TextArray.data() + 1, static_cast<std::size_t>(LinesToSave())));
+  const std::optional<DiskSums> diskSums = TakenDiskSums(sums.disk);
+  disk.sums = diskSums ? &*diskSums : nullptr;
+  const std::vector<FileSums> files = sums.files.Take();
+  if (!files.empty()) disk.fileSums = std::span<const FileSums>(files).first(disk.lines.size());
   CatalogWrite saved = SaveNewDisks(DatabaseName, std::span<NewDisk>(&disk, 1));
   if (saved && disk.diskNumber != diskNumber) {
     CurrentDiskNo = disk.record.DiskNo;

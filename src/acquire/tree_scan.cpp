@@ -7,6 +7,7 @@
 #include "acquire/archive_walk.h"
 #include "acquire/dir_entry_reader.h"
 #include "acquire/line_fields.h"
+#include "acquire/walk_sums.h"
 #include "drives/drives.h"
 #include "platform/end_request.h"
 #include "screen/kit.h"
@@ -60,10 +61,13 @@ void TreatEntry(TreeWalk& walk, const std::string& pattern, const std::string& l
   if (IsDotLine(line)) return;
   if (IsDirectoryLine(line)) {
     QueueSubDir(walk, pattern, line);
-  } else if (StoreLine(walk, line) && WalkListsArchives()) {
+  } else if (StoreLine(walk, line)) {
+    NoteWalkedLine(pattern, line, walk.stored);
+    if (!WalkListsArchives()) return;
     // The files inside an archive follow its own line.
     for (const std::string& member : ArchiveMemberLines(pattern, line)) {
       if (!StoreLine(walk, member)) break;
+      NoteWalkedLine(pattern, member, walk.stored);
     }
   }
 }
@@ -94,7 +98,13 @@ bool FinishWalk(const TreeWalk& walk, bool completed) {
 bool ListAllFiles(const std::string& drive, std::vector<std::string>& subDirQueue) {
   subDirQueue.clear();
   // The disk is looked up and opened once for the whole walk.
-  DriveWalk openDisk(drive.empty() ? '\0' : drive[0]);
+  // Hashing, the disk is read whole once, and hashed with its files.
+  DriveWalk openDisk(drive.empty() ? '\0' : drive[0], WalkHashes());
+  NoteWalkedDisk(drive.empty() ? '\0' : drive[0]);
+  // However the walk ends, the files it read are hashed.
+  struct HashAtEnd {
+    ~HashAtEnd() { HashWalkedFiles(); }
+  } hashAtEnd;
   ArchiveBudget archiveBudget;
   TreeWalk walk{subDirQueue, {}, 0, false, false};
   FileLineCount = 0;

@@ -1,9 +1,11 @@
 #include "catalog/catalog_change.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "catalog/catalog_in_use.h"
+#include "catalog/catalog_sums.h"
 #include "catalog/open_catalog_file.h"
 #include "catalog/record_layout.h"
 
@@ -61,6 +63,48 @@ bool CatalogChange::Open(CatalogFile which) {
     side.file.reset();
     return Fail(std::move(error));
   }
+  return true;
+}
+
+bool CatalogChange::OpenSums() {
+  if (sums_.file) return true;
+  if (!Locked()) return false;
+  if (journal_.Started() || journal_.Unjournaled() || disks_.written || files_.written)
+    return Fail(SumsFileName(base_) + ": opened after the change began to write");
+  if (!journal_.Begin(true)) return Fail(journal_.error());
+  auto file = std::make_unique<OpenFile>(SumsFileName(base_), true, true);
+  if (!file->IsOpen()) {
+    const int refused = file->errorNumber();
+    sumsRefused_ = refused == EACCES || refused == EPERM || refused == EROFS;
+    return Fail(file->error());
+  }
+  if (!file->Length(sums_.lengthAtOpen)) return Fail(file->error());
+  sumsCreated_ = file->Created();
+  sums_.file = std::move(file);
+  // A new sidecar's folder entry is on the disk before anything is put in
+  // it; the journal, begun before, removes it again.
+  return !sumsCreated_ || sums_.file->Sync() || Fail(sums_.file->error());
+}
+
+bool CatalogChange::AppendSums(std::string_view packed) {
+  if (packed.empty()) return true;
+  if (!sums_.file) return Fail(SumsFileName(base_) + ": not opened for the change");
+  if (packed.size() % static_cast<std::size_t>(SumRecordLength) != 0)
+    return Fail(SumsFileName(base_) + ": " + std::to_string(packed.size()) + " bytes are not whole records");
+  // After the last whole record: the bytes of a partial one are left, and
+  // the reader passes over them.
+  // Nothing is overwritten, so the journal needs nothing but the length.
+  if (sumsEnd_ < 0) sumsEnd_ = (sums_.lengthAtOpen + SumRecordLength - 1) / SumRecordLength * SumRecordLength;
+  sums_.written = sums_.unsynced = true;
+  if (!sums_.file->WriteAt(sumsEnd_, packed)) return Fail(sums_.file->error());
+  sumsEnd_ += static_cast<std::int64_t>(packed.size());
+  return true;
+}
+
+bool CatalogChange::SyncSums() {
+  if (!sums_.file || !sums_.unsynced) return true;
+  if (!sums_.file->Sync()) return Fail(sums_.file->error());
+  sums_.unsynced = false;
   return true;
 }
 
@@ -146,19 +190,30 @@ CatalogWrite CatalogChange::Finish() {
   // Nothing written unsynced may outlive the journal that undoes it.
   for (CatalogFile which : {CatalogFile::Disks, CatalogFile::Files})
     if (SideOf(which).unsynced && !Sync(which)) return Undo();
+  if (!SyncSums()) return Undo();
   if (!journal_.End()) {
     Fail(journal_.error());
     return Undo();
   }
   ended_ = true;
   // Everything is synced: a close that fails loses nothing.
-  for (Side* side : {&disks_, &files_})
+  for (Side* side : {&disks_, &files_, &sums_})
     if (side->file) (void)side->file->Close();
   hold_.reset();
   return {};
 }
 
 bool CatalogChange::PutBack(Side& side, std::string& error) {
+  if (&side == &sums_ && side.file && (side.written || sumsCreated_)) {
+    // Only appended to: cut back to its length, or removed when made here.
+    if (sumsCreated_) {
+      (void)side.file->Close();
+      return OpenFile::Remove(SumsFileName(base_), error);
+    }
+    const bool back = side.file->Truncate(side.lengthAtOpen) && side.file->Sync();
+    if (!back) error = side.file->error();
+    return back;
+  }
   if (!side.file || !side.written) return true;
   // Every step is tried, even after one failed: the more is put back, the
   // less is wrong.
@@ -178,7 +233,7 @@ CatalogWrite CatalogChange::Undo() {
   ended_ = true;
   CatalogWrite result{false, error_.empty() ? "the change was not finished" : error_, true};
   // The disk file first: its records are what make a disk.
-  for (Side* side : {&disks_, &files_}) {
+  for (Side* side : {&disks_, &files_, &sums_}) {
     std::string failed;
     if (!PutBack(*side, failed)) {
       result.restored = false;

@@ -94,6 +94,22 @@ class CatalogChange {
   // length is no longer the one the tail was read from.
   bool Cut(const CatalogTail& tail, bool fileList);
 
+  // The sidecar (catalog/catalog_sums.h) as a third file of the change,
+  // made when missing: opened before the change first writes, so that its
+  // journal keeps the sidecar's length too (a journal of the second kind).
+  // False when the change has written already, or the sidecar cannot be
+  // opened or made.
+  bool OpenSums();
+  // OpenSums() failed because the sidecar may not be made or written
+  // there (a folder or file that refuses it): no fault of the disk.
+  bool SumsRefused() const { return sumsRefused_; }
+  bool SumsOpen() const { return sums_.file != nullptr; }
+  // Appends whole sidecar records (SumRecordLength each) after its last
+  // whole record; Undo() cuts them away again (or removes a sidecar the
+  // change made).
+  bool AppendSums(std::string_view packed);
+  bool SyncSums();
+
   // Records from firstRecordNumber on (packed: whole records of the file's
   // length), refused past HighestDiskNumber / HighestFileRecordNumber.
   bool WriteRecords(CatalogFile file, std::int32_t firstRecordNumber, std::string_view packed);
@@ -134,6 +150,10 @@ class CatalogChange {
   CatalogJournal journal_;
   Side disks_;
   Side files_;
+  Side sums_;  // the sidecar: only appended to
+  bool sumsCreated_ = false;
+  bool sumsRefused_ = false;  // made by this change, so removed by its Undo()
+  std::int64_t sumsEnd_ = -1;  // where the next append goes; -1: none yet
   std::string error_;
   bool ended_ = false;
 };

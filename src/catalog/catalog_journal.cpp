@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/catalog_sums.h"
 #include "catalog/open_catalog_file.h"
 
 namespace calvo {
@@ -16,7 +17,10 @@ namespace calvo {
 namespace {
 
 constexpr std::string_view Magic = "CALVODIR-JOURNAL 1";
+constexpr std::string_view MagicWithSums = "CALVODIR-JOURNAL 2";
 constexpr std::string_view MagicWord = "CALVODIR-JOURNAL ";
+// The latest kind of journal this program reads.
+constexpr std::int64_t LatestKind = 2;
 // A line of the journal is never longer than this (the header's is about
 // 90 characters): a longer one is not a journal line.
 constexpr std::size_t LongestLine = 200;
@@ -69,8 +73,8 @@ bool Number(std::string_view word, std::int64_t& value) {
   return error == std::errc() && end == word.data() + word.size() && value >= -1;
 }
 
-bool LengthNow(std::string_view base, CatalogFile file, std::int64_t& length, std::string& error) {
-  OpenFile open(CatalogFileName(base, file), false);
+bool LengthNow(const std::string& name, std::int64_t& length, std::string& error) {
+  OpenFile open(name, false);
   if (!open.LengthOrMissing(length)) {
     error = open.error();
     return false;
@@ -97,13 +101,18 @@ JournalContents ReadJournalText(std::string_view text) {
   const std::string_view header = text.substr(0, end);
   const std::vector<std::string_view> words = Words(header);
   // CALVODIR-JOURNAL 1 <nonce> DSK <n> FIL <n> <checksum>
-  if (words.size() != 8 || header.substr(0, Magic.size()) != Magic || words[3] != "DSK" || words[5] != "FIL")
-    return journal;
+  // CALVODIR-JOURNAL 2 <nonce> DSK <n> FIL <n> SUM <n> <checksum>
+  const bool sums = words.size() == 10 && header.substr(0, MagicWithSums.size()) == MagicWithSums;
+  const bool plain = words.size() == 8 && header.substr(0, Magic.size()) == Magic;
+  if ((!sums && !plain) || words[3] != "DSK" || words[5] != "FIL" || (sums && words[7] != "SUM")) return journal;
   const std::string_view nonce = words[2];
-  const std::string_view signedPart = header.substr(0, header.size() - words[7].size() - 1);
-  if (nonce.size() != 16 || Hex(Checksum(nonce, signedPart)) != words[7] || !Number(words[4], journal.diskLength) ||
-      !Number(words[6], journal.fileLength))
+  const std::string_view checksum = words.back();
+  const std::string_view signedPart = header.substr(0, header.size() - checksum.size() - 1);
+  if (nonce.size() != 16 || Hex(Checksum(nonce, signedPart)) != checksum ||
+      !Number(words[4], journal.diskLength) || !Number(words[6], journal.fileLength) ||
+      (sums && !Number(words[8], journal.sumLength)))
     return journal;
+  journal.sums = sums;
   journal.whole = true;
   for (std::size_t at = end + 1; at < text.size();) {
     const std::size_t lineEnd = text.substr(at, LongestLine).find('\n');
@@ -152,6 +161,28 @@ bool PutFileBack(std::string_view base, CatalogFile which, std::int64_t length, 
   return back;
 }
 
+// Puts the sidecar back: cut to its length, or removed when the change
+// made it. Only appended to, it has no kept ranges.
+bool PutSumsBack(std::string_view base, std::int64_t length, std::string& error) {
+  const std::string name = SumsFileName(base);
+  if (length < 0) return OpenFile::Remove(name, error);
+  OpenFile file(name, true, false);
+  if (!file.IsOpen()) {
+    if (file.Missing()) return true;
+    error = file.error();
+    return false;
+  }
+  std::int64_t now = 0;
+  if (!file.Length(now)) {
+    error = file.error();
+    return false;
+  }
+  if (now == length) return true;
+  const bool back = file.Truncate(length) && file.Sync();
+  if (!back) error = file.error();
+  return back;
+}
+
 }  // namespace
 
 std::string JournalFileName(std::string_view base) { return std::string(base) + ".JNL"; }
@@ -167,11 +198,13 @@ bool CatalogJournal::Fail(std::string error) {
   return false;
 }
 
-bool CatalogJournal::Begin() {
+bool CatalogJournal::Begin(bool withSums) {
   if (Started() || unjournaled_) return true;
-  if (!LengthNow(base_, CatalogFile::Disks, diskLength_, error_) ||
-      !LengthNow(base_, CatalogFile::Files, fileLength_, error_))
+  if (!LengthNow(CatalogFileName(base_, CatalogFile::Disks), diskLength_, error_) ||
+      !LengthNow(CatalogFileName(base_, CatalogFile::Files), fileLength_, error_) ||
+      (withSums && !LengthNow(SumsFileName(base_), sumLength_, error_)))
     return false;
+  withSums_ = withSums;
   auto file = std::make_unique<OpenFile>(OpenFile::NewFile(JournalFileName(base_)));
   const int refused = file->errorNumber();
   if (!file->IsOpen() && (refused == EACCES || refused == EPERM || refused == EROFS) &&
@@ -184,8 +217,9 @@ bool CatalogJournal::Begin() {
                     ? JournalFileName(base_) + ": an unfinished change is still to be put back; nothing written"
                     : file->error());
   nonce_ = NewNonce();
-  std::string header =
-      std::string(Magic) + " " + nonce_ + " DSK " + std::to_string(diskLength_) + " FIL " + std::to_string(fileLength_);
+  std::string header = std::string(withSums ? MagicWithSums : Magic) + " " + nonce_ + " DSK " +
+                       std::to_string(diskLength_) + " FIL " + std::to_string(fileLength_);
+  if (withSums) header += " SUM " + std::to_string(sumLength_);
   header += " " + Hex(Checksum(nonce_, header)) + "\n";
   if (!file->WriteAt(0, header) || !file->Sync()) {
     std::string error = file->error();
@@ -245,15 +279,17 @@ JournalPlayback PlayBackJournal(std::string_view base) {
   const JournalContents read = ReadJournalText(text);
   // A journal of a later kind, which a newer program wrote, is not taken
   // for a torn one: removing it would leave that program's change half done.
-  if (!read.whole && text.starts_with(MagicWord) && !text.starts_with(Magic)) {
+  if (!read.whole && text.starts_with(MagicWord)) {
     const std::string_view rest = std::string_view(text).substr(MagicWord.size(), 8);
-    if (!rest.empty() && rest.front() >= '2' && rest.front() <= '9')
+    std::int64_t kind = 0;
+    if (Number(rest.substr(0, rest.find(' ')), kind) && kind > LatestKind)
       return failed(name + ": written by a newer version of calvodir, which must put its unfinished change back");
   }
   std::string error;
   if (read.whole) {
     if (!PutFileBack(base, CatalogFile::Disks, read.diskLength, read.kept, error) ||
-        !PutFileBack(base, CatalogFile::Files, read.fileLength, read.kept, error))
+        !PutFileBack(base, CatalogFile::Files, read.fileLength, read.kept, error) ||
+        (read.sums && !PutSumsBack(base, read.sumLength, error)))
       return failed(name + ": putting back an unfinished change failed: " + error);
   }
   if (!OpenFile::Remove(name, error)) return failed(error);

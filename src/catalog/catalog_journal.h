@@ -18,8 +18,15 @@
 // line, then one line for each kept range followed by its bytes.
 //   CALVODIR-JOURNAL 1 <nonce> DSK <length> FIL <length> <checksum>
 //   KEEP <DSK|FIL> <offset> <count> <checksum>
-// A length of -1 is a file that was missing. Every checksum covers the
-// journal's nonce, so bytes of an earlier journal never pass for this one's.
+// A change that also writes the sidecar (catalog/catalog_sums.h) keeps its
+// length too, in a header of the second kind:
+//   CALVODIR-JOURNAL 2 <nonce> DSK <length> FIL <length> SUM <length> <checksum>
+// The sidecar is only ever appended to, so its length is all there is to
+// put back; a change that leaves it alone writes the first kind, which a
+// program that knows no sidecar plays back as it always has.
+// A length of -1 is a file that was missing (a sidecar missing then is
+// removed again). Every checksum covers the journal's nonce, so bytes of
+// an earlier journal never pass for this one's.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +58,13 @@ class CatalogJournal {
   // syncs it and its folder entry. A folder that lets no file be made in
   // it (the catalogue's files writable, the folder not) is no failure: the
   // change is then written without a journal, kept whole against a failed
-  // write or a kill as before, but not against a power cut.
-  bool Begin();
+  // write or a kill as before, but not against a power cut. withSums: the
+  // change writes the sidecar too, and the journal keeps its length.
+  bool Begin(bool withSums = false);
+  // Begun with the sidecar's length.
+  bool KeepsSums() const { return withSums_; }
+  // The sidecar's length when the journal began: -1 for a missing one.
+  std::int64_t SumsLengthAtBegin() const { return sumLength_; }
   // Begun, with no journal because the folder refused it.
   bool Unjournaled() const { return unjournaled_; }
   // The length of a file when the journal began: -1 for a missing one.
@@ -73,6 +85,8 @@ class CatalogJournal {
   std::int64_t length_ = 0;  // the journal's own length so far
   std::int64_t diskLength_ = -1;
   std::int64_t fileLength_ = -1;
+  std::int64_t sumLength_ = -1;
+  bool withSums_ = false;
   bool unjournaled_ = false;
   std::string error_;
 };
@@ -91,6 +105,9 @@ struct JournalContents {
   bool whole = false;
   std::int64_t diskLength = -1;
   std::int64_t fileLength = -1;
+  // A journal of the second kind: the sidecar's length (-1: missing).
+  bool sums = false;
+  std::int64_t sumLength = -1;
   std::vector<JournalKept> kept;
 };
 JournalContents ReadJournalText(std::string_view text);
@@ -111,7 +128,8 @@ struct [[nodiscard]] JournalPlayback {
 bool JournalExists(std::string_view base);
 
 // Puts back what the journal of an unfinished change holds, syncs both
-// files and removes the journal. The caller holds the catalogue, so the
+// files (and the sidecar, cut to its length or removed when it was
+// missing, for a journal of the second kind) and removes the journal. The caller holds the catalogue, so the
 // journal is not that of a change still under way. A failure leaves the
 // journal in place, so that the next attempt puts back the same.
 JournalPlayback PlayBackJournal(std::string_view base);

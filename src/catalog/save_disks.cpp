@@ -35,6 +35,34 @@ std::string PackedFiles(std::span<const NewDisk> disks) {
   return bytes;
 }
 
+// The sidecar's records of the disks, numbered as saved.
+std::string PackedSums(std::span<const NewDisk> disks) {
+  std::string bytes;
+  for (const NewDisk& disk : disks) {
+    if (disk.sums != nullptr) {
+      DiskSums sums = *disk.sums;
+      sums.diskNumber = disk.diskNumber;
+      bytes += PackDiskSums(sums);
+    }
+    if (disk.match != nullptr) {
+      DiskMatch match = *disk.match;
+      match.diskNumber = disk.diskNumber;
+      bytes += PackDiskMatch(match);
+    }
+    if (disk.fileSums.size() != disk.lines.size()) continue;
+    const std::int64_t first = LeadingNumber(disk.record.FirstFile);
+    for (std::size_t i = 0; i < disk.fileSums.size(); ++i) {
+      if (disk.fileSums[i].crc32.empty()) continue;
+      FileSums file = disk.fileSums[i];
+      file.fileRecord = static_cast<std::int32_t>(first + static_cast<std::int64_t>(i));
+      file.diskNumber = disk.diskNumber;
+      file.name = FileLineName(disk.lines[i]);
+      bytes += PackFileSums(file);
+    }
+  }
+  return bytes;
+}
+
 // The disk records, a run of consecutive numbers in one write.
 bool WriteDiskRecords(CatalogChange& change, std::span<const NewDisk> disks) {
   for (std::size_t i = 0; i < disks.size();) {
@@ -102,8 +130,14 @@ CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, Catal
     (void)change.Finish();
     return Refused(CatalogFileName(base, CatalogFile::Files) + ": too many file records");
   }
+  const std::string sums = PackedSums(disks);
+  // Opened before the first write, so its journal keeps it; one that may
+  // not be made there is left out, but a failing disk fails the save.
+  const bool withSums = !sums.empty() && change.OpenSums();
+  if (!sums.empty() && !withSums && !change.SumsRefused()) return change.Undo();
   if (!change.WriteRecords(CatalogFile::Files, firstFile, PackedFiles(disks)) ||
-      !change.Sync(CatalogFile::Files) || !WriteDiskRecords(change, disks))
+      !change.Sync(CatalogFile::Files) || (withSums && (!change.AppendSums(sums) || !change.SyncSums())) ||
+      !WriteDiskRecords(change, disks))
     return change.Undo();
   return change.Finish();
 }

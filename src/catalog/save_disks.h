@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalog/catalog_files.h"
+#include "catalog/catalog_sums.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/record_layout.h"
 
@@ -29,6 +30,14 @@ struct NewDisk {
   // step, so their order stays) past the disks another program saved
   // meanwhile; diskNumber and record.DiskNo then hold the number used.
   bool movesIfTaken = false;
+  // The disk's records in the sidecar (catalog/catalog_sums.h), written
+  // in the same change: its hashes, and its files' hashes and folders,
+  // one for each line in order (or none; a line whose crc32 is empty has
+  // none). The save sets their disk and file record numbers.
+  const DiskSums* sums = nullptr;
+  std::span<const FileSums> fileSums = {};
+  // What the disk was identified as (--add --identify), kept beside it.
+  const DiskMatch* match = nullptr;
 };
 
 // Saves disks into catalogue 'base' in one change, all or nothing:
@@ -39,10 +48,13 @@ struct NewDisk {
 //  3. gives the file records numbers from past the end of the file list
 //     and past every claimed range on, disk after disk in order, writes
 //     them in one write and syncs the file list;
-//  4. writes the disk records, one write for each run of consecutive disk
+//  4. appends the sidecar's records of the disks that have some (made when
+//     missing) and syncs it; a sidecar that cannot be made is left out,
+//     never a reason to refuse the disks;
+//  5. writes the disk records, one write for each run of consecutive disk
 //     numbers, and syncs the disk file.
-// A failure in 3 or 4 puts both files back as they were (CatalogWrite::
-// restored says whether that worked); a power cut in 3 or 4 leaves the
+// A failure in 3 to 5 puts both files back as they were (CatalogWrite::
+// restored says whether that worked); a power cut in 3 to 5 leaves the
 // journal that does the same. Refused, with nothing written, when a disk
 // number is outside 1..HighestDiskNumber, or when the file records would pass
 // HighestFileRecordNumber, or a disk numbered as new is no longer new and

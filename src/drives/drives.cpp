@@ -3,8 +3,15 @@
 // nothing.
 #include "drives/drives.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <future>
+#include <thread>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -13,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "media/disk_image.h"
+#include "media/gzip_image.h"
 #include "fat/fat_tree_walk.h"
 #include "fat/fat_volume.h"
 #include "drives/folder_drive.h"
@@ -180,7 +188,77 @@ class TreeOfDisk final : public WalkedDisk {
   Tree tree_;
 };
 
-std::unique_ptr<WalkedDisk> OpenWalk(char drive) {
+// A copy of a disk's sectors in memory, which a hashing walk reads.
+class CopiedDisk final : public ByteSource {
+ public:
+  explicit CopiedDisk(std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+      : bytes_(std::move(bytes)), view_(*bytes_) {}
+  std::uint64_t Size() const override { return view_.Size(); }
+  bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override { return view_.ReadAt(offset, out); }
+
+ private:
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+  MemorySource view_;
+};
+
+// The hashes of the file at path, read in pieces.
+DataDigests FileDigests(const std::string& path, std::string& kind) {
+  int error = 0;
+  const std::unique_ptr<FileSource> file = FileSource::Open(path, error);
+  if (!file || file->Size() > MaxContainerFileBytes) return {};
+  DataHasher hasher;
+  std::vector<std::uint8_t> piece(std::size_t{1} << 16);
+  for (std::uint64_t at = 0; at < file->Size();) {
+    const std::span<std::uint8_t> out =
+        std::span(piece).first(static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), file->Size() - at)));
+    if (!file->ReadAt(at, out)) return {};
+    if (at == 0) kind = IsGzip(out) ? "gzip" : "container";
+    hasher.Add(out);
+    at += out.size();
+  }
+  return hasher.Finish();
+}
+
+std::shared_future<DiskDigests> InBackground(std::function<DiskDigests()> job) {
+  auto result = std::make_shared<std::promise<DiskDigests>>();
+  std::shared_future<DiskDigests> future = result->get_future().share();
+  HashInBackground([result, job = std::move(job)]() mutable { result->set_value(job()); });
+  return future;
+}
+
+std::shared_future<DiskDigests> Ready(DiskDigests digests) {
+  std::promise<DiskDigests> promise;
+  promise.set_value(std::move(digests));
+  return promise.get_future().share();
+}
+
+// Hashes the disk of an opened image in the background; a raw image is
+// read whole, once, and the walk reads that copy (the source returned).
+std::shared_ptr<const ByteSource> HashDisk(const std::string& path, std::shared_ptr<const ByteSource> source,
+                                           std::shared_future<DiskDigests>& digests) {
+  if (source->Size() > MaxDecodedDiskBytes) return source;
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(source->Size()));
+  if (!source->ReadAt(0, *bytes)) return source;
+  // Decoded from a container or a gzip (in memory already), the file it
+  // came from is hashed too.
+  const bool decoded = dynamic_cast<const FileSource*>(source.get()) == nullptr;
+  std::shared_ptr<const std::vector<std::uint8_t>> disk = bytes;
+  digests = InBackground([disk, path, decoded]() mutable {
+    DiskDigests taken;
+    taken.hashed = true;
+    taken.raw = DigestsOf(*disk);
+    taken.badSectors = FillerSectors(*disk);
+    disk.reset();  // the copy is the walk's, no longer the job's
+    if (decoded) taken.source = FileDigests(path, taken.sourceKind);
+    return taken;
+  });
+  if (decoded) return source;
+  return std::make_shared<CopiedDisk>(std::move(bytes));
+}
+
+std::array<std::shared_future<DiskDigests>, 2> WalkDigests;
+
+std::unique_ptr<WalkedDisk> OpenWalk(char drive, bool hashing, std::shared_future<DiskDigests>& digests) {
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) {
     return std::make_unique<TreeOfDisk<HeldFolder, FolderTreeWalk>>(
@@ -191,6 +269,7 @@ std::unique_ptr<WalkedDisk> OpenWalk(char drive) {
   if (DriveStatus status = OpenImage(disk.path, source); status != DriveStatus::Ok) {
     return std::make_unique<FailedWalk>(status);
   }
+  if (hashing) source = HashDisk(disk.path, std::move(source), digests);
   std::optional<FatVolume> volume = FatVolume::Open(*source);
   if (!volume) return std::make_unique<FailedWalk>(DriveStatus::Unreadable, std::move(source));
   return std::make_unique<TreeOfDisk<HeldImage, FatTreeWalk>>(
@@ -229,15 +308,45 @@ DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view
   });
 }
 
-DriveWalk::DriveWalk(char drive) {
+DriveWalk::DriveWalk(char drive, bool hashing) {
   const int index = DriveIndex(drive);
   if (index < 0 || OpenWalks[index]) return;
-  OpenWalks[index] = OpenWalk(drive);
+  std::shared_future<DiskDigests>& digests = WalkDigests[static_cast<std::size_t>(index)];
+  digests = {};
+  OpenWalks[index] = OpenWalk(drive, hashing, digests);
+  if (!digests.valid()) digests = Ready({});
   opened_ = index;
 }
 
 DriveWalk::~DriveWalk() {
-  if (opened_ >= 0) OpenWalks[opened_].reset();
+  if (opened_ < 0) return;
+  OpenWalks[opened_].reset();
+  WalkDigests[static_cast<std::size_t>(opened_)] = {};
+}
+
+std::shared_future<DiskDigests> WalkedDiskDigests(char drive) {
+  const int index = DriveIndex(drive);
+  if (index < 0 || !OpenWalks[index]) return Ready({});
+  return WalkDigests[static_cast<std::size_t>(index)];
+}
+
+std::int32_t FillerSectors(std::span<const std::uint8_t> disk) {
+  // What imaging tools write over a sector they could not read: a text
+  // repeated through the sector.
+  static constexpr std::string_view Fillers[] = {"BAD SECTOR ", "-=[BAD SECTOR]=-", ">>>BAD SECTOR<<<"};
+  std::int32_t count = 0;
+  for (std::size_t at = 0; at + 512 <= disk.size(); at += 512) {
+    const std::string_view sector(reinterpret_cast<const char*>(disk.data() + at), 512);
+    for (std::string_view filler : Fillers) {
+      bool filled = true;
+      for (std::size_t i = 0; i < sector.size() && filled; ++i) filled = sector[i] == filler[i % filler.size()];
+      if (filled) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
 }
 
 bool ReadDriveSector(char drive, int cylinder, int head, int sector,

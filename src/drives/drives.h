@@ -15,11 +15,14 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fat/dos_entry.h"
+#include "media/data_digests.h"
 #include "media/sector_data.h"
 
 namespace calvo {
@@ -77,9 +80,14 @@ bool ReadDriveSector(char drive, int cylinder, int head, int sector,
 // once for all its sectors, and a folder's device opened once. Each call
 // gives what it gives without a walk on that same disk. A second walk of a
 // drive while one is open shares the first one's disk.
+//
+// With hashing, a walk of an image (up to MaxDecodedDiskBytes of sectors)
+// reads the whole disk once when it starts, hashes it, and reads every
+// listing, file and sector of the walk from that copy, so a disk hashed
+// with its files is read once (see WalkedDiskDigests).
 class DriveWalk {
  public:
-  explicit DriveWalk(char drive);
+  explicit DriveWalk(char drive, bool hashing = false);
   ~DriveWalk();
   DriveWalk(const DriveWalk&) = delete;
   DriveWalk& operator=(const DriveWalk&) = delete;
@@ -87,6 +95,28 @@ class DriveWalk {
  private:
   int opened_ = -1;  // the drive this walk opened, or -1
 };
+
+// The hashes of the disk a hashing walk holds: of its sectors as a raw
+// image (the disk a container or gzip decodes to), and of the file it
+// came from when that was a container or a gzip; the sectors an imaging
+// tool filled in for ones it could not read are counted. hashed is false
+// for a folder, and for a device or image too large.
+struct DiskDigests {
+  bool hashed = false;
+  DataDigests raw;
+  DataDigests source;
+  std::string sourceKind;  // "gzip" or "container"; empty for a raw image
+  std::int32_t badSectors = 0;
+};
+// They are taken in the background, on another core, while the walk and
+// the next disks go on: the future is ready when they are (and holds
+// hashed false without a hashing walk). At most one job a core runs at
+// once; a walk that would start another waits for the oldest.
+std::shared_future<DiskDigests> WalkedDiskDigests(char drive);
+
+// Sectors of 512 bytes in 'disk' that hold an imaging tool's filler for a
+// sector it could not read.
+std::int32_t FillerSectors(std::span<const std::uint8_t> disk);
 
 // For a FAT volume counts the free clusters of the FAT; for a folder asks
 // the file system and scales the figures so that they fit the 16-bit words.

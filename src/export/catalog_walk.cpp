@@ -22,12 +22,15 @@ WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor) {
     return result;
   }
   visitor.Begin(files.RecordTotal());
+  // The sidecar adds to what is written; one that cannot be read adds nothing.
+  CatalogRead<CatalogSums> sums = ReadCatalogSums(base);
+  visitor.Sums(sums.value);
   for (const CataloguedDisk& disk : disks.disks()) {
     visitor.BeginDisk(disk.number, disks.Record(disk));
     ++result.disks;
-    bool read = files.ReadRange(disk.files.first, disk.files.last, [&](std::int32_t, std::string_view record) {
+    bool read = files.ReadRange(disk.files.first, disk.files.last, [&](std::int32_t number, std::string_view record) {
       if (FileEntryIsDeleted(record)) return;
-      visitor.FileLine(RecordField(record, FileRecordOffset::FileEntry));
+      visitor.FileLineAt(number, RecordField(record, FileRecordOffset::FileEntry));
       ++result.fileLines;
     });
     visitor.EndDisk();

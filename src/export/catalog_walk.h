@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalog_sums.h"
+
 namespace calvo {
 
 class CatalogVisitor {
@@ -29,6 +31,11 @@ class CatalogVisitor {
   virtual ~CatalogVisitor() = default;
   // Once, before the first disk: how many records the .FIL file holds.
   virtual void Begin(std::int32_t /*fileRecords*/) {}
+  // Once, before the first disk: the catalogue's sidecar (empty when it
+  // has none, or it cannot be read); it lasts as long as the walk.
+  virtual void Sums(const CatalogSums& /*sums*/) {}
+  // A file line with the number of its file record; FileLine by default.
+  virtual void FileLineAt(std::int32_t /*record*/, std::string_view fileEntry) { FileLine(fileEntry); }
   // The 122 bytes of a catalogued disk record, as stored.
   virtual void BeginDisk(std::int32_t number, std::string_view diskRecord) = 0;
   // One of its file lines: the 67 bytes of FileEntry, as stored. The view
@@ -44,7 +51,7 @@ struct [[nodiscard]] WalkResult {
   std::int64_t fileLines = 0;
 };
 
-// Reads "<base>.DSK" and "<base>.FIL" of the current directory; never
+// Reads "<base>.DSK" and "<base>.FIL" (and "<base>.SUM") of the current directory; never
 // creates or writes a file. A failure after some disks were given ends
 // the walk there (the visitor has had EndDisk for every BeginDisk).
 WalkResult WalkCatalog(std::string_view base, CatalogVisitor& visitor);

@@ -5,13 +5,17 @@
 #include "catalog/file_line.h"
 #include "catalog/record_layout.h"
 #include "export/file_line_fields.h"
+#include "export/sum_columns.h"
 #include "text/cp437.h"
 
 namespace calvo {
 
 const char* const CsvHeader =
     "disk_number,disk_name,description,disk_type,free_space,set_part,set_total,"
-    "file_name,size,date,time,attributes,archive\r\n";
+    "file_name,size,date,time,attributes,archive,"
+    "path,crc32,sha1,"
+    "disk_size,disk_crc32,disk_md5,disk_sha1,source_kind,source_crc32,source_md5,source_sha1,bad_sectors,"
+    "box,shelf,position,condition,label_text,note,title,year,publisher,dump\r\n";
 
 void AppendCsvField(std::string& out, std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -43,6 +47,20 @@ void CsvRows::BeginDisk(std::int32_t number, std::string_view diskRecord) {
   }
   hadFiles_ = false;
   archive_.Reset();
+  diskNumber_ = number;
+  diskSums_.clear();
+  if (sums_ == nullptr) return;
+  for (const std::string& value : DiskSumsOf(*sums_, number)) {
+    diskSums_ += ',';
+    AppendCsvField(diskSums_, value);
+  }
+}
+
+void CsvRows::AppendDiskSums(std::string& out) const {
+  if (sums_ == nullptr || diskSums_.empty())
+    out += std::string(DiskSumColumnCount, ',');
+  else
+    out += diskSums_;
 }
 
 void CsvRows::PutField(std::string_view cp437, bool last) {
@@ -53,7 +71,7 @@ void CsvRows::PutField(std::string_view cp437, bool last) {
   if (!last) out.push_back(',');
 }
 
-void CsvRows::FileLine(std::string_view fileEntry) {
+void CsvRows::FileLineAt(std::int32_t record, std::string_view fileEntry) {
   FileLineFields line = SplitFileLine(fileEntry);
   const std::string_view archive = archive_.Next(fileEntry);
   std::string& out = out_.text();
@@ -76,6 +94,12 @@ void CsvRows::FileLine(std::string_view fileEntry) {
   }
   // The archive a member came from, in the last column.
   PutField(archive, true);
+  const FileSumValues file = sums_ != nullptr ? FileSumsOf(*sums_, record, fileEntry, diskNumber_) : FileSumValues{};
+  for (const std::string& value : file) {
+    out += ',';
+    AppendCsvField(out, value);
+  }
+  AppendDiskSums(out);
   out += "\r\n";
   hadFiles_ = true;
   out_.Written();
@@ -84,7 +108,10 @@ void CsvRows::FileLine(std::string_view fileEntry) {
 void CsvRows::EndDisk() {
   if (hadFiles_) return;
   out_.text() += diskFields_;
-  out_.text() += ",,,,,\r\n";
+  out_.text() += ",,,,,";
+  out_.text() += std::string(FileSumColumnCount, ',');
+  AppendDiskSums(out_.text());
+  out_.text() += "\r\n";
   out_.Written();
 }
 

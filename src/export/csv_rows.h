@@ -1,8 +1,9 @@
 // The export as CSV (RFC 4180): a header row, then one row per file line
 // with its disk's fields repeated in front, and one row with empty file
-// fields for a disk without file lines. Rows end in CR LF. The last
-// column names the archive a member came from (empty for other lines):
-// columns are only ever added at the end.
+// fields for a disk without file lines. Rows end in CR LF. Columns are only
+// ever added at the end: after the file's own, the archive a member came
+// from (empty for other lines), then the columns the sidecar gives
+// (export/sum_columns.h): the file's path and hashes, then the disk's.
 #pragma once
 
 #include <string>
@@ -24,14 +25,20 @@ extern const char* const CsvHeader;
 class CsvRows : public CatalogVisitor {
  public:
   explicit CsvRows(TextOutput& out);
+  void Sums(const CatalogSums& sums) override { sums_ = &sums; }
   void BeginDisk(std::int32_t number, std::string_view diskRecord) override;
-  void FileLine(std::string_view fileEntry) override;
+  void FileLineAt(std::int32_t record, std::string_view fileEntry) override;
+  void FileLine(std::string_view fileEntry) override { FileLineAt(0, fileEntry); }
   void EndDisk() override;
 
  private:
   void PutField(std::string_view cp437, bool last = false);
+  void AppendDiskSums(std::string& out) const;
   TextOutput& out_;
   std::string diskFields_;  // the disk's columns, converted, with a comma after
+  std::string diskSums_;    // the sidecar's disk columns, each with a comma before
+  const CatalogSums* sums_ = nullptr;
+  std::int32_t diskNumber_ = 0;
   std::string scratch_;
   bool hadFiles_ = false;
   MemberArchive archive_;

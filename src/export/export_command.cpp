@@ -9,6 +9,7 @@
 
 #include "catalog/catalog_names.h"
 #include "catalog/range_warnings.h"
+#include "export/content_duplicates.h"
 #include "export/duplicates.h"
 #include "export/export_catalog.h"
 #include "export/sqlite_export.h"
@@ -64,7 +65,8 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
 }
 
 int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
-  if (arguments.size() != 1)
+  const bool content = arguments.size() == 2 && arguments[1] == "--content";
+  if (arguments.size() != 1 && !content)
     return Fail("--duplicates takes a catalogue name", "usage: calvodir " + std::string(DuplicatesSynopsis));
   std::string message;
   std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
@@ -72,7 +74,7 @@ int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
   SettleForReading(*base);
   WarnOfRangesPastFileEnd(*base);
   TextOutput out(STDOUT_FILENO);
-  std::string error = ListDuplicates(*base, out);
+  std::string error = content ? ListContentDuplicates(*base, out) : ListDuplicates(*base, out);
   if (!error.empty()) return Fail(error);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "catalog/file_line.h"
 #include "catalog/record_layout.h"
 #include "export/file_line_fields.h"
+#include "export/sum_columns.h"
 #include "text/cp437.h"
 
 namespace calvo {
@@ -50,6 +51,31 @@ void JsonLines::BeginDisk(std::int32_t number, std::string_view diskRecord) {
   disk["free_space"] = Text(diskRecord, DiskRecordOffset::FreeSpace);
   disk["set_part"] = Text(diskRecord, DiskRecordOffset::SetPart);
   disk["set_total"] = Text(diskRecord, DiskRecordOffset::SetTotal);
+  diskNumber_ = number;
+  // What the sidecar holds of the disk, only where it holds something.
+  if (sums_ != nullptr) {
+    if (const auto found = sums_->disks.find(number); found != sums_->disks.end()) {
+      const DiskSums& d = found->second;
+      if (d.raw.Known())
+        disk["image"] = {{"size", d.raw.size}, {"crc32", d.raw.crc32}, {"md5", d.raw.md5}, {"sha1", d.raw.sha1},
+                         {"bad_sectors", d.badSectors}};
+      if (d.source.Known())
+        disk["source"] = {{"kind", d.sourceKind}, {"size", d.source.size}, {"crc32", d.source.crc32},
+                          {"md5", d.source.md5}, {"sha1", d.source.sha1}};
+    }
+    if (const auto found = sums_->notes.find(number); found != sums_->notes.end()) {
+      const DiskNote& n = found->second;
+      disk["note"] = {{"box", Cp437ToUtf8(n.box)},           {"shelf", Cp437ToUtf8(n.shelf)},
+                      {"position", Cp437ToUtf8(n.position)}, {"condition", Cp437ToUtf8(n.condition)},
+                      {"label_text", Cp437ToUtf8(n.label)},  {"text", Cp437ToUtf8(n.text)}};
+    }
+    if (const auto found = sums_->matches.find(number); found != sums_->matches.end() && !found->second.title.empty()) {
+      const DiskMatch& m = found->second;
+      disk["match"] = {{"title", Cp437ToUtf8(m.title)}, {"year", Cp437ToUtf8(m.year)},
+                       {"publisher", Cp437ToUtf8(m.publisher)}, {"part", m.part}, {"total", m.total},
+                       {"dump", m.badDump ? "bad" : "good"}, {"list", Cp437ToUtf8(m.list)}};
+    }
+  }
   std::string text = disk.dump();
   text.pop_back();  // the closing brace: the files follow
   out_.text() += text;
@@ -64,7 +90,7 @@ void JsonLines::String(std::string_view cp437) {
   AppendJsonString(out_.text(), scratch_);
 }
 
-void JsonLines::FileLine(std::string_view fileEntry) {
+void JsonLines::FileLineAt(std::int32_t record, std::string_view fileEntry) {
   FileLineFields line = SplitFileLine(fileEntry);
   const std::string_view archive = archive_.Next(fileEntry);
   std::string& out = out_.text();
@@ -89,6 +115,12 @@ void JsonLines::FileLine(std::string_view fileEntry) {
   if (line.member) {
     out += ",\"member\":true,\"archive\":";
     String(archive);
+  }
+  if (const FileSums* file = sums_ != nullptr ? sums_->FileOf(record, fileEntry, diskNumber_) : nullptr) {
+    out += ",\"path\":";
+    AppendJsonString(out, FilePath(*file));
+    out += ",\"crc32\":\"" + file->crc32 + "\"";
+    if (!file->sha1.empty()) out += ",\"sha1\":\"" + file->sha1 + "\"";
   }
   out += '}';
   out_.Written();

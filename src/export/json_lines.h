@@ -24,13 +24,17 @@ void AppendJsonString(std::string& out, std::string_view utf8);
 class JsonLines : public CatalogVisitor {
  public:
   explicit JsonLines(TextOutput& out) : out_(out) {}
+  void Sums(const CatalogSums& sums) override { sums_ = &sums; }
   void BeginDisk(std::int32_t number, std::string_view diskRecord) override;
-  void FileLine(std::string_view fileEntry) override;
+  void FileLineAt(std::int32_t record, std::string_view fileEntry) override;
+  void FileLine(std::string_view fileEntry) override { FileLineAt(0, fileEntry); }
   void EndDisk() override;
 
  private:
   void String(std::string_view cp437);
   TextOutput& out_;
+  const CatalogSums* sums_ = nullptr;
+  std::int32_t diskNumber_ = 0;
   std::string scratch_;
   bool firstFile_ = true;
   MemberArchive archive_;

@@ -16,6 +16,7 @@
 #include "loader/optional_library.h"
 #include "export/catalog_walk.h"
 #include "export/file_line_fields.h"
+#include "export/sum_columns.h"
 #include "text/cp437.h"
 #include "text/progress_line.h"
 
@@ -49,15 +50,22 @@ const SqliteFunctions& Sq() { return sqliteFunctions; }
 
 constexpr const char* Schema =
     "CREATE TABLE disks (number INTEGER PRIMARY KEY, name TEXT, description TEXT, type TEXT,"
-    " free_space INTEGER, set_part INTEGER, set_total INTEGER);"
+    " free_space INTEGER, set_part INTEGER, set_total INTEGER,"
+    " disk_size INTEGER, disk_crc32 TEXT, disk_md5 TEXT, disk_sha1 TEXT, source_kind TEXT, source_crc32 TEXT,"
+    " source_md5 TEXT, source_sha1 TEXT, bad_sectors INTEGER, box TEXT, shelf TEXT, position TEXT,"
+    " condition TEXT, label_text TEXT, note TEXT, title TEXT, year TEXT, publisher TEXT, dump TEXT);"
     "CREATE TABLE files (id INTEGER PRIMARY KEY, disk INTEGER NOT NULL REFERENCES disks(number),"
     " name TEXT, extension TEXT, size INTEGER, date TEXT, time TEXT, attributes TEXT, member INTEGER,"
-    " archive TEXT);";
+    " archive TEXT, path TEXT, crc32 TEXT, sha1 TEXT);";
 constexpr const char* Indexes =
     "CREATE INDEX files_name ON files(name); CREATE INDEX files_disk ON files(disk);";
-constexpr const char* InsertDisk = "INSERT INTO disks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
-constexpr const char* InsertFile = "INSERT INTO files (disk, name, extension, size, date, time, attributes, member,"
-                                   " archive) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)";
+// The sidecar's columns (export/sum_columns.h) follow the record's.
+constexpr const char* InsertDisk =
+    "INSERT INTO disks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18,"
+    " ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26)";
+constexpr const char* InsertFile =
+    "INSERT INTO files (disk, name, extension, size, date, time, attributes, member, archive, path, crc32, sha1)"
+    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
 
 struct DatabaseCloser {
   void operator()(sqlite3* db) const { Sq().sqlite3_close(db); }
@@ -82,8 +90,10 @@ class SqliteRows : public CatalogVisitor {
     disk_ = Prepare(InsertDisk);
     file_ = Prepare(InsertFile);
   }
+  void Sums(const CatalogSums& sums) override { sums_ = &sums; }
   void BeginDisk(std::int32_t number, std::string_view record) override;
-  void FileLine(std::string_view fileEntry) override;
+  void FileLineAt(std::int32_t record, std::string_view fileEntry) override;
+  void FileLine(std::string_view fileEntry) override { FileLineAt(0, fileEntry); }
   void EndDisk() override {}
   const std::string& error() const { return error_; }
 
@@ -101,7 +111,16 @@ class SqliteRows : public CatalogVisitor {
   void Step(sqlite3_stmt* statement);
 
   sqlite3* db_;
+  // A UTF-8 value of the sidecar's; NULL when empty (not known).
+  void Utf8(sqlite3_stmt* statement, int column, const std::string& text) {
+    if (text.empty()) {
+      Sq().sqlite3_bind_null(statement, column);
+    } else {
+      Sq().sqlite3_bind_text(statement, column, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+  }
   Statement disk_, file_;
+  const CatalogSums* sums_ = nullptr;
   std::int32_t diskNumber_ = 0;
   MemberArchive archive_;
   std::string scratch_;
@@ -144,10 +163,19 @@ void SqliteRows::BeginDisk(std::int32_t number, std::string_view record) {
   Number(s, 5, RecordField(record, DiskRecordOffset::FreeSpace));
   Number(s, 6, RecordField(record, DiskRecordOffset::SetPart));
   Number(s, 7, RecordField(record, DiskRecordOffset::SetTotal));
+  const DiskSumValues values = sums_ != nullptr ? DiskSumsOf(*sums_, number) : DiskSumValues{};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const int column = 8 + static_cast<int>(i);
+    // The size and the count of bad sectors are numbers.
+    if ((i == 0 || i == 8) && !values[i].empty())
+      Number(s, column, values[i]);
+    else
+      Utf8(s, column, values[i]);
+  }
   Step(s);
 }
 
-void SqliteRows::FileLine(std::string_view fileEntry) {
+void SqliteRows::FileLineAt(std::int32_t record, std::string_view fileEntry) {
   if (!error_.empty()) return;
   FileLineFields line = SplitFileLine(fileEntry);
   const std::string_view archive = archive_.Next(fileEntry);
@@ -164,6 +192,8 @@ void SqliteRows::FileLine(std::string_view fileEntry) {
   Sq().sqlite3_bind_int(s, 8, line.member ? 1 : 0);
   // The archive a member came from; NULL for the other lines.
   if (line.member) Text(s, 9, archive);
+  const FileSumValues values = sums_ != nullptr ? FileSumsOf(*sums_, record, fileEntry, diskNumber_) : FileSumValues{};
+  for (std::size_t i = 0; i < values.size(); ++i) Utf8(s, 10 + static_cast<int>(i), values[i]);
   Step(s);
   CountProgress();
 }

@@ -25,7 +25,7 @@ int Fail(const std::string& message, bool usage = false) {
     std::fprintf(stderr,
                  "usage: calvodir --find CAT PATTERN [--size MIN[-MAX]] [--date FROM[-TO]] [--attr LETTERS]\n"
                  "                [--disk N[-M]] [--in-archives|--no-archives] [--archive NAME]\n"
-                 "                [--format text|csv|json]\n");
+                 "                [--crc HEX] [--sha1 HEX] [--note WORD] [--format text|csv|json]\n");
   return Failed;
 }
 

@@ -10,6 +10,7 @@
 #include "catalog/record_layout.h"
 #include "catalog/removal_rules.h"
 #include "export/file_line_fields.h"
+#include "text/ascii_case.h"
 
 namespace calvo {
 
@@ -86,6 +87,23 @@ class DiskTable {
   std::vector<std::int32_t> slots_;  // index into disks_ by disk number; -1 for none
 };
 
+bool HoldsWord(std::string_view text, std::string_view word) {
+  const std::string upper = UpperAscii(text);
+  return upper.find(UpperAscii(word)) != std::string::npos;
+}
+
+// The filters on what the sidecar holds.
+bool SumsTaken(const FindQuery& query, const FoundFile& file) {
+  if (!query.crc32.empty() && (file.sums == nullptr || file.sums->crc32 != query.crc32)) return false;
+  if (!query.sha1.empty() && (file.sums == nullptr || file.sums->sha1 != query.sha1)) return false;
+  if (query.note.empty()) return true;
+  if (file.note == nullptr) return false;
+  const DiskNote& n = *file.note;
+  for (const std::string* field : {&n.box, &n.shelf, &n.position, &n.condition, &n.label, &n.text})
+    if (HoldsWord(*field, query.note)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool FindFilter::Takes(std::string_view line) const {
@@ -120,6 +138,9 @@ FindResult FindFiles(std::string_view base, const FindQuery& query,
   const std::optional<DosWildcard> archivePattern =
       query.archive ? std::optional<DosWildcard>(*query.archive) : std::nullopt;
   MemberArchive archives;  // every line goes through it, in record order
+  // The sidecar gives paths, hashes and notes; one that cannot be read
+  // gives none.
+  const CatalogRead<CatalogSums> sums = ReadCatalogSums(base);
   FoundFile file;
   RecordBlock block;
   while (files.NextBlock(block)) {
@@ -132,6 +153,10 @@ FindResult FindFiles(std::string_view base, const FindQuery& query,
       file.diskRecord = disks.Owner(RecordField(record, FileRecordOffset::FileDiskNo), block.firstRecordNumber + i,
                                     file.diskNumber);
       if (file.diskRecord.empty()) continue;
+      file.sums = sums.value.FileOf(block.firstRecordNumber + i, file.fileEntry, file.diskNumber);
+      const auto note = sums.value.notes.find(file.diskNumber);
+      file.note = note != sums.value.notes.end() ? &note->second : nullptr;
+      if (!SumsTaken(query, file)) continue;
       file.member = IsArchiveMemberLine(file.fileEntry);
       found(file);
       ++result.found;

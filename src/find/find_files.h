@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/catalog_sums.h"
 #include "find/dos_wildcard.h"
 #include "find/find_query.h"
 
@@ -29,6 +30,10 @@ struct FoundFile {
   std::string_view fileEntry;   // the 67 bytes of the line, as stored
   bool member = false;          // a member of an archive on the disk
   std::string_view archive;     // the name of a member's archive; empty otherwise
+  // What the catalogue's sidecar holds of the file and its disk; null
+  // where it holds nothing.
+  const FileSums* sums = nullptr;
+  const DiskNote* note = nullptr;
 };
 
 struct [[nodiscard]] FindResult {
@@ -37,7 +42,7 @@ struct [[nodiscard]] FindResult {
   std::int64_t found = 0;
 };
 
-// Reads "<base>.DSK" and "<base>.FIL" of the current directory, calling
+// Reads "<base>.DSK", "<base>.FIL" and "<base>.SUM" of the current directory, calling
 // found for each line the query takes; the views last for the call.
 FindResult FindFiles(std::string_view base, const FindQuery& query,
                      const std::function<void(const FoundFile&)>& found);

@@ -4,13 +4,28 @@
 #include "export/csv_rows.h"
 #include "export/file_line_fields.h"
 #include "export/json_lines.h"
+#include "export/sum_columns.h"
 #include "text/cp437.h"
 
 namespace calvo {
 
 namespace {
 
-constexpr const char* FindCsvHeader = "disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive\r\n";
+constexpr const char* FindCsvHeader =
+    "disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive,"
+    "path,crc32,sha1,box,shelf,position,note\r\n";
+
+// Where the disk is, as its notes say: "box 3, shelf B, position 12".
+std::string WhereKept(const DiskNote& note) {
+  std::string where;
+  for (const auto& [word, value] : {std::pair<const char*, const std::string*>{"box ", &note.box},
+                                    {"shelf ", &note.shelf}, {"position ", &note.position}}) {
+    if (value->empty()) continue;
+    if (!where.empty()) where += ", ";
+    where += word + Cp437ToUtf8(*value);
+  }
+  return where;
+}
 
 }  // namespace
 
@@ -44,6 +59,9 @@ void FindWriter::Text(const FoundFile& file) {
     AppendUtf8(out, file.archive);
     out += ')';
   }
+  // The sidecar's: where on the disk the file is, and where the disk is.
+  if (file.sums != nullptr) out += "  " + FilePath(*file.sums);
+  if (file.note != nullptr && !WhereKept(*file.note).empty()) out += "  [" + WhereKept(*file.note) + "]";
   out += '\n';
 }
 
@@ -71,6 +89,15 @@ void FindWriter::Csv(const FoundFile& file) {
   scratch_.clear();
   AppendUtf8(scratch_, file.archive);
   AppendCsvField(out, scratch_);
+  const DiskNote none;
+  const DiskNote& note = file.note != nullptr ? *file.note : none;
+  for (const std::string& field :
+       {file.sums != nullptr ? FilePath(*file.sums) : std::string(), file.sums != nullptr ? file.sums->crc32 : "",
+        file.sums != nullptr ? file.sums->sha1 : "", Cp437ToUtf8(note.box), Cp437ToUtf8(note.shelf),
+        Cp437ToUtf8(note.position), Cp437ToUtf8(note.text)}) {
+    out += ',';
+    AppendCsvField(out, field);
+  }
   out += "\r\n";
 }
 
@@ -93,11 +120,28 @@ void FindWriter::Json(const FoundFile& file) {
   string(",\"date\":", line.date);
   string(",\"time\":", line.time);
   string(",\"attributes\":", PresentLetters(line.attributes, letters));
-  out += file.member ? ",\"member\":true" : ",\"member\":false,\"archive\":null}\n";
-  if (file.member) {
+  out += file.member ? ",\"member\":true" : ",\"member\":false";
+  if (file.member)
     string(",\"archive\":", file.archive);
-    out += "}\n";
+  else
+    out += ",\"archive\":null";
+  if (file.sums != nullptr) {
+    out += ",\"path\":";
+    AppendJsonString(out, FilePath(*file.sums));
+    out += ",\"crc32\":\"" + file.sums->crc32 + "\"";
+    if (!file.sums->sha1.empty()) out += ",\"sha1\":\"" + file.sums->sha1 + "\"";
   }
+  if (file.note != nullptr) {
+    out += ",\"box\":";
+    AppendJsonString(out, Cp437ToUtf8(file.note->box));
+    out += ",\"shelf\":";
+    AppendJsonString(out, Cp437ToUtf8(file.note->shelf));
+    out += ",\"position\":";
+    AppendJsonString(out, Cp437ToUtf8(file.note->position));
+    out += ",\"note\":";
+    AppendJsonString(out, Cp437ToUtf8(file.note->text));
+  }
+  out += "}\n";
 }
 
 }  // namespace calvo

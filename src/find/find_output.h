@@ -1,11 +1,14 @@
 // The lines --find writes, in UTF-8, one for each file found:
 //   text: the file line as stored, two blanks, the disk number, two
 //         blanks, the disk name and, when there is one, " - " and the
-//         description:
+//         description; then, from the catalogue's sidecar, two blanks and
+//         the file's path ("\GAMES\DOOM\DOOM.WAD") when known, and where
+//         the disk is kept ("[box 3, shelf B]") when its notes say:
 //         README.TXT      1234 Bytes   03-07-1993     14:05:08  [A     ]  00012  GAMES - shareware
 //         and for a file inside an archive, "  (in " its archive's name ")"
 //   csv:  a header row, then one row a file (RFC 4180, CR LF):
-//         disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive
+//         disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive,
+//         path,crc32,sha1,box,shelf,position,note
 //   json: one object a line, the fields of the CSV row:
 //         {"disk_number":12,"disk_name":"GAMES","description":"shareware",
 //          "file_name":"README.TXT","size":1234,"date":"03-07-1993",

@@ -126,6 +126,20 @@ bool TakeOption(std::string_view name, std::string_view value, FindQuery& query,
     query.archive = Utf8ToCp437(value);
     return true;
   }
+  if (name == "--crc" || name == "--sha1") {
+    const std::size_t digits = name == "--crc" ? 8 : 40;
+    std::string hex(value);
+    for (char& c : hex)
+      if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+    if (hex.size() != digits || hex.find_first_not_of("0123456789abcdef") != std::string::npos)
+      return refuse(std::to_string(digits) + " hex digits");
+    (name == "--crc" ? query.crc32 : query.sha1) = hex;
+    return true;
+  }
+  if (name == "--note") {
+    query.note = Utf8ToCp437(value);
+    return !value.empty() ? true : refuse("a word");
+  }
   if (value == "text" || value == "csv" || value == "json") {
     query.format = value == "text" ? FindFormat::Text : value == "csv" ? FindFormat::Csv : FindFormat::Json;
     return true;
@@ -156,7 +170,7 @@ std::optional<FindQuery> ParseFindArguments(std::span<const std::string_view> ar
       continue;
     }
     if (name != "--size" && name != "--date" && name != "--disk" && name != "--attr" && name != "--format" &&
-        name != "--archive") {
+        name != "--archive" && name != "--crc" && name != "--sha1" && name != "--note") {
       message = "unknown argument \"" + std::string(name) + "\"";
       return std::nullopt;
     }

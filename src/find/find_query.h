@@ -3,8 +3,12 @@
 //
 //   CAT PATTERN [--size MIN[-MAX]] [--date FROM[-TO]] [--attr LETTERS]
 //               [--disk N[-M]] [--in-archives|--no-archives]
-//               [--archive ARCHIVE] [--format text|csv|json]
+//               [--archive ARCHIVE] [--crc HEX] [--sha1 HEX] [--note WORD]
+//               [--format text|csv|json]
 //
+// --crc and --sha1 take the file's CRC-32 (8 hex digits) or SHA-1 (40) as
+// the catalogue's sidecar holds it; --note WORD takes the files of disks
+// whose collector's notes hold the word (any case).
 // Sizes are bytes, or with a K (1024), M (1024 * 1024) or G (1024^3) after the number;
 // MIN alone or MIN- means at least MIN. Dates are YYYY, YYYY-MM or YYYY-MM-DD; a
 // date alone is that whole year, month or day, FROM-TO runs from the start
@@ -43,6 +47,9 @@ struct FindQuery {
   ArchiveMembers members = ArchiveMembers::Both;
   std::optional<std::string> archive;  // code page 437
   FindFormat format = FindFormat::Text;
+  std::string crc32, sha1;  // lower-case hex; empty: any
+  std::string note;         // code page 437; empty: any
+  bool NeedsSums() const { return !crc32.empty() || !sha1.empty() || !note.empty(); }
 };
 
 // The query, or nothing with message saying what is wrong.

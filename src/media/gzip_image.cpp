@@ -59,10 +59,10 @@ class Inflater {
 
 std::string GzipProblem() { return ZlibLibrary().Problem(); }
 
-std::optional<std::uint32_t> ZlibCrc32(std::span<const std::uint8_t> bytes) {
+std::optional<std::uint32_t> ZlibCrc32(std::span<const std::uint8_t> bytes, std::uint32_t before) {
   const Zlib* zlib = LoadZlib();
   if (zlib == nullptr) return std::nullopt;
-  uLong crc = zlib->crc32(0L, Z_NULL, 0);
+  uLong crc = before;
   // zlib counts in 32 bits; the bytes go in pieces it can count.
   for (std::size_t at = 0; at < bytes.size();) {
     const std::size_t piece = std::min<std::size_t>(bytes.size() - at, 1u << 30);

@@ -23,7 +23,8 @@ std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> by
 // gzip has been met yet.
 std::string GzipProblem();
 
-// zlib's CRC-32 of the bytes; null when zlib cannot be loaded.
-std::optional<std::uint32_t> ZlibCrc32(std::span<const std::uint8_t> bytes);
+// zlib's CRC-32 of the bytes, going on from the CRC of the bytes before
+// them (0 for none); null when zlib cannot be loaded.
+std::optional<std::uint32_t> ZlibCrc32(std::span<const std::uint8_t> bytes, std::uint32_t before = 0);
 
 }  // namespace calvo

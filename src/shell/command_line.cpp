@@ -11,6 +11,7 @@
 #include "acquire/batch_add.h"
 #include "catalog/range_warnings.h"
 #include "acquire/disk_services.h"
+#include "collection/collection_commands.h"
 #include "export/export_command.h"
 #include "find/find_command.h"
 #include "pdf/pdf_command.h"
@@ -63,7 +64,12 @@ constexpr CommandLineOption Options[] = {
      "files with no readable disk are skipped. --dry-run says what\n"
      "would be added and writes nothing. --archives adds the files\n"
      "inside the ZIP, LZH, ARJ, CAB, RAR and 7z archives on each\n"
-     "disk too, as CALVODIR_ARCHIVES=1 does. Exit status 0: all\n"
+     "disk too, as CALVODIR_ARCHIVES=1 does. Each disk and its\n"
+     "files are hashed as they are read, into CAT.SUM; --no-hashes\n"
+     "leaves that out. --identify matches each disk against the hash\n"
+     "lists (--lists LIST names one, a file or a folder; else those\n"
+     "of mame-data): a disk they hold takes its title as description\n"
+     "(and name, when unlabelled) and its set. Exit status 0: all\n"
      "added; 1: some skipped; 2: error (a missing path: nothing\n"
      "written)",
      AddImages},
@@ -87,10 +93,37 @@ constexpr CommandLineOption Options[] = {
      "--attr LETTERS of ADVSHP, all required; --disk N[-M];\n"
      "--in-archives only members of archives, --no-archives none;\n"
      "--archive NAME only the members of archive NAME (wildcards).\n"
+     "--crc HEX, --sha1 HEX the file's hashes; --note WORD the\n"
+     "files of disks whose notes hold WORD.\n"
      "Exit status 0: found; 1: nothing found; 2: error",
      RunFindCommand},
     {"--duplicates", DuplicatesSynopsis,
-     "list the files found on more than one disk, largest first", RunDuplicatesCommand},
+     "list the files found on more than one disk, largest first;\n"
+     "--content: the files with the same CRC-32 and SHA-1 whatever\n"
+     "their names, and the disks that are the same image",
+     RunDuplicatesCommand},
+    {"--identify", IdentifySynopsis,
+     "match each disk's hashes against hash lists: Logiqx DAT files\n"
+     "or the emulators' software lists (a file or a folder of them;\n"
+     "none: /usr/share/games/mame/hash, from the package mame-data)\n"
+     "and say per disk its title, year, publisher, disk n of m and\n"
+     "whether the list calls it a good or a bad dump. Exit status\n"
+     "0: every disk identified; 1: some not; 2: error",
+     RunIdentifyCommand},
+    {"--verify", VerifySynopsis,
+     "hash the images in the folders (default: the current one)\n"
+     "again and say which disks are unchanged, changed or missing;\n"
+     "--update fills the hashes of disks catalogued without them\n"
+     "from the image of the same name that holds their files. Exit\n"
+     "status 0: all there and unchanged; 1: not; 2: error",
+     RunVerifyCommand},
+    {"--note", NoteSynopsis,
+     "keep a collector's notes on a disk: where it is (box, shelf,\n"
+     "position), its condition, the label text as written, free\n"
+     "text; the fields given change, the others stay. Shown by\n"
+     "--export, --find and --identify; --find --note WORD finds by\n"
+     "them",
+     RunNoteCommand},
     {"--check", CheckSynopsis,
      "report what in the catalogue would mislead a reader: torn\n"
      "records, ranges past the end of NAME.FIL or overlapping,\n"

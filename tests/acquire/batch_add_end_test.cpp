@@ -221,8 +221,9 @@ TEST_F(BatchEndTest, ABatchIsSavedWithTwoSyncs) {
   arguments.insert(arguments.end(), images.begin(), images.begin() + 10);
   SetCatalogFaultPlan({});
   ASSERT_EQ(RunBatch(arguments).status, BatchAllAdded);
-  EXPECT_EQ(CatalogCallsMade(), 2 + 2 + 4 + 1)
-      << "the two new files made and synced, the journal begun, one batch, the journal removed";
+  EXPECT_EQ(CatalogCallsMade(), 2 + 2 + 1 + 4 + 2 + 1)
+      << "the two new files made and synced, the journal begun, the sidecar made, one batch with its hashes, "
+         "the journal removed";
   EXPECT_EQ(SoundDisks("SYNC").size(), 10u);
 }
 
@@ -246,6 +247,7 @@ TEST_F(BatchEndTest, AFailedBatchLeavesNothingOfItself) {
     EXPECT_EQ(run({n, false, true, ENOSPC}), BatchError);
     EXPECT_EQ(ReadWholeFile("FAIL.DSK"), "");
     EXPECT_EQ(ReadWholeFile("FAIL.FIL"), "");
+    EXPECT_FALSE(std::filesystem::exists("FAIL.SUM"));
   }
   EXPECT_EQ(run({}), BatchAllAdded);
   EXPECT_EQ(SoundDisks("FAIL").size(), 3u);

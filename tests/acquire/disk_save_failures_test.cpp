@@ -127,6 +127,8 @@ TEST_F(DiskSaveFailureTest, EveryFailingCallOfASaveIsToldTruly) {
   // A save that went through leaves the form, and its ESC unread.
   std::int64_t calls = 0;
   auto saveUnder = [&](const CatalogFaultPlan& plan) {
+    // Each save makes the sidecar afresh, so each makes the same calls.
+    std::filesystem::remove("TEST.SUM");
     SaveDisk('f');
     SetCatalogFaultPlan(plan);
     Run();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "fixtures.h"
@@ -84,7 +85,7 @@ TEST(CatalogJournal, PlayBackPutsBackAndRemoves) {
   EXPECT_FALSE(JournalExists("CAT"));
 
   // One a newer program wrote is left for it, and nothing is touched.
-  WriteWholeFile(JournalFileName("CAT"), "CALVODIR-JOURNAL 2 whatever comes next\n");
+  WriteWholeFile(JournalFileName("CAT"), "CALVODIR-JOURNAL 3 whatever comes next\n");
   const JournalPlayback newer = PlayBackJournal("CAT");
   EXPECT_FALSE(newer.ok);
   EXPECT_NE(newer.error.find("newer version"), std::string::npos) << newer.error;
@@ -96,6 +97,55 @@ TEST(CatalogJournal, PlayBackPutsBackAndRemoves) {
   EXPECT_EQ(torn.outcome, JournalOutcome::Discarded);
   EXPECT_EQ(ReadWholeFile("CAT.DSK"), std::string(122, 'x') + std::string(122, 'D'));
   EXPECT_FALSE(JournalExists("CAT"));
+}
+
+// A change that writes the sidecar keeps its length in a journal of the
+// second kind; one that does not still writes the first, which a program
+// that knows no sidecar plays back. Played back, the sidecar is cut to its
+// length, or removed when the change made it.
+TEST(CatalogJournal, TheSidecarsLengthIsKeptAndPutBack) {
+  TempDirectory dir;
+  struct Case {
+    const char* what;
+    bool sidecarBefore;
+  };
+  for (const Case c : {Case{"a sidecar there", true}, Case{"no sidecar yet", false}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("CAT.SUM");
+    if (c.sidecarBefore) WriteWholeFile("CAT.SUM", std::string(256, 's'));
+    WriteWholeFile("CAT.DSK", std::string(122, 'd'));
+    WriteWholeFile("CAT.FIL", std::string(74, 'f'));
+    {
+      CatalogJournal journal("CAT");
+      ASSERT_TRUE(journal.Begin(true)) << journal.error();
+    }
+    const std::string text = ReadWholeFile(JournalFileName("CAT"));
+    EXPECT_TRUE(text.starts_with("CALVODIR-JOURNAL 2 ")) << text;
+    const JournalContents read = ReadJournalText(text);
+    ASSERT_TRUE(read.whole);
+    EXPECT_TRUE(read.sums);
+    EXPECT_EQ(read.sumLength, c.sidecarBefore ? 256 : -1);
+    // The header with its sidecar length changed is torn.
+    std::string changed = text;
+    changed.replace(changed.find(" SUM ") + 5, 1, "9");
+    EXPECT_FALSE(ReadJournalText(changed).whole);
+    // The change appended to the sidecar (or made it), then was cut short.
+    WriteWholeFile("CAT.SUM", std::string(c.sidecarBefore ? 256 : 0, 's') + std::string(512, 'n'));
+    WriteWholeFile("CAT.DSK", std::string(244, 'd'));
+    const JournalPlayback played = PlayBackJournal("CAT");
+    ASSERT_TRUE(played.ok) << played.error;
+    EXPECT_EQ(ReadWholeFile("CAT.DSK"), std::string(122, 'd'));
+    if (c.sidecarBefore)
+      EXPECT_EQ(ReadWholeFile("CAT.SUM"), std::string(256, 's'));
+    else
+      EXPECT_FALSE(std::filesystem::exists("CAT.SUM"));
+  }
+  std::filesystem::remove("CAT.SUM");
+  CatalogJournal plain("CAT");
+  ASSERT_TRUE(plain.Begin()) << plain.error();
+  const std::string text = ReadWholeFile(JournalFileName("CAT"));
+  EXPECT_TRUE(text.starts_with("CALVODIR-JOURNAL 1 ")) << text;
+  EXPECT_FALSE(ReadJournalText(text).sums);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 // the folder's entries (the journal made, the journal removed), what its
 // last sync covers, and any prefix of the rest. From each state the next
 // program takes the catalogue, which plays back a journal it finds; the
-// two files must then be byte for byte as before the change or as after
-// it, and as after it once the change has returned.
+// two files (and the sidecar, CAT.SUM) must then be byte for byte as
+// before the change or as after it, and as after it once the change has
+// returned.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "catalog/catalog_faults.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_journal.h"
+#include "catalog/catalog_sums.h"
 #include "catalog/catalog_tail.h"
 #include "catalog/records.h"
 #include "catalog/save_disks.h"
@@ -35,7 +37,7 @@ namespace calvo {
 namespace {
 
 constexpr std::int64_t SectorBytes = 512;
-const std::string Names[] = {"CAT.DSK", "CAT.FIL", "CAT.JNL"};
+const std::string Names[] = {"CAT.DSK", "CAT.FIL", "CAT.SUM", "CAT.JNL"};
 
 struct Files {
   std::map<std::string, std::optional<std::string>> bytes;  // nullopt: no such file
@@ -57,7 +59,8 @@ void Restore(const Files& files) {
 }
 
 bool SameRecords(const Files& a, const Files& b) {
-  return a.bytes.at("CAT.DSK") == b.bytes.at("CAT.DSK") && a.bytes.at("CAT.FIL") == b.bytes.at("CAT.FIL");
+  return a.bytes.at("CAT.DSK") == b.bytes.at("CAT.DSK") && a.bytes.at("CAT.FIL") == b.bytes.at("CAT.FIL") &&
+         a.bytes.at("CAT.SUM") == b.bytes.at("CAT.SUM");
 }
 
 // How much of one call reached the disk.
@@ -206,9 +209,65 @@ void TwoDisks() {
   ASSERT_TRUE(SaveNewDisks("CAT", disks).ok);
 }
 
+// The sidecar's records of a disk of 'lines' files: its hashes and its
+// files', each a little different from the last.
+struct SumsOf {
+  DiskSums disk;
+  std::vector<FileSums> files;
+  explicit SumsOf(std::size_t lines, char mark) {
+    disk.raw = Digests{368640, std::string(8, mark), std::string(32, mark), std::string(40, mark)};
+    for (std::size_t i = 0; i < lines; ++i)
+      files.push_back(FileSums{0, 0, std::string(7, mark) + "0", std::string(40, 'a'), "", "\\GAMES"});
+  }
+};
+
+void TwoDisksWithSums() {
+  static const SumsOf sums(20, '1');
+  std::vector<std::string> lines = NumberedFileLines(20, "OLD");
+  NewDisk disks[] = {{1, Record(1), lines}, {2, Record(2), lines}};
+  for (NewDisk& disk : disks) {
+    disk.sums = &sums.disk;
+    disk.fileSums = sums.files;
+  }
+  ASSERT_TRUE(SaveNewDisks("CAT", disks).ok);
+}
+
 std::vector<Change> Changes() {
   static std::vector<std::string> many = NumberedFileLines(30, "NEW");
+  static const SumsOf sums(30, '2');
+  auto withSums = [](std::span<NewDisk> disks) {
+    for (NewDisk& disk : disks) {
+      disk.sums = &sums.disk;
+      disk.fileSums = sums.files;
+    }
+  };
   return {
+      {"a batch with hashes, the sidecar made", TwoDisks,
+       [=] {
+         NewDisk disks[] = {{3, Record(3), many}, {4, Record(4), many}};
+         withSums(disks);
+         return SaveNewDisks("CAT", disks);
+       }},
+      {"a batch with hashes, the sidecar appended to", TwoDisksWithSums,
+       [=] {
+         NewDisk disks[] = {{1, Record(1), many}, {3, Record(3), many}};
+         withSums(disks);
+         return SaveNewDisks("CAT", disks);
+       }},
+      {"a note", TwoDisksWithSums,
+       [] { return AppendCatalogSums("CAT", PackDiskNote(DiskNote{2, "3", "B", "", "", "", "the blue box"})); }},
+      {"a batch with hashes whose disk file fails to sync, put back", TwoDisksWithSums,
+       [=] {
+         NewDisk disks[] = {{1, Record(1), many}, {3, Record(3), many}};
+         withSums(disks);
+         // The calls: journal write, sync; file list write, sync; the
+         // sidecar's write, sync; kept disk record, sync; the two disk
+         // records' writes; their sync fails.
+         SetCatalogFaultPlan({11, false, false, EIO});
+         CatalogWrite result = SaveNewDisks("CAT", disks);
+         SetCatalogFaultPlan({});
+         return result;
+       }},
       {"a batch of three new disks", TwoDisks,
        [] {
          NewDisk disks[] = {{3, Record(3), many}, {4, Record(4), many}, {5, Record(5), many}};

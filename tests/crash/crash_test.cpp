@@ -4,8 +4,9 @@
 // random moments, with the catalogue judged after each stop, as the next
 // program reads it (the journal of a change cut short put back), and after
 // the batch is run again:
-// - a killed run leaves both files byte for byte as before its batch or
-//   after it, never a mixture, and never before a batch it reported;
+// - a killed run leaves both files and the sidecar byte for byte as before
+//   its batch or after it, never a mixture, and never before a batch it
+//   reported; the sidecar holds hashes only of disks the catalogue holds;
 // - every disk that holds its own number claims file records that are
 //   there, carry its number and are its image's files; the check finds
 //   nothing;
@@ -30,6 +31,7 @@
 #include "catalog/catalog_change.h"
 #include "catalog/catalog_check.h"
 #include "catalog/catalog_files.h"
+#include "catalog/catalog_sums.h"
 #include "catalog/records.h"
 #include "support/child_process.h"
 #include "support/fat_image_builder.h"
@@ -40,18 +42,21 @@ namespace calvo {
 
 namespace {
 
+// The sidecar, CAT.SUM, is empty when missing: no change leaves one empty.
 struct Catalogue {
-  std::string disks, files;
+  std::string disks, files, sums;
   bool operator==(const Catalogue&) const = default;
 };
 
 Catalogue ReadCatalogue(const std::string& dir) {
-  return {ReadWholeFile(dir + "/CAT.DSK"), ReadWholeFile(dir + "/CAT.FIL")};
+  return {ReadWholeFile(dir + "/CAT.DSK"), ReadWholeFile(dir + "/CAT.FIL"), ReadWholeFile(dir + "/CAT.SUM")};
 }
 
 void WriteCatalogue(const std::string& dir, const Catalogue& catalogue, const std::string& journal = {}) {
   WriteWholeFile(dir + "/CAT.DSK", catalogue.disks);
   WriteWholeFile(dir + "/CAT.FIL", catalogue.files);
+  std::filesystem::remove(dir + "/CAT.SUM");
+  if (!catalogue.sums.empty()) WriteWholeFile(dir + "/CAT.SUM", catalogue.sums);
   std::filesystem::remove(dir + "/CAT.JNL");
   if (!journal.empty()) WriteWholeFile(dir + "/CAT.JNL", journal);
 }
@@ -266,6 +271,32 @@ std::vector<std::string> Violations(const std::string& dir, bool afterRun) {
     std::vector<std::string> got;
     for (const std::string& line : seen.lines) got.push_back(line.substr(0, FileLineLength));
     if (got != want) violations.push_back("disk " + std::to_string(n) + " does not hold its image's files");
+  }
+  // The sidecar: hashes only of disks there are, and after a whole run,
+  // every disk's and every file's (the volume label has no data).
+  if (std::filesystem::exists(dir + "/CAT.SUM") && now.sums.empty())
+    violations.push_back("an empty sidecar is left");
+  const CatalogSums sums = ReadSumsText(now.sums);
+  const std::map<std::int64_t, DiskSeen> disks = Disks(now);
+  // (A removed disk keeps its number, and its hashes stay.)
+  for (const auto& [n, disk] : sums.disks)
+    if (static_cast<std::size_t>(n) * DiskRecordLength > now.disks.size() ||
+        !HoldsOwnNumber(std::string_view(now.disks).substr(static_cast<std::size_t>(n - 1) * DiskRecordLength,
+                                                           DiskRecordLength),
+                        n))
+      violations.push_back("the sidecar holds hashes of disk " + std::to_string(n) + ", which is not there");
+  for (const auto& [n, seen] : disks) {
+    if (!afterRun) break;
+    if (!sums.disks.contains(static_cast<std::int32_t>(n))) violations.push_back("disk " + std::to_string(n) + " has no hashes");
+    const DiskRecord record =
+        UnpackDiskRecord(std::string_view(now.disks).substr(static_cast<std::size_t>(n - 1) * DiskRecordLength, DiskRecordLength));
+    for (std::size_t i = 0; i < seen.lines.size(); ++i) {
+      const std::string& line = seen.lines[i];
+      const auto number = static_cast<std::int32_t>(LeadingNumber(record.FirstFile) + static_cast<std::int64_t>(i));
+      if (line.size() > FileLineOffset::VolumeColumn && line[FileLineOffset::VolumeColumn] == 'V') continue;
+      if (sums.FileOf(number, line, static_cast<std::int32_t>(n)) == nullptr)
+        violations.push_back("file record " + std::to_string(number) + " of disk " + std::to_string(n) + " has no hashes");
+    }
   }
   // The search for TXT finds every file but the volume labels.
   std::erase_if(held, [](const auto& entry) { return entry.second.find("TXT") == std::string::npos; });

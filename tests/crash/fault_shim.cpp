@@ -1,9 +1,9 @@
 // Preloaded into the program (LD_PRELOAD) by the crash tests: counts the
 // write(), pwrite(), fsync(), fdatasync(), ftruncate(), rename() and
 // unlink() calls on the catalogue's files (names ending in .DSK or .FIL,
-// their backups: .DSK.bak, .DSK.bak.part and the same of .FIL, and the
-// journal, .JNL) and, at the call named by CALVODIR_FAULT_AT (counted
-// from 1), does what CALVODIR_FAULT says:
+// their backups: .DSK.bak, .DSK.bak.part and the same of .FIL, the sidecar,
+// .SUM, and the journal, .JNL) and, at the call named by CALVODIR_FAULT_AT
+// (counted from 1), does what CALVODIR_FAULT says:
 //   kill    SIGKILL before the call: the process dies with nothing of it done
 //   torn    a write puts half its bytes, then SIGKILL (a sync: SIGKILL)
 //   eio     the call fails with EIO, nothing done
@@ -38,7 +38,7 @@ char Tally[4096];
 bool IsCataloguePath(const char* path) {
   const char* name = strrchr(path, '/');
   name = name != nullptr ? name + 1 : path;
-  for (const char* ext : {".DSK", ".FIL", ".JNL"}) {
+  for (const char* ext : {".DSK", ".FIL", ".JNL", ".SUM"}) {
     for (const char* at = strstr(name, ext); at != nullptr; at = strstr(at + 1, ext)) {
       const char* rest = at + 4;
       if (strcmp(rest, "") == 0 || strcmp(rest, ".bak") == 0 || strcmp(rest, ".bak.part") == 0) return true;

@@ -93,7 +93,11 @@ def disks_from_csv(data):
     rows = list(csv.reader(io.StringIO(data.decode("utf-8"), newline="")))
     header = rows[0]
     assert header == ["disk_number", "disk_name", "description", "disk_type", "free_space", "set_part",
-                      "set_total", "file_name", "size", "date", "time", "attributes", "archive"], header
+                      "set_total", "file_name", "size", "date", "time", "attributes", "archive",
+                      # the sidecar's, at the end of each row
+                      "path", "crc32", "sha1", "disk_size", "disk_crc32", "disk_md5", "disk_sha1", "source_kind",
+                      "source_crc32", "source_md5", "source_sha1", "bad_sectors", "box", "shelf", "position",
+                      "condition", "label_text", "note", "title", "year", "publisher", "dump"], header
     disks = []
     for row in rows[1:]:
         assert len(row) == len(header), row

@@ -94,11 +94,14 @@ TEST(ArchiveMembers, MarkedInEachFormOnlyOnMemberRows) {
   rows.FileLine(member);  // no line before it on its own disk
   rows.EndDisk();
   const std::string diskColumns = "1,DISK,,,,,,";
-  EXPECT_EQ(csv.text(), std::string(CsvHeader) + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A,\r\n" +
-                            diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD\r\n" +
-                            diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD\r\n" +
-                            diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A,\r\n" +
-                            "2,DISK,,,,,,DOOM.WAD,4196020,03-07-1993,14:05:08,A+,\r\n");
+  // The member's archive, then the sidecar's columns end each row, empty
+  // without one.
+  const std::string sums(22, ',');
+  EXPECT_EQ(csv.text(), std::string(CsvHeader) + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A," + sums +
+                            "\r\n" + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD" + sums +
+                            "\r\n" + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD" + sums +
+                            "\r\n" + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A," + sums + "\r\n" +
+                            "2,DISK,,,,,,DOOM.WAD,4196020,03-07-1993,14:05:08,A+," + sums + "\r\n");
 
   TextOutput json(-1);
   JsonLines lines(json);

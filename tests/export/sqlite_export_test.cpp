@@ -120,7 +120,11 @@ TEST(SqliteExportTest, EachFieldInItsColumn) {
   WriteWholeFile("CAT.FIL", Joined({File(1, "README.TXT", 49), member, File(1, "DOS", 0, Date, 0x10),
                                     File(1, "NOEXT", 7, Date, 0x23)}));
   ASSERT_EQ(Calvodir("--export CAT --format sqlite cat.db"), 0) << ReadWholeFile("err.txt");
-  EXPECT_EQ(Query("cat.db", "select * from disks"), "1|GAMES \xC3\xA4|shareware|3 1/2 HD|1457664||\n");
+  EXPECT_EQ(Query("cat.db", "select number, name, description, type, free_space, set_part, set_total from disks"),
+            "1|GAMES \xC3\xA4|shareware|3 1/2 HD|1457664||\n");
+  // Without a sidecar its columns are NULL.
+  EXPECT_EQ(Query("cat.db", "select count(*) from disks where disk_sha1 is null and box is null and title is null"),
+            "1\n");
   EXPECT_EQ(Query("cat.db", "select id, disk, name, extension, quote(size), date, time, attributes, member from files"),
             "1|1|README.TXT|TXT|49|1993-03-07|14:05:08|A|0\n"
             "2|1|DOOM.WAD|WAD|11159840|1994-12-10|14:05:08|A|1\n"

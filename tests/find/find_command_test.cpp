@@ -126,9 +126,10 @@ TEST_F(FindCommandTest, EachFormatWritesTheDiskBesideTheFile) {
             "  (in DOOM.ZIP)\n");
   Outcome csv = Find("CAT 'DOOM.*' --format csv");
   EXPECT_EQ(csv.out,
-            "disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive\r\n"
-            "1,GAMES,\"shareware, 1994\",DOOM.ZIP,2300000,12-10-1994,14:05:08,A,0,\r\n"
-            "1,GAMES,\"shareware, 1994\",DOOM.WAD,11159840,12-10-1994,14:05:08,A,1,DOOM.ZIP\r\n");
+            "disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive,"
+            "path,crc32,sha1,box,shelf,position,note\r\n"
+            "1,GAMES,\"shareware, 1994\",DOOM.ZIP,2300000,12-10-1994,14:05:08,A,0,,,,,,,,\r\n"
+            "1,GAMES,\"shareware, 1994\",DOOM.WAD,11159840,12-10-1994,14:05:08,A,1,DOOM.ZIP,,,,,,,\r\n");
   Outcome json = Find("CAT 'DO*' --format json --disk 1 --attr D");
   EXPECT_EQ(json.out,
             "{\"disk_number\":1,\"disk_name\":\"GAMES\",\"description\":\"shareware, 1994\",\"file_name\":\"DOS\","
@@ -139,7 +140,9 @@ TEST_F(FindCommandTest, EachFormatWritesTheDiskBesideTheFile) {
   // Nothing found: exit 1, and a CSV still has its header.
   Outcome none = Find("CAT '*.EXE' --format csv");
   EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.out, "disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive\r\n");
+  EXPECT_EQ(none.out,
+            "disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive,"
+            "path,crc32,sha1,box,shelf,position,note\r\n");
 }
 
 TEST_F(FindCommandTest, MistakesExitTwoWithAMessageAndChangeNothing) {

@@ -165,7 +165,7 @@ const Statement Statements[] = {
        EXPECT_EQ(ReadWholeFile(folder + "/CAT.FIL"), files);
      }},
     {"--duplicates", "lists the files found on more than one disk (same name, size, date and time)",
-     "two file lines are the same file when name, size, date and time are. Nothing is created or changed. Exit status 0 when done, 2 for an error",
+     "two file lines are the same file when name, size, date and time are",
      [](Shelf& shelf) {
        const std::string& folder = shelf.folder.Path();
        // The same floppy under two names: two disks, the same files.

@@ -24,7 +24,7 @@ namespace {
 
 // The optional libraries by the start of their file names.
 constexpr const char* Optional[] = {"libcairo", "libfreetype", "libdsk", "libz.", "libarchive",
-                                   "libsqlite3"};
+                                   "libsqlite3", "libcrypto"};
 
 struct Ran {
   int status = -1;
@@ -129,6 +129,9 @@ TEST(OptionalLibraries, EachIsLoadedOnlyByTheCommandThatNeedsIt) {
       // never by the program (the child's loader logs nowhere: it has no
       // descriptor but its pipe); the next test shows the child asking.
       {"--add CAT NOT.IMD --dry-run", {}},
+      // Saved, a disk is hashed: CRC-32 by zlib, MD5 and SHA-1 by libcrypto.
+      {"--add NEW " + ShellQuoted(SampleGzip()), {"libz.", "libcrypto"}},
+      {"--add NEWER " + ShellQuoted(SampleGzip()) + " --no-hashes", {"libz."}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(OptionalLibrariesLoaded(dir.Path(), c.arguments), c.loaded) << c.arguments;
