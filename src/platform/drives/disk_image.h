@@ -45,4 +45,13 @@ std::shared_ptr<const std::vector<std::uint8_t>> DecodeDiskBytes(
 // user; empty when neither is the reason.
 std::string MissingDecoderLibrary(const std::string& path);
 
+// Why the file at 'path' gives no disk, for the report of a batch add:
+// the file cannot be opened (permission denied), its format is unknown, it
+// is a bitstream or flux image of a blank or unformatted disk or of
+// another system's disk, its decoder failed, or its first sectors show the
+// file system of another system (Amiga, Apple II, CP/M, Commodore,
+// Macintosh, Acorn). Empty when none of these is the reason (the disk may
+// still be damaged past its first sectors).
+std::string NoDiskReason(const std::string& path);
+
 }  // namespace calvo
