@@ -108,6 +108,14 @@ class ProgressBar {
   std::size_t total_;
 };
 
+// A disk read from a bitstream or flux image with sectors that no
+// revolution read says how many; they read as zeros.
+std::string UnreadableNote(const std::string& path) {
+  const std::uint32_t bad = UnreadableSectors(path);
+  if (bad == 0) return {};
+  return " (" + std::to_string(bad) + (bad == 1 ? " sector" : " sectors") + " unreadable)";
+}
+
 class BatchRun {
  public:
   BatchRun(const Arguments& arguments, std::FILE* out, std::FILE* err)
@@ -170,7 +178,10 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   if (!probe.ok()) {
     // A disk that needed a library that is missing says which.
     const std::string missing = MissingDecoderLibrary(path);
-    Say("skipped " + path + ": no readable disk" + (missing.empty() ? "" : " (" + missing + ")") + "\n");
+    // Else why the file gives no disk: its format, a blank or foreign
+    // disk, a decoder that failed, a file that cannot be opened.
+    const std::string reason = missing.empty() ? NoDiskReason(path) : missing;
+    Say("skipped " + path + ": no readable disk" + (reason.empty() ? "" : " (" + reason + ")") + "\n");
     return Outcome::Skipped;
   }
   ShowProbe(probe);
@@ -214,7 +225,8 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
     Say("would add " + CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " +
         path + "\n");
   } else {
-    Say(CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path + "\n",
+    Say(CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path +
+            UnreadableNote(path) + "\n",
         true);
     waiting_.Add(WaitingDisk{path, std::move(values), std::move(lines)});
   }

@@ -58,7 +58,7 @@ TEST_F(BatchAddTest, FolderAddsTheGoodImagesAndReportsTheDamagedOne) {
   EXPECT_EQ(first.status, BatchSomeSkipped) << first.err;
   EXPECT_EQ(first.out, "00001 GAMES, 6 files: " + shelf + "/1-games.imd\n"
                        "00002 2-WORK, 2 files: " + shelf + "/2-work.img\n"
-                       "skipped " + shelf + "/3-broken.img: no readable disk\n");
+                       "skipped " + shelf + "/3-broken.img: no readable disk (unknown format)\n");
   EXPECT_EQ(FileLength("SHELF.DSK"), 2 * DiskRecordLength);
   EXPECT_EQ(FileLength("SHELF.FIL"), 8 * FileRecordLength);
   const DiskRecord work = UnpackDiskRecord(ReadWholeFile("SHELF.DSK").substr(DiskRecordLength));
@@ -77,7 +77,7 @@ TEST_F(BatchAddTest, FolderAddsTheGoodImagesAndReportsTheDamagedOne) {
   EXPECT_EQ(second.out,
             "skipped " + shelf + "/1-games.imd: already in the catalogue as disk 00001\n"
             "skipped " + shelf + "/2-work.img: already in the catalogue as disk 00002\n"
-            "skipped " + shelf + "/3-broken.img: no readable disk\n");
+            "skipped " + shelf + "/3-broken.img: no readable disk (unknown format)\n");
   EXPECT_EQ(ReadWholeFile("SHELF.DSK"), disks);
   EXPECT_EQ(ReadWholeFile("SHELF.FIL"), files);
 }
@@ -150,7 +150,7 @@ TEST_F(BatchAddTest, DryRunSaysWhatWouldBeAddedAndWritesNothing) {
   EXPECT_EQ(missing.status, BatchSomeSkipped);
   EXPECT_EQ(missing.out, "would add 00001 GAMES, 6 files: " + shelf + "/1-games.imd\n"
                          "would add 00002 2-WORK, 2 files: " + shelf + "/2-work.img\n"
-                         "skipped " + shelf + "/3-broken.img: no readable disk\n");
+                         "skipped " + shelf + "/3-broken.img: no readable disk (unknown format)\n");
   EXPECT_FALSE(std::filesystem::exists("SHELF.DSK"));
   EXPECT_FALSE(std::filesystem::exists("SHELF.FIL"));
 
@@ -181,7 +181,8 @@ TEST_F(BatchAddTest, DamagedContainersAreSkippedAndNothingIsSaved) {
   const BatchResult result = RunBatch({"--add", "SHELF", damaged});
   EXPECT_EQ(result.status, BatchSomeSkipped) << result.err;
   for (const char* name : {"cq.cqm", "cut.imd", "garbage.imd", "gz.img.gz", "td.td0"}) {
-    EXPECT_NE(result.out.find("skipped " + damaged + "/" + name + ": no readable disk\n"),
+    const std::string why = std::string(name) == "gz.img.gz" ? "damaged gzip" : "damaged container or decoder failure";
+    EXPECT_NE(result.out.find("skipped " + damaged + "/" + name + ": no readable disk (" + why + ")\n"),
               std::string::npos)
         << result.out;
   }

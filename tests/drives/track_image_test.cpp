@@ -4,6 +4,7 @@
 // that gives no disk gives none.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -257,6 +258,42 @@ TEST(TrackImage, AFileThatGivesNoDiskSaysWhy) {
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     EXPECT_EQ(NoDiskReason(locked), "permission denied");
   }
+}
+
+}  // namespace
+
+}  // namespace calvo
+
+namespace calvo {
+
+namespace {
+
+// Writes the seeds of the track image fuzzers into $CALVODIR_SEED_DIR
+// (fuzz/track-corpus/ holds them, minimised): a one-cylinder, one-sided
+// disk in each format. Run by hand: --gtest_also_run_disabled_tests.
+TEST(TrackImageSeeds, DISABLED_Write) {
+  const char* root = std::getenv("CALVODIR_SEED_DIR");
+  ASSERT_NE(root, nullptr);
+  FatImage disk("-F 12 -g 1/8", 160);
+  disk.SetLabel("SEED");
+  disk.AddFile("A.TXT", "a");
+  disk.MakeDirectory("X");
+  disk.AddFile("X\\B.TXT", "bb");
+  std::vector<std::uint8_t> raw = disk.Bytes();
+  raw.resize(8 * 512);  // the first cylinder: boot sector, FATs, root
+  const std::string dir = root;
+  for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux"}) std::filesystem::create_directories(dir + "/" + format);
+  WriteBytes(dir + "/hfe/v1.hfe", MakeHfe(raw, false));
+  WriteBytes(dir + "/hfe/v3.hfe", MakeHfe(raw, true));
+  WriteBytes(dir + "/scp/one-rev.scp", MakeScp(raw, 1));
+  WriteBytes(dir + "/dmk/one.dmk", MakeDmk(raw));
+  const RawGeometry g = GeometryOfRaw(raw);
+  WriteBytes(dir + "/kryoflux/track00.0.raw", MakeKryoFluxStream(raw, g, 0, 0));
+  TempDir work;
+  WriteBytes(work.Path() + "/disk.img", disk.Bytes());
+  WriteBytes(work.Path() + "/track00.0.raw", MakeKryoFluxStream(raw, g, 0, 0));
+  RunCommand("cd " + ShellQuoted(work.Path()) + " && zip -q -9 " + ShellQuoted(dir + "/zip/disk.imz") +
+             " disk.img && zip -q -9 " + ShellQuoted(dir + "/zip/set.zip") + " track00.0.raw");
 }
 
 }  // namespace

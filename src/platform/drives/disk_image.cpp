@@ -308,6 +308,7 @@ std::string NoDiskReason(const std::string& path) {
   HeadBuffer buffer{};
   const std::optional<std::span<const std::uint8_t>> head = ReadHead(*file, buffer);
   if (!head) return std::string("cannot be read: ") + std::strerror(EIO);
+  if (HasContainerSignature(*head)) return "damaged container or decoder failure";
   std::vector<std::uint8_t> disk;
   if (S_ISREG(info.st_mode) && file->Size() <= MaxContainerFileBytes && !IsPlainRawImage(*head, file->Size())) {
     const DecodeResult decoded = DecodedVersion(path, *file, info);
@@ -328,6 +329,12 @@ std::string NoDiskReason(const std::string& path) {
     return "no DOS disk (" + system + ")";
   }
   return "no DOS file system on the decoded disk";
+}
+
+std::uint32_t UnreadableSectors(const std::string& path) {
+  int error = 0;
+  const std::shared_ptr<const ByteSource> source = OpenDiskImage(path, error);
+  return source ? source->UnreadableSectors() : 0;
 }
 
 }  // namespace calvo

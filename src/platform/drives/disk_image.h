@@ -54,4 +54,8 @@ std::string MissingDecoderLibrary(const std::string& path);
 // still be damaged past its first sectors).
 std::string NoDiskReason(const std::string& path);
 
+// The sectors of the disk at 'path' that did not read (a bitstream or flux
+// image's sectors that no revolution read); 0 for other images.
+std::uint32_t UnreadableSectors(const std::string& path);
+
 }  // namespace calvo
