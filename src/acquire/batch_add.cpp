@@ -127,7 +127,7 @@ class BatchRun {
   enum class Outcome { Added, Skipped, Failed };
   int Start();
   Outcome AddImage(const std::string& path);
-  Outcome AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines);
+  Outcome AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines, bool partRead);
   Outcome Step(const std::string& path);
   bool SaveWaiting();
   int Finish(bool skipped);
@@ -174,7 +174,9 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   InsertedDisk disk('A', path);
   FileLineCount = 0;
   SubDirCount = 0;
-  const DriveProbe probe = ProbeDrive("A");
+  // A sub-directory that cannot be read does not lose the disk: what was
+  // read before it is kept, and the report says a part is missing.
+  const DriveProbe probe = ProbeDrive("A", true);
   if (!probe.ok()) {
     // A disk that needed a library that is missing says which.
     const std::string missing = MissingDecoderLibrary(path);
@@ -202,12 +204,14 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
     Say("skipped " + path + ": already in the catalogue as disk " + *same + "\n");
     return Outcome::Skipped;
   }
-  return AddProbed(path, std::move(values), std::move(lines));
+  return AddProbed(path, std::move(values), std::move(lines), probe.partRead);
 }
 
 // A new disk: reported as it would be added, or put to wait for the next
 // save of the batch.
-BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines) {
+BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines,
+                                      bool partRead) {
+  const std::string notes = UnreadableNote(path) + (partRead ? " (part of the disk could not be read)" : "");
   const bool dry = arguments_.dryRun;
   CurrentDiskNo = dry ? ProposedDiskNumber(nextDryDisk_) : waiting_.NextDiskNo();
   if (CurrentDiskNo.empty()) {
@@ -223,10 +227,10 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
   if (dry) {
     ++nextDryDisk_;
     Say("would add " + CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " +
-        path + "\n");
+        path + notes + "\n");
   } else {
     Say(CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path +
-            UnreadableNote(path) + "\n",
+            notes + "\n",
         true);
     waiting_.Add(WaitingDisk{path, std::move(values), std::move(lines)});
   }
