@@ -160,8 +160,13 @@ std::vector<std::uint8_t> MakeHfe(const std::vector<std::uint8_t>& raw, bool v3)
       if (h < g.heads) {
         const std::vector<std::uint8_t> bits = MfmTrackCells(raw, g, c, h, sideBytes * 8);
         for (std::size_t i = 0; i < bits.size(); ++i) side[i / 8] |= static_cast<std::uint8_t>(bits[i] << (i % 8));
-        // v3: an index opcode first, in place of the first gap byte.
-        if (v3) side[0] = 0x8F;
+        // v3: opcodes in place of the first gap bytes, as they stand in the
+        // file (bits reversed): an index, a no-operation, a bit rate, and
+        // the skipping of 4 cells of the byte after the count.
+        if (v3) {
+          const std::uint8_t opcodes[] = {0x8F, 0x0F, 0x4F, 0x00, 0xCF, 0x20};
+          std::copy(std::begin(opcodes), std::end(opcodes), side.begin());
+        }
       }
       for (std::size_t b = 0; b < blocksPerTrack; ++b)
         std::copy_n(side.begin() + static_cast<std::ptrdiff_t>(b * 256), 256,

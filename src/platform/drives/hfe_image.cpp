@@ -35,7 +35,8 @@ constexpr std::string_view HfeV3Signature = "HXCHFEV3";
 constexpr std::uint8_t IsoIbmFm = 2;
 constexpr std::uint8_t EmuFm = 3;
 
-// v3's opcodes, as the bytes stand in the file: a low nibble of 0xF.
+// v3's opcodes 0xF0 to 0xF4, as the bytes stand in the file (bits
+// reversed, least significant first): a low nibble of 0xF.
 constexpr std::uint8_t OpcodeMask = 0x0F;
 constexpr std::uint8_t NopOpcode = 0x0F;
 constexpr std::uint8_t SetIndexOpcode = 0x8F;
@@ -46,6 +47,12 @@ constexpr std::uint8_t RandomOpcode = 0x2F;
 bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view text) {
   return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin(),
                                                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+std::uint8_t ReversedBits(std::uint8_t byte) {
+  std::uint8_t out = 0;
+  for (int bit = 0; bit < 8; ++bit) out = static_cast<std::uint8_t>(out << 1 | ((byte >> bit) & 1u));
+  return out;
 }
 
 void AppendByteCells(std::uint8_t byte, unsigned fromBit, std::vector<std::uint8_t>& cells) {
@@ -70,7 +77,9 @@ std::vector<std::uint8_t> SideCells(std::span<const std::uint8_t> side, bool v3)
         ++i;  // the new rate; the PLL is not needed on cells
         break;
       case SkipBitsOpcode: {
-        const unsigned skip = ReadLe8(side, i + 1) & 7u;
+        // The count stands in the file as every byte does, its bits
+        // reversed.
+        const unsigned skip = ReversedBits(ReadLe8(side, i + 1)) & 7u;
         if (i + 2 < side.size()) AppendByteCells(side[i + 2], skip, cells);
         i += 2;
         break;
