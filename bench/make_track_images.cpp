@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/track_image_fixtures.h"
+#include "track_image_fixtures.h"
 
 namespace calvo {
 

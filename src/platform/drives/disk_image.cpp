@@ -234,7 +234,7 @@ std::optional<DecodeResult> DecodeStreamSet(const std::string& path) {
     std::unique_ptr<FileSource> source = FileSource::Open(file.string(), openError);
     if (!source) continue;
     total += source->Size();
-    if (total > MaxContainerFileBytes * 4) return DecodeResult{nullptr, 0, "KryoFlux stream set too large"};
+    if (total > MaxFluxFileBytes) return DecodeResult{nullptr, 0, "KryoFlux stream set too large"};
     files.push_back(ReadWhole(*source));
     track.bytes = files.back();
     tracks.push_back(track);
@@ -250,6 +250,12 @@ DecodedDisk DecodeDiskBytes(std::span<const std::uint8_t> bytes) {
 }
 
 namespace {
+
+// A file small enough to be read whole for decoding: a flux image may be
+// larger than the other containers.
+bool WithinDecodeBound(std::span<const std::uint8_t> head, std::uint64_t size) {
+  return size <= MaxContainerFileBytes || (size <= MaxFluxFileBytes && IsScp(head));
+}
 
 // The decoding of this version of the file, from the cache or done now.
 DecodeResult DecodedVersion(const std::string& path, const FileSource& file, const struct stat& info) {
@@ -273,13 +279,13 @@ std::shared_ptr<const ByteSource> OpenDiskImage(const std::string& path, int& er
   if (!file) return nullptr;
   struct stat info {};
   // Devices are read raw, and so is a file too large to be a container.
-  if (!file->Stat(info) || !S_ISREG(info.st_mode) || file->Size() > MaxContainerFileBytes) {
+  if (!file->Stat(info) || !S_ISREG(info.st_mode) || file->Size() > MaxFluxFileBytes) {
     return file;
   }
   // The common case, a raw FAT image, needs no more than its first sectors.
   HeadBuffer buffer{};
   const std::optional<std::span<const std::uint8_t>> head = ReadHead(*file, buffer);
-  if (!head || IsPlainRawImage(*head, file->Size())) return file;
+  if (!head || IsPlainRawImage(*head, file->Size()) || !WithinDecodeBound(*head, file->Size())) return file;
   const DecodeResult decoded = DecodedVersion(path, *file, info);
   if (!decoded.disk) return file;
   return std::make_shared<DecodedSource>(decoded.disk, decoded.badSectors);
@@ -310,7 +316,7 @@ std::string NoDiskReason(const std::string& path) {
   if (!head) return std::string("cannot be read: ") + std::strerror(EIO);
   if (HasContainerSignature(*head)) return "damaged container or decoder failure";
   std::vector<std::uint8_t> disk;
-  if (S_ISREG(info.st_mode) && file->Size() <= MaxContainerFileBytes && !IsPlainRawImage(*head, file->Size())) {
+  if (S_ISREG(info.st_mode) && WithinDecodeBound(*head, file->Size()) && !IsPlainRawImage(*head, file->Size())) {
     const DecodeResult decoded = DecodedVersion(path, *file, info);
     if (!decoded.problem.empty()) return decoded.problem;
     if (decoded.disk) disk.assign(decoded.disk->begin(), decoded.disk->end());

@@ -28,6 +28,9 @@ namespace calvo {
 inline constexpr std::uint64_t MaxDecodedDiskBytes = 16u << 20;
 // The largest container file that is read for decoding at all.
 inline constexpr std::uint64_t MaxContainerFileBytes = 64u << 20;
+// The same for a flux image (SCP), which holds several revolutions of
+// every track: a high-density disk of five revolutions takes about 150 MB.
+inline constexpr std::uint64_t MaxFluxFileBytes = 256u << 20;
 // How long a decoder may take before it is stopped.
 inline constexpr int DecodeTimeLimitMs = 5000;
 
