@@ -151,6 +151,9 @@ TEST(TrackImage, EveryFormatReadsAsTheRawImage) {
     add("disk3.hfe", MakeHfe(raw, true));
     add("disk.scp", MakeScp(raw, 2));
     add("disk.dmk", MakeDmk(raw));
+    add("disk.mfm", MakeHxcMfm(raw));
+    add("disk.pri", MakePri(raw));
+    add("disk.psi", MakePsi(raw));
     // IMZ: the raw image zipped (deflated) and stored.
     RunCommand("cd " + ShellQuoted(dir.Path()) + " && cp " + ShellQuoted(disk.Path()) +
                " disk.img && zip -q -9 disk.imz disk.img && zip -q -0 stored.imz disk.img && rm disk.img");
@@ -282,11 +285,14 @@ TEST(TrackImageSeeds, DISABLED_Write) {
   std::vector<std::uint8_t> raw = disk.Bytes();
   raw.resize(8 * 512);  // the first cylinder: boot sector, FATs, root
   const std::string dir = root;
-  for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux"}) std::filesystem::create_directories(dir + "/" + format);
+  for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi"}) std::filesystem::create_directories(dir + "/" + format);
   WriteBytes(dir + "/hfe/v1.hfe", MakeHfe(raw, false));
   WriteBytes(dir + "/hfe/v3.hfe", MakeHfe(raw, true));
   WriteBytes(dir + "/scp/one-rev.scp", MakeScp(raw, 1));
   WriteBytes(dir + "/dmk/one.dmk", MakeDmk(raw));
+  WriteBytes(dir + "/hxcmfm/one.mfm", MakeHxcMfm(raw));
+  WriteBytes(dir + "/pri/one.pri", MakePri(raw));
+  WriteBytes(dir + "/psi/one.psi", MakePsi(raw));
   const RawGeometry g = GeometryOfRaw(raw);
   WriteBytes(dir + "/kryoflux/track00.0.raw", MakeKryoFluxStream(raw, g, 0, 0));
   TempDir work;

@@ -101,6 +101,38 @@ std::vector<std::uint32_t> CellIntervals(const std::vector<std::uint8_t>& cells)
   return intervals;
 }
 
+void PushBe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int k = 3; k >= 0; --k) out.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+}
+
+void PushLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+  for (int k = 0; k < bytes; ++k) out.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+}
+
+std::uint32_t PceCrc(const std::vector<std::uint8_t>& bytes, std::size_t from) {
+  std::uint32_t crc = 0;
+  for (std::size_t i = from; i < bytes.size(); ++i) {
+    crc ^= std::uint32_t{bytes[i]} << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x1EDC6F41u : crc << 1;
+  }
+  return crc;
+}
+
+// One chunk of a PCE file: ID, big-endian size, data, CRC of all three.
+void PceChunk(std::vector<std::uint8_t>& out, const char* id, const std::vector<std::uint8_t>& data) {
+  const std::size_t start = out.size();
+  out.insert(out.end(), id, id + 4);
+  PushBe32(out, static_cast<std::uint32_t>(data.size()));
+  out.insert(out.end(), data.begin(), data.end());
+  PushBe32(out, PceCrc(out, start));
+}
+
+std::vector<std::uint8_t> PackMsbFirst(const std::vector<std::uint8_t>& cells) {
+  std::vector<std::uint8_t> bytes((cells.size() + 7) / 8, 0);
+  for (std::size_t i = 0; i < cells.size(); ++i) bytes[i / 8] |= static_cast<std::uint8_t>(cells[i] << (7 - i % 8));
+  return bytes;
+}
+
 void PushBe16(std::vector<std::uint8_t>& out, std::uint32_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 8));
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
@@ -257,6 +289,83 @@ std::vector<std::uint8_t> MakeDmk(const std::vector<std::uint8_t>& raw) {
       out.insert(out.end(), track.begin(), track.end());
     }
   }
+  return out;
+}
+
+std::vector<std::uint8_t> MakeHxcMfm(const std::vector<std::uint8_t>& raw) {
+  const RawGeometry g = GeometryOfRaw(raw);
+  const std::size_t trackBytes = TrackCellsFor(g) / 8;
+  std::vector<std::uint8_t> out = {'H', 'X', 'C', 'M', 'F', 'M', 0};
+  PushLe(out, g.cylinders, 2);
+  PushLe(out, g.heads, 1);
+  PushLe(out, 300, 2);
+  PushLe(out, g.sectors >= 15 ? 500 : 250, 2);
+  PushLe(out, 0, 1);
+  PushLe(out, 19, 4);  // the track list right after the header
+  const std::size_t first = 19 + std::size_t{g.cylinders} * g.heads * 11;
+  for (unsigned c = 0; c < g.cylinders; ++c) {
+    for (unsigned h = 0; h < g.heads; ++h) {
+      PushLe(out, c, 2);
+      PushLe(out, h, 1);
+      PushLe(out, static_cast<std::uint32_t>(trackBytes), 4);
+      PushLe(out, static_cast<std::uint32_t>(first + (std::size_t{c} * g.heads + h) * trackBytes), 4);
+    }
+  }
+  for (unsigned c = 0; c < g.cylinders; ++c) {
+    for (unsigned h = 0; h < g.heads; ++h) {
+      const std::vector<std::uint8_t> bytes = PackMsbFirst(MfmTrackCells(raw, g, c, h, trackBytes * 8));
+      out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> MakePri(const std::vector<std::uint8_t>& raw) {
+  const RawGeometry g = GeometryOfRaw(raw);
+  const std::size_t cells = TrackCellsFor(g);
+  std::vector<std::uint8_t> out;
+  PceChunk(out, "PRI ", {0, 0, 0, 0});
+  for (unsigned c = 0; c < g.cylinders; ++c) {
+    for (unsigned h = 0; h < g.heads; ++h) {
+      std::vector<std::uint8_t> header;
+      PushBe32(header, c);
+      PushBe32(header, h);
+      PushBe32(header, static_cast<std::uint32_t>(cells));
+      PushBe32(header, g.sectors >= 15 ? 1000000 : 500000);
+      PceChunk(out, "TRAK", header);
+      PceChunk(out, "DATA", PackMsbFirst(MfmTrackCells(raw, g, c, h, cells)));
+    }
+  }
+  PceChunk(out, "END ", {});
+  return out;
+}
+
+std::vector<std::uint8_t> MakePsi(const std::vector<std::uint8_t>& raw) {
+  const RawGeometry g = GeometryOfRaw(raw);
+  std::vector<std::uint8_t> out;
+  PceChunk(out, "PSI ", {0, 0, 2, 0});
+  for (unsigned c = 0; c < g.cylinders; ++c) {
+    for (unsigned h = 0; h < g.heads; ++h) {
+      for (unsigned r = 1; r <= g.sectors; ++r) {
+        const std::size_t offset = ((std::size_t{c} * g.heads + h) * g.sectors + (r - 1)) * g.sectorBytes;
+        const std::vector<std::uint8_t> data(raw.begin() + static_cast<std::ptrdiff_t>(offset),
+                                             raw.begin() + static_cast<std::ptrdiff_t>(offset + g.sectorBytes));
+        const bool uniform = std::all_of(data.begin(), data.end(), [&](std::uint8_t b) { return b == data[0]; });
+        std::vector<std::uint8_t> header;
+        header.push_back(static_cast<std::uint8_t>(c >> 8));
+        header.push_back(static_cast<std::uint8_t>(c));
+        header.push_back(static_cast<std::uint8_t>(h));
+        header.push_back(static_cast<std::uint8_t>(r));
+        header.push_back(static_cast<std::uint8_t>(g.sectorBytes >> 8));
+        header.push_back(static_cast<std::uint8_t>(g.sectorBytes));
+        header.push_back(uniform ? 1 : 0);
+        header.push_back(uniform ? data[0] : 0);
+        PceChunk(out, "SECT", header);
+        if (!uniform) PceChunk(out, "DATA", data);
+      }
+    }
+  }
+  PceChunk(out, "END ", {});
   return out;
 }
 

@@ -45,6 +45,11 @@ std::vector<std::uint8_t> MakeHfe(const std::vector<std::uint8_t>& raw, bool v3)
 std::vector<std::uint8_t> MakeScp(const std::vector<std::uint8_t>& raw, unsigned revolutions,
                                   const std::vector<SpoiltSector>& spoilt = {});
 std::vector<std::uint8_t> MakeDmk(const std::vector<std::uint8_t>& raw);
+std::vector<std::uint8_t> MakeHxcMfm(const std::vector<std::uint8_t>& raw);
+std::vector<std::uint8_t> MakePri(const std::vector<std::uint8_t>& raw);
+// PSI: every sector as a SECT and a DATA chunk; a sector all of one byte
+// compressed to its fill byte.
+std::vector<std::uint8_t> MakePsi(const std::vector<std::uint8_t>& raw);
 // One stream file of a KryoFlux set: the track's flux for two revolutions.
 std::vector<std::uint8_t> MakeKryoFluxStream(const std::vector<std::uint8_t>& raw, const RawGeometry& geometry,
                                              unsigned cylinder, unsigned head);

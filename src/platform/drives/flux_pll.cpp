@@ -18,61 +18,66 @@ constexpr double PeriodSwing = 0.10;   // of the nominal period
 }  // namespace
 
 std::uint32_t ShortestFluxPeak(std::span<const std::uint32_t> intervals) {
-  // A histogram of the first few thousand intervals, in steps of 1/64 of
-  // the largest common one; the first well-filled bin starts the peak.
+  // The first few thousand intervals tell.
   constexpr std::size_t Sample = 8192;
   const std::span<const std::uint32_t> sample = intervals.first(std::min(intervals.size(), Sample));
   if (sample.size() < 64) return 0;
-  std::vector<std::uint32_t> sorted(sample.begin(), sample.end());
-  std::sort(sorted.begin(), sorted.end());
+  std::vector<std::uint32_t> values(sample.begin(), sample.end());
   // Noise and weak bits give a few very short intervals: skip the first 2%.
-  const std::uint32_t low = sorted[sorted.size() / 50];
+  const auto lowAt = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 50);
+  std::nth_element(values.begin(), lowAt, values.end());
+  const std::uint32_t low = *lowAt;
   if (low == 0) return 0;
   // The peak: the intervals within a quarter of the low end, averaged.
   std::uint64_t sum = 0;
   std::uint64_t count = 0;
-  for (std::uint32_t value : sorted) {
-    if (value < low) continue;
-    if (value > low + low / 4 + 1) break;
+  const std::uint32_t high = low + low / 4 + 1;
+  for (std::uint32_t value : sample) {
+    if (value < low || value > high) continue;
     sum += value;
     ++count;
   }
   if (count == 0) return 0;
-  // The middle of the peak: the low edge sits below it by about as much as
-  // its high edge sits above.
   return static_cast<std::uint32_t>(sum / count);
 }
 
 void FluxToCells(std::span<const std::uint32_t> intervals, double cellPeriod, std::vector<std::uint8_t>& cells,
                  std::size_t maxCells) {
-  if (!(cellPeriod > 0)) return;
+  if (!(cellPeriod > 0) || cells.size() >= maxCells) return;
   const double nominal = cellPeriod;
   double period = nominal;
   double phase = 0;  // time since the last cell boundary a change was placed on
+  // Room for the most the intervals can give, zeros already: only the
+  // cells with a change are written, and the rest cut off at the end.
+  const std::size_t start = cells.size();
+  const std::size_t room = std::min<std::size_t>(
+      maxCells - start, intervals.size() * (static_cast<std::size_t>(MaxCellsPerInterval) + 1));
+  cells.resize(start + room, 0);
+  std::uint8_t* const first = cells.data() + start;
+  std::size_t at = 0;
   for (std::uint32_t interval : intervals) {
     phase += interval;
-    double exact = phase / period;
+    const double exact = phase / period;
     if (exact > MaxCellsPerInterval) {
       const std::size_t zeros = static_cast<std::size_t>(MaxCellsPerInterval);
-      if (cells.size() + zeros > maxCells) return;
-      cells.insert(cells.end(), zeros, 0);
+      if (at + zeros > room) break;
+      at += zeros;
       phase = 0;
       period = nominal;
       continue;
     }
-    long count = std::lround(exact);
-    if (count < 1) {
-      // A change before the cell it belongs to has begun: it joins the next.
-      continue;
-    }
-    if (cells.size() + static_cast<std::size_t>(count) > maxCells) return;
-    cells.insert(cells.end(), static_cast<std::size_t>(count - 1), 0);
-    cells.push_back(1);
+    const long count = std::lround(exact);
+    // A change before the cell it belongs to has begun joins the next.
+    if (count < 1) continue;
+    if (at + static_cast<std::size_t>(count) > room) break;
+    at += static_cast<std::size_t>(count);
+    first[at - 1] = 1;
     const double error = phase - static_cast<double>(count) * period;
     period += FrequencyGain * error / static_cast<double>(count);
     period = std::clamp(period, nominal * (1 - PeriodSwing), nominal * (1 + PeriodSwing));
     phase = error * PhaseGain;
   }
+  cells.resize(start + at);
 }
 
 }  // namespace calvo

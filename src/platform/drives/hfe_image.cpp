@@ -56,7 +56,10 @@ std::uint8_t ReversedBits(std::uint8_t byte) {
 }
 
 void AppendByteCells(std::uint8_t byte, unsigned fromBit, std::vector<std::uint8_t>& cells) {
-  for (unsigned bit = fromBit; bit < 8; ++bit) cells.push_back((byte >> bit) & 1u);
+  const std::size_t at = cells.size();
+  cells.resize(at + (8 - fromBit));
+  std::uint8_t* out = cells.data() + at;
+  for (unsigned bit = fromBit; bit < 8; ++bit) *out++ = (byte >> bit) & 1u;
 }
 
 // The cells of one side's bytes; v3's opcodes are taken out.

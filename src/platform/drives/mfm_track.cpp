@@ -125,8 +125,9 @@ std::uint16_t CellWord(std::span<const std::uint8_t> cells, std::size_t at) {
 void DecodeMfm(std::span<const std::uint8_t> cells, std::vector<TrackSector>& sectors, TrackFindings& findings) {
   PendingId pending;
   std::uint16_t shift = 0;
+  const std::uint8_t* const cell = cells.data();
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    shift = static_cast<std::uint16_t>((shift << 1) | (cells[i] & 1u));
+    shift = static_cast<std::uint16_t>((shift << 1) | (cell[i] & 1u));
     if (shift != MfmSyncCells) continue;
     // Further syncs follow the first one directly; the mark comes after them.
     std::size_t at = i + 1;

@@ -35,10 +35,6 @@ constexpr std::size_t ScpRevolutionBytes = 12;
 // Intervals of one revolution at the most: an HD track has about 100,000.
 constexpr std::uint32_t MaxFluxPerRevolution = 1u << 20;
 
-std::uint16_t ReadBe16(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(ReadLe8(bytes, offset) << 8 | ReadLe8(bytes, offset + 1));
-}
-
 bool HasText(std::span<const std::uint8_t> bytes, std::size_t offset, std::string_view text) {
   if (!FieldFits(bytes.size(), offset, text.size())) return false;
   for (std::size_t i = 0; i < text.size(); ++i)
@@ -77,9 +73,12 @@ TrackImageDisk DecodeScp(std::span<const std::uint8_t> bytes, std::uint64_t maxB
         return damaged;
       }
       intervals.clear();
+      intervals.reserve(count);
       std::uint32_t carry = 0;
+      // The whole range was checked above.
+      const std::uint8_t* const flux = bytes.data() + data;
       for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint16_t value = ReadBe16(bytes, data + 2 * std::size_t{i});
+        const std::uint16_t value = static_cast<std::uint16_t>(flux[2 * i] << 8 | flux[2 * i + 1]);
         if (value == 0) {
           carry += 0x10000;
           continue;

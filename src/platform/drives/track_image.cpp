@@ -54,6 +54,9 @@ TrackImageFormat TrackImageFormatOf(std::span<const std::uint8_t> bytes) {
   if (IsHfe(bytes)) return TrackImageFormat::Hfe;
   if (IsScp(bytes)) return TrackImageFormat::Scp;
   if (IsZip(bytes)) return TrackImageFormat::Zip;
+  if (IsHxcMfm(bytes)) return TrackImageFormat::HxcMfm;
+  if (IsPri(bytes)) return TrackImageFormat::Pri;
+  if (IsPsi(bytes)) return TrackImageFormat::Psi;
   if (IsDmk(bytes)) return TrackImageFormat::Dmk;
   return TrackImageFormat::None;
 }
@@ -64,6 +67,9 @@ std::string TrackImageFormatName(TrackImageFormat format) {
     case TrackImageFormat::Scp: return "SCP";
     case TrackImageFormat::Dmk: return "DMK";
     case TrackImageFormat::Zip: return "ZIP";
+    case TrackImageFormat::HxcMfm: return "HxC MFM";
+    case TrackImageFormat::Pri: return "PRI";
+    case TrackImageFormat::Psi: return "PSI";
     case TrackImageFormat::None: break;
   }
   return {};
@@ -75,6 +81,9 @@ TrackImageDisk DecodeTrackImage(std::span<const std::uint8_t> bytes, std::uint64
     case TrackImageFormat::Scp: return DecodeScp(bytes, maxBytes);
     case TrackImageFormat::Dmk: return DecodeDmk(bytes, maxBytes);
     case TrackImageFormat::Zip: return DecodeZipImage(bytes, maxBytes);
+    case TrackImageFormat::HxcMfm: return DecodeHxcMfm(bytes, maxBytes);
+    case TrackImageFormat::Pri: return DecodePri(bytes, maxBytes);
+    case TrackImageFormat::Psi: return DecodePsi(bytes, maxBytes);
     case TrackImageFormat::None: break;
   }
   TrackImageDisk none;
