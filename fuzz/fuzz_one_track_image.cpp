@@ -21,6 +21,7 @@ TrackImageDisk Decode(FuzzedTrackFormat format, std::span<const std::uint8_t> by
     case FuzzedTrackFormat::HxcMfm: return DecodeHxcMfm(bytes, MaxDisk);
     case FuzzedTrackFormat::Pri: return DecodePri(bytes, MaxDisk);
     case FuzzedTrackFormat::Psi: return DecodePsi(bytes, MaxDisk);
+    case FuzzedTrackFormat::Mfi: return DecodeMfi(bytes, MaxDisk);
     case FuzzedTrackFormat::KryoFlux: {
       // A set of two streams: the input as the track of each side.
       const KryoFluxTrack tracks[] = {KryoFluxTrack{0, 0, bytes}, KryoFluxTrack{0, 1, bytes}};
@@ -40,7 +41,8 @@ bool FuzzedTrackFormatOf(std::string_view name, FuzzedTrackFormat& format) {
   for (const Named& n : {Named{"hfe", FuzzedTrackFormat::Hfe}, Named{"scp", FuzzedTrackFormat::Scp},
                          Named{"dmk", FuzzedTrackFormat::Dmk}, Named{"zip", FuzzedTrackFormat::Zip},
                          Named{"kryoflux", FuzzedTrackFormat::KryoFlux}, Named{"hxcmfm", FuzzedTrackFormat::HxcMfm},
-                         Named{"pri", FuzzedTrackFormat::Pri}, Named{"psi", FuzzedTrackFormat::Psi}}) {
+                         Named{"pri", FuzzedTrackFormat::Pri}, Named{"psi", FuzzedTrackFormat::Psi},
+                         Named{"mfi", FuzzedTrackFormat::Mfi}}) {
     if (n.name == name) {
       format = n.format;
       return true;

@@ -154,6 +154,8 @@ TEST(TrackImage, EveryFormatReadsAsTheRawImage) {
     add("disk.mfm", MakeHxcMfm(raw));
     add("disk.pri", MakePri(raw));
     add("disk.psi", MakePsi(raw));
+    add("disk.mfi", MakeMfi(raw, false));
+    add("old.mfi", MakeMfi(raw, true));
     // IMZ: the raw image zipped (deflated) and stored.
     RunCommand("cd " + ShellQuoted(dir.Path()) + " && cp " + ShellQuoted(disk.Path()) +
                " disk.img && zip -q -9 disk.imz disk.img && zip -q -0 stored.imz disk.img && rm disk.img");
@@ -285,7 +287,7 @@ TEST(TrackImageSeeds, DISABLED_Write) {
   std::vector<std::uint8_t> raw = disk.Bytes();
   raw.resize(8 * 512);  // the first cylinder: boot sector, FATs, root
   const std::string dir = root;
-  for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi"}) std::filesystem::create_directories(dir + "/" + format);
+  for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi", "mfi"}) std::filesystem::create_directories(dir + "/" + format);
   WriteBytes(dir + "/hfe/v1.hfe", MakeHfe(raw, false));
   WriteBytes(dir + "/hfe/v3.hfe", MakeHfe(raw, true));
   WriteBytes(dir + "/scp/one-rev.scp", MakeScp(raw, 1));
@@ -293,6 +295,8 @@ TEST(TrackImageSeeds, DISABLED_Write) {
   WriteBytes(dir + "/hxcmfm/one.mfm", MakeHxcMfm(raw));
   WriteBytes(dir + "/pri/one.pri", MakePri(raw));
   WriteBytes(dir + "/psi/one.psi", MakePsi(raw));
+  WriteBytes(dir + "/mfi/one.mfi", MakeMfi(raw, false));
+  WriteBytes(dir + "/mfi/old.mfi", MakeMfi(raw, true));
   const RawGeometry g = GeometryOfRaw(raw);
   WriteBytes(dir + "/kryoflux/track00.0.raw", MakeKryoFluxStream(raw, g, 0, 0));
   TempDir work;

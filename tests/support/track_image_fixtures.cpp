@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <zlib.h>
+
 #include "platform/drives/byte_order.h"
 #include "platform/drives/fat_layout.h"
 #include "platform/drives/mfm_track.h"
@@ -287,6 +289,58 @@ std::vector<std::uint8_t> MakeDmk(const std::vector<std::uint8_t>& raw) {
         }
       }
       out.insert(out.end(), track.begin(), track.end());
+    }
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> MakeMfi(const std::vector<std::uint8_t>& raw, bool old) {
+  const RawGeometry g = GeometryOfRaw(raw);
+  const std::uint32_t cell = CellNanoseconds(g);
+  const char* signature = old ? "MESSFLOPPYIMAGE" : "MAMEFLOPPYIMAGE";
+  std::vector<std::uint8_t> out(signature, signature + 16);
+  PushLe(out, g.cylinders, 4);
+  PushLe(out, g.heads, 4);
+  PushLe(out, 0x20202033, 4);  // 3.5"
+  PushLe(out, 0x44445353, 4);  // DD, single sided (as good as any)
+  const std::size_t table = out.size();
+  out.resize(out.size() + std::size_t{g.cylinders} * g.heads * 16);
+  for (unsigned c = 0; c < g.cylinders; ++c) {
+    for (unsigned h = 0; h < g.heads; ++h) {
+      const std::vector<std::uint8_t> cells = MfmTrackCells(raw, g, c, h, TrackCellsFor(g));
+      std::vector<std::uint8_t> values;
+      if (old) {
+        // Zones: each run from one change to the next, orientations
+        // alternating, the first from the start of the track.
+        std::uint32_t run = 0;
+        std::uint32_t orientation = 0;
+        for (std::uint8_t one : cells) {
+          run += cell;
+          if (!one) continue;
+          PushLe(values, (orientation << 28) | run, 4);
+          orientation ^= 1;
+          run = 0;
+        }
+        if (run) PushLe(values, (orientation << 28) | run, 4);
+      } else {
+        std::uint32_t last = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+          if (!cells[i]) continue;
+          const std::uint32_t position = static_cast<std::uint32_t>(i * cell + cell / 2);
+          PushLe(values, position - last, 4);  // type 0: a flux change
+          last = position;
+        }
+      }
+      uLongf packedSize = compressBound(values.size());
+      std::vector<std::uint8_t> packed(packedSize);
+      if (compress(packed.data(), &packedSize, values.data(), values.size()) != Z_OK)
+        throw std::runtime_error("zlib compress failed");
+      packed.resize(packedSize);
+      const std::size_t entry = table + (std::size_t{c} * g.heads + h) * 16;
+      WriteLe32(out, entry, static_cast<std::uint32_t>(out.size()));
+      WriteLe32(out, entry + 4, static_cast<std::uint32_t>(packed.size()));
+      WriteLe32(out, entry + 8, static_cast<std::uint32_t>(values.size()));
+      out.insert(out.end(), packed.begin(), packed.end());
     }
   }
   return out;

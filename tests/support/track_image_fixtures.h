@@ -45,6 +45,9 @@ std::vector<std::uint8_t> MakeHfe(const std::vector<std::uint8_t>& raw, bool v3)
 std::vector<std::uint8_t> MakeScp(const std::vector<std::uint8_t>& raw, unsigned revolutions,
                                   const std::vector<SpoiltSector>& spoilt = {});
 std::vector<std::uint8_t> MakeDmk(const std::vector<std::uint8_t>& raw);
+// MFI in the newer form (flux changes, delta-packed) or the older one
+// (zones of the two orientations).
+std::vector<std::uint8_t> MakeMfi(const std::vector<std::uint8_t>& raw, bool old);
 std::vector<std::uint8_t> MakeHxcMfm(const std::vector<std::uint8_t>& raw);
 std::vector<std::uint8_t> MakePri(const std::vector<std::uint8_t>& raw);
 // PSI: every sector as a SECT and a DATA chunk; a sector all of one byte

@@ -85,10 +85,15 @@ bool IsGzip(std::span<const std::uint8_t> bytes) {
 
 bool ZlibLoaded() { return LoadZlib() != nullptr; }
 
-std::optional<std::vector<std::uint8_t>> InflateRaw(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes) {
+namespace {
+
+// One deflate stream with the wrapper 'windowBits' names, unpacked with a
+// bound.
+std::optional<std::vector<std::uint8_t>> InflateOne(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes,
+                                                    int windowBits) {
   const Zlib* zlib = LoadZlib();
   if (zlib == nullptr) return std::nullopt;
-  Inflater inflater(*zlib, -MAX_WBITS);
+  Inflater inflater(*zlib, windowBits);
   if (!inflater.Ready()) return std::nullopt;
   z_stream& stream = inflater.Stream();
   std::vector<std::uint8_t> out;
@@ -111,6 +116,16 @@ std::optional<std::vector<std::uint8_t>> InflateRaw(std::span<const std::uint8_t
     if (result == Z_BUF_ERROR && stream.avail_in == 0 && consumed == bytes.size()) return std::nullopt;
     if (result != Z_OK && result != Z_BUF_ERROR) return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> InflateRaw(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes) {
+  return InflateOne(bytes, maxBytes, -MAX_WBITS);
+}
+
+std::optional<std::vector<std::uint8_t>> InflateZlib(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes) {
+  return InflateOne(bytes, maxBytes, MAX_WBITS);
 }
 
 std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> bytes,

@@ -21,6 +21,8 @@ std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> by
 
 // A raw deflate stream (a ZIP member's), unpacked with the same bounds.
 std::optional<std::vector<std::uint8_t>> InflateRaw(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes);
+// A zlib stream (deflate in zlib's own wrapper, as its compress() writes).
+std::optional<std::vector<std::uint8_t>> InflateZlib(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes);
 
 // Opens zlib, once; false when it cannot be loaded (a parent calls this
 // before a child that inflates is made).

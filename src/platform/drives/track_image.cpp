@@ -57,6 +57,7 @@ TrackImageFormat TrackImageFormatOf(std::span<const std::uint8_t> bytes) {
   if (IsHxcMfm(bytes)) return TrackImageFormat::HxcMfm;
   if (IsPri(bytes)) return TrackImageFormat::Pri;
   if (IsPsi(bytes)) return TrackImageFormat::Psi;
+  if (IsMfi(bytes)) return TrackImageFormat::Mfi;
   if (IsDmk(bytes)) return TrackImageFormat::Dmk;
   return TrackImageFormat::None;
 }
@@ -70,6 +71,7 @@ std::string TrackImageFormatName(TrackImageFormat format) {
     case TrackImageFormat::HxcMfm: return "HxC MFM";
     case TrackImageFormat::Pri: return "PRI";
     case TrackImageFormat::Psi: return "PSI";
+    case TrackImageFormat::Mfi: return "MFI";
     case TrackImageFormat::None: break;
   }
   return {};
@@ -84,6 +86,7 @@ TrackImageDisk DecodeTrackImage(std::span<const std::uint8_t> bytes, std::uint64
     case TrackImageFormat::HxcMfm: return DecodeHxcMfm(bytes, maxBytes);
     case TrackImageFormat::Pri: return DecodePri(bytes, maxBytes);
     case TrackImageFormat::Psi: return DecodePsi(bytes, maxBytes);
+    case TrackImageFormat::Mfi: return DecodeMfi(bytes, maxBytes);
     case TrackImageFormat::None: break;
   }
   TrackImageDisk none;
