@@ -1,6 +1,7 @@
 // Writes a raw image's disk as the bitstream and flux images that
 // bench/track-images-vs-cat.sh reads: an SCP with a given number of
-// revolutions, an HFE and a KryoFlux stream set (the encoder of the tests).
+// revolutions, an HFE and a KryoFlux stream set (the encoder of the tests),
+// and the same disk as DMK, HxC MFM, PRI, PSI and MFI.
 // Usage: calvodir-make-track-images RAW OUT_FOLDER REVOLUTIONS
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,12 @@ int Run(int argc, char** argv) {
   std::filesystem::create_directories(out + "/kryoflux");
   Write(out + "/disk.scp", MakeScp(raw, revolutions));
   Write(out + "/disk.hfe", MakeHfe(raw, false));
+  // The other formats, for trying a disk in each by hand.
+  Write(out + "/disk.dmk", MakeDmk(raw));
+  Write(out + "/disk.mfm", MakeHxcMfm(raw));
+  Write(out + "/disk.pri", MakePri(raw));
+  Write(out + "/disk.psi", MakePsi(raw));
+  Write(out + "/disk.mfi", MakeMfi(raw, false));
   WriteKryoFluxSet(raw, out + "/kryoflux");
   return 0;
 }
