@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "platform/drives/byte_order.h"
 #include "platform/drives/disk_image.h"
 #include "platform/drives/drives.h"
 #include "platform/drives/flux_pll.h"
@@ -237,6 +238,30 @@ TEST(TrackImage, AFileThatGivesNoDiskSaysWhy) {
   // An HFE of a disk with no IBM sectors: all its cells cleared.
   std::vector<std::uint8_t> unformatted = MakeHfe(raw, false);
   std::fill(unformatted.begin() + 1024, unformatted.end(), 0x00);
+  // An HFE whose tracks hold Amiga sectors: two syncs, then the odd bits
+  // of the header's first bytes (the format byte 0xFF, track 0: 0xF0).
+  std::vector<std::uint8_t> amigaHfe = MakeHfe(raw, false);
+  {
+    std::vector<std::uint8_t> cells;
+    for (int sector = 0; sector < 11; ++sector) {
+      for (int k = 0; k < 32; ++k) cells.insert(cells.end(), {1, 0});  // 0xAAAA...
+      for (std::uint16_t word : {std::uint16_t{0x4489}, std::uint16_t{0x4489}, std::uint16_t{0x552A},
+                                 std::uint16_t{0xAAAA}})
+        for (int bit = 15; bit >= 0; --bit) cells.push_back((word >> bit) & 1);
+      for (int k = 0; k < 500; ++k) cells.insert(cells.end(), {1, 0, 0, 1});
+    }
+    std::vector<std::uint8_t> side(cells.size() / 8, 0);
+    for (std::size_t i = 0; i < cells.size(); ++i) side[i / 8] |= static_cast<std::uint8_t>(cells[i] << (i % 8));
+    // Over the first blocks of side 0 of every track.
+    const std::size_t trackBytes = ReadLe16(amigaHfe, 512 + 2);
+    for (std::size_t t = 0; t < amigaHfe[9]; ++t) {
+      const std::size_t start = std::size_t{ReadLe16(amigaHfe, 512 + 4 * t)} * 512;
+      std::fill(amigaHfe.begin() + static_cast<std::ptrdiff_t>(start),
+                amigaHfe.begin() + static_cast<std::ptrdiff_t>(start + trackBytes), 0);
+      for (std::size_t b = 0; b < side.size() && (b / 256) * 512 < trackBytes; ++b)
+        amigaHfe[start + (b / 256) * 512 + b % 256] = side[b];
+    }
+  }
   struct Case {
     std::string path;
     std::string reason;
@@ -245,6 +270,7 @@ TEST(TrackImage, AFileThatGivesNoDiskSaysWhy) {
       {write("noise.bin", noise), "unknown format"},
       {write("unformatted.hfe", unformatted), "blank or unformatted disk (HFE image)"},
       {write("cut.hfe", hfe), "damaged HFE image or decoder failure"},
+      {write("amiga.hfe", amigaHfe), "no DOS disk (Amiga, by the syncs of its HFE image's tracks)"},
       {write("amiga.adf", amiga), "no DOS disk (Amiga)"},
       {write("c64.d64", commodore), "no DOS disk (Commodore)"},
       {write("mac.img", mac), "no DOS disk (Macintosh)"},

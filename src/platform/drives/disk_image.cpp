@@ -110,7 +110,7 @@ struct DecodeResult {
 std::string ProblemText(TrackImageProblem problem, const std::string& format) {
   switch (problem) {
     case TrackImageProblem::Blank: return "blank or unformatted disk (" + format + " image)";
-    case TrackImageProblem::ForeignDisk: return "no DOS disk (" + format + " image of another system's disk)";
+    case TrackImageProblem::ForeignDisk: return "no DOS disk (Amiga, by the syncs of its " + format + " image's tracks)";
     case TrackImageProblem::TooLarge: return "the " + format + " image's sectors make no floppy";
     case TrackImageProblem::Damaged: return "damaged " + format + " image or decoder failure";
     case TrackImageProblem::None: break;

@@ -155,7 +155,7 @@ void DecodeMfm(std::span<const std::uint8_t> cells, std::vector<TrackSector>& se
         return data;
       });
       if (read) resume = reader.At();
-    } else if (syncs >= 2 && mark[0] != 0xFC) {
+    } else if (syncs == 2) {
       ++findings.foreignSyncs;
     }
     i = resume - 1;

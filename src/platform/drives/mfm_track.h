@@ -48,13 +48,14 @@ struct TrackSector {
 enum class TrackEncoding { Mfm, Fm };
 
 // What a pass over a track found besides the good sectors: ID fields whose
-// data did not pass (or never came), and marks of another system's track
-// (an MFM sync followed by no IBM mark), for telling why a disk read no
-// sector at all.
+// data did not pass (or never came), and the syncs of an Amiga track, for
+// telling why a disk read no sector at all.
 struct TrackFindings {
   std::size_t idFields = 0;     // ID fields whose CRC held
   std::size_t badData = 0;      // of those, sectors whose data did not read
-  std::size_t foreignSyncs = 0; // MFM syncs followed by no IBM mark
+  // Pairs of MFM syncs followed by no IBM mark: an IBM field has three,
+  // an Amiga sector two.
+  std::size_t foreignSyncs = 0;
   // The sectors of those bad ones, as cylinder << 16 | head << 8 | record.
   std::vector<std::uint32_t> unread;
 };

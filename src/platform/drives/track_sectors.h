@@ -21,7 +21,7 @@ enum class TrackImageProblem {
   None,
   Damaged,      // the container's own structure does not hold together
   Blank,        // tracks, but no sector on any of them: blank or unformatted
-  ForeignDisk,  // MFM tracks of another system (no IBM sector, other syncs)
+  ForeignDisk,  // MFM tracks of an Amiga disk (no IBM sector, its pairs of syncs)
   TooLarge,     // the sectors would make a disk larger than the bound
 };
 
