@@ -176,7 +176,6 @@ TEST(TrackImage, EveryFormatReadsAsTheRawImage) {
       SCOPED_TRACE(image);
       EXPECT_EQ(ViewOfDrive(image), want);
       EXPECT_EQ(UnreadableSectorsOf(image), 0u);
-      EXPECT_EQ(NoDiskReason(image), "no DOS file system on the decoded disk");
     }
   }
 }

@@ -314,13 +314,13 @@ std::string NoDiskReason(const std::string& path) {
   HeadBuffer buffer{};
   const std::optional<std::span<const std::uint8_t>> head = ReadHead(*file, buffer);
   if (!head) return std::string("cannot be read: ") + std::strerror(EIO);
-  if (HasContainerSignature(*head)) return "damaged container or decoder failure";
   std::vector<std::uint8_t> disk;
   if (S_ISREG(info.st_mode) && WithinDecodeBound(*head, file->Size()) && !IsPlainRawImage(*head, file->Size())) {
     const DecodeResult decoded = DecodedVersion(path, *file, info);
     if (!decoded.problem.empty()) return decoded.problem;
     if (decoded.disk) disk.assign(decoded.disk->begin(), decoded.disk->end());
   }
+  if (disk.empty() && HasContainerSignature(*head)) return "damaged container or decoder failure";
   if (disk.empty()) {
     // The raw file itself: its first sectors, and those where other
     // systems keep their directory.
@@ -329,12 +329,12 @@ std::string NoDiskReason(const std::string& path) {
     if (const std::string system = ForeignFileSystem(disk, file->Size()); !system.empty()) {
       return "no DOS disk (" + system + ")";
     }
-    return IsPlainRawImage(*head, file->Size()) ? std::string() : "unknown format";
+    return IsPlainRawImage(*head, file->Size()) ? "damaged file system" : "unknown format";
   }
   if (const std::string system = ForeignFileSystem(disk, disk.size()); !system.empty()) {
     return "no DOS disk (" + system + ")";
   }
-  return "no DOS file system on the decoded disk";
+  return LooksLikeRawFat(disk, disk.size()) ? "damaged file system" : "no DOS file system on the decoded disk";
 }
 
 std::uint32_t UnreadableSectors(const std::string& path) {

@@ -48,13 +48,13 @@ std::shared_ptr<const std::vector<std::uint8_t>> DecodeDiskBytes(
 // user; empty when neither is the reason.
 std::string MissingDecoderLibrary(const std::string& path);
 
-// Why the file at 'path' gives no disk, for the report of a batch add:
-// the file cannot be opened (permission denied), its format is unknown, it
-// is a bitstream or flux image of a blank or unformatted disk or of
-// another system's disk, its decoder failed, or its first sectors show the
-// file system of another system (Amiga, Apple II, CP/M, Commodore,
-// Macintosh, Acorn). Empty when none of these is the reason (the disk may
-// still be damaged past its first sectors).
+// Why the file at 'path', whose disk could not be read, gives no disk, for
+// the report of a batch add: the file cannot be opened (permission
+// denied), its format is unknown, it is a bitstream or flux image of a
+// blank or unformatted disk or of another system's disk, its decoder
+// failed, its first sectors show the file system of another system
+// (Amiga, Apple II, CP/M, Commodore, Macintosh, Acorn), or it holds a FAT
+// file system that is damaged past its boot sector.
 std::string NoDiskReason(const std::string& path);
 
 // The sectors of the disk at 'path' that did not read (a bitstream or flux
