@@ -29,6 +29,9 @@ constexpr std::size_t Size = 2;
 }  // namespace OutOfBandOffset
 constexpr std::size_t OutOfBandHeaderBytes = 4;
 constexpr std::uint8_t EndOfFileBlock = 0x0D;
+// A stream holds a few revolutions of one track: well under this many
+// changes (an HD revolution has about 100,000).
+constexpr std::size_t MaxStreamIntervals = std::size_t{4} << 20;
 
 }  // namespace
 
@@ -37,6 +40,7 @@ bool KryoFluxIntervals(std::span<const std::uint8_t> stream, std::vector<std::ui
   std::uint32_t overflow = 0;
   std::size_t i = 0;
   while (i < stream.size()) {
+    if (intervals.size() > MaxStreamIntervals) return false;
     const std::uint8_t code = stream[i];
     if (code <= Flux2Last) {
       if (i + 1 >= stream.size()) return false;
