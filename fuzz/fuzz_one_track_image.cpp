@@ -1,8 +1,10 @@
 #include "fuzz_one_track_image.h"
 
 #include <span>
+#include <vector>
 
 #include "fuzz_one_image.h"
+#include "platform/drives/byte_order.h"
 #include "platform/drives/track_image_formats.h"
 
 namespace calvo {
@@ -11,6 +13,26 @@ namespace {
 
 // The fuzzer's own bound on a decoded disk: that of the program.
 constexpr std::uint64_t MaxDisk = 16u << 20;
+
+// PCE files check a CRC-32 over every chunk, which a mutation seldom keeps:
+// the chunks' CRCs are written afresh, so that the fuzzer gets past them
+// to the chunks' contents (the input as it came is decoded too).
+std::vector<std::uint8_t> WithPceCrcs(std::span<const std::uint8_t> bytes) {
+  std::vector<std::uint8_t> out(bytes.begin(), bytes.end());
+  std::size_t at = 0;
+  while (at + 12 <= out.size()) {
+    const std::size_t size = ReadBe32(out, at + 4);
+    if (size > out.size() - at - 12) break;
+    std::uint32_t crc = 0;
+    for (std::size_t i = at; i < at + 8 + size; ++i) {
+      crc ^= std::uint32_t{out[i]} << 24;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x1EDC6F41u : crc << 1;
+    }
+    for (int k = 0; k < 4; ++k) out[at + 8 + size + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+    at += 12 + size;
+  }
+  return out;
+}
 
 TrackImageDisk Decode(FuzzedTrackFormat format, std::span<const std::uint8_t> bytes) {
   switch (format) {
@@ -29,6 +51,17 @@ TrackImageDisk Decode(FuzzedTrackFormat format, std::span<const std::uint8_t> by
     }
   }
   return {};
+}
+
+// The invariants of a decoded disk, and the walk of it.
+void CheckDisk(const TrackImageDisk& disk) {
+  if (disk.problem != TrackImageProblem::None) {
+    if (!disk.bytes.empty()) __builtin_trap();  // a problem gives no disk
+    return;
+  }
+  if (disk.bytes.empty() || disk.bytes.size() > MaxDisk || disk.bytes.size() % 128 != 0) __builtin_trap();
+  if (std::uint64_t{disk.badSectors} * 128 > disk.bytes.size()) __builtin_trap();
+  WalkImageToFileLines(disk.bytes.data(), disk.bytes.size());
 }
 
 }  // namespace
@@ -52,14 +85,11 @@ bool FuzzedTrackFormatOf(std::string_view name, FuzzedTrackFormat& format) {
 }
 
 void DecodeTrackImageToFileLines(FuzzedTrackFormat format, const std::uint8_t* data, std::size_t size) {
-  const TrackImageDisk disk = Decode(format, std::span<const std::uint8_t>(data, size));
-  if (disk.problem != TrackImageProblem::None) {
-    if (!disk.bytes.empty()) __builtin_trap();  // a problem gives no disk
-    return;
+  if (format == FuzzedTrackFormat::Pri || format == FuzzedTrackFormat::Psi) {
+    const std::vector<std::uint8_t> fixed = WithPceCrcs(std::span<const std::uint8_t>(data, size));
+    CheckDisk(Decode(format, fixed));
   }
-  if (disk.bytes.empty() || disk.bytes.size() > MaxDisk || disk.bytes.size() % 128 != 0) __builtin_trap();
-  if (std::uint64_t{disk.badSectors} * 128 > disk.bytes.size()) __builtin_trap();
-  WalkImageToFileLines(disk.bytes.data(), disk.bytes.size());
+  CheckDisk(Decode(format, std::span<const std::uint8_t>(data, size)));
 }
 
 }  // namespace calvo

@@ -18,6 +18,9 @@ TEST(ByteOrderTest, WritersAndReadersAgreeAndStayInsideTheBuffer) {
   EXPECT_EQ(bytes, (std::array<std::uint8_t, 6>{0xEF, 0xBE, 0x78, 0x56, 0x34, 0x12}));
   EXPECT_EQ(ReadLe16(bytes, 0), 0xBEEF);
   EXPECT_EQ(ReadLe32(bytes, 2), 0x12345678u);
+  // The big-endian readers read the same bytes the other way round.
+  EXPECT_EQ(ReadBe16(bytes, 0), 0xEFBE);
+  EXPECT_EQ(ReadBe32(bytes, 2), 0x78563412u);
 
   struct Case {
     std::size_t offset;
@@ -28,9 +31,11 @@ TEST(ByteOrderTest, WritersAndReadersAgreeAndStayInsideTheBuffer) {
     if (c.wide) {
       WriteLe32(bytes, c.offset, 0xFFFFFFFF);
       EXPECT_EQ(ReadLe32(bytes, c.offset), 0u) << c.offset;
+      EXPECT_EQ(ReadBe32(bytes, c.offset), 0u) << c.offset;
     } else {
       WriteLe16(bytes, c.offset, 0xFFFF);
       EXPECT_EQ(ReadLe16(bytes, c.offset), 0u) << c.offset;
+      EXPECT_EQ(ReadBe16(bytes, c.offset), 0u) << c.offset;
     }
     EXPECT_EQ(bytes, before) << c.offset;
   }

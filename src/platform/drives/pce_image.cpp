@@ -45,16 +45,6 @@ constexpr std::uint8_t PsiDataCrcError = 4;
 // A track's cells at the most: an ED track has 400,000.
 constexpr std::uint32_t MaxTrackBits = 1u << 22;
 
-std::uint32_t ReadBe32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  if (!FieldFits(bytes.size(), offset, 4)) return 0;
-  return std::uint32_t{bytes[offset]} << 24 | std::uint32_t{bytes[offset + 1]} << 16 |
-         std::uint32_t{bytes[offset + 2]} << 8 | bytes[offset + 3];
-}
-
-std::uint16_t ReadBe16(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(ReadLe8(bytes, offset) << 8 | ReadLe8(bytes, offset + 1));
-}
-
 std::uint32_t ChunkCrc(std::span<const std::uint8_t> bytes) {
   std::uint32_t crc = 0;
   for (std::uint8_t byte : bytes) {
