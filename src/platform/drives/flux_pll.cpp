@@ -49,9 +49,15 @@ void FluxToCells(std::span<const std::uint32_t> intervals, double cellPeriod, st
   double phase = 0;  // time since the last cell boundary a change was placed on
   // Room for the most the intervals can give, zeros already: only the
   // cells with a change are written, and the rest cut off at the end.
+  // The most cells the intervals can give: their whole time at the
+  // shortest period, and one more for each change (rounding).
+  std::uint64_t total = 0;
+  for (std::uint32_t interval : intervals) total += interval;
+  const double most = static_cast<double>(total) / (nominal * (1 - PeriodSwing)) +
+                      2.0 * static_cast<double>(intervals.size()) + 1;
   const std::size_t start = cells.size();
-  const std::size_t room = std::min<std::size_t>(
-      maxCells - start, intervals.size() * (static_cast<std::size_t>(MaxCellsPerInterval) + 1));
+  const std::size_t room = static_cast<std::size_t>(
+      std::min(most, static_cast<double>(maxCells - start)));
   cells.resize(start + room, 0);
   std::uint8_t* const first = cells.data() + start;
   std::size_t at = 0;
@@ -66,7 +72,8 @@ void FluxToCells(std::span<const std::uint32_t> intervals, double cellPeriod, st
       period = nominal;
       continue;
     }
-    const long count = std::lround(exact);
+    // Rounded to the nearest cell ('exact' is never negative).
+    const long count = static_cast<long>(exact + 0.5);
     // A change before the cell it belongs to has begun joins the next.
     if (count < 1) continue;
     if (at + static_cast<std::size_t>(count) > room) break;
