@@ -57,6 +57,7 @@ bench: deps
 	-bench/pdf-vs-enscript.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	-bench/idle-wakeups.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	-bench/containers-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
+	-bench/track-images-vs-cat.sh $(CURDIR)/$(BENCH_BUILD)
 	-bench/add-vs-mdir.sh $(BENCH_BUILD)
 	-bench/archives-vs-peers.sh $(CURDIR)/$(BENCH_BUILD)/calvodir
 	-bench/listings-vs-sort.sh $(BENCH_BUILD)

@@ -132,6 +132,14 @@ bool UnmarkName(DiskRecord& values) {
   return true;
 }
 
+// A disk read from a bitstream or flux image with sectors that no
+// revolution read says how many; they read as zeros.
+std::string UnreadableNote(const std::string& path) {
+  const std::uint32_t bad = UnreadableSectors(path);
+  if (bad == 0) return {};
+  return " (" + std::to_string(bad) + (bad == 1 ? " sector" : " sectors") + " unreadable)";
+}
+
 class BatchRun {
  public:
   BatchRun(const Arguments& arguments, std::FILE* out, std::FILE* err)
@@ -143,7 +151,8 @@ class BatchRun {
   enum class Outcome { Added, Skipped, Failed };
   int Start();
   Outcome AddImage(const std::string& path);
-  Outcome AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines, bool renamed);
+  Outcome AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines, bool renamed,
+                    bool partRead);
   // With --identify: the disk's match in the lists, its record's name,
   // description and set filled from it.
   std::optional<DiskMatch> Identified(const std::vector<std::string>& lines, bool unlabelled, DiskRecord& values);
@@ -209,7 +218,9 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
   InsertedDisk disk('A', path);
   FileLineCount = 0;
   SubDirCount = 0;
-  const DriveProbe probe = ProbeDrive("A");
+  // A sub-directory that cannot be read does not lose the disk: what was
+  // read before it is kept, and the report says a part is missing.
+  const DriveProbe probe = ProbeDrive("A", true);
   if (!probe.ok()) {
     // An image that cannot be opened says why; a disk that needed a
     // library that is missing says which.
@@ -218,7 +229,10 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
       return Outcome::Skipped;
     }
     const std::string missing = MissingDecoderLibrary(path);
-    Say("skipped " + path + ": no readable disk" + (missing.empty() ? "" : " (" + missing + ")") + "\n");
+    // Else why the file gives no disk: its format, a blank or foreign
+    // disk, a decoder that failed, a file that cannot be opened.
+    const std::string reason = missing.empty() ? NoDiskReason(path) : missing;
+    Say("skipped " + path + ": no readable disk" + (reason.empty() ? "" : " (" + reason + ")") + "\n");
     return Outcome::Skipped;
   }
   ShowProbe(probe);
@@ -273,7 +287,7 @@ BatchRun::Outcome BatchRun::AddImage(const std::string& path) {
     Say("identified " + path + " as " + Cp437ToUtf8(match->title) + " (" + Cp437ToUtf8(match->list) + ")" +
             (match->badDump ? ", a bad dump" : "") + "\n",
         !arguments_.dryRun);
-  return AddProbed(path, std::move(values), std::move(lines), renamed);
+  return AddProbed(path, std::move(values), std::move(lines), renamed, probe.partRead);
 }
 
 std::optional<DiskMatch> BatchRun::Identified(const std::vector<std::string>& lines, bool unlabelled,
@@ -313,7 +327,8 @@ std::optional<DiskMatch> BatchRun::Identified(const std::vector<std::string>& li
 // A new disk: reported as it would be added, or put to wait for the next
 // save of the batch.
 BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values, std::vector<std::string> lines,
-                                      bool renamed) {
+                                      bool renamed, bool partRead) {
+  const std::string notes = UnreadableNote(path) + (partRead ? " (part of the disk could not be read)" : "");
   const bool dry = arguments_.dryRun;
   CurrentDiskNo = dry ? ProposedDiskNumber(nextDryDisk_) : waiting_.NextDiskNo();
   if (CurrentDiskNo.empty()) {
@@ -341,9 +356,9 @@ BatchRun::Outcome BatchRun::AddProbed(const std::string& path, DiskRecord values
     ++nextDryDisk_;
     planned_.insert(CurrentDiskNo);
     Say("would add " + CurrentDiskNo + " " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " +
-        path + "\n");
+        path + notes + "\n");
   } else {
-    Say(" " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path + "\n", true);
+    Say(" " + Cp437ToUtf8(CurrentDiskName) + ", " + FilesText(lines.size()) + ": " + path + notes + "\n", true);
     WaitingDisk waiting{path, std::move(values), std::move(lines), {}, {}, match_};
     // The hashes the probe's walk took as it read the disk (the disk's
     // still being taken, perhaps, while the next disks are read).

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
+#include "media/track_image_formats.h"
 #include "text/ascii_case.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
@@ -31,6 +33,15 @@ void AddFolder(const fs::path& folder, std::vector<std::string>& paths) {
     if (IsDiskFile(fs::status(it->path(), statError))) found.push_back(it->path().string());
   }
   std::sort(found.begin(), found.end());
+  // A KryoFlux stream set is one disk: its first stream file of each
+  // folder stands for the set, the others are not tried again.
+  std::set<fs::path> streamSets;
+  std::erase_if(found, [&](const std::string& path) {
+    unsigned cylinder = 0;
+    unsigned head = 0;
+    if (!KryoFluxTrackName(fs::path(path).filename().string(), cylinder, head)) return false;
+    return !streamSets.insert(fs::path(path).parent_path()).second;
+  });
   paths.insert(paths.end(), found.begin(), found.end());
 }
 
@@ -53,8 +64,15 @@ std::string Cp437FromUtf8(const std::string& text) {
   return out;
 }
 
+// A KryoFlux stream file stands for its set, which is named by its folder.
 std::string FileNameOf(const std::string& path) {
-  return Cp437FromUtf8(fs::path(path).filename().string());
+  unsigned cylinder = 0;
+  unsigned head = 0;
+  const fs::path file(path);
+  if (KryoFluxTrackName(file.filename().string(), cylinder, head) && !file.parent_path().filename().empty()) {
+    return Cp437FromUtf8(file.parent_path().filename().string());
+  }
+  return Cp437FromUtf8(file.filename().string());
 }
 
 }  // namespace

@@ -61,12 +61,13 @@ BootSectorRead ReadBootSectorRetrying(const std::string& drive, const std::funct
   }
 }
 
-DriveProbe ProbeDrive(const std::string& drive) {
+DriveProbe ProbeDrive(const std::string& drive, bool keepPartOfWalk) {
   DriveProbe probe;
   const bool walked = ListAllFiles(drive);
   probe.fileLines = FileLineCount;
   probe.subDirectories = SubDirCount;
-  if (!walked) {
+  probe.partRead = !walked;
+  if (!walked && !keepPartOfWalk) {
     probe.failure = ProbeFailure::DirectoryUnreadable;
     return probe;
   }

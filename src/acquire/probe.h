@@ -45,12 +45,18 @@ struct DriveProbe {
   std::int32_t subDirectories = 0;
   std::string freeSpace;  // digits; empty when not read
   std::string diskType;   // DiskTypeText of the boot sector; empty on a failure
+  // A sub-directory could not be listed and the probe went on without it
+  // (see ProbeDrive's 'keepPartOfWalk'): the lines are those read before.
+  bool partRead = false;
   bool ok() const { return failure == ProbeFailure::None; }
 };
 
 // Walks the disk in drive "A" or "B" (ListAllFiles), then reads its boot
 // sector and free space. Leaves its notice box on the screen.
-DriveProbe ProbeDrive(const std::string& drive);
+// With 'keepPartOfWalk', a sub-directory that cannot be listed ends the
+// walk without failing the probe: the lines read up to it stay, and
+// 'partRead' says so (a batch add keeps such a disk; the screens do not).
+DriveProbe ProbeDrive(const std::string& drive, bool keepPartOfWalk = false);
 // The screens' side of a probe: FileLineCount, SubDirCount,
 // CurrentFreeSpace and CurrentDiskType as the forms show them. A disk that
 // could not be walked shows UnreadDiskText as its type and keeps the free

@@ -28,6 +28,9 @@ namespace calvo {
 inline constexpr std::uint64_t MaxDecodedDiskBytes = 16u << 20;
 // The largest container file that is read for decoding at all.
 inline constexpr std::uint64_t MaxContainerFileBytes = 64u << 20;
+// The same for a flux image (SCP), which holds several revolutions of
+// every track: a high-density disk of five revolutions takes about 150 MB.
+inline constexpr std::uint64_t MaxFluxFileBytes = 256u << 20;
 // How long a decoder may take before it is stopped.
 inline constexpr int DecodeTimeLimitMs = 5000;
 
@@ -44,5 +47,18 @@ std::shared_ptr<const std::vector<std::uint8_t>> DecodeDiskBytes(
 // decoded when it was opened: zlib or libdsk cannot be loaded. For the
 // user; empty when neither is the reason.
 std::string MissingDecoderLibrary(const std::string& path);
+
+// Why the file at 'path', whose disk could not be read, gives no disk, for
+// the report of a batch add: the file cannot be opened (permission
+// denied), its format is unknown, it is a bitstream or flux image of a
+// blank or unformatted disk or of another system's disk, its decoder
+// failed, its first sectors show the file system of another system
+// (Amiga, Apple II, CP/M, Commodore, Macintosh, Acorn), or it holds a FAT
+// file system that is damaged past its boot sector.
+std::string NoDiskReason(const std::string& path);
+
+// The sectors of the disk at 'path' that did not read (a bitstream or flux
+// image's sectors that no revolution read); 0 for other images.
+std::uint32_t UnreadableSectors(const std::string& path);
 
 }  // namespace calvo

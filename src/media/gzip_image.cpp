@@ -33,10 +33,11 @@ const Zlib* LoadZlib() {
 
 class Inflater {
  public:
-  explicit Inflater(const Zlib& zlib) : zlib_(zlib) {
-    // 16 + 15: a gzip wrapper with the largest window (inflateInit2 is
-    // zlib's macro for this call with the header's version and size).
-    ready_ = zlib_.inflateInit2_(&stream_, 16 + MAX_WBITS, ZLIB_VERSION,
+  // 16 + 15: a gzip wrapper with the largest window; -15: a raw deflate
+  // stream, as a ZIP member holds (inflateInit2 is zlib's macro for this
+  // call with the header's version and size).
+  explicit Inflater(const Zlib& zlib, int windowBits = 16 + MAX_WBITS) : zlib_(zlib) {
+    ready_ = zlib_.inflateInit2_(&stream_, windowBits, ZLIB_VERSION,
                                  static_cast<int>(sizeof(z_stream))) == Z_OK;
   }
   ~Inflater() {
@@ -74,6 +75,51 @@ std::optional<std::uint32_t> ZlibCrc32(std::span<const std::uint8_t> bytes, std:
 
 bool IsGzip(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
+}
+
+bool ZlibLoaded() { return LoadZlib() != nullptr; }
+
+namespace {
+
+// One deflate stream with the wrapper 'windowBits' names, unpacked with a
+// bound.
+std::optional<std::vector<std::uint8_t>> InflateOne(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes,
+                                                    int windowBits) {
+  const Zlib* zlib = LoadZlib();
+  if (zlib == nullptr) return std::nullopt;
+  Inflater inflater(*zlib, windowBits);
+  if (!inflater.Ready()) return std::nullopt;
+  z_stream& stream = inflater.Stream();
+  std::vector<std::uint8_t> out;
+  std::uint8_t chunk[65536];
+  std::size_t consumed = 0;
+  for (;;) {
+    if (stream.avail_in == 0 && consumed < bytes.size()) {
+      const std::size_t piece = std::min<std::size_t>(bytes.size() - consumed, 1u << 30);
+      stream.next_in = const_cast<Bytef*>(bytes.data() + consumed);
+      stream.avail_in = static_cast<uInt>(piece);
+      consumed += piece;
+    }
+    stream.next_out = chunk;
+    stream.avail_out = sizeof chunk;
+    const int result = inflater.Inflate();
+    const std::size_t produced = sizeof chunk - stream.avail_out;
+    if (out.size() + produced > maxBytes) return std::nullopt;
+    out.insert(out.end(), chunk, chunk + produced);
+    if (result == Z_STREAM_END) return out;
+    if (result == Z_BUF_ERROR && stream.avail_in == 0 && consumed == bytes.size()) return std::nullopt;
+    if (result != Z_OK && result != Z_BUF_ERROR) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> InflateRaw(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes) {
+  return InflateOne(bytes, maxBytes, -MAX_WBITS);
+}
+
+std::optional<std::vector<std::uint8_t>> InflateZlib(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes) {
+  return InflateOne(bytes, maxBytes, MAX_WBITS);
 }
 
 std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> bytes,

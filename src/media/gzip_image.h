@@ -19,6 +19,15 @@ bool IsGzip(std::span<const std::uint8_t> bytes);
 std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> bytes,
                                                 std::uint64_t maxBytes);
 
+// A raw deflate stream (a ZIP member's), unpacked with the same bounds.
+std::optional<std::vector<std::uint8_t>> InflateRaw(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes);
+// A zlib stream (deflate in zlib's own wrapper, as its compress() writes).
+std::optional<std::vector<std::uint8_t>> InflateZlib(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes);
+
+// Opens zlib, once; false when it cannot be loaded (a parent calls this
+// before a child that inflates is made).
+bool ZlibLoaded();
+
 // Why zlib could not be loaded, for the user; empty when it was, or when no
 // gzip has been met yet.
 std::string GzipProblem();

@@ -20,6 +20,9 @@ class ByteSource {
   // or the device reports an error.
   virtual bool ReadAt(std::uint64_t offset,
                       std::span<std::uint8_t> out) const = 0;
+  // Sectors of a disk decoded from a bitstream or flux image that no
+  // revolution read (they read as zeros); 0 for everything else.
+  virtual std::uint32_t UnreadableSectors() const { return 0; }
 };
 
 class MemorySource final : public ByteSource {

@@ -22,6 +22,8 @@
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
 #include "support/fixtures.h"
+#include "support/track_image_fixtures.h"
+#include "media/fat_layout.h"
 
 namespace calvo {
 
@@ -58,7 +60,7 @@ TEST_F(BatchAddTest, FolderAddsTheGoodImagesAndReportsTheDamagedOne) {
   EXPECT_EQ(first.status, BatchSomeSkipped) << first.err;
   EXPECT_EQ(first.out, "00001 GAMES, 6 files: " + shelf + "/1-games.imd\n"
                        "00002 2-WORK, 2 files: " + shelf + "/2-work.img\n"
-                       "skipped " + shelf + "/3-broken.img: no readable disk\n");
+                       "skipped " + shelf + "/3-broken.img: no readable disk (unknown format)\n");
   EXPECT_EQ(FileLength("SHELF.DSK"), 2 * DiskRecordLength);
   EXPECT_EQ(FileLength("SHELF.FIL"), 8 * FileRecordLength);
   const DiskRecord work = UnpackDiskRecord(ReadWholeFile("SHELF.DSK").substr(DiskRecordLength));
@@ -77,7 +79,7 @@ TEST_F(BatchAddTest, FolderAddsTheGoodImagesAndReportsTheDamagedOne) {
   EXPECT_EQ(second.out,
             "skipped " + shelf + "/1-games.imd: already in the catalogue as disk 00001\n"
             "skipped " + shelf + "/2-work.img: already in the catalogue as disk 00002\n"
-            "skipped " + shelf + "/3-broken.img: no readable disk\n");
+            "skipped " + shelf + "/3-broken.img: no readable disk (unknown format)\n");
   EXPECT_EQ(ReadWholeFile("SHELF.DSK"), disks);
   EXPECT_EQ(ReadWholeFile("SHELF.FIL"), files);
 }
@@ -150,7 +152,7 @@ TEST_F(BatchAddTest, DryRunSaysWhatWouldBeAddedAndWritesNothing) {
   EXPECT_EQ(missing.status, BatchSomeSkipped);
   EXPECT_EQ(missing.out, "would add 00001 GAMES, 6 files: " + shelf + "/1-games.imd\n"
                          "would add 00002 2-WORK, 2 files: " + shelf + "/2-work.img\n"
-                         "skipped " + shelf + "/3-broken.img: no readable disk\n");
+                         "skipped " + shelf + "/3-broken.img: no readable disk (unknown format)\n");
   EXPECT_FALSE(std::filesystem::exists("SHELF.DSK"));
   EXPECT_FALSE(std::filesystem::exists("SHELF.FIL"));
 
@@ -199,7 +201,55 @@ TEST_F(BatchAddTest, AnImageThatCannotBeOpenedSaysWhy) {
   }
   ::chmod(locked.c_str(), 0644);
   EXPECT_EQ(result.out, "skipped " + locked + ": permission denied\n"
-                        "skipped " + shelf + "/3-broken.img: no readable disk\n");
+                        "skipped " + shelf + "/3-broken.img: no readable disk (unknown format)\n");
+}
+
+// A disk whose one sub-directory's cluster holds no directory is kept with
+// what was read before it, and the report says a part could not be read.
+TEST_F(BatchAddTest, ADamagedSubDirectoryKeepsTheDisk) {
+  FatImage image("-F 12", 720);
+  image.SetLabel("HALF");
+  AddBreadthFirstTree(image);
+  std::vector<std::uint8_t> bytes = image.Bytes();
+  const std::optional<FatLayout> layout = ParseFatLayout(std::span(bytes).first(512), bytes.size());
+  ASSERT_TRUE(layout);
+  // Y's entry in the root: its cluster is wiped, "." and all.
+  const std::string y = "Y          ";
+  const auto at = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(layout->rootOffset),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(layout->rootOffset + layout->rootBytes),
+                              y.begin(), y.end());
+  ASSERT_NE(at, bytes.end());
+  const std::size_t entry = static_cast<std::size_t>(at - bytes.begin());
+  const unsigned cluster = bytes[entry + 26] | bytes[entry + 27] << 8;
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(layout->dataOffset + (cluster - 2) * layout->clusterBytes),
+              layout->clusterBytes, std::uint8_t{0});
+  const std::string path = directory.path() + "/half.img";
+  FatImage::WriteFile(path, bytes);
+  const BatchResult result = RunBatch({"--add", "SHELF", path});
+  EXPECT_EQ(result.status, BatchAllAdded) << result.err;
+  // The label, A.TXT and B.TXT of the root and C.TXT of X, read before Y.
+  EXPECT_EQ(result.out, "00001 HALF, 4 files: " + path + " (part of the disk could not be read)\n");
+}
+
+// A KryoFlux stream set in a folder is one disk, named after its folder;
+// an SCP with a sector no revolution read says how many.
+TEST_F(BatchAddTest, AStreamSetIsOneDiskAndBadSectorsAreCounted) {
+  FatImage image("-F 12", 360);
+  image.SetLabel("FLUX");
+  AddBreadthFirstTree(image);
+  image.AddFile("BIG.BIN", std::string(30000, 'x'));
+  const std::vector<std::uint8_t> raw = image.Bytes();
+  const std::string shelf2 = directory.path() + "/flux";
+  std::filesystem::create_directories(shelf2 + "/GAMES1");
+  WriteKryoFluxSet(raw, shelf2 + "/GAMES1");
+  FatImage::WriteFile(shelf2 + "/spoilt.scp", MakeScp(raw, 2, {SpoiltSector{1, 1, 5, {0, 1}}}));
+  // The same disk twice: the second is the first again.
+  const BatchResult result = RunBatch({"--add", "SHELF", shelf2, "--dry-run"});
+  EXPECT_EQ(result.status, BatchSomeSkipped) << result.err;
+  EXPECT_EQ(result.out, "would add 00001 FLUX, 7 files: " + shelf2 + "/GAMES1/track00.0.raw\n"
+                        "skipped " + shelf2 + "/spoilt.scp: would be a duplicate of disk 00001 (planned)\n");
+  const BatchResult spoilt = RunBatch({"--add", "SHELF", shelf2 + "/spoilt.scp", "--dry-run"});
+  EXPECT_EQ(spoilt.out, "would add 00001 FLUX, 7 files: " + shelf2 + "/spoilt.scp (1 sector unreadable)\n");
 }
 
 TEST_F(BatchAddTest, DamagedContainersAreSkippedAndNothingIsSaved) {
@@ -217,7 +267,8 @@ TEST_F(BatchAddTest, DamagedContainersAreSkippedAndNothingIsSaved) {
   const BatchResult result = RunBatch({"--add", "SHELF", damaged});
   EXPECT_EQ(result.status, BatchSomeSkipped) << result.err;
   for (const char* name : {"cq.cqm", "cut.imd", "garbage.imd", "gz.img.gz", "td.td0"}) {
-    EXPECT_NE(result.out.find("skipped " + damaged + "/" + name + ": no readable disk\n"),
+    const std::string why = std::string(name) == "gz.img.gz" ? "damaged gzip" : "damaged container or decoder failure";
+    EXPECT_NE(result.out.find("skipped " + damaged + "/" + name + ": no readable disk (" + why + ")\n"),
               std::string::npos)
         << result.out;
   }

@@ -21,6 +21,9 @@ TEST(ByteOrderTest, WritersAndReadersAgreeAndStayInsideTheBuffer) {
   const std::array<std::uint8_t, 9> wide{0, 0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01};
   EXPECT_EQ(ReadLe64(wide, 1), 0x0123456789ABCDEFu);
   for (std::size_t offset : {std::size_t{2}, std::size_t{9}, SIZE_MAX - 7}) EXPECT_EQ(ReadLe64(wide, offset), 0u);
+  // The big-endian readers read the same bytes the other way round.
+  EXPECT_EQ(ReadBe16(bytes, 0), 0xEFBE);
+  EXPECT_EQ(ReadBe32(bytes, 2), 0x78563412u);
 
   struct Case {
     std::size_t offset;
@@ -31,9 +34,11 @@ TEST(ByteOrderTest, WritersAndReadersAgreeAndStayInsideTheBuffer) {
     if (c.wide) {
       WriteLe32(bytes, c.offset, 0xFFFFFFFF);
       EXPECT_EQ(ReadLe32(bytes, c.offset), 0u) << c.offset;
+      EXPECT_EQ(ReadBe32(bytes, c.offset), 0u) << c.offset;
     } else {
       WriteLe16(bytes, c.offset, 0xFFFF);
       EXPECT_EQ(ReadLe16(bytes, c.offset), 0u) << c.offset;
+      EXPECT_EQ(ReadBe16(bytes, c.offset), 0u) << c.offset;
     }
     EXPECT_EQ(bytes, before) << c.offset;
   }

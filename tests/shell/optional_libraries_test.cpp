@@ -183,7 +183,7 @@ TEST(OptionalLibraries, AMissingOneIsNamedWithItsPackageWhereItIsNeeded) {
   // The libraries there, the same commands work or say no more than before.
   EXPECT_EQ(RunShell("cd " + ShellQuoted(dir.Path()) + " && " + Program() + " --pdf PRINTER.PRN out.pdf").status, 0);
   EXPECT_EQ(RunShell("cd " + ShellQuoted(dir.Path()) + " && " + Program() + " --add CAT NOT.IMD --dry-run").output,
-            "skipped NOT.IMD: no readable disk\n");
+            "skipped NOT.IMD: no readable disk (no DOS file system on the decoded disk)\n");
 }
 
 }  // namespace
