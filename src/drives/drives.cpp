@@ -243,11 +243,14 @@ std::shared_ptr<const ByteSource> HashDisk(const std::string& path, std::shared_
   // came from is hashed too.
   const bool decoded = dynamic_cast<const FileSource*>(source.get()) == nullptr;
   std::shared_ptr<const std::vector<std::uint8_t>> disk = bytes;
-  digests = InBackground([disk, path, decoded]() mutable {
+  // Sectors no revolution of a bitstream or flux image read, and those an
+  // imaging tool filled in for ones it could not read.
+  const std::uint32_t unread = source->UnreadableSectors();
+  digests = InBackground([disk, path, decoded, unread]() mutable {
     DiskDigests taken;
     taken.hashed = true;
     taken.raw = DigestsOf(*disk);
-    taken.badSectors = FillerSectors(*disk);
+    taken.badSectors = FillerSectors(*disk) + static_cast<std::int32_t>(std::min<std::uint32_t>(unread, 999999));
     disk.reset();  // the copy is the walk's, no longer the job's
     if (decoded) taken.source = FileDigests(path, taken.sourceKind);
     return taken;

@@ -18,6 +18,7 @@
 #include "acquire/batch_images.h"
 #include "acquire/disk_editor.h"
 #include "form_test_support.h"
+#include "catalog/catalog_sums.h"
 #include "catalog/shared_state.h"
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
@@ -250,6 +251,13 @@ TEST_F(BatchAddTest, AStreamSetIsOneDiskAndBadSectorsAreCounted) {
                         "skipped " + shelf2 + "/spoilt.scp: would be a duplicate of disk 00001 (planned)\n");
   const BatchResult spoilt = RunBatch({"--add", "SHELF", shelf2 + "/spoilt.scp", "--dry-run"});
   EXPECT_EQ(spoilt.out, "would add 00001 FLUX, 7 files: " + shelf2 + "/spoilt.scp (1 sector unreadable)\n");
+  // Added, the disk keeps the count beside its hashes.
+  const BatchResult added = RunBatch({"--add", "SPOILT", shelf2 + "/spoilt.scp"});
+  ASSERT_EQ(added.status, BatchAllAdded) << added.err;
+  const CatalogRead<CatalogSums> sums = ReadCatalogSums("SPOILT");
+  ASSERT_TRUE(sums.ok()) << sums.error;
+  ASSERT_EQ(sums.value.disks.count(1), 1u);
+  EXPECT_EQ(sums.value.disks.at(1).badSectors, 1);
 }
 
 TEST_F(BatchAddTest, DamagedContainersAreSkippedAndNothingIsSaved) {
