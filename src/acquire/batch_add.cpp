@@ -1,5 +1,7 @@
 #include "acquire/batch_add.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -32,6 +34,7 @@
 #include "platform/terminal_signals.h"
 #include "text/ascii_case.h"
 #include "text/cp437.h"
+#include "text/command_arguments.h"
 #include "text/progress_line.h"
 #include "platform/silent_platform.h"
 #include "catalog/shared_state.h"
@@ -50,31 +53,22 @@ struct Arguments {
   std::vector<std::string> lists;  // named; none: the mame-data ones
 };
 
-std::optional<Arguments> ParseArguments(const std::vector<std::string>& arguments) {
+constexpr OptionSpec AddOptions[] = {{"--dry-run"}, {"--archives"}, {"--no-hashes"}, {"--identify"},
+                                     {"--lists", true, true}};
+
+// The words after --add.
+std::optional<Arguments> ParseArguments(std::span<const std::string_view> words) {
+  CommandArguments given;
+  if (!given.Parse(words, AddOptions) || given.Positional().size() < 2) return std::nullopt;
   Arguments parsed;
-  bool catalogueSeen = false;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--dry-run") {
-      parsed.dryRun = true;
-    } else if (argument == "--archives") {
-      parsed.archives = true;
-    } else if (argument == "--no-hashes") {
-      parsed.hashes = false;
-    } else if (argument == "--identify") {
-      parsed.identify = true;
-    } else if (argument == "--lists") {
-      if (i + 1 >= arguments.size()) return std::nullopt;
-      parsed.identify = true;
-      parsed.lists.push_back(arguments[++i]);
-    } else if (!catalogueSeen) {
-      parsed.catalogue = argument;
-      catalogueSeen = true;
-    } else {
-      parsed.paths.push_back(argument);
-    }
-  }
-  if (!catalogueSeen || parsed.paths.empty() || (parsed.identify && !parsed.hashes)) return std::nullopt;
+  parsed.catalogue = given.Positional()[0];
+  for (std::size_t i = 1; i < given.Positional().size(); ++i) parsed.paths.emplace_back(given.Positional()[i]);
+  parsed.dryRun = given.Has("--dry-run");
+  parsed.archives = given.Has("--archives");
+  parsed.hashes = !given.Has("--no-hashes");
+  for (std::string_view list : given.Values("--lists")) parsed.lists.emplace_back(list);
+  parsed.identify = given.Has("--identify") || !parsed.lists.empty();
+  if (parsed.identify && !parsed.hashes) return std::nullopt;
   return parsed;
 }
 
@@ -493,7 +487,10 @@ int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
 
 int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                 bool progress) {
-  const std::optional<Arguments> parsed = ParseArguments(arguments);
+  // The words after the command's own "--add".
+  std::vector<std::string_view> words;
+  for (std::size_t i = 1; i < arguments.size(); ++i) words.push_back(arguments[i]);
+  const std::optional<Arguments> parsed = ParseArguments(words);
   if (!parsed) {
     std::fprintf(err, "usage: calvodir %.*s\n", static_cast<int>(AddSynopsis.size()), AddSynopsis.data());
     return BatchError;
@@ -533,6 +530,12 @@ int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::
   SetWalkHashes(true);
   ThePlatform = previous;
   return status;
+}
+
+int RunAddCommand(std::span<const std::string_view> arguments) {
+  std::vector<std::string> words{"--add"};
+  for (std::string_view argument : arguments) words.emplace_back(argument);
+  return RunBatchAdd(words, stdout, stderr, ::isatty(STDERR_FILENO) == 1);
 }
 
 }  // namespace calvo

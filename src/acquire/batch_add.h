@@ -18,7 +18,9 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
+#include <string_view>
 #include <string_view>
 #include <vector>
 
@@ -37,5 +39,8 @@ enum BatchAddStatus { BatchAllAdded = 0, BatchSomeSkipped = 1, BatchError = 2 };
 // state; installs a silent platform for the probe's message boxes.
 int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
                 bool progress);
+// The same from the command line: the words after --add, standard output
+// and error, the progress line when standard error is a terminal.
+int RunAddCommand(std::span<const std::string_view> arguments);
 
 }  // namespace calvo

@@ -42,12 +42,6 @@ int ShowHelp(std::span<const std::string_view>) {
   return std::fflush(stdout) == 0 ? ProgramDone : ProgramFailed;
 }
 
-int AddImages(std::span<const std::string_view> arguments) {
-  std::vector<std::string> words{"--add"};
-  for (std::string_view argument : arguments) words.emplace_back(argument);
-  return RunBatchAdd(words, stdout, stderr, ::isatty(STDERR_FILENO) == 1);
-}
-
 int ShowVersion(std::span<const std::string_view>) {
   std::fputs(VersionText().c_str(), stdout);
   return std::fflush(stdout) == 0 ? ProgramDone : ProgramFailed;
@@ -72,7 +66,7 @@ constexpr CommandLineOption Options[] = {
      "(and name, when unlabelled) and its set. Exit status 0: all\n"
      "added; 1: some skipped; 2: error (a missing path: nothing\n"
      "written)",
-     AddImages},
+     RunAddCommand},
     {"--pdf", PdfSynopsis,
      "render a printer stream (PRINTER.PRN, or - for standard\n"
      "input) as a PDF; OUT.pdf may be - for standard output.\n"

@@ -26,7 +26,7 @@ bool CommandArguments::Parse(std::span<const std::string_view> words, std::span<
       error_ = "unknown option " + std::string(name);
       return false;
     }
-    if (Has(name)) {
+    if (!spec->repeats && Has(name)) {
       error_ = std::string(name) + " is given twice";
       return false;
     }
@@ -57,6 +57,13 @@ std::optional<std::string_view> CommandArguments::Value(std::string_view name) c
   for (const Given& g : given_)
     if (g.name == name) return g.value;
   return std::nullopt;
+}
+
+std::vector<std::string_view> CommandArguments::Values(std::string_view name) const {
+  std::vector<std::string_view> values;
+  for (const Given& g : given_)
+    if (g.name == name) values.push_back(g.value);
+  return values;
 }
 
 }  // namespace calvo

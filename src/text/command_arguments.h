@@ -1,7 +1,8 @@
 // The words a shell command is given after its own name, read by one set of
 // rules for every command: an option is "--name", or "--name VALUE" /
 // "--name=VALUE" where it takes a value; options may stand anywhere among
-// the other (positional) words, each at most once; a lone "--" ends the
+// the other (positional) words, each at most once (unless it repeats, as a
+// list of values does); a lone "--" ends the
 // options, so a positional word may start with "--" after it. What the
 // words mean, and how many positional ones a command takes, stays with the
 // command.
@@ -18,6 +19,7 @@ namespace calvo {
 struct OptionSpec {
   std::string_view name;  // with its dashes: "--format"
   bool takesValue = false;
+  bool repeats = false;   // may be given again, each time with its value
 };
 
 class CommandArguments {
@@ -27,8 +29,10 @@ class CommandArguments {
   bool Parse(std::span<const std::string_view> words, std::span<const OptionSpec> options);
 
   bool Has(std::string_view name) const;
-  // The value of an option that takes one, when it was given.
+  // The value of an option that takes one, when it was given (the first,
+  // for one that repeats); every value of it, in order.
   std::optional<std::string_view> Value(std::string_view name) const;
+  std::vector<std::string_view> Values(std::string_view name) const;
   const std::vector<std::string_view>& Positional() const { return positional_; }
   const std::string& error() const { return error_; }
 

@@ -11,7 +11,7 @@ namespace calvo {
 
 namespace {
 
-constexpr OptionSpec Options[] = {{"--format", true}, {"--repair", false}, {"--size", true}};
+constexpr OptionSpec Options[] = {{"--format", true}, {"--repair", false}, {"--list", true, true}};
 
 TEST(CommandArguments, ReadsOptionsAnywhereAndSaysWhatIsWrong) {
   struct Case {
@@ -45,6 +45,14 @@ TEST(CommandArguments, ReadsOptionsAnywhereAndSaysWhatIsWrong) {
     EXPECT_EQ(format ? std::string(*format) : std::string("-"), c.format);
     EXPECT_EQ(arguments.Has("--repair"), c.repair);
   }
+}
+
+TEST(CommandArguments, AnOptionThatRepeatsKeepsEveryValue) {
+  CommandArguments arguments;
+  const std::vector<std::string_view> words{"--list", "A.DAT", "CAT", "--list=B.DAT"};
+  ASSERT_TRUE(arguments.Parse(words, Options)) << arguments.error();
+  EXPECT_EQ(arguments.Values("--list"), (std::vector<std::string_view>{"A.DAT", "B.DAT"}));
+  EXPECT_EQ(arguments.Positional(), std::vector<std::string_view>{"CAT"});
 }
 
 }  // namespace
