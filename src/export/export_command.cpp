@@ -13,6 +13,7 @@
 #include "export/duplicates.h"
 #include "export/export_catalog.h"
 #include "export/sqlite_export.h"
+#include "text/command_arguments.h"
 #include "text/text_output.h"
 
 namespace calvo {
@@ -32,30 +33,30 @@ int Fail(const std::string& message, const std::string& usage = {}) {
 }  // namespace
 
 int RunExportCommand(std::span<const std::string_view> arguments) {
+  static constexpr OptionSpec ExportOptions[] = {{"--format", true}};
+  static constexpr const char* Shape =
+      "--export takes a catalogue name and optionally --format csv|json, or --format sqlite OUT.db";
+  CommandArguments words;
+  if (!words.Parse(arguments, ExportOptions)) return Fail(Shape, ExportUsage);
+  const std::vector<std::string_view>& names = words.Positional();
+  const std::string_view formatName = words.Value("--format").value_or("csv");
+  const bool sqlite = formatName == "sqlite";
   ExportFormat format = ExportFormat::Csv;
-  bool sqlite = arguments.size() == 4 && arguments[1] == "--format" && arguments[2] == "sqlite";
-  if (arguments.size() == 3 && arguments[1] == "--format") {
-    std::string_view name = arguments[2];
-    if (name == "csv") {
-      format = ExportFormat::Csv;
-    } else if (name == "json") {
-      format = ExportFormat::Json;
-    } else if (name == "sqlite") {
-      return Fail("--format sqlite writes a database file: give its name after sqlite", ExportUsage);
-    } else {
-      return Fail("unknown format \"" + std::string(name) + "\" (csv, json or sqlite)", ExportUsage);
-    }
-  } else if (arguments.size() != 1 && !sqlite) {
-    return Fail("--export takes a catalogue name and optionally --format csv|json, or --format sqlite OUT.db",
-                ExportUsage);
+  if (formatName == "json") {
+    format = ExportFormat::Json;
+  } else if (sqlite && names.size() == 1) {
+    return Fail("--format sqlite writes a database file: give its name after sqlite", ExportUsage);
+  } else if (formatName != "csv" && !sqlite) {
+    return Fail("unknown format \"" + std::string(formatName) + "\" (csv, json or sqlite)", ExportUsage);
   }
+  if (names.size() != (sqlite ? 2u : 1u)) return Fail(Shape, ExportUsage);
   std::string message;
-  std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
+  std::optional<std::string> base = ExistingCatalogueName(names[0], message);
   if (!base) return Fail(message);
   SettleForReading(*base);
   WarnOfRangesPastFileEnd(*base);
   if (sqlite) {
-    std::string error = ExportSqlite(*base, std::string(arguments[3]));
+    std::string error = ExportSqlite(*base, std::string(names[1]));
     return error.empty() ? 0 : Fail(error);
   }
   TextOutput out(STDOUT_FILENO);
@@ -65,11 +66,13 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
 }
 
 int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
-  const bool content = arguments.size() == 2 && arguments[1] == "--content";
-  if (arguments.size() != 1 && !content)
+  static constexpr OptionSpec DuplicatesOptions[] = {{"--content"}};
+  CommandArguments words;
+  if (!words.Parse(arguments, DuplicatesOptions) || words.Positional().size() != 1)
     return Fail("--duplicates takes a catalogue name", "usage: calvodir " + std::string(DuplicatesSynopsis));
+  const bool content = words.Has("--content");
   std::string message;
-  std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
+  std::optional<std::string> base = ExistingCatalogueName(words.Positional()[0], message);
   if (!base) return Fail(message);
   SettleForReading(*base);
   WarnOfRangesPastFileEnd(*base);
