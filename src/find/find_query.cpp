@@ -5,6 +5,7 @@
 #include "catalog/file_line.h"
 #include "export/file_line_fields.h"
 #include "text/ascii_case.h"
+#include "text/command_arguments.h"
 #include "text/cp437.h"
 
 namespace calvo {
@@ -157,29 +158,29 @@ std::optional<FindQuery> ParseFindArguments(std::span<const std::string_view> ar
   FindQuery query;
   query.catalogue = arguments[0];
   query.pattern = Utf8ToCp437(arguments[1]);
-  bool archivesChosen = false;
-  for (std::size_t i = 2; i < arguments.size(); ++i) {
-    std::string_view name = arguments[i];
-    if (name == "--in-archives" || name == "--no-archives") {
-      if (archivesChosen) {
-        message = "--in-archives and --no-archives are given once, one of them";
-        return std::nullopt;
-      }
-      archivesChosen = true;
-      query.members = name == "--in-archives" ? ArchiveMembers::Only : ArchiveMembers::None;
-      continue;
-    }
-    if (name != "--size" && name != "--date" && name != "--disk" && name != "--attr" && name != "--format" &&
-        name != "--archive" && name != "--crc" && name != "--sha1" && name != "--note") {
-      message = "unknown argument \"" + std::string(name) + "\"";
-      return std::nullopt;
-    }
-    if (i + 1 >= arguments.size()) {
-      message = std::string(name) + " needs a value";
-      return std::nullopt;
-    }
-    if (!TakeOption(name, arguments[++i], query, message)) return std::nullopt;
+  static constexpr OptionSpec FindOptions[] = {
+      {"--size", true},  {"--date", true},    {"--disk", true},        {"--attr", true},
+      {"--format", true}, {"--archive", true}, {"--crc", true},         {"--sha1", true},
+      {"--note", true},  {"--in-archives"},   {"--no-archives"}};
+  CommandArguments words;
+  if (!words.Parse(arguments.subspan(2), FindOptions)) {
+    message = words.error().starts_with("unknown option") ? "unknown argument \"" + std::string(words.rejected()) + "\""
+                                                          : words.error();
+    return std::nullopt;
   }
+  if (!words.Positional().empty()) {
+    message = "unknown argument \"" + std::string(words.Positional()[0]) + "\"";
+    return std::nullopt;
+  }
+  if (words.Has("--in-archives") && words.Has("--no-archives")) {
+    message = "--in-archives and --no-archives are given once, one of them";
+    return std::nullopt;
+  }
+  if (words.Has("--in-archives")) query.members = ArchiveMembers::Only;
+  if (words.Has("--no-archives")) query.members = ArchiveMembers::None;
+  for (const OptionSpec& option : FindOptions)
+    if (const std::optional<std::string_view> value = words.Value(option.name); value && option.takesValue)
+      if (!TakeOption(option.name, *value, query, message)) return std::nullopt;
   return query;
 }
 

@@ -8,6 +8,7 @@ bool CommandArguments::Parse(std::span<const std::string_view> words, std::span<
   given_.clear();
   positional_.clear();
   error_.clear();
+  rejected_ = {};
   bool optionsEnded = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view word = words[i];
@@ -22,6 +23,7 @@ bool CommandArguments::Parse(std::span<const std::string_view> words, std::span<
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
     const auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.name == name; });
+    rejected_ = word;
     if (spec == options.end()) {
       error_ = "unknown option " + std::string(name);
       return false;
@@ -45,6 +47,7 @@ bool CommandArguments::Parse(std::span<const std::string_view> words, std::span<
       return false;
     }
     given_.push_back(Given{name, value});
+    rejected_ = {};
   }
   return true;
 }

@@ -35,6 +35,8 @@ class CommandArguments {
   std::vector<std::string_view> Values(std::string_view name) const;
   const std::vector<std::string_view>& Positional() const { return positional_; }
   const std::string& error() const { return error_; }
+  // The word that made Parse fail, as given.
+  std::string_view rejected() const { return rejected_; }
 
  private:
   struct Given {
@@ -44,6 +46,7 @@ class CommandArguments {
   std::vector<Given> given_;
   std::vector<std::string_view> positional_;
   std::string error_;
+  std::string_view rejected_;
 };
 
 }  // namespace calvo
