@@ -15,6 +15,7 @@
 #include "catalog/range_warnings.h"
 #include "catalog/records.h"
 #include "collection/collection_commands.h"
+#include "text/command_arguments.h"
 #include "collection/hash_lists.h"
 #include "collection/disk_lines.h"
 #include "text/cp437.h"
@@ -62,16 +63,17 @@ DiskMatch MatchOf(std::int32_t disk, const ListEntry& entry) {
 }  // namespace
 
 int RunIdentifyCommand(std::span<const std::string_view> arguments) {
-  if (arguments.empty() || arguments[0].starts_with("--"))
+  CommandArguments words;
+  if (!words.Parse(arguments, {}) || words.Positional().empty())
     return Fail("--identify takes a catalogue name\nusage: calvodir " + std::string(IdentifySynopsis));
   std::string message;
-  const std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
+  const std::optional<std::string> base = ExistingCatalogueName(words.Positional()[0], message);
   if (!base) return Fail(message);
   SettleForReading(*base);
   HashLists lists;
   const auto started = std::chrono::steady_clock::now();
   std::vector<std::string> paths;
-  for (std::string_view list : arguments.subspan(1)) paths.emplace_back(list);
+  for (std::size_t i = 1; i < words.Positional().size(); ++i) paths.emplace_back(words.Positional()[i]);
   if (paths.empty()) {
     std::error_code failed;
     if (!std::filesystem::is_directory(ListFolder(), failed))

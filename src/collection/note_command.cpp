@@ -8,6 +8,7 @@
 #include "catalog/range_warnings.h"
 #include "catalog/records.h"
 #include "collection/collection_commands.h"
+#include "text/command_arguments.h"
 #include "collection/disk_lines.h"
 #include "text/cp437.h"
 
@@ -57,19 +58,23 @@ int RunNoteCommand(std::span<const std::string_view> arguments) {
   DiskNote note;
   if (const auto kept = sums.value.notes.find(disk); kept != sums.value.notes.end()) note = kept->second;
   note.diskNumber = disk;
-  for (std::size_t i = 2; i < arguments.size(); ++i) {
-    const std::string_view name = arguments[i];
-    std::string* field = name == "--box"         ? &note.box
-                         : name == "--shelf"     ? &note.shelf
-                         : name == "--position"  ? &note.position
-                         : name == "--condition" ? &note.condition
-                         : name == "--label"     ? &note.label
-                         : name == "--text"      ? &note.text
-                                                 : nullptr;
-    if (field == nullptr) return Fail("unknown argument \"" + std::string(name) + "\"", true);
-    if (i + 1 >= arguments.size()) return Fail(std::string(name) + " needs a value", true);
-    *field = Utf8ToCp437(arguments[++i]);
-  }
+  static constexpr OptionSpec NoteOptions[] = {{"--box", true},       {"--shelf", true}, {"--position", true},
+                                               {"--condition", true}, {"--label", true}, {"--text", true}};
+  CommandArguments words;
+  if (!words.Parse(arguments.subspan(2), NoteOptions))
+    return Fail(words.error().starts_with("unknown option")
+                    ? "unknown argument \"" + std::string(words.rejected()) + "\""
+                    : words.error(),
+                true);
+  if (!words.Positional().empty())
+    return Fail("unknown argument \"" + std::string(words.Positional()[0]) + "\"", true);
+  for (auto [name, field] : {std::pair<std::string_view, std::string*>{"--box", &note.box},
+                             {"--shelf", &note.shelf},
+                             {"--position", &note.position},
+                             {"--condition", &note.condition},
+                             {"--label", &note.label},
+                             {"--text", &note.text}})
+    if (const std::optional<std::string_view> value = words.Value(name)) *field = Utf8ToCp437(*value);
   if (arguments.size() > 2) {
     if (CatalogWrite kept = AppendCatalogSums(*base, PackDiskNote(note)); !kept) return Fail(kept.error);
   }

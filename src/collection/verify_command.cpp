@@ -16,6 +16,7 @@
 #include "catalog/records.h"
 #include "collection/collection_commands.h"
 #include "drives/drives.h"
+#include "text/command_arguments.h"
 #include "text/ascii_case.h"
 #include "text/cp437.h"
 
@@ -83,17 +84,12 @@ int RunVerifyCommand(std::span<const std::string_view> arguments) {
   std::string message;
   const std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
-  bool update = false;
-  std::vector<std::string> folders;
-  for (std::string_view argument : arguments.subspan(1)) {
-    if (argument == "--update") {
-      update = true;
-    } else if (argument.starts_with("--")) {
-      return Fail("unknown argument \"" + std::string(argument) + "\"", true);
-    } else {
-      folders.emplace_back(argument);
-    }
-  }
+  static constexpr OptionSpec VerifyOptions[] = {{"--update"}};
+  CommandArguments words;
+  if (!words.Parse(arguments.subspan(1), VerifyOptions))
+    return Fail("unknown argument \"" + std::string(words.rejected()) + "\"", true);
+  const bool update = words.Has("--update");
+  std::vector<std::string> folders(words.Positional().begin(), words.Positional().end());
   if (folders.empty()) folders.emplace_back(".");
   SettleForReading(*base);
   CataloguedDisks disks;
