@@ -81,19 +81,15 @@ bool ZlibLoaded() { return LoadZlib() != nullptr; }
 
 namespace {
 
-// One deflate stream with the wrapper 'windowBits' names, unpacked with a
-// bound.
-std::optional<std::vector<std::uint8_t>> InflateOne(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes,
-                                                    int windowBits) {
-  const Zlib* zlib = LoadZlib();
-  if (zlib == nullptr) return std::nullopt;
-  Inflater inflater(*zlib, windowBits);
-  if (!inflater.Ready()) return std::nullopt;
+// Unpacks one stream of 'bytes' from 'consumed' on into 'out', at most
+// maxBytes in all: true at its end (the input that follows it is left in
+// the stream), false when it is damaged, cut short or too large.
+bool InflateStream(Inflater& inflater, std::span<const std::uint8_t> bytes, std::size_t& consumed,
+                   std::vector<std::uint8_t>& out, std::uint64_t maxBytes) {
   z_stream& stream = inflater.Stream();
-  std::vector<std::uint8_t> out;
   std::uint8_t chunk[65536];
-  std::size_t consumed = 0;
   for (;;) {
+    // zlib counts in 32 bits; feed the input in pieces it can count.
     if (stream.avail_in == 0 && consumed < bytes.size()) {
       const std::size_t piece = std::min<std::size_t>(bytes.size() - consumed, 1u << 30);
       stream.next_in = const_cast<Bytef*>(bytes.data() + consumed);
@@ -104,12 +100,26 @@ std::optional<std::vector<std::uint8_t>> InflateOne(std::span<const std::uint8_t
     stream.avail_out = sizeof chunk;
     const int result = inflater.Inflate();
     const std::size_t produced = sizeof chunk - stream.avail_out;
-    if (out.size() + produced > maxBytes) return std::nullopt;
+    if (out.size() + produced > maxBytes) return false;
     out.insert(out.end(), chunk, chunk + produced);
-    if (result == Z_STREAM_END) return out;
-    if (result == Z_BUF_ERROR && stream.avail_in == 0 && consumed == bytes.size()) return std::nullopt;
-    if (result != Z_OK && result != Z_BUF_ERROR) return std::nullopt;
+    if (result == Z_STREAM_END) return true;
+    if (result == Z_BUF_ERROR && stream.avail_in == 0 && consumed == bytes.size()) return false;  // cut short
+    if (result != Z_OK && result != Z_BUF_ERROR) return false;
   }
+}
+
+// One deflate stream with the wrapper 'windowBits' names, unpacked with a
+// bound.
+std::optional<std::vector<std::uint8_t>> InflateOne(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes,
+                                                    int windowBits) {
+  const Zlib* zlib = LoadZlib();
+  if (zlib == nullptr) return std::nullopt;
+  Inflater inflater(*zlib, windowBits);
+  if (!inflater.Ready()) return std::nullopt;
+  std::vector<std::uint8_t> out;
+  std::size_t consumed = 0;
+  if (!InflateStream(inflater, bytes, consumed, out, maxBytes)) return std::nullopt;
+  return out;
 }
 
 }  // namespace
@@ -129,37 +139,15 @@ std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> by
   if (zlib == nullptr) return std::nullopt;
   Inflater inflater(*zlib);
   if (!inflater.Ready()) return std::nullopt;
-  z_stream& stream = inflater.Stream();
   std::vector<std::uint8_t> out;
-  std::uint8_t chunk[65536];
   std::size_t consumed = 0;
   for (;;) {
-    // zlib counts in 32 bits; feed the input in pieces it can count.
-    if (stream.avail_in == 0 && consumed < bytes.size()) {
-      const std::size_t piece = std::min<std::size_t>(bytes.size() - consumed, 1u << 30);
-      stream.next_in = const_cast<Bytef*>(bytes.data() + consumed);
-      stream.avail_in = static_cast<uInt>(piece);
-      consumed += piece;
-    }
-    stream.next_out = chunk;
-    stream.avail_out = sizeof chunk;
-    const int result = inflater.Inflate();
-    const std::size_t produced = sizeof chunk - stream.avail_out;
-    if (out.size() + produced > maxBytes) return std::nullopt;
-    out.insert(out.end(), chunk, chunk + produced);
-    if (result == Z_STREAM_END) {
-      // Another member may follow (cat a.gz b.gz); trailing zeros or other
-      // bytes after the last member are ignored, as gzip does with zeros.
-      const std::size_t left = stream.avail_in + (bytes.size() - consumed);
-      const std::span<const std::uint8_t> rest = bytes.last(left);
-      if (!IsGzip(rest)) return out;
-      if (inflater.Reset() != Z_OK) return std::nullopt;
-      continue;
-    }
-    if (result == Z_BUF_ERROR && stream.avail_in == 0 && consumed == bytes.size()) {
-      return std::nullopt;  // truncated
-    }
-    if (result != Z_OK && result != Z_BUF_ERROR) return std::nullopt;
+    if (!InflateStream(inflater, bytes, consumed, out, maxBytes)) return std::nullopt;
+    // Another member may follow (cat a.gz b.gz); trailing zeros or other
+    // bytes after the last member are ignored, as gzip does with zeros.
+    const std::size_t left = inflater.Stream().avail_in + (bytes.size() - consumed);
+    if (!IsGzip(bytes.last(left))) return out;
+    if (inflater.Reset() != Z_OK) return std::nullopt;
   }
 }
 
