@@ -13,13 +13,8 @@ need_tools containers-vs-peers mkfs.fat mcopy dsktrans
 . "$here/tools/mtools-setup.sh"
 
 # 50 files of a few kilobytes in two directories, on one image.
-mkdir -p "$work/files/SUB" "$work/cat"
-for ((i = 0; i < 50; i++)); do
-  head -c $((i * 97 + 1000)) /dev/urandom > "$work/files/F$i.DAT"
-done
-mv "$work/files/F4"?.DAT "$work/files/SUB/"
-mkfs.fat -C "$work/master.img" 1440 >/dev/null
-mcopy -s -m -i "$work/master.img" "$work/files/"* ::
+mkdir -p "$work/cat"
+make_master_image "$work"
 
 failed=0
 

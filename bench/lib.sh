@@ -234,3 +234,16 @@ program_pid() {
 # ticks PID: the CPU ticks the process has used, utime + stime (fields 14
 # and 15, counted after the command name, which may hold spaces).
 ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+
+# make_master_image WORK: WORK/master.img, a 1.44 MB FAT image of 50 files
+# of a few kilobytes (ten of them in SUB), their bytes in WORK/files.
+make_master_image() {
+  local work=$1
+  mkdir -p "$work/files/SUB"
+  for ((i = 0; i < 50; i++)); do
+    head -c $((i * 97 + 1000)) /dev/urandom > "$work/files/F$i.DAT"
+  done
+  mv "$work/files/F4"?.DAT "$work/files/SUB/"
+  mkfs.fat -C "$work/master.img" 1440 >/dev/null
+  mcopy -s -m -i "$work/master.img" "$work/files/"* ::
+}

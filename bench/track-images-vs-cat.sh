@@ -19,13 +19,8 @@ maker="$build/bench/calvodir-make-track-images"
 [ -x "$maker" ] || { echo "track-images-vs-cat: $maker missing (make bench builds it)" >&2; exit 2; }
 
 # 50 files of a few kilobytes in two directories, on a 1.44 MB image.
-mkdir -p "$work/files/SUB" "$work/cat" "$work/img"
-for ((i = 0; i < 50; i++)); do
-  head -c $((i * 97 + 1000)) /dev/urandom > "$work/files/F$i.DAT"
-done
-mv "$work/files/F4"?.DAT "$work/files/SUB/"
-mkfs.fat -C "$work/master.img" 1440 >/dev/null
-mcopy -s -m -i "$work/master.img" "$work/files/"* ::
+mkdir -p "$work/cat" "$work/img"
+make_master_image "$work"
 "$maker" "$work/master.img" "$work/img" 5
 
 failed=0
