@@ -34,8 +34,7 @@ std::vector<std::string> FileLines() {
 }
 
 DiskRecord SavedDisk() {
-  return DiskRecord{DiskNumberText(1), "BENCHMARK DISK", "", "1.44 MB", "0", "", "",
-                    NumberText(1), NumberText(Lines)};
+  return DiskRecord{DiskNumberText(1), "BENCHMARK DISK", "", "1.44 MB", "0", "", "", NumberText(1), NumberText(Lines)};
 }
 
 // The save of a disk into an open, empty catalogue. Both writes end with

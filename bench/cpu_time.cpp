@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
   int status = 0;
   struct rusage usage {};
   if (wait4(child, &status, 0, &usage) != child) return 2;
-  const long long us = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
-                       usage.ru_stime.tv_usec;
+  const long long us =
+      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
   dprintf(err, "%lld\n", us);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -32,8 +32,7 @@ void BM_ReadDirEntry_FullRoot(benchmark::State& state) {
   int entries = 0;
   for (auto _ : state) {
     entries = 0;
-    for (std::string line = ReadDirEntry("A:\\*.*"); !line.empty(); line = ReadDirEntry(""))
-      ++entries;
+    for (std::string line = ReadDirEntry("A:\\*.*"); !line.empty(); line = ReadDirEntry("")) ++entries;
   }
   if (entries != RootSlots || session.platform().bells != 0)
     state.SkipWithError(("listed " + std::to_string(entries) + " entries").c_str());

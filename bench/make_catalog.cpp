@@ -23,10 +23,11 @@ namespace calvo {
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: calvodir-make-catalog DIR BASE DISKS FILES_PER_DISK [--seed N] [--removed-every K]\n"
-               "       [--gap-every K] [--copy-every K] [--plant-file NAME] [--plant-file-every K] [--plant-disk WORD]\n"
-               "       [--plant-disk-every K] [--typical-names] [--lines]\n");
+  std::fprintf(
+      stderr,
+      "usage: calvodir-make-catalog DIR BASE DISKS FILES_PER_DISK [--seed N] [--removed-every K]\n"
+      "       [--gap-every K] [--copy-every K] [--plant-file NAME] [--plant-file-every K] [--plant-disk WORD]\n"
+      "       [--plant-disk-every K] [--typical-names] [--lines]\n");
   return 2;
 }
 
@@ -54,15 +55,24 @@ int main(int argc, char** argv) {
     }
     if (i + 1 >= argc) return Usage();
     const char* value = argv[++i];
-    if (option == "--seed") shape.seed = std::strtoull(value, nullptr, 10);
-    else if (option == "--removed-every") shape.removedEvery = Number(value);
-    else if (option == "--gap-every") shape.gapEvery = Number(value);
-    else if (option == "--copy-every") shape.copyEvery = Number(value);
-    else if (option == "--plant-file") shape.plantedFileName = value;
-    else if (option == "--plant-file-every") shape.plantFileEvery = Number(value);
-    else if (option == "--plant-disk") shape.plantedDiskWord = value;
-    else if (option == "--plant-disk-every") shape.plantDiskEvery = Number(value);
-    else return Usage();
+    if (option == "--seed")
+      shape.seed = std::strtoull(value, nullptr, 10);
+    else if (option == "--removed-every")
+      shape.removedEvery = Number(value);
+    else if (option == "--gap-every")
+      shape.gapEvery = Number(value);
+    else if (option == "--copy-every")
+      shape.copyEvery = Number(value);
+    else if (option == "--plant-file")
+      shape.plantedFileName = value;
+    else if (option == "--plant-file-every")
+      shape.plantFileEvery = Number(value);
+    else if (option == "--plant-disk")
+      shape.plantedDiskWord = value;
+    else if (option == "--plant-disk-every")
+      shape.plantDiskEvery = Number(value);
+    else
+      return Usage();
   }
   if (!WithinFormat(shape)) {
     std::fprintf(stderr, "calvodir-make-catalog: at most 99999 disks and 999999 file records in all\n");
@@ -71,8 +81,8 @@ int main(int argc, char** argv) {
   try {
     GeneratedCatalog made = GenerateCatalog(argv[1], argv[2], shape, lines);
     std::printf("disk_records %lld\nfile_records %lld\nvalid_disks %d\nplanted_files %lld\nplanted_disks %d\n",
-                static_cast<long long>(made.diskRecords), static_cast<long long>(made.fileRecords),
-                made.validDisks, static_cast<long long>(made.plantedFiles), made.plantedDisks);
+                static_cast<long long>(made.diskRecords), static_cast<long long>(made.fileRecords), made.validDisks,
+                static_cast<long long>(made.plantedFiles), made.plantedDisks);
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "calvodir-make-catalog: %s\n", failure.what());
     return 1;

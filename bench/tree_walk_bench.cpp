@@ -83,14 +83,13 @@ double WalkDriveA(benchmark::State& state, int files, int directories, int bells
   std::size_t heldAtStart = RestartHeapPeak();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(ListAllFiles("A"));
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   if (FileLineCount != files || SubDirCount != directories ||
       session.platform().bells != bellsPerWalk * state.iterations())
-    state.SkipWithError(("walk found " + std::to_string(FileLineCount) + " files in " +
-                         std::to_string(SubDirCount) + " directories, " +
-                         std::to_string(session.platform().bells) + " bells").c_str());
+    state.SkipWithError(("walk found " + std::to_string(FileLineCount) + " files in " + std::to_string(SubDirCount) +
+                         " directories, " + std::to_string(session.platform().bells) + " bells")
+                            .c_str());
   state.SetItemsProcessed(state.iterations() * files);
   ReportPeakHeap(state, heldAtStart);
   return seconds;
@@ -157,8 +156,7 @@ void BM_ListAllFiles_Fat16VsMdir(benchmark::State& state) {
   DriveVariable drive('A', disk.image.Path());
   const double ours = WalkDriveA(state, Fat16Files, Fat16Directories);
   ::setenv("MTOOLS_SKIP_CHECK", "1", 1);
-  const double mdir =
-      MedianSecondsOfCommand({"mdir", "-/", "-b", "-i", disk.image.Path(), "::"}, 21);
+  const double mdir = MedianSecondsOfCommand({"mdir", "-/", "-b", "-i", disk.image.Path(), "::"}, 21);
   ReportPeer(state, "mdir", ours, mdir);
 }
 
@@ -229,8 +227,7 @@ void BM_ListAllFiles_FolderVsImage(benchmark::State& state) {
   state.counters["ratio_floor"] = folder / floor;
   // The floor of any walk of a folder: one stat of every entry, as find
   // makes it.
-  const double find =
-      MedianSecondsOfCommand({"find", disk.Tree(), "-printf", "%s %T@ %y\n"}, 11);
+  const double find = MedianSecondsOfCommand({"find", disk.Tree(), "-printf", "%s %T@ %y\n"}, 11);
   if (find > 0) {
     state.counters["find_ms"] = find * 1000;
     state.counters["ratio_find"] = folder / find;

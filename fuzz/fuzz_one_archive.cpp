@@ -19,7 +19,8 @@ void CheckMemberLine(const ArchiveMember& member) {
   Require((member.attributes & ~ArchiveAttributeMask) == 0);
   Require(member.size <= MaxMemberSize);
   FileLineBuffer buffer;
-  WriteFileLine(buffer, member.name, static_cast<std::uint32_t>(member.size & 0xFFFFFFFFu), member.date, member.time, member.attributes);
+  WriteFileLine(buffer, member.name, static_cast<std::uint32_t>(member.size & 0xFFFFFFFFu), member.date, member.time,
+                member.attributes);
   MarkArchiveMember(buffer);
   const std::string_view line(buffer.data(), buffer.size());
   Require(IsArchiveMemberLine(line));

@@ -73,8 +73,7 @@ CatalogueInput SplitInput(std::string_view bytes) {
   if (head.size() == 2) input.word = take(static_cast<std::uint8_t>(head[1]) % (MaxWordLength + 1));
   std::string_view length = take(3);
   std::size_t diskBytes = 0;
-  for (std::size_t i = length.size(); i-- > 0;)
-    diskBytes = diskBytes << 8 | static_cast<std::uint8_t>(length[i]);
+  for (std::size_t i = length.size(); i-- > 0;) diskBytes = diskBytes << 8 | static_cast<std::uint8_t>(length[i]);
   input.disks = take(diskBytes);
   input.files = bytes;
   return input;
@@ -171,7 +170,8 @@ void CheckScanner(CatalogFile file, const std::string& bytes) {
     RecordBlock block;
     while (scanner.NextBlock(block)) {
       Require(block.recordLength == length);
-      Require(block.firstRecordNumber == static_cast<std::int32_t>(given.size() / static_cast<std::size_t>(length)) + 1);
+      Require(block.firstRecordNumber ==
+              static_cast<std::int32_t>(given.size() / static_cast<std::size_t>(length)) + 1);
       Require(block.bytes.size() == static_cast<std::size_t>(block.recordCount) * static_cast<std::size_t>(length));
       given += block.bytes;
     }
@@ -277,8 +277,8 @@ void CheckListing(void (*listing)(std::string_view, PrinterStream&, ListingProgr
 }
 
 void CheckListings() {
-  for (auto listing : {PrintListingByDiskNumber, PrintListingByDiskNumberWithFiles, PrintListingByFileName,
-                       PrintListingByDiskName})
+  for (auto listing :
+       {PrintListingByDiskNumber, PrintListingByDiskNumberWithFiles, PrintListingByFileName, PrintListingByDiskName})
     CheckListing(listing);
 }
 

@@ -56,8 +56,8 @@ void CheckSectors(std::span<const std::uint8_t> bytes) {
   }
   static constexpr struct {
     int cylinder, head, sector;
-  } Addresses[] = {{0, 0, 2}, {0, 1, 1}, {1, 0, 1}, {79, 1, 18}, {0, 0, 1},
-                    {0, 0, 0}, {-1, 0, 1}, {0, -1, 1}, {0, 0, 64}};
+  } Addresses[] = {{0, 0, 2}, {0, 1, 1},  {1, 0, 1},  {79, 1, 18}, {0, 0, 1},
+                   {0, 0, 0}, {-1, 0, 1}, {0, -1, 1}, {0, 0, 64}};
   for (const auto& at : Addresses) {
     const bool read = ReadImageSector(source, at.cylinder, at.head, at.sector, sector);
     if (!read) Require(AllZero(sector));
@@ -77,16 +77,14 @@ void CheckFreeSpace(const FatVolume& volume) {
 
 void CheckFileLine(const DosDirEntry& entry) {
   Require(entry.name.size() <= MaxDosNameLength);
-  const std::string line =
-      FileLine(entry.name, entry.size, entry.date, entry.time, entry.attributes);
+  const std::string line = FileLine(entry.name, entry.size, entry.date, entry.time, entry.attributes);
   Require(line.size() == FileLineLength);
   Require(line[59] == '[' && line[66] == ']');
 }
 
 // "." and ".." are never followed: they may point anywhere.
 bool IsWalkableDirectory(const DosDirEntry& entry) {
-  return (entry.attributes & AttrDirectory) != 0 &&
-         (entry.attributes & AttrVolumeLabel) == 0 && entry.name != "." &&
+  return (entry.attributes & AttrDirectory) != 0 && (entry.attributes & AttrVolumeLabel) == 0 && entry.name != "." &&
          entry.name != "..";
 }
 
@@ -102,8 +100,7 @@ void WalkDirectories(const FatVolume& volume) {
   std::size_t lines = 0;
   std::size_t decoded = 0;
   std::vector<DosDirEntry> entries;
-  while (!queue.empty() && listed < MaxWalkedDirectories && lines < MaxFileLines &&
-         decoded < MaxEntriesDecoded) {
+  while (!queue.empty() && listed < MaxWalkedDirectories && lines < MaxFileLines && decoded < MaxEntriesDecoded) {
     const PendingDirectory dir = std::move(queue.front());
     queue.pop_front();
     ++listed;
@@ -119,17 +116,15 @@ void WalkDirectories(const FatVolume& volume) {
     Require(entries.size() <= MaxDirectorySlots);
     // Deleted slots cost a read too; for the root their number is known.
     const std::size_t cost =
-        dir.path.empty() ? std::max<std::size_t>(entries.size(), volume.Layout().rootEntries)
-                         : entries.size();
+        dir.path.empty() ? std::max<std::size_t>(entries.size(), volume.Layout().rootEntries) : entries.size();
     decoded += cost;
     for (const DosDirEntry& entry : entries) {
       if (lines == MaxFileLines) break;
       ++lines;
       CheckFileLine(entry);
-      if (IsWalkableDirectory(entry) && dir.depth < MaxDepth &&
-          listed + queue.size() < MaxWalkedDirectories) {
-        queue.push_back({dir.path.empty() ? entry.name : dir.path + "\\" + entry.name,
-                         dir.depth + 1, dir.entriesAbove + cost});
+      if (IsWalkableDirectory(entry) && dir.depth < MaxDepth && listed + queue.size() < MaxWalkedDirectories) {
+        queue.push_back(
+            {dir.path.empty() ? entry.name : dir.path + "\\" + entry.name, dir.depth + 1, dir.entriesAbove + cost});
       }
     }
   }

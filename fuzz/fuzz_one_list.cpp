@@ -42,7 +42,8 @@ void ReadListBytes(const std::uint8_t* data, std::size_t size) {
             (file.sha1.empty() || LowerHex(file.sha1, 40)) && file.diskNumber >= 1 &&
             file.diskNumber <= HighestDiskNumber);
   for (const auto& [key, note] : sums.notes) Require(key == note.diskNumber && key >= 1 && key <= HighestDiskNumber);
-  for (const auto& [key, match] : sums.matches) Require(key == match.diskNumber && key >= 1 && key <= HighestDiskNumber);
+  for (const auto& [key, match] : sums.matches)
+    Require(key == match.diskNumber && key >= 1 && key <= HighestDiskNumber);
 }
 
 }  // namespace calvo

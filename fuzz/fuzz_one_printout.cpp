@@ -20,7 +20,8 @@ constexpr std::size_t MaxDrawnPages = 4;
 
 void CheckPage(const PrintedPage& page, PrintoutKind kind, std::size_t linesPerPage) {
   Require(page.lines.size() <= linesPerPage);
-  if (kind == PrintoutKind::Labels) Require(linesPerPage < LabelLines || page.lines.size() <= linesPerPage / LabelLines * LabelLines);
+  if (kind == PrintoutKind::Labels)
+    Require(linesPerPage < LabelLines || page.lines.size() <= linesPerPage / LabelLines * LabelLines);
   for (const PrintedLine& line : page.lines) {
     Require(line.size() <= PrinterColumns);
     // Trailing blanks are dropped.

@@ -28,7 +28,8 @@ std::vector<std::uint8_t> WithPceCrcs(std::span<const std::uint8_t> bytes) {
       crc ^= std::uint32_t{out[i]} << 24;
       for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x1EDC6F41u : crc << 1;
     }
-    for (int k = 0; k < 4; ++k) out[at + 8 + size + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+    for (int k = 0; k < 4; ++k)
+      out[at + 8 + size + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
     at += 12 + size;
   }
   return out;
@@ -36,14 +37,22 @@ std::vector<std::uint8_t> WithPceCrcs(std::span<const std::uint8_t> bytes) {
 
 TrackImageDisk Decode(FuzzedTrackFormat format, std::span<const std::uint8_t> bytes) {
   switch (format) {
-    case FuzzedTrackFormat::Hfe: return DecodeHfe(bytes, MaxDisk);
-    case FuzzedTrackFormat::Scp: return DecodeScp(bytes, MaxDisk);
-    case FuzzedTrackFormat::Dmk: return DecodeDmk(bytes, MaxDisk);
-    case FuzzedTrackFormat::Zip: return DecodeZipImage(bytes, MaxDisk);
-    case FuzzedTrackFormat::HxcMfm: return DecodeHxcMfm(bytes, MaxDisk);
-    case FuzzedTrackFormat::Pri: return DecodePri(bytes, MaxDisk);
-    case FuzzedTrackFormat::Psi: return DecodePsi(bytes, MaxDisk);
-    case FuzzedTrackFormat::Mfi: return DecodeMfi(bytes, MaxDisk);
+    case FuzzedTrackFormat::Hfe:
+      return DecodeHfe(bytes, MaxDisk);
+    case FuzzedTrackFormat::Scp:
+      return DecodeScp(bytes, MaxDisk);
+    case FuzzedTrackFormat::Dmk:
+      return DecodeDmk(bytes, MaxDisk);
+    case FuzzedTrackFormat::Zip:
+      return DecodeZipImage(bytes, MaxDisk);
+    case FuzzedTrackFormat::HxcMfm:
+      return DecodeHxcMfm(bytes, MaxDisk);
+    case FuzzedTrackFormat::Pri:
+      return DecodePri(bytes, MaxDisk);
+    case FuzzedTrackFormat::Psi:
+      return DecodePsi(bytes, MaxDisk);
+    case FuzzedTrackFormat::Mfi:
+      return DecodeMfi(bytes, MaxDisk);
     case FuzzedTrackFormat::KryoFlux: {
       // A set of two streams: the input as the track of each side.
       const KryoFluxTrack tracks[] = {KryoFluxTrack{0, 0, bytes}, KryoFluxTrack{0, 1, bytes}};

@@ -18,18 +18,24 @@ namespace calvo {
 namespace {
 
 constexpr Button Buttons[] = {
-    PanelButton({.key = 'A', .box = {5, 17}, .mouse = {6, 16},
-                 .line11 = {7, "GET  INFO"}, .line12 = {7, "DRIVE <A>"}}),
-    PanelButton({.key = 'B', .box = {20, 32}, .mouse = {21, 31},
-                 .line11 = {22, "GET  INFO"}, .line12 = {22, "DRIVE <B>"}}),
-    PanelButton({.key = 'S', .box = {35, 47}, .mouse = {36, 46},
-                 .line11 = {37, " <S>CAN"}, .line12 = {37, "  FILES"}}),
+    PanelButton({.key = 'A', .box = {5, 17}, .mouse = {6, 16}, .line11 = {7, "GET  INFO"}, .line12 = {7, "DRIVE <A>"}}),
+    PanelButton(
+        {.key = 'B', .box = {20, 32}, .mouse = {21, 31}, .line11 = {22, "GET  INFO"}, .line12 = {22, "DRIVE <B>"}}),
+    PanelButton({.key = 'S', .box = {35, 47}, .mouse = {36, 46}, .line11 = {37, " <S>CAN"}, .line12 = {37, "  FILES"}}),
     // The first drawing ends in a blank that the pressed label, one column
     // further right, would write over the box's edge.
-    PanelButton({.key = 'F', .box = {50, 62}, .mouse = {51, 61},
-                 .line11 = {52, "   ADD"}, .line12 = {52, "TO <F>ILE "}, .line12AfterPress = "TO <F>ILE"}),
-    PanelButton({.key = 'M', .box = {65, 76}, .mouse = {66, 75},
-                 .line11 = {67, " <M>AIN"}, .line12 = {67, "  MENU"}, .otherKey = KeyEscape}),
+    PanelButton({.key = 'F',
+                 .box = {50, 62},
+                 .mouse = {51, 61},
+                 .line11 = {52, "   ADD"},
+                 .line12 = {52, "TO <F>ILE "},
+                 .line12AfterPress = "TO <F>ILE"}),
+    PanelButton({.key = 'M',
+                 .box = {65, 76},
+                 .mouse = {66, 75},
+                 .line11 = {67, " <M>AIN"},
+                 .line12 = {67, "  MENU"},
+                 .otherKey = KeyEscape}),
 };
 
 void DrawPanel() {

@@ -67,11 +67,10 @@ std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const st
   if (LeadingNumber(size) > static_cast<std::int64_t>(MaxArchiveBytes)) return {};
   std::vector<std::string> lines;
   FileLineBuffer buffer;
-  for (const ArchiveMember& member :
-       ListDriveArchiveMembers(parsed.drive, parsed.dirPath, LineName(line))) {
+  for (const ArchiveMember& member : ListDriveArchiveMembers(parsed.drive, parsed.dirPath, LineName(line))) {
     const bool large = member.size > 0xFFFFFFFFu;
-    WriteFileLine(buffer, member.name, large ? 0 : static_cast<std::uint32_t>(member.size), member.date,
-                  member.time, member.attributes);
+    WriteFileLine(buffer, member.name, large ? 0 : static_cast<std::uint32_t>(member.size), member.date, member.time,
+                  member.attributes);
     if (large) WriteLargeSize(buffer, member.size);
     MarkArchiveMember(buffer);
     lines.emplace_back(buffer.data(), buffer.size());

@@ -47,14 +47,14 @@ struct Arguments {
   std::string catalogue;
   std::vector<std::string> paths;
   bool dryRun = false;
-  bool archives = false;  // the files inside archives too
-  bool hashes = true;     // the disks and files hashed into the sidecar
-  bool identify = false;  // matched against hash lists
+  bool archives = false;           // the files inside archives too
+  bool hashes = true;              // the disks and files hashed into the sidecar
+  bool identify = false;           // matched against hash lists
   std::vector<std::string> lists;  // named; none: the mame-data ones
 };
 
-constexpr OptionSpec AddOptions[] = {{"--dry-run"}, {"--archives"}, {"--no-hashes"}, {"--identify"},
-                                     {"--lists", true, true}};
+constexpr OptionSpec AddOptions[] = {
+    {"--dry-run"}, {"--archives"}, {"--no-hashes"}, {"--identify"}, {"--lists", true, true}};
 
 // The words after --add.
 std::optional<Arguments> ParseArguments(std::span<const std::string_view> words) {
@@ -111,9 +111,7 @@ std::string OpenRefusal(const std::string& path) {
   return why;
 }
 
-std::string FilesText(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " file" : " files");
-}
+std::string FilesText(std::size_t count) { return std::to_string(count) + (count == 1 ? " file" : " files"); }
 
 // A label or file name holding "DELETED" would make the disk read as
 // removed, its files lost to every reader: it is written "DELETE D".
@@ -198,7 +196,7 @@ class BatchRun {
   };
   std::vector<HeldLine> held_;
   HashLists lists_;
-  DiskRecord unidentified_;          // the disk's record as it was before its match
+  DiskRecord unidentified_;         // the disk's record as it was before its match
   std::optional<DiskMatch> match_;  // of the disk being added
   int endSignal_ = 0;
   ProgressLine* progress_ = nullptr;
@@ -415,8 +413,10 @@ int BatchRun::Start() {
     std::error_code missing;
     if (paths.empty() && std::filesystem::is_directory(folder, missing)) paths.push_back(folder);
     if (paths.empty())
-      std::fprintf(err_, "calvodir: note: no hash lists to identify the disks by: %s is not there (install the Debian"
-                         " package mame-data, or name lists with --lists)\n", folder.c_str());
+      std::fprintf(err_,
+                   "calvodir: note: no hash lists to identify the disks by: %s is not there (install the Debian"
+                   " package mame-data, or name lists with --lists)\n",
+                   folder.c_str());
     for (const std::string& list : paths)
       if (std::string error = lists_.AddPath(list); !error.empty()) std::fprintf(err_, "calvodir: %s\n", error.c_str());
   }
@@ -452,8 +452,7 @@ int BatchRun::Finish(bool skipped) {
     return 128 + endSignal_;
   }
   if (outputFailed_) {
-    if (outputErrno_ == EPIPE)
-      return Fail("standard output was closed; stopped after saving the disks read so far");
+    if (outputErrno_ == EPIPE) return Fail("standard output was closed; stopped after saving the disks read so far");
     return Fail(std::string("cannot write the report: ") + std::strerror(outputErrno_) +
                 "; stopped after saving the disks read so far");
   }
@@ -462,8 +461,7 @@ int BatchRun::Finish(bool skipped) {
 
 int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
   if (int started = Start(); started != BatchAllAdded) return started;
-  ProgressLine bar(arguments_.dryRun ? "looking at" : "adding", "images", images.size(), progress,
-                   fileno(err_));
+  ProgressLine bar(arguments_.dryRun ? "looking at" : "adding", "images", images.size(), progress, fileno(err_));
   progress_ = &bar;
   bool skipped = false;
   for (std::size_t i = 0; i < images.size() && endSignal_ == 0 && !outputFailed_; ++i) {
@@ -485,8 +483,7 @@ int BatchRun::Run(const std::vector<std::string>& images, bool progress) {
 
 }  // namespace
 
-int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
-                bool progress) {
+int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err, bool progress) {
   // The words after the command's own "--add".
   std::vector<std::string_view> words;
   for (std::size_t i = 1; i < arguments.size(); ++i) words.push_back(arguments[i]);

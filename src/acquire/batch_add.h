@@ -37,8 +37,7 @@ enum BatchAddStatus { BatchAllAdded = 0, BatchSomeSkipped = 1, BatchError = 2 };
 // Runs the command: one line per image on 'out', error messages and (when
 // 'progress' is true) a progress bar on 'err'. Uses drive A: and the shared
 // state; installs a silent platform for the probe's message boxes.
-int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err,
-                bool progress);
+int RunBatchAdd(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err, bool progress);
 // The same from the command line: the words after --add, standard output
 // and error, the progress line when standard error is a terminal.
 int RunAddCommand(std::span<const std::string_view> arguments);

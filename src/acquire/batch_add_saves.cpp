@@ -42,8 +42,7 @@ std::string WaitingDisks::NextDiskNo() const {
 }
 
 bool WaitingDisks::LinesFit(std::size_t lines) const {
-  return nextFile_ >= 1 &&
-         nextFile_ + waitingLines_ + static_cast<std::int64_t>(lines) - 1 <= HighestFileRecordNumber;
+  return nextFile_ >= 1 && nextFile_ + waitingLines_ + static_cast<std::int64_t>(lines) - 1 <= HighestFileRecordNumber;
 }
 
 void WaitingDisks::Add(WaitingDisk disk) {

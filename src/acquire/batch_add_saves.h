@@ -28,7 +28,7 @@ struct WaitingDisk {
   // The hashes its walk took (the disk's taken in the background, waited
   // for by the save), saved with it into the sidecar.
   std::shared_future<DiskDigests> sums;
-  PendingFileSums fileSums;  // one per line, or none
+  PendingFileSums fileSums;        // one per line, or none
   std::optional<DiskMatch> match;  // --identify: what a list says it is
 };
 

@@ -28,8 +28,7 @@ bool KnownDisks::Load(const std::string& base, std::string& error) {
   }
   const std::int32_t count = RoundedRecordCount(length.value, DiskRecordLength);
   if (count < 1) return true;
-  const CatalogRead<std::vector<std::string>> texts =
-      ReadRecordTexts(base, CatalogFile::Disks, 1, count);
+  const CatalogRead<std::vector<std::string>> texts = ReadRecordTexts(base, CatalogFile::Disks, 1, count);
   if (!texts.ok()) {
     error = texts.error;
     return false;
@@ -43,20 +42,16 @@ bool KnownDisks::Load(const std::string& base, std::string& error) {
 }
 
 bool KnownDisks::SameLines(const Known& known, std::span<const std::string> lines) const {
-  auto fitted = [](const std::string& line) {
-    return FitField(line, FileRecordOffset::FileEntry.width);
-  };
+  auto fitted = [](const std::string& line) { return FitField(line, FileRecordOffset::FileEntry.width); };
   if (known.linesInMemory) {
     return std::equal(known.lines.begin(), known.lines.end(), lines.begin(), lines.end(),
-                      [&](const std::string& a, const std::string& b) {
-                        return fitted(a) == fitted(b);
-                      });
+                      [&](const std::string& a, const std::string& b) { return fitted(a) == fitted(b); });
   }
   const auto [first, last] = ClaimedFileRange(known.record);
   if (last < first) return lines.empty();
   if (last - first + 1 != static_cast<std::int64_t>(lines.size())) return false;
-  const CatalogRead<std::vector<std::string>> texts = ReadRecordTexts(
-      base_, CatalogFile::Files, static_cast<std::int32_t>(first), static_cast<std::int32_t>(last));
+  const CatalogRead<std::vector<std::string>> texts =
+      ReadRecordTexts(base_, CatalogFile::Files, static_cast<std::int32_t>(first), static_cast<std::int32_t>(last));
   if (!texts.ok() || texts.value.size() != lines.size()) return false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (UnpackFileRecord(texts.value[i]).FileEntry != fitted(lines[i])) return false;
@@ -64,8 +59,7 @@ bool KnownDisks::SameLines(const Known& known, std::span<const std::string> line
   return true;
 }
 
-std::optional<std::string> KnownDisks::FindSame(const DiskRecord& values,
-                                                std::span<const std::string> lines) const {
+std::optional<std::string> KnownDisks::FindSame(const DiskRecord& values, std::span<const std::string> lines) const {
   for (const Known& known : disks_) {
     if (SameValues(known.record, values) && SameLines(known, lines)) {
       return known.record.DiskNo;

@@ -22,8 +22,7 @@ class KnownDisks {
   // The disk number of a disk already known with these values and lines.
   // File lines of a saved disk are read from the catalogue when the other
   // values match.
-  std::optional<std::string> FindSame(const DiskRecord& values,
-                                      std::span<const std::string> lines) const;
+  std::optional<std::string> FindSame(const DiskRecord& values, std::span<const std::string> lines) const;
 
   // A disk added in this run. Its lines are kept when they are not (yet)
   // in the catalogue, as in a dry run.

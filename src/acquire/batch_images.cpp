@@ -25,8 +25,7 @@ bool IsDiskFile(const fs::file_status& status) {
 void AddFolder(const fs::path& folder, std::vector<std::string>& paths) {
   std::vector<std::string> found;
   std::error_code error;
-  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied,
-                                      error);
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
     std::error_code statError;
     // A link to a file is that file; links to folders are not followed.
@@ -87,9 +86,9 @@ BatchImages CollectImages(const std::vector<std::string>& arguments) {
     } else if (IsDiskFile(status)) {
       images.paths.push_back(argument);
     } else {
-      images.error = argument + ": " +
-                     (status.type() == fs::file_type::not_found ? "no such file or folder"
-                                                                : "not a disk image or folder");
+      images.error =
+          argument + ": " +
+          (status.type() == fs::file_type::not_found ? "no such file or folder" : "not a disk image or folder");
       images.paths.clear();
       return images;
     }
@@ -107,8 +106,6 @@ std::string DiskNameFromPath(const std::string& path) {
 }
 
 // Upper case like the rest of the record, or no search could ever find it.
-std::string DescriptionFromPath(const std::string& path) {
-  return UpperAscii(FileNameOf(path)).substr(0, FieldWidth);
-}
+std::string DescriptionFromPath(const std::string& path) { return UpperAscii(FileNameOf(path)).substr(0, FieldWidth); }
 
 }  // namespace calvo

@@ -17,9 +17,8 @@ struct ClassRow {
 };
 // Tested in this order; the first bound the total exceeds wins.
 constexpr ClassRow ClassTable[] = {
-    {1440000, DiskClass::HighDensity35},   {1200000, DiskClass::HighDensity525},
-    {720000, DiskClass::DoubleDensity35},  {360000, DiskClass::DoubleDensity525},
-    {180000, DiskClass::SingleDensity525},
+    {1440000, DiskClass::HighDensity35},   {1200000, DiskClass::HighDensity525},  {720000, DiskClass::DoubleDensity35},
+    {360000, DiskClass::DoubleDensity525}, {180000, DiskClass::SingleDensity525},
 };
 
 }  // namespace
@@ -55,12 +54,18 @@ DiskClass ClassOfTotalBytes(std::int32_t totalBytes) {
 
 std::string DiskTypeText(DiskClass diskClass) {
   switch (diskClass) {
-    case DiskClass::HighDensity35: return "3 1/2 HD";
-    case DiskClass::HighDensity525: return "5 1/4 HD";
-    case DiskClass::DoubleDensity35: return "3 1/2 DD";
-    case DiskClass::DoubleDensity525: return "5 1/4 DD";
-    case DiskClass::SingleDensity525: return "5 1/4 SD";
-    case DiskClass::Invalid: break;
+    case DiskClass::HighDensity35:
+      return "3 1/2 HD";
+    case DiskClass::HighDensity525:
+      return "5 1/4 HD";
+    case DiskClass::DoubleDensity35:
+      return "3 1/2 DD";
+    case DiskClass::DoubleDensity525:
+      return "5 1/4 DD";
+    case DiskClass::SingleDensity525:
+      return "5 1/4 SD";
+    case DiskClass::Invalid:
+      break;
   }
   return "INVALID";
 }

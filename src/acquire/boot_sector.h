@@ -30,8 +30,7 @@ BootSectorFields ParseBootSector(std::span<const std::uint8_t> sector);
 std::int32_t TotalBytes(const BootSectorFields& fields);
 
 // The class of a disk by its total bytes: the first bound it exceeds.
-enum class DiskClass { HighDensity35, HighDensity525, DoubleDensity35, DoubleDensity525,
-                       SingleDensity525, Invalid };
+enum class DiskClass { HighDensity35, HighDensity525, DoubleDensity35, DoubleDensity525, SingleDensity525, Invalid };
 DiskClass ClassOfTotalBytes(std::int32_t totalBytes);
 
 // The type text a disk record stores: "3 1/2 HD" ... "5 1/4 SD", "INVALID".

@@ -32,9 +32,7 @@ const std::string& LineAt(std::int32_t i) {
   return i >= 1 && i <= TextArrayLimit ? TextArray[static_cast<std::size_t>(i)] : none;
 }
 
-void ShowNoFiles() {
-  MessageBox({10, 20, 70, 22}, "NO FILES WERE FOUND ON THE DISK!!!", 3, MessageSound::Silent);
-}
+void ShowNoFiles() { MessageBox({10, 20, 70, 22}, "NO FILES WERE FOUND ON THE DISK!!!", 3, MessageSound::Silent); }
 
 void ShowReadingError() {
   NoticeBox({20, 20, 60, 22}, "READING DIRECTORY!");
@@ -94,8 +92,7 @@ void DrawListing(const Browser& b) {
   SetColors(PcColor::Yellow, PcColor::Blue);
   CenterText(25, "TO EXIT PRESS <ESC> KEY!! OR TO SEE SUBDIRECTORY PRESS ENTER ON SUB");
   std::size_t width = static_cast<std::size_t>(std::max(0, b.box.frame.right - b.box.frame.left - 3));
-  for (std::int32_t i = 1; i <= b.page.count; ++i)
-    TextArray[static_cast<std::size_t>(i)].resize(width, ' ');
+  for (std::int32_t i = 1; i <= b.page.count; ++i) TextArray[static_cast<std::size_t>(i)].resize(width, ' ');
   DrawBox(b.box.frame, BoxMode::Raised, BoxShadow::On, BoxStyle::Single);
 }
 

@@ -150,9 +150,15 @@ void DiskEditor() {
   for (;;) {
     // A mouse-chosen button, or the key's choice; ESC comes back as 27.
     switch (WaitForChoice(DiskFormButtons(), "\x1b").key) {
-      case 'A': ProbeChosenDrive('A'); break;
-      case 'B': ProbeChosenDrive('B'); break;
-      case 'E': EnterInformation(numbers); break;
+      case 'A':
+        ProbeChosenDrive('A');
+        break;
+      case 'B':
+        ProbeChosenDrive('B');
+        break;
+      case 'E':
+        EnterInformation(numbers);
+        break;
       case 'F':
         if (SaveWithAllFiles(numbers)) return Leave();
         break;

@@ -13,16 +13,17 @@ namespace calvo {
 namespace {
 
 constexpr Button Buttons[] = {
-    PanelButton({.key = 'A', .box = {5, 13}, .mouse = {6, 12},
-                 .line11 = {7, "DRIVE"}, .line12 = {7, " <A>"}}),
-    PanelButton({.key = 'B', .box = {15, 23}, .mouse = {16, 22},
-                 .line11 = {17, "DRIVE"}, .line12 = {17, " <B>"}}),
-    PanelButton({.key = 'E', .box = {25, 39}, .mouse = {26, 38},
-                 .line11 = {27, "  <E>NTER"}, .line12 = {27, "INFORMATION"}}),
-    PanelButton({.key = 'F', .box = {41, 55}, .mouse = {42, 54},
-                 .line11 = {44, "SAVE WITH"}, .line12 = {43, "ALL <F>ILES"}}),
-    PanelButton({.key = 'S', .box = {57, 76}, .mouse = {58, 75},
-                 .line11 = {59, " <S>AVE WITHOUT"}, .line12 = {59, "      FILES"}}),
+    PanelButton({.key = 'A', .box = {5, 13}, .mouse = {6, 12}, .line11 = {7, "DRIVE"}, .line12 = {7, " <A>"}}),
+    PanelButton({.key = 'B', .box = {15, 23}, .mouse = {16, 22}, .line11 = {17, "DRIVE"}, .line12 = {17, " <B>"}}),
+    PanelButton(
+        {.key = 'E', .box = {25, 39}, .mouse = {26, 38}, .line11 = {27, "  <E>NTER"}, .line12 = {27, "INFORMATION"}}),
+    PanelButton(
+        {.key = 'F', .box = {41, 55}, .mouse = {42, 54}, .line11 = {44, "SAVE WITH"}, .line12 = {43, "ALL <F>ILES"}}),
+    PanelButton({.key = 'S',
+                 .box = {57, 76},
+                 .mouse = {58, 75},
+                 .line11 = {59, " <S>AVE WITHOUT"},
+                 .line12 = {59, "      FILES"}}),
 };
 
 std::string_view WithoutLeadingBlanks(std::string_view text) {
@@ -44,8 +45,8 @@ void DrawDiskFormButtons() {
 }
 
 void DrawDiskFormFields() {
-  DrawDiskRecordForm({CurrentDiskNo, CurrentDiskName, CurrentDescription, CurrentDiskType,
-                      CurrentFreeSpace, CurrentSetPart, WithoutLeadingBlanks(CurrentSetTotal)});
+  DrawDiskRecordForm({CurrentDiskNo, CurrentDiskName, CurrentDescription, CurrentDiskType, CurrentFreeSpace,
+                      CurrentSetPart, WithoutLeadingBlanks(CurrentSetTotal)});
   SetColors(PcColor::Black, PcColor::Grey);
   CenterText(16, "Disk Information");
   CenterText(17, "Type Information Or");

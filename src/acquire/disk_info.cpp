@@ -15,9 +15,7 @@ namespace {
 
 // A number as the screen's write operation puts it: a blank before a
 // number of zero or more, and a blank after it.
-std::string ScreenNumber(std::int64_t n) {
-  return (n >= 0 ? " " : "") + std::to_string(n) + " ";
-}
+std::string ScreenNumber(std::int64_t n) { return (n >= 0 ? " " : "") + std::to_string(n) + " "; }
 
 void WriteLineAt(int row, int column, const std::string& text, PcColor foreground) {
   Locate(row, column);

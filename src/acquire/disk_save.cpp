@@ -17,9 +17,7 @@ namespace {
 CatalogWrite Failure(std::string error) { return CatalogWrite{false, std::move(error)}; }
 
 // Never past the end of TextArray, whatever the count says.
-std::int32_t LinesToSave() {
-  return std::clamp<std::int32_t>(FileLineCount, 0, TextArrayLimit);
-}
+std::int32_t LinesToSave() { return std::clamp<std::int32_t>(FileLineCount, 0, TextArrayLimit); }
 
 }  // namespace
 
@@ -52,16 +50,15 @@ CatalogWrite SaveCurrentDisk(bool withFiles, bool numberIsNew) {
   if (CatalogWrite writable = CatalogFileWritable(DatabaseName, CatalogFile::Disks); !writable) return writable;
   if (lines > 0) {
     if (!FileLinesFit()) return Failure("too many file records");
-    if (CatalogWrite writable = CatalogFileWritable(DatabaseName, CatalogFile::Files); !writable)
-      return writable;
+    if (CatalogWrite writable = CatalogFileWritable(DatabaseName, CatalogFile::Files); !writable) return writable;
   }
   NewDisk disk{static_cast<std::int32_t>(diskNumber), FormDiskRecord(),
                std::span<const std::string>(TextArray.data() + 1, static_cast<std::size_t>(lines)), numberIsNew,
                numberIsNew};
   // The hashes the probe's walk took go with the disk, silently, while the
   // lines of the probe are the walk's.
-  const SumsForLines sums = WalkSumsFor(
-      std::span<const std::string>(TextArray.data() + 1, static_cast<std::size_t>(LinesToSave())));
+  const SumsForLines sums =
+      WalkSumsFor(std::span<const std::string>(TextArray.data() + 1, static_cast<std::size_t>(LinesToSave())));
   const std::optional<DiskSums> diskSums = TakenDiskSums(sums.disk);
   disk.sums = diskSums ? &*diskSums : nullptr;
   const std::vector<FileSums> files = sums.files.Take();

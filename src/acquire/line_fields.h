@@ -21,8 +21,6 @@ inline bool IsDirectoryLine(std::string_view line) {
 }
 
 // The "." and ".." entries of a sub-directory.
-inline bool IsDotLine(std::string_view line) {
-  return line.starts_with(". ") || line.starts_with("..");
-}
+inline bool IsDotLine(std::string_view line) { return line.starts_with(". ") || line.starts_with(".."); }
 
 }  // namespace calvo

@@ -32,8 +32,7 @@ struct TreeWalk {
 
 // "A:GAMES\*.*" and the directory DOOM give "A:GAMES\DOOM\*.*".
 std::string SubDirPattern(const std::string& pattern, const std::string& line) {
-  return pattern.substr(0, pattern.size() - std::min<std::size_t>(3, pattern.size())) +
-         LineName(line) + "\\*.*";
+  return pattern.substr(0, pattern.size() - std::min<std::size_t>(3, pattern.size())) + LineName(line) + "\\*.*";
 }
 
 void QueueSubDir(TreeWalk& walk, const std::string& pattern, const std::string& line) {
@@ -78,10 +77,8 @@ void TreatDirectory(TreeWalk& walk, const std::string& pattern, std::string line
 
 // Tells the user that the listing is not the whole disk.
 void ReportDropped(const TreeWalk& walk) {
-  if (walk.linesDropped)
-    MessageBox({10, 20, 70, 22}, "TOO MANY FILES ON DISK, ONLY 10000 LISTED!!!", 3);
-  if (walk.directoriesDropped)
-    MessageBox({10, 20, 70, 22}, "TOO MANY SUB DIRECTORIES, NOT ALL LISTED!!!", 3);
+  if (walk.linesDropped) MessageBox({10, 20, 70, 22}, "TOO MANY FILES ON DISK, ONLY 10000 LISTED!!!", 3);
+  if (walk.directoriesDropped) MessageBox({10, 20, 70, 22}, "TOO MANY SUB DIRECTORIES, NOT ALL LISTED!!!", 3);
 }
 
 bool LinesDroppedLastWalk = false;

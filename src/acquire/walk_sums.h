@@ -27,8 +27,8 @@ constexpr std::uint64_t MostHashedFileBytes = std::uint64_t{64} << 20;
 // The files' hashes of one walk, taken in the background once the walk
 // has read them all.
 struct PendingFileSums {
-  std::vector<FileSums> files;       // one per line, each with its folder
-  std::vector<std::size_t> hashed;   // the lines whose data is being hashed
+  std::vector<FileSums> files;                           // one per line, each with its folder
+  std::vector<std::size_t> hashed;                       // the lines whose data is being hashed
   std::shared_future<std::vector<DataDigests>> digests;  // of those, in order
   // The files with their hashes (waits for them); crc32 empty where none.
   std::vector<FileSums> Take() const;
@@ -36,7 +36,7 @@ struct PendingFileSums {
 
 struct WalkSums {
   std::shared_future<DiskDigests> disk;  // being taken in the background
-  std::vector<std::string> lines;  // the walk's lines, as TextArray holds them
+  std::vector<std::string> lines;        // the walk's lines, as TextArray holds them
   PendingFileSums files;
   std::vector<std::vector<std::uint8_t>> data;  // read, waiting for the walk's end
 };

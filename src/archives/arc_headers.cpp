@@ -29,8 +29,8 @@ std::optional<std::string> NameOf(std::span<const std::uint8_t> header) {
 }  // namespace
 
 bool IsArcHead(std::span<const std::uint8_t> head) {
-  return ReadLe8(head, ArcHeaderOffset::Marker) == ArcMarker &&
-         IsKnownMethod(ReadLe8(head, ArcHeaderOffset::Method)) && NameOf(head).has_value();
+  return ReadLe8(head, ArcHeaderOffset::Marker) == ArcMarker && IsKnownMethod(ReadLe8(head, ArcHeaderOffset::Method)) &&
+         NameOf(head).has_value();
 }
 
 bool ReadArcEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntry>& entries) {

@@ -16,14 +16,14 @@
 namespace calvo {
 
 namespace ArcHeaderOffset {
-inline constexpr std::size_t Marker = 0;      // 0x1A
-inline constexpr std::size_t Method = 1;      // 0 ends the archive (or a directory)
-inline constexpr std::size_t Name = 2;        // 13 bytes, ended by a zero byte
-inline constexpr std::size_t PackedSize = 15; // 32 bits
-inline constexpr std::size_t Date = 19;       // 16 bits, DOS
-inline constexpr std::size_t Time = 21;       // 16 bits, DOS
-inline constexpr std::size_t Crc = 23;        // 16 bits
-inline constexpr std::size_t Size = 25;       // 32 bits (not in method 1)
+inline constexpr std::size_t Marker = 0;       // 0x1A
+inline constexpr std::size_t Method = 1;       // 0 ends the archive (or a directory)
+inline constexpr std::size_t Name = 2;         // 13 bytes, ended by a zero byte
+inline constexpr std::size_t PackedSize = 15;  // 32 bits
+inline constexpr std::size_t Date = 19;        // 16 bits, DOS
+inline constexpr std::size_t Time = 21;        // 16 bits, DOS
+inline constexpr std::size_t Crc = 23;         // 16 bits
+inline constexpr std::size_t Size = 25;        // 32 bits (not in method 1)
 }  // namespace ArcHeaderOffset
 inline constexpr std::uint8_t ArcMarker = 0x1A;
 inline constexpr std::size_t ArcNameBytes = 13;
@@ -33,8 +33,8 @@ inline constexpr std::size_t ArcEndBytes = 2;         // marker and method 0
 namespace ArcMethod {
 inline constexpr std::uint8_t End = 0;
 inline constexpr std::uint8_t OldStored = 1;
-inline constexpr std::uint8_t LastFile = 11;       // PAK's distilled
-inline constexpr std::uint8_t FirstInfo = 20;      // comments, archive information
+inline constexpr std::uint8_t LastFile = 11;   // PAK's distilled
+inline constexpr std::uint8_t FirstInfo = 20;  // comments, archive information
 inline constexpr std::uint8_t LastInfo = 29;
 inline constexpr std::uint8_t Directory = 30;
 }  // namespace ArcMethod

@@ -107,8 +107,7 @@ std::string& NotedLibraryProblem() {
   return problem;
 }
 
-bool ReadEntriesInChild(std::span<const std::uint8_t> bytes, ArchiveFormat format,
-                        std::vector<ArchiveEntry>& entries) {
+bool ReadEntriesInChild(std::span<const std::uint8_t> bytes, ArchiveFormat format, std::vector<ArchiveEntry>& entries) {
   entries.clear();
   std::string problem;
   // The library is opened in the child, never in the program.
@@ -119,8 +118,8 @@ bool ReadEntriesInChild(std::span<const std::uint8_t> bytes, ArchiveFormat forma
         const std::vector<std::uint8_t> encoded = EncodeEntries(read);
         return WriteAnswerLength(outFd, encoded.size()) && WriteAllToFd(outFd, encoded);
       },
-      DecodeLimits{MaxAnswerBytes, ArchiveTimeLimitMs},
-      ChildNeeds{nullptr, LibarchiveFile(), LoadLibarchiveLibrary}, &problem);
+      DecodeLimits{MaxAnswerBytes, ArchiveTimeLimitMs}, ChildNeeds{nullptr, LibarchiveFile(), LoadLibarchiveLibrary},
+      &problem);
   if (!problem.empty()) NotedLibraryProblem() = problem;
   if (!answer || !DecodeEntries(*answer, entries)) {
     entries.clear();
@@ -133,8 +132,7 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // The formats whose headers libarchive reads, in a child.
 bool ReadByLibarchive(ArchiveFormat format) {
-  return format == ArchiveFormat::Cab || format == ArchiveFormat::Rar ||
-         format == ArchiveFormat::SevenZip;
+  return format == ArchiveFormat::Cab || format == ArchiveFormat::Rar || format == ArchiveFormat::SevenZip;
 }
 
 // "GAME.GZ" gives "GAME", "GAME.TGZ" "GAME.TAR"; a name without an
@@ -149,9 +147,7 @@ std::string GunzippedName(std::string_view fileName) {
 }
 
 // The host-style (UTF-8) name the short-name rules take.
-std::string AsUtf8(std::string_view stored) {
-  return IsUtf8(stored) ? std::string(stored) : Cp437ToUtf8(stored);
-}
+std::string AsUtf8(std::string_view stored) { return IsUtf8(stored) ? std::string(stored) : Cp437ToUtf8(stored); }
 
 }  // namespace
 
@@ -190,34 +186,57 @@ AppendedArchive FindAppendedArchive(std::span<const std::uint8_t> program) {
   const std::size_t last = std::min(program.size(), MaxSelfExtractorBytes);
   for (std::size_t at = 2; at < last; ++at) {
     if (IsLzhHead(program.subspan(at)) && LzhHeaderAt(program, at)) return {ArchiveFormat::Lzh, at};
-    if (program[at] == 0x60 && ReadLe8(program, at + 1) == 0xEA &&
-        ReadArjEntries(program.subspan(at), entries)) {
+    if (program[at] == 0x60 && ReadLe8(program, at + 1) == 0xEA && ReadArjEntries(program.subspan(at), entries)) {
       return {ArchiveFormat::Arj, at};
     }
   }
   return {};
 }
 
-bool ReadArchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat format,
-                        std::vector<ArchiveEntry>& entries) {
+bool ReadArchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat format, std::vector<ArchiveEntry>& entries) {
   entries.clear();
   bool read = false;
   switch (format) {
-    case ArchiveFormat::Zip: read = ReadZipEntries(bytes, entries); break;
-    case ArchiveFormat::Lzh: read = ReadLzhEntries(bytes, entries); break;
-    case ArchiveFormat::Arj: read = ReadArjEntries(bytes, entries); break;
-    case ArchiveFormat::Arc: read = ReadArcEntries(bytes, entries); break;
-    case ArchiveFormat::Zoo: read = ReadZooEntries(bytes, entries); break;
-    case ArchiveFormat::Lbr: read = ReadLbrEntries(bytes, entries); break;
-    case ArchiveFormat::Ha: read = ReadHaEntries(bytes, entries); break;
-    case ArchiveFormat::Sqz: read = ReadSqzEntries(bytes, entries); break;
-    case ArchiveFormat::Hyp: read = ReadHypEntries(bytes, entries); break;
-    case ArchiveFormat::Tar: read = ReadTarEntries(bytes, entries); break;
-    case ArchiveFormat::Gzip: read = ReadGzipEntries(bytes, entries); break;
+    case ArchiveFormat::Zip:
+      read = ReadZipEntries(bytes, entries);
+      break;
+    case ArchiveFormat::Lzh:
+      read = ReadLzhEntries(bytes, entries);
+      break;
+    case ArchiveFormat::Arj:
+      read = ReadArjEntries(bytes, entries);
+      break;
+    case ArchiveFormat::Arc:
+      read = ReadArcEntries(bytes, entries);
+      break;
+    case ArchiveFormat::Zoo:
+      read = ReadZooEntries(bytes, entries);
+      break;
+    case ArchiveFormat::Lbr:
+      read = ReadLbrEntries(bytes, entries);
+      break;
+    case ArchiveFormat::Ha:
+      read = ReadHaEntries(bytes, entries);
+      break;
+    case ArchiveFormat::Sqz:
+      read = ReadSqzEntries(bytes, entries);
+      break;
+    case ArchiveFormat::Hyp:
+      read = ReadHypEntries(bytes, entries);
+      break;
+    case ArchiveFormat::Tar:
+      read = ReadTarEntries(bytes, entries);
+      break;
+    case ArchiveFormat::Gzip:
+      read = ReadGzipEntries(bytes, entries);
+      break;
     case ArchiveFormat::Cab:
     case ArchiveFormat::Rar:
-    case ArchiveFormat::SevenZip: read = ReadLibarchiveEntries(bytes, format, entries); break;
-    case ArchiveFormat::None: break;
+    case ArchiveFormat::SevenZip:
+      read = ReadLibarchiveEntries(bytes, format, entries);
+      break;
+    case ArchiveFormat::None:
+      break;
   }
   if (!read) entries.clear();
   return read;
@@ -262,8 +281,8 @@ std::vector<ArchiveMember> MemberEntries(const std::vector<ArchiveEntry>& entrie
   return files;
 }
 
-std::vector<ArchiveMember> ListArchiveMembers(std::span<const std::uint8_t> bytes,
-                                              ArchiveReading reading, std::string_view fileName) {
+std::vector<ArchiveMember> ListArchiveMembers(std::span<const std::uint8_t> bytes, ArchiveReading reading,
+                                              std::string_view fileName) {
   if (bytes.size() > MaxArchiveBytes) return {};
   ArchiveFormat format = ArchiveFormatOf(bytes);
   if (format == ArchiveFormat::None) {
@@ -274,8 +293,7 @@ std::vector<ArchiveMember> ListArchiveMembers(std::span<const std::uint8_t> byte
   if (format == ArchiveFormat::None) return {};
   std::vector<ArchiveEntry> entries;
   const bool inChild = reading == ArchiveReading::InChild && ReadByLibarchive(format);
-  const bool read = inChild ? ReadEntriesInChild(bytes, format, entries)
-                            : ReadArchiveEntries(bytes, format, entries);
+  const bool read = inChild ? ReadEntriesInChild(bytes, format, entries) : ReadArchiveEntries(bytes, format, entries);
   if (!read) return {};
   // A gzip that does not store the name of its one file: the archive's
   // own name without its extension, as gunzip names it.
@@ -286,8 +304,7 @@ std::vector<ArchiveMember> ListArchiveMembers(std::span<const std::uint8_t> byte
   return MemberEntries(entries);
 }
 
-std::vector<ArchiveMember> ListDriveArchiveMembers(char drive, std::string_view dirPath,
-                                                   std::string_view name) {
+std::vector<ArchiveMember> ListDriveArchiveMembers(char drive, std::string_view dirPath, std::string_view name) {
   std::vector<std::uint8_t> data;
   if (ReadDriveFile(drive, dirPath, name, ArchiveSignatureBytes, data) != DriveStatus::Ok ||
       (ArchiveFormatOf(data) == ArchiveFormat::None && !IsDosProgram(data))) {

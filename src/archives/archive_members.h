@@ -64,9 +64,9 @@ inline constexpr std::uint64_t MaxMemberSize = 9999999999u;
 
 // One entry of an archive as its header gives it.
 struct ArchiveEntry {
-  std::string path;  // as stored, '/' or '\' between the parts
-  std::uint64_t size = 0;  // unpacked
-  FatStamp stamp;          // the time it was modified, as DOS shows it
+  std::string path;                // as stored, '/' or '\' between the parts
+  std::uint64_t size = 0;          // unpacked
+  FatStamp stamp;                  // the time it was modified, as DOS shows it
   std::uint8_t attributes = 0x20;  // DOS letters A, S, H, P only
   bool directory = false;
 };
@@ -75,8 +75,7 @@ struct ArchiveEntry {
 // stored; false (and no entries) when the archive is damaged, truncated,
 // encrypted or holds more than MaxArchiveEntries entries. In this process:
 // the fuzz target and the child use it.
-bool ReadArchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat format,
-                        std::vector<ArchiveEntry>& entries);
+bool ReadArchiveEntries(std::span<const std::uint8_t> bytes, ArchiveFormat format, std::vector<ArchiveEntry>& entries);
 
 // A file of an archive as a DOS directory entry: the name as DOS would
 // have stored it on extraction (CP437 bytes), and the size, which may be
@@ -109,15 +108,13 @@ enum class ArchiveReading {
 // archive or lists no member. 'fileName' is the archive's own name, which
 // names the one file of a gzip that does not store its name (GAME.GZ
 // holds GAME, GAME.TGZ GAME.TAR).
-std::vector<ArchiveMember> ListArchiveMembers(std::span<const std::uint8_t> bytes,
-                                              ArchiveReading reading,
+std::vector<ArchiveMember> ListArchiveMembers(std::span<const std::uint8_t> bytes, ArchiveReading reading,
                                               std::string_view fileName = {});
 
 // The members of the file 'name' in directory dirPath of the disk in the
 // drive, when its content is an archive of at most MaxArchiveBytes; empty
 // otherwise (not an archive, too large, unreadable, or no members).
-std::vector<ArchiveMember> ListDriveArchiveMembers(char drive, std::string_view dirPath,
-                                                   std::string_view name);
+std::vector<ArchiveMember> ListDriveArchiveMembers(char drive, std::string_view dirPath, std::string_view name);
 
 // Whether libarchive is missing (it lists CAB, RAR and 7z), once an
 // archive of those has been met; and why, with its package, for the user.

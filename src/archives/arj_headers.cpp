@@ -39,8 +39,7 @@ std::optional<ArjBlock> ReadBlock(std::span<const std::uint8_t> bytes, std::size
     if (!FieldFits(block.size(), next, extended + 4)) return std::nullopt;
     next += extended + 4;
   }
-  if (basic.size() < ArjFixedHeaderBytes ||
-      ReadLe8(basic, ArjHeaderOffset::FirstHeaderSize) < ArjFixedHeaderBytes) {
+  if (basic.size() < ArjFixedHeaderBytes || ReadLe8(basic, ArjHeaderOffset::FirstHeaderSize) < ArjFixedHeaderBytes) {
     return std::nullopt;
   }
   return ArjBlock{basic, at + next};
@@ -79,8 +78,7 @@ ArchiveEntry EntryOf(std::span<const std::uint8_t> basic, std::string name) {
 }
 
 bool IsListedType(std::uint8_t type) {
-  return type == ArjFileType::Binary || type == ArjFileType::Text ||
-         type == ArjFileType::Directory;
+  return type == ArjFileType::Binary || type == ArjFileType::Text || type == ArjFileType::Directory;
 }
 
 }  // namespace
@@ -88,8 +86,7 @@ bool IsListedType(std::uint8_t type) {
 bool ReadArjEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntry>& entries) {
   entries.clear();
   const std::optional<ArjBlock> main = ReadBlock(bytes, 0);
-  if (!main || main->basic.empty() ||
-      ReadLe8(main->basic, ArjHeaderOffset::FileType) != ArjFileType::MainHeader ||
+  if (!main || main->basic.empty() || ReadLe8(main->basic, ArjHeaderOffset::FileType) != ArjFileType::MainHeader ||
       (ReadLe8(main->basic, ArjHeaderOffset::Flags) & ArjGarbledFlag) != 0) {
     return false;
   }

@@ -68,8 +68,9 @@ bool ReadLbrEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntr
     entry.size = length - pad;
     const bool changed = ReadLe16(entryBytes, LbrEntryOffset::Changed) != 0;
     entry.stamp.date = DosDateOfDay(ReadLe16(entryBytes, changed ? LbrEntryOffset::Changed : LbrEntryOffset::Created));
-    entry.stamp.time = entry.stamp.date == 0 ? 0
-                       : ReadLe16(entryBytes, changed ? LbrEntryOffset::ChangedTime : LbrEntryOffset::CreatedTime);
+    entry.stamp.time = entry.stamp.date == 0
+                           ? 0
+                           : ReadLe16(entryBytes, changed ? LbrEntryOffset::ChangedTime : LbrEntryOffset::CreatedTime);
     entries.push_back(std::move(entry));
   }
   return true;

@@ -16,16 +16,16 @@
 namespace calvo {
 
 namespace LbrEntryOffset {
-inline constexpr std::size_t Status = 0;   // 0 in use, 0xFE deleted, 0xFF unused
-inline constexpr std::size_t Name = 1;     // 8 bytes, blank-padded
-inline constexpr std::size_t Extension = 9;  // 3 bytes
-inline constexpr std::size_t Index = 12;   // 16 bits: the first sector
-inline constexpr std::size_t Length = 14;  // 16 bits: sectors
-inline constexpr std::size_t Created = 18; // 16 bits: days
-inline constexpr std::size_t Changed = 20; // 16 bits: days
+inline constexpr std::size_t Status = 0;        // 0 in use, 0xFE deleted, 0xFF unused
+inline constexpr std::size_t Name = 1;          // 8 bytes, blank-padded
+inline constexpr std::size_t Extension = 9;     // 3 bytes
+inline constexpr std::size_t Index = 12;        // 16 bits: the first sector
+inline constexpr std::size_t Length = 14;       // 16 bits: sectors
+inline constexpr std::size_t Created = 18;      // 16 bits: days
+inline constexpr std::size_t Changed = 20;      // 16 bits: days
 inline constexpr std::size_t CreatedTime = 22;  // 16 bits, DOS
 inline constexpr std::size_t ChangedTime = 24;  // 16 bits, DOS
-inline constexpr std::size_t Pad = 26;     // 8 bits: unused bytes of the last sector
+inline constexpr std::size_t Pad = 26;          // 8 bits: unused bytes of the last sector
 }  // namespace LbrEntryOffset
 inline constexpr std::size_t LbrEntryBytes = 32;
 inline constexpr std::size_t LbrSectorBytes = 128;

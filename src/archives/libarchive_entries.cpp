@@ -16,14 +16,13 @@ namespace calvo {
 namespace {
 
 // libarchive, opened the first time an archive is met.
-#define CALVODIR_LIBARCHIVE_FUNCTIONS(X)                                                    \
-  X(archive_read_new) X(archive_read_free) X(archive_read_open_memory)                      \
-  X(archive_read_next_header) X(archive_read_support_format_cab)                            \
-  X(archive_read_support_format_rar) X(archive_read_support_format_rar5)                    \
-  X(archive_read_support_format_7zip) X(archive_entry_pathname_utf8) X(archive_entry_pathname) \
-  X(archive_entry_filetype) X(archive_entry_size_is_set) X(archive_entry_size)              \
-  X(archive_entry_mtime_is_set) X(archive_entry_mtime) X(archive_entry_perm)                \
-  X(archive_entry_is_encrypted)
+#define CALVODIR_LIBARCHIVE_FUNCTIONS(X)                                                                              \
+  X(archive_read_new)                                                                                                 \
+  X(archive_read_free) X(archive_read_open_memory) X(archive_read_next_header) X(archive_read_support_format_cab)     \
+      X(archive_read_support_format_rar) X(archive_read_support_format_rar5) X(archive_read_support_format_7zip)      \
+          X(archive_entry_pathname_utf8) X(archive_entry_pathname) X(archive_entry_filetype)                          \
+              X(archive_entry_size_is_set) X(archive_entry_size) X(archive_entry_mtime_is_set) X(archive_entry_mtime) \
+                  X(archive_entry_perm) X(archive_entry_is_encrypted)
 
 struct Libarchive {
   CALVODIR_LIBARCHIVE_FUNCTIONS(CALVODIR_LIBRARY_MEMBER)
@@ -127,8 +126,7 @@ ArchiveEntry EntryOf(archive_entry* entry, const char* path, ArchiveFormat forma
   ArchiveEntry result;
   result.path = path;
   result.directory = La().archive_entry_filetype(entry) == AE_IFDIR;
-  const la_int64_t size =
-      La().archive_entry_size_is_set(entry) ? La().archive_entry_size(entry) : 0;
+  const la_int64_t size = La().archive_entry_size_is_set(entry) ? La().archive_entry_size(entry) : 0;
   result.size = size > 0 ? static_cast<std::uint64_t>(size) : 0;
   if (La().archive_entry_mtime_is_set(entry)) {
     const std::time_t modified = La().archive_entry_mtime(entry);

@@ -1,6 +1,6 @@
-// The entry headers of the archives libarchive reads (CAB, RAR, 7z), taken from an archive in memory: only the reader of the one
-// format asked for is enabled, and no entry's data is ever unpacked to be
-// kept (libarchive may unpack some to skip over it in a solid archive).
+// The entry headers of the archives libarchive reads (CAB, RAR, 7z), taken from an archive in memory: only the reader
+// of the one format asked for is enabled, and no entry's data is ever unpacked to be kept (libarchive may unpack some
+// to skip over it in a solid archive).
 #pragma once
 
 #include <span>

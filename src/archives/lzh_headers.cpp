@@ -49,23 +49,30 @@ struct Extended {
   std::optional<std::uint64_t> size, packed;
   std::size_t bytes = 0;
 };
-std::optional<Extended> ReadExtended(std::span<const std::uint8_t> bytes, std::size_t at,
-                                     std::size_t size, std::size_t end) {
+std::optional<Extended> ReadExtended(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size,
+                                     std::size_t end) {
   Extended extended;
   while (size != 0) {
     if (size < 3 || !FieldFits(end, at, size)) return std::nullopt;
     const auto data = bytes.subspan(at + 1, size - 3);
     switch (ReadLe8(bytes, at)) {
-      case LzhExtendedType::FileName: extended.name = PathPart(data); break;
-      case LzhExtendedType::DirectoryName: extended.directory = PathPart(data); break;
-      case LzhExtendedType::DosAttributes: extended.attributes = ReadLe8(data, 0); break;
+      case LzhExtendedType::FileName:
+        extended.name = PathPart(data);
+        break;
+      case LzhExtendedType::DirectoryName:
+        extended.directory = PathPart(data);
+        break;
+      case LzhExtendedType::DosAttributes:
+        extended.attributes = ReadLe8(data, 0);
+        break;
       case LzhExtendedType::Sizes64:
         if (data.size() >= 16) {
           extended.packed = ReadLe64(data, 0);
           extended.size = ReadLe64(data, 8);
         }
         break;
-      default: break;
+      default:
+        break;
     }
     extended.bytes += size;
     const std::size_t next = ReadLe16(bytes, at + size - 2);
@@ -142,15 +149,13 @@ std::optional<LzhHeader> ReadHeader(std::span<const std::uint8_t> bytes, std::si
 
 }  // namespace
 
-bool LzhHeaderAt(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return ReadHeader(bytes, at).has_value();
-}
+bool LzhHeaderAt(std::span<const std::uint8_t> bytes, std::size_t at) { return ReadHeader(bytes, at).has_value(); }
 
 bool ReadLzhEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntry>& entries) {
   entries.clear();
   for (std::size_t at = 0;;) {
     if (at >= bytes.size()) return false;  // no end byte
-    if (bytes[at] == 0) return true;  // the end of the archive
+    if (bytes[at] == 0) return true;       // the end of the archive
     std::optional<LzhHeader> header = ReadHeader(bytes, at);
     if (!header) return false;
     if (entries.size() == MaxArchiveEntries) return false;

@@ -84,8 +84,9 @@ bool ReadHypEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntr
     const std::uint32_t packed = ReadLe32(header, HypHeaderOffset::PackedSize);
     if (!FieldFits(bytes.size(), dataStart, packed)) return false;
     if (entries.size() == MaxArchiveEntries) return false;
-    entries.push_back(DosEntry(header.subspan(HypHeaderOffset::Name, nameBytes), ReadLe32(header, HypHeaderOffset::Size),
-                               ReadLe32(header, HypHeaderOffset::Stamp), ReadLe8(header, HypHeaderOffset::Attributes)));
+    entries.push_back(DosEntry(header.subspan(HypHeaderOffset::Name, nameBytes),
+                               ReadLe32(header, HypHeaderOffset::Size), ReadLe32(header, HypHeaderOffset::Stamp),
+                               ReadLe8(header, HypHeaderOffset::Attributes)));
     at = dataStart + packed;
   }
   return !entries.empty();

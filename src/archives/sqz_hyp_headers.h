@@ -25,14 +25,14 @@ namespace calvo {
 
 inline constexpr std::size_t SqzArchiveHeaderBytes = 8;  // "HLSQZ", version, host, flags
 namespace SqzFileOffset {
-inline constexpr std::size_t Size = 0;        // 8 bits: the bytes after the checksum
-inline constexpr std::size_t Checksum = 1;    // 8 bits: their sum
+inline constexpr std::size_t Size = 0;      // 8 bits: the bytes after the checksum
+inline constexpr std::size_t Checksum = 1;  // 8 bits: their sum
 inline constexpr std::size_t Method = 2;
 inline constexpr std::size_t PackedSize = 3;  // 32 bits
 inline constexpr std::size_t Size32 = 7;      // 32 bits: unpacked
 inline constexpr std::size_t Stamp = 11;      // 32 bits: DOS time, then date
 inline constexpr std::size_t Attributes = 15;
-inline constexpr std::size_t Crc = 16;        // 32 bits
+inline constexpr std::size_t Crc = 16;  // 32 bits
 inline constexpr std::size_t Name = 20;
 }  // namespace SqzFileOffset
 // A file header's fixed bytes after the size and the checksum.
@@ -41,8 +41,8 @@ inline constexpr std::size_t SqzFixedBytes = 18;
 inline constexpr std::size_t SqzOtherBlockBytes = 3;
 
 namespace HypHeaderOffset {
-inline constexpr std::size_t Marker = 0;      // 0x1A
-inline constexpr std::size_t Kind = 1;        // "HP%" or "ST%"
+inline constexpr std::size_t Marker = 0;  // 0x1A
+inline constexpr std::size_t Kind = 1;    // "HP%" or "ST%"
 inline constexpr std::size_t Version = 4;
 inline constexpr std::size_t PackedSize = 5;  // 32 bits
 inline constexpr std::size_t Size = 9;        // 32 bits

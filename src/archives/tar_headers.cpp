@@ -88,8 +88,8 @@ bool ReadTarEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntr
     const std::uint64_t dataBlocks = (*size + TarBlockBytes - 1) / TarBlockBytes;
     const char type = static_cast<char>(block[TarHeaderOffset::Type]);
     // Only these hold their data in the archive.
-    const bool hasData = type == '0' || type == '\0' || type == '7' || type == 'L' || type == 'x' ||
-                         type == 'g' || type == 'K';
+    const bool hasData =
+        type == '0' || type == '\0' || type == '7' || type == 'L' || type == 'x' || type == 'g' || type == 'K';
     const std::uint64_t dataBytes = hasData ? dataBlocks * TarBlockBytes : 0;
     const std::size_t dataStart = at + TarBlockBytes;
     if (dataBytes > bytes.size() - dataStart) return false;

@@ -23,8 +23,8 @@ inline constexpr std::size_t Size = 124;      // 12 bytes, octal or base 256
 inline constexpr std::size_t Modified = 136;  // 12 bytes, octal: seconds since 1970
 inline constexpr std::size_t Checksum = 148;  // 8 bytes, octal
 inline constexpr std::size_t Type = 156;
-inline constexpr std::size_t Magic = 257;     // "ustar"
-inline constexpr std::size_t Prefix = 345;    // 155 bytes (ustar)
+inline constexpr std::size_t Magic = 257;   // "ustar"
+inline constexpr std::size_t Prefix = 345;  // 155 bytes (ustar)
 }  // namespace TarHeaderOffset
 inline constexpr std::size_t TarBlockBytes = 512;
 inline constexpr std::size_t TarNameBytes = 100;

@@ -48,8 +48,7 @@ std::optional<ZipDirectory> FindDirectory(std::span<const std::uint8_t> bytes) {
   directory.bytes = ReadLe32(record, ZipEndOffset::DirectoryBytes);
   std::uint64_t stored = ReadLe32(record, ZipEndOffset::DirectoryStart);
   std::size_t directoryEnd = *end;  // where the central directory must end
-  if (*end >= Zip64LocatorBytes &&
-      ReadLe32(bytes, *end - Zip64LocatorBytes) == Zip64LocatorSignature) {
+  if (*end >= Zip64LocatorBytes && ReadLe32(bytes, *end - Zip64LocatorBytes) == Zip64LocatorSignature) {
     // ZIP64: the real counts are in the ZIP64 end record, which lies just
     // before the locator.
     const std::size_t locator = *end - Zip64LocatorBytes;
@@ -97,8 +96,8 @@ bool ReadZipEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntr
   entries.clear();
   const std::optional<ZipDirectory> directory = FindDirectory(bytes);
   if (!directory || directory->entries > MaxArchiveEntries) return false;
-  const auto central = bytes.subspan(static_cast<std::size_t>(directory->start),
-                                     static_cast<std::size_t>(directory->bytes));
+  const auto central =
+      bytes.subspan(static_cast<std::size_t>(directory->start), static_cast<std::size_t>(directory->bytes));
   std::size_t at = 0;
   for (std::uint64_t n = 0; n < directory->entries; ++n) {
     if (!FieldFits(central.size(), at, ZipCentralBytes)) return false;

@@ -47,27 +47,27 @@ inline constexpr std::size_t Zip64EndBytes = 56;
 inline constexpr std::uint32_t Zip64EndSignature = 0x06064B50;
 
 namespace ZipCentralOffset {
-inline constexpr std::size_t Signature = 0;       // 32 bits: PK\1\2
-inline constexpr std::size_t MadeBy = 4;          // 16 bits: the host in the high byte
-inline constexpr std::size_t Flags = 8;           // 16 bits
-inline constexpr std::size_t Time = 12;           // 16 bits, DOS
-inline constexpr std::size_t Date = 14;           // 16 bits, DOS
-inline constexpr std::size_t PackedSize = 20;     // 32 bits
-inline constexpr std::size_t Size = 24;           // 32 bits
-inline constexpr std::size_t NameBytes = 28;      // 16 bits
-inline constexpr std::size_t ExtraBytes = 30;     // 16 bits
-inline constexpr std::size_t CommentBytes = 32;   // 16 bits
-inline constexpr std::size_t Disk = 34;           // 16 bits
+inline constexpr std::size_t Signature = 0;            // 32 bits: PK\1\2
+inline constexpr std::size_t MadeBy = 4;               // 16 bits: the host in the high byte
+inline constexpr std::size_t Flags = 8;                // 16 bits
+inline constexpr std::size_t Time = 12;                // 16 bits, DOS
+inline constexpr std::size_t Date = 14;                // 16 bits, DOS
+inline constexpr std::size_t PackedSize = 20;          // 32 bits
+inline constexpr std::size_t Size = 24;                // 32 bits
+inline constexpr std::size_t NameBytes = 28;           // 16 bits
+inline constexpr std::size_t ExtraBytes = 30;          // 16 bits
+inline constexpr std::size_t CommentBytes = 32;        // 16 bits
+inline constexpr std::size_t Disk = 34;                // 16 bits
 inline constexpr std::size_t ExternalAttributes = 38;  // 32 bits
-inline constexpr std::size_t LocalStart = 42;     // 32 bits
+inline constexpr std::size_t LocalStart = 42;          // 32 bits
 }  // namespace ZipCentralOffset
 inline constexpr std::size_t ZipCentralBytes = 46;
 inline constexpr std::uint32_t ZipCentralSignature = 0x02014B50;
 
 namespace ZipLocalOffset {
-inline constexpr std::size_t Signature = 0;   // 32 bits: PK\3\4
-inline constexpr std::size_t NameBytes = 26;  // 16 bits
-inline constexpr std::size_t ExtraBytes = 28; // 16 bits
+inline constexpr std::size_t Signature = 0;    // 32 bits: PK\3\4
+inline constexpr std::size_t NameBytes = 26;   // 16 bits
+inline constexpr std::size_t ExtraBytes = 28;  // 16 bits
 }  // namespace ZipLocalOffset
 inline constexpr std::size_t ZipLocalBytes = 30;
 inline constexpr std::uint32_t ZipLocalSignature = 0x04034B50;

@@ -17,8 +17,8 @@ std::string ZeroEnded(std::span<const std::uint8_t> field) {
 }  // namespace
 
 bool IsZooHead(std::span<const std::uint8_t> head) {
-  return FieldFits(head.size(), 0, ZooArchiveHeaderBytes) && head[0] == 'Z' && head[1] == 'O' &&
-         head[2] == 'O' && ReadLe32(head, ZooArchiveOffset::Tag) == ZooTag;
+  return FieldFits(head.size(), 0, ZooArchiveHeaderBytes) && head[0] == 'Z' && head[1] == 'O' && head[2] == 'O' &&
+         ReadLe32(head, ZooArchiveOffset::Tag) == ZooTag;
 }
 
 bool ReadZooEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntry>& entries) {
@@ -32,8 +32,8 @@ bool ReadZooEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntr
     if (ReadLe32(entryBytes, ZooEntryOffset::Tag) != ZooTag) return false;
     const std::uint8_t type = ReadLe8(entryBytes, ZooEntryOffset::Type);
     if (type != 1 && type != 2) return false;
-    if (type == 2 && !FieldFits(entryBytes.size(), ZooVariableStart,
-                                ReadLe16(entryBytes, ZooEntryOffset::VariableBytes))) {
+    if (type == 2 &&
+        !FieldFits(entryBytes.size(), ZooVariableStart, ReadLe16(entryBytes, ZooEntryOffset::VariableBytes))) {
       return false;
     }
     const std::size_t next = ReadLe32(entryBytes, ZooEntryOffset::Next);

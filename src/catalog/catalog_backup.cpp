@@ -82,7 +82,9 @@ bool RenameNew(const std::string& from, const std::string& to, std::string& erro
 
 std::string BackupFileName(std::string_view base, CatalogFile file) { return CatalogFileName(base, file) + ".bak"; }
 
-std::string BackupTemporaryName(std::string_view base, CatalogFile file) { return BackupFileName(base, file) + ".part"; }
+std::string BackupTemporaryName(std::string_view base, CatalogFile file) {
+  return BackupFileName(base, file) + ".part";
+}
 
 CatalogRead<BackupState> JudgeBackup(std::string_view base, CatalogFile file) {
   CatalogRead<BackupState> result;

@@ -33,7 +33,8 @@ CatalogWrite SettleCatalog(std::string_view base, int waitMs) {
   if (CatalogueInUse(hold.error())) return {};
   return CatalogWrite{false, hold.error() + "; an unfinished change to " + std::string(base) +
                                  " is pending: it is put back by the next change made where the catalogue can be"
-                                 " written (calvodir --check " + std::string(base) + " --repair)"};
+                                 " written (calvodir --check " +
+                                 std::string(base) + " --repair)"};
 }
 
 CatalogChange::CatalogChange(std::string_view base) : base_(base), journal_(base) {}
@@ -138,8 +139,7 @@ bool CatalogChange::Cut(const CatalogTail& tail, bool fileList) {
     Side& side = SideOf(which);
     const std::int64_t from = which == CatalogFile::Disks ? tail.DiskKeptBytes() : tail.FileKeptBytes();
     const std::int64_t before = which == CatalogFile::Disks ? tail.diskBytes : tail.fileBytes;
-    if (side.lengthAtOpen != before)
-      return Fail(side.file->Name() + ": changed since it was read; nothing cut");
+    if (side.lengthAtOpen != before) return Fail(side.file->Name() + ": changed since it was read; nothing cut");
     std::string bytes;
     if (!side.file->ReadAt(from, static_cast<std::size_t>(before - from), bytes)) return Fail(side.file->error());
     if (!KeepBytes(which, from, std::move(bytes))) return false;
@@ -170,8 +170,7 @@ bool CatalogChange::WriteRecords(CatalogFile which, std::int32_t firstRecordNumb
   const std::int64_t overwritten =
       std::min<std::int64_t>(static_cast<std::int64_t>(packed.size()), side.lengthAtOpen - offset);
   std::string overwrittenBytes;
-  if (overwritten > 0 &&
-      !side.file->ReadAt(offset, static_cast<std::size_t>(overwritten), overwrittenBytes))
+  if (overwritten > 0 && !side.file->ReadAt(offset, static_cast<std::size_t>(overwritten), overwrittenBytes))
     return Fail(side.file->error());
   if (!KeepBytes(which, offset, std::move(overwrittenBytes))) return false;
   side.written = side.unsynced = true;

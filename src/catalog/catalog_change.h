@@ -152,7 +152,7 @@ class CatalogChange {
   Side files_;
   Side sums_;  // the sidecar: only appended to
   bool sumsCreated_ = false;
-  bool sumsRefused_ = false;  // made by this change, so removed by its Undo()
+  bool sumsRefused_ = false;   // made by this change, so removed by its Undo()
   std::int64_t sumsEnd_ = -1;  // where the next append goes; -1: none yet
   std::string error_;
   bool ended_ = false;

@@ -60,8 +60,8 @@ class Findings {
     if (!list_.empty()) {
       CatalogFinding& last = list_.back();
       if (last.kind == finding.kind && last.file == finding.file && last.disk == finding.disk &&
-          last.other == finding.other && last.field == finding.field && last.mended == finding.mended && last.forced == finding.forced &&
-          static_cast<std::int64_t>(last.last) + 1 == finding.first) {
+          last.other == finding.other && last.field == finding.field && last.mended == finding.mended &&
+          last.forced == finding.forced && static_cast<std::int64_t>(last.last) + 1 == finding.first) {
         last.last = finding.last;
         return;
       }
@@ -73,8 +73,8 @@ class Findings {
   std::vector<CatalogFinding>& list_;
 };
 
-CatalogFinding Finding(FindingKind kind, CatalogFile file, std::int32_t first, std::int32_t last,
-                       std::int64_t disk = 0, std::int64_t other = 0, std::string field = {}) {
+CatalogFinding Finding(FindingKind kind, CatalogFile file, std::int32_t first, std::int32_t last, std::int64_t disk = 0,
+                       std::int64_t other = 0, std::string field = {}) {
   return CatalogFinding{kind, file, first, last, disk, other, std::move(field), false, false};
 }
 
@@ -105,9 +105,9 @@ bool ReadRange(const DiskRecord& record, std::int32_t n, Claim& claim, Findings&
   const bool firstRead = ReadsAsNumber(record.FirstFile, first);
   const bool lastRead = ReadsAsNumber(record.LastFile, last);
   if (!firstRead || !lastRead) {
-    findings.Add(Finding(FindingKind::NotANumber, CatalogFile::Disks, n, n, 0, 0,
-                         !firstRead ? NotANumberText("FirstFile", record.FirstFile)
-                                    : NotANumberText("LastFile", record.LastFile)));
+    findings.Add(Finding(
+        FindingKind::NotANumber, CatalogFile::Disks, n, n, 0, 0,
+        !firstRead ? NotANumberText("FirstFile", record.FirstFile) : NotANumberText("LastFile", record.LastFile)));
     return false;
   }
   if (first < 1 || last < first) {
@@ -145,8 +145,8 @@ void CheckDiskRecord(std::int32_t n, std::string_view bytes, DiskPass& pass, Fin
     return;
   }
   if (!IsDigits(record.DiskNo)) {
-    findings.Add(Finding(FindingKind::NotANumber, CatalogFile::Disks, n, n, 0, 0,
-                         NotANumberText("DiskNo", record.DiskNo)));
+    findings.Add(
+        Finding(FindingKind::NotANumber, CatalogFile::Disks, n, n, 0, 0, NotANumberText("DiskNo", record.DiskNo)));
   } else if (!holdsNumber) {
     findings.Add(Finding(FindingKind::WrongDiskNumber, CatalogFile::Disks, n, n, n, number));
   }
@@ -204,8 +204,7 @@ void CheckClaims(std::vector<Claim> claims, std::int32_t fileRecords, Findings& 
   const Claim* reaching = nullptr;  // of the ranges so far, the one that ends last
   for (const Claim& claim : claims) {
     if (reaching != nullptr && claim.first <= reaching->last) {
-      findings.Add(Finding(FindingKind::OverlappingRanges, CatalogFile::Files,
-                           static_cast<std::int32_t>(claim.first),
+      findings.Add(Finding(FindingKind::OverlappingRanges, CatalogFile::Files, static_cast<std::int32_t>(claim.first),
                            static_cast<std::int32_t>(std::min(claim.last, reaching->last)), reaching->disk,
                            claim.disk));
     }
@@ -257,8 +256,8 @@ class FilePass {
   // Sets what --repair (and --repair --force) does of the findings: the
   // runs each marks removed, and the first record each cuts away (0: none)
   // of the records past every range, which begin at orphansFrom.
-  void Decide(std::vector<CatalogFinding>& findings, std::int32_t orphansFrom, CatalogMend& repair,
-              CatalogMend& forced, std::int32_t& cutFrom, std::int32_t& forcedCutFrom) const;
+  void Decide(std::vector<CatalogFinding>& findings, std::int32_t orphansFrom, CatalogMend& repair, CatalogMend& forced,
+              std::int32_t& cutFrom, std::int32_t& forcedCutFrom) const;
 
  private:
   void Unclaimed(std::int32_t r, const FileRecord& record);
@@ -285,8 +284,8 @@ class FilePass {
   bool afterLivePastDiskFile_ = false;
 };
 
-void FilePass::Record(std::int32_t r, std::string_view bytes, std::int64_t unclaimedFrom,
-                      std::int64_t unclaimedUpTo, std::int64_t orphansFrom, bool judgeClaimed) {
+void FilePass::Record(std::int32_t r, std::string_view bytes, std::int64_t unclaimedFrom, std::int64_t unclaimedUpTo,
+                      std::int64_t orphansFrom, bool judgeClaimed) {
   const FileRecord record = UnpackFileRecord(bytes);
   if (IsRemovedFileRecord(record)) {
     lastRemoved_ = r;
@@ -498,8 +497,8 @@ bool IsNote(FindingKind kind) {
 }
 
 int CatalogCheck::Problems() const {
-  return static_cast<int>(std::count_if(findings.begin(), findings.end(),
-                                        [](const CatalogFinding& f) { return !IsNote(f.kind); }));
+  return static_cast<int>(
+      std::count_if(findings.begin(), findings.end(), [](const CatalogFinding& f) { return !IsNote(f.kind); }));
 }
 
 int CatalogCheck::Notes() const { return static_cast<int>(findings.size()) - Problems(); }
@@ -533,9 +532,9 @@ std::string What(std::string_view base, const CatalogFinding& f) {
     case FindingKind::UnclaimedRecords:
       return "claimed by no disk, and " + std::string(one ? "names " : "name ") + Disk(f.other) +
              ", which the catalogue does not hold" +
-             (f.forced ? "; past the end of " + CatalogFileName(base, CatalogFile::Disks) +
-                             ", which looks cut short or lost"
-                       : std::string{});
+             (f.forced
+                  ? "; past the end of " + CatalogFileName(base, CatalogFile::Disks) + ", which looks cut short or lost"
+                  : std::string{});
     case FindingKind::WrongDiskNumber:
       return "holds disk number " + DiskNumberText(f.other) + ", not its own";
     case FindingKind::NotANumber:

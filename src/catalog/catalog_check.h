@@ -50,17 +50,17 @@
 namespace calvo {
 
 enum class FindingKind {
-  TornRecord,         // a partial record at the end of a file
-  OrphanRecords,      // a note: file records past every claim, claimed by no disk
-  RangePastEnd,       // records a disk claims that .FIL does not hold
-  OverlappingRanges,  // file records that two disks claim
-  ForeignRecords,     // claimed records that carry another disk's number
-  UnclaimedRecords,   // records no disk claims, naming a disk not catalogued
-  WrongDiskNumber,    // a disk record, not a gap, that holds another number
-  NotANumber,         // a number field that holds no number
-  NoRange,            // FirstFile/LastFile numbers that are no range
-  LeftOver,           // a note: records of an earlier save of a catalogued disk
-  MissingFileList,    // a note: there is no .FIL
+  TornRecord,              // a partial record at the end of a file
+  OrphanRecords,           // a note: file records past every claim, claimed by no disk
+  RangePastEnd,            // records a disk claims that .FIL does not hold
+  OverlappingRanges,       // file records that two disks claim
+  ForeignRecords,          // claimed records that carry another disk's number
+  UnclaimedRecords,        // records no disk claims, naming a disk not catalogued
+  WrongDiskNumber,         // a disk record, not a gap, that holds another number
+  NotANumber,              // a number field that holds no number
+  NoRange,                 // FirstFile/LastFile numbers that are no range
+  LeftOver,                // a note: records of an earlier save of a catalogued disk
+  MissingFileList,         // a note: there is no .FIL
   LiveFilesOfRemovedName,  // live file records of a disk whose record reads as removed
 };
 
@@ -69,13 +69,13 @@ struct CatalogFinding {
   CatalogFile file = CatalogFile::Disks;
   std::int32_t first = 0;  // the run of records, first..last (1-based)
   std::int32_t last = 0;
-  std::int64_t disk = 0;    // the disk the finding is about, where there is one
-  std::int64_t other = 0;   // the other disk (carried, named, overlapped); bytes, runs
+  std::int64_t disk = 0;   // the disk the finding is about, where there is one
+  std::int64_t other = 0;  // the other disk (carried, named, overlapped); bytes, runs
   // NotANumber, NoRange: the field and what it holds; OrphanRecords that
   // --repair leaves: why
   std::string field;
-  bool mended = false;      // --repair mends it
-  bool forced = false;      // not mended, but --repair --force mends it
+  bool mended = false;  // --repair mends it
+  bool forced = false;  // not mended, but --repair --force mends it
   bool operator==(const CatalogFinding&) const = default;
 };
 

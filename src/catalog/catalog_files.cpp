@@ -105,8 +105,8 @@ CatalogRead<std::int32_t> NextRecordNumberOf(std::string_view base, CatalogFile 
   return ReadValue(NextRecordNumber(length.value, RecordLengthOf(which)));
 }
 
-CatalogRead<std::vector<std::string>> ReadRecordTexts(std::string_view base, CatalogFile which,
-                                                      std::int32_t first, std::int32_t last) {
+CatalogRead<std::vector<std::string>> ReadRecordTexts(std::string_view base, CatalogFile which, std::int32_t first,
+                                                      std::int32_t last) {
   using Texts = std::vector<std::string>;
   if (first < 1) return ReadFailure<Texts>(ReadOutcome::NoRecord);
   OpenFile file(CatalogFileName(base, which), false);
@@ -171,8 +171,8 @@ CatalogWrite WriteRecordRange(std::string_view base, CatalogFile which, std::int
   return WriteRecordsWhole(base, which, firstRecordNumber, packedRecords);
 }
 
-CatalogWrite WriteFileRecords(std::string_view base, std::int32_t firstRecordNumber,
-                              std::span<const std::string> lines, std::int64_t diskNumberValue) {
+CatalogWrite WriteFileRecords(std::string_view base, std::int32_t firstRecordNumber, std::span<const std::string> lines,
+                              std::int64_t diskNumberValue) {
   if (lines.empty()) return {};
   return WriteRecordRange(base, CatalogFile::Files, firstRecordNumber, PackedFileRecords(lines, diskNumberValue));
 }
@@ -219,8 +219,8 @@ CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, 
   return change.Finish();
 }
 
-CatalogWrite RemoveDisk(std::string_view base, std::int32_t diskNumber, std::string_view diskNo,
-                        std::int32_t firstFile, std::int32_t lastFile) {
+CatalogWrite RemoveDisk(std::string_view base, std::int32_t diskNumber, std::string_view diskNo, std::int32_t firstFile,
+                        std::int32_t lastFile) {
   CatalogChange change(base);
   // A missing file list is found before the disk record is touched.
   if (firstFile >= 1 && lastFile >= firstFile && !change.Open(CatalogFile::Files)) return change.Undo();

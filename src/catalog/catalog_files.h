@@ -86,8 +86,8 @@ CatalogRead<std::int32_t> NextRecordNumberOf(std::string_view base, CatalogFile 
 // record reads blank-padded.
 CatalogRead<std::string> ReadRecordText(std::string_view base, CatalogFile file, std::int32_t n);
 // Records first..last in one open; stops early at the end of the file.
-CatalogRead<std::vector<std::string>> ReadRecordTexts(std::string_view base, CatalogFile file,
-                                                      std::int32_t first, std::int32_t last);
+CatalogRead<std::vector<std::string>> ReadRecordTexts(std::string_view base, CatalogFile file, std::int32_t first,
+                                                      std::int32_t last);
 CatalogRead<DiskRecord> ReadDiskRecord(std::string_view base, std::int32_t n);
 CatalogRead<FileRecord> ReadFileRecord(std::string_view base, std::int32_t n);
 
@@ -102,8 +102,8 @@ CatalogWrite WriteFileRecord(std::string_view base, std::int32_t n, const FileRe
 // record firstRecordNumber + i with FileDiskNo = NumberText(diskNumberValue).
 // No lines: nothing is written. Refused past HighestFileRecordNumber, which
 // FirstFile/LastFile could not hold.
-CatalogWrite WriteFileRecords(std::string_view base, std::int32_t firstRecordNumber,
-                              std::span<const std::string> lines, std::int64_t diskNumberValue);
+CatalogWrite WriteFileRecords(std::string_view base, std::int32_t firstRecordNumber, std::span<const std::string> lines,
+                              std::int64_t diskNumberValue);
 // The file records for those lines, packed one after the other.
 std::string PackedFileRecords(std::span<const std::string> lines, std::int64_t diskNumberValue);
 
@@ -127,7 +127,7 @@ CatalogWrite WriteRemovedFileRecords(std::string_view base, std::int32_t first, 
 // Removes disk diskNumber in one change: its disk record rewritten as
 // RemovedDiskRecord(diskNo) and synced, then its file records firstFile..
 // lastFile marked as above. Any failure puts both files back as they were.
-CatalogWrite RemoveDisk(std::string_view base, std::int32_t diskNumber, std::string_view diskNo,
-                        std::int32_t firstFile, std::int32_t lastFile);
+CatalogWrite RemoveDisk(std::string_view base, std::int32_t diskNumber, std::string_view diskNo, std::int32_t firstFile,
+                        std::int32_t lastFile);
 
 }  // namespace calvo

@@ -108,9 +108,8 @@ JournalContents ReadJournalText(std::string_view text) {
   const std::string_view nonce = words[2];
   const std::string_view checksum = words.back();
   const std::string_view signedPart = header.substr(0, header.size() - checksum.size() - 1);
-  if (nonce.size() != 16 || Hex(Checksum(nonce, signedPart)) != checksum ||
-      !Number(words[4], journal.diskLength) || !Number(words[6], journal.fileLength) ||
-      (sums && !Number(words[8], journal.sumLength)))
+  if (nonce.size() != 16 || Hex(Checksum(nonce, signedPart)) != checksum || !Number(words[4], journal.diskLength) ||
+      !Number(words[6], journal.fileLength) || (sums && !Number(words[8], journal.sumLength)))
     return journal;
   journal.sums = sums;
   journal.whole = true;

@@ -36,8 +36,7 @@ bool DatabaseExists(std::string_view base) {
   // that folds case, asking would also find "name.dsk".
   std::string wanted = CatalogFileName(base, CatalogFile::Disks);
   std::error_code error;
-  for (std::filesystem::directory_iterator entry(".", error), end; !error && entry != end;
-       entry.increment(error)) {
+  for (std::filesystem::directory_iterator entry(".", error), end; !error && entry != end; entry.increment(error)) {
     if (entry->path().filename().string() != wanted) continue;
     // The entry itself, not what a link points at: a link is no ordinary
     // file, and the files are never opened through one.

@@ -65,8 +65,7 @@ bool BackUp(std::string_view base, const CatalogCheck& check, Lines& lines) {
   for (CatalogFile file : {CatalogFile::Disks, CatalogFile::Files}) {
     if (file == CatalogFile::Files && check.fileListMissing) continue;
     if (std::find(toMake.begin(), toMake.end(), file) == toMake.end()) {
-      lines.Say("kept " + BackupFileName(base, file) + ": it holds all that " + CatalogFileName(base, file) +
-                " holds");
+      lines.Say("kept " + BackupFileName(base, file) + ": it holds all that " + CatalogFileName(base, file) + " holds");
       continue;
     }
     if (CatalogWrite made = MakeBackup(base, file); !made) {

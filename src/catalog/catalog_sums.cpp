@@ -57,7 +57,9 @@ std::string Sealed(std::string record) {
   return record;
 }
 
-std::string Text(std::string_view record, FieldSpan span) { return std::string(TrimmedBlanks(RecordField(record, span))); }
+std::string Text(std::string_view record, FieldSpan span) {
+  return std::string(TrimmedBlanks(RecordField(record, span)));
+}
 
 // A whole decimal number in the field, blanks about it; false otherwise.
 bool Number(std::string_view record, FieldSpan span, std::uint64_t& value) {
@@ -71,8 +73,8 @@ bool Number(std::string_view record, FieldSpan span, std::uint64_t& value) {
 bool HexField(std::string_view record, FieldSpan span, std::size_t digits, std::string& value) {
   value = Text(record, span);
   if (value.empty()) return true;
-  return value.size() == digits &&
-         std::all_of(value.begin(), value.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return value.size() == digits && std::all_of(value.begin(), value.end(),
+                                               [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 void PutDigests(std::string& record, const Digests& digests, FieldSpan size, FieldSpan crc, FieldSpan md5,
@@ -95,8 +97,7 @@ bool ReadDigests(std::string_view record, Digests& digests, FieldSpan size, Fiel
 
 void ReadOne(std::string_view record, CatalogSums& sums) {
   const auto check = static_cast<std::size_t>(SumRecordOffset::Check.offset);
-  if (record.back() != '\n' ||
-      Hex8(Checksum(record.substr(0, check))) != RecordField(record, SumRecordOffset::Check))
+  if (record.back() != '\n' || Hex8(Checksum(record.substr(0, check))) != RecordField(record, SumRecordOffset::Check))
     return;
   std::uint64_t key = 0;
   if (!Number(record, SumRecordOffset::Key, key) || key < 1) return;
@@ -124,10 +125,11 @@ void ReadOne(std::string_view record, CatalogSums& sums) {
     std::uint64_t bad = 0;
     if (!ReadDigests(record, disk.raw, DiskSumOffset::RawSize, DiskSumOffset::RawCrc, DiskSumOffset::RawMd5,
                      DiskSumOffset::RawSha1) ||
-        !ReadDigests(record, disk.source, DiskSumOffset::SourceSize, DiskSumOffset::SourceCrc,
-                     DiskSumOffset::SourceMd5, DiskSumOffset::SourceSha1))
+        !ReadDigests(record, disk.source, DiskSumOffset::SourceSize, DiskSumOffset::SourceCrc, DiskSumOffset::SourceMd5,
+                     DiskSumOffset::SourceSha1))
       return;
-    if (Number(record, DiskSumOffset::BadSectors, bad)) disk.badSectors = static_cast<std::int32_t>(std::min<std::uint64_t>(bad, 999999));
+    if (Number(record, DiskSumOffset::BadSectors, bad))
+      disk.badSectors = static_cast<std::int32_t>(std::min<std::uint64_t>(bad, 999999));
     disk.sourceKind = Text(record, DiskSumOffset::SourceKind);
     sums.disks[number] = disk;
   } else if (kind == NoteKind) {
@@ -164,8 +166,7 @@ std::string FileLineName(std::string_view line) {
 
 const FileSums* CatalogSums::FileOf(std::int32_t fileRecord, std::string_view fileLine, std::int32_t diskNumber) const {
   const auto found = files.find(fileRecord);
-  if (found == files.end() || found->second.diskNumber != diskNumber ||
-      found->second.name != FileLineName(fileLine))
+  if (found == files.end() || found->second.diskNumber != diskNumber || found->second.name != FileLineName(fileLine))
     return nullptr;
   return &found->second;
 }
@@ -232,8 +233,7 @@ CatalogRead<CatalogSums> ReadCatalogSums(std::string_view base) {
   }
   std::int64_t length = 0;
   std::string bytes;
-  if (!file.Length(length) ||
-      !file.ReadAt(0, static_cast<std::size_t>(std::min(length, LargestSumsFile)), bytes))
+  if (!file.Length(length) || !file.ReadAt(0, static_cast<std::size_t>(std::min(length, LargestSumsFile)), bytes))
     return ReadFailure<CatalogSums>(ReadOutcome::Failed, file.error());
   result.value = ReadSumsText(bytes);
   result.outcome = ReadOutcome::Read;

@@ -97,8 +97,8 @@ struct Digests {
 
 struct DiskSums {
   std::int32_t diskNumber = 0;
-  Digests raw;         // the disk's sectors, as a raw image
-  Digests source;      // the file it came from, when a container or gzip
+  Digests raw;             // the disk's sectors, as a raw image
+  Digests source;          // the file it came from, when a container or gzip
   std::string sourceKind;  // "gzip", "container"; empty for a raw image
   std::int32_t badSectors = 0;
   bool operator==(const DiskSums&) const = default;

@@ -162,9 +162,7 @@ std::int64_t CatalogTail::FileKeptBytes() const {
 
 bool CatalogTail::NeedsMend() const { return DiskKeptBytes() != diskBytes || FileKeptBytes() != fileBytes; }
 
-std::int32_t CatalogTail::NextFileRecord() const {
-  return NextFileRecordNumber(FileKeptBytes(), highestClaimedFile);
-}
+std::int32_t CatalogTail::NextFileRecord() const { return NextFileRecordNumber(FileKeptBytes(), highestClaimedFile); }
 
 std::int32_t NextFileRecordNumber(std::int64_t lengthBytes, std::int32_t highestClaimedFile) {
   const std::int32_t pastClaims =

@@ -39,8 +39,8 @@ void TwoDigitsAt(char* at, unsigned value) { DigitsBefore(at + 2, value % 100, 2
 
 }  // namespace
 
-void WriteFileLine(FileLineBuffer& line, std::string_view name, std::uint32_t size,
-                   std::uint16_t fatDate, std::uint16_t fatTime, std::uint8_t attributes) {
+void WriteFileLine(FileLineBuffer& line, std::string_view name, std::uint32_t size, std::uint16_t fatDate,
+                   std::uint16_t fatTime, std::uint8_t attributes) {
   // Columns (0-based): name 0-24 with the size ending at 24 behind a blank,
   // " Bytes   " 25-33, mm-dd-yyyy 34-43, five blanks, hh:mm:ss 49-56, two
   // blanks, [ADVSHP] 59-66.
@@ -70,8 +70,8 @@ void WriteFileLine(FileLineBuffer& line, std::string_view name, std::uint32_t si
   if (set[2] == 'V') std::copy_n("Disk Label", 10, line.data() + 21);
 }
 
-std::string FileLine(std::string_view name, std::uint32_t size, std::uint16_t fatDate,
-                     std::uint16_t fatTime, std::uint8_t attributes) {
+std::string FileLine(std::string_view name, std::uint32_t size, std::uint16_t fatDate, std::uint16_t fatTime,
+                     std::uint8_t attributes) {
   FileLineBuffer line;
   WriteFileLine(line, name, size, fatDate, fatTime, attributes);
   return std::string(line.data(), line.size());

@@ -103,7 +103,8 @@ bool OpenFile::WriteAt(std::int64_t offset, std::string_view bytes) {
 bool OpenFile::WriteAll(std::int64_t offset, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    ssize_t put =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put == 0) errno = EIO;  // no progress and no reason given
     if (put <= 0) return Fail("cannot write");
@@ -251,7 +252,8 @@ CatalogLock::CatalogLock(std::string diskFileName, int waitMs) : name_(std::move
     std::this_thread::sleep_for(LockRetry);
   }
   held_ = failure != EWOULDBLOCK;  // no locks here: written without, as before
-  if (!held_) error_ = name_ + ": " + std::string(InUseByAnotherProgram) + " that is writing the catalogue; nothing written";
+  if (!held_)
+    error_ = name_ + ": " + std::string(InUseByAnotherProgram) + " that is writing the catalogue; nothing written";
   ::close(fd);
 }
 

@@ -29,15 +29,14 @@ std::vector<std::string> RangePastFileEndWarnings(std::string_view base, std::si
     if (++found <= most)
       warnings.push_back("calvodir: warning: disk " + std::string(RecordField(record, DiskRecordOffset::DiskNo)) +
                          " claims file records " + std::to_string(claimed.first) + " to " +
-                         std::to_string(claimed.last) +
-                         ", past the end of " + fileList + " (" + std::to_string(records) +
-                         " records): some or all of its files are missing\n");
+                         std::to_string(claimed.last) + ", past the end of " + fileList + " (" +
+                         std::to_string(records) + " records): some or all of its files are missing\n");
     return true;
   });
   if (!scanned.ok()) return {};
   if (found > most)
-    warnings.push_back("calvodir: warning: " + std::to_string(found - most) + " more disks claim file records past the end of " +
-                       fileList + "\n");
+    warnings.push_back("calvodir: warning: " + std::to_string(found - most) +
+                       " more disks claim file records past the end of " + fileList + "\n");
   return warnings;
 }
 

@@ -61,10 +61,10 @@ std::string PackFileRecord(const FileRecord& record) {
 }
 
 DiskRecord UnpackDiskRecord(std::string_view bytes) {
-  return DiskRecord{FieldOf(bytes, DiskRecordOffset::DiskNo),    FieldOf(bytes, DiskRecordOffset::DiskName),
+  return DiskRecord{FieldOf(bytes, DiskRecordOffset::DiskNo),      FieldOf(bytes, DiskRecordOffset::DiskName),
                     FieldOf(bytes, DiskRecordOffset::Description), FieldOf(bytes, DiskRecordOffset::DiskType),
-                    FieldOf(bytes, DiskRecordOffset::FreeSpace), FieldOf(bytes, DiskRecordOffset::SetPart),
-                    FieldOf(bytes, DiskRecordOffset::SetTotal),  FieldOf(bytes, DiskRecordOffset::FirstFile),
+                    FieldOf(bytes, DiskRecordOffset::FreeSpace),   FieldOf(bytes, DiskRecordOffset::SetPart),
+                    FieldOf(bytes, DiskRecordOffset::SetTotal),    FieldOf(bytes, DiskRecordOffset::FirstFile),
                     FieldOf(bytes, DiskRecordOffset::LastFile)};
 }
 
@@ -72,9 +72,7 @@ FileRecord UnpackFileRecord(std::string_view bytes) {
   return FileRecord{FieldOf(bytes, FileRecordOffset::FileEntry), FieldOf(bytes, FileRecordOffset::FileDiskNo)};
 }
 
-std::string NumberText(std::int64_t n) {
-  return n >= 0 ? " " + std::to_string(n) : std::to_string(n);
-}
+std::string NumberText(std::int64_t n) { return n >= 0 ? " " + std::to_string(n) : std::to_string(n); }
 
 std::string DiskNumberText(std::int64_t n) {
   std::string digits(TrimmedBlanks(NumberText(n)));

@@ -43,8 +43,9 @@ std::string FindLiveFilesOfRemovedNames(std::string_view base, const std::vector
 
 std::string LiveFilesOfRemovedNameText(const CatalogFinding& finding) {
   const bool one = finding.first == finding.last;
-  const std::string live = one ? "it is" : finding.other == 1 ? "1 of them is"
-                                                               : std::to_string(finding.other) + " of them are";
+  const std::string live = one                  ? "it is"
+                           : finding.other == 1 ? "1 of them is"
+                                                : std::to_string(finding.other) + " of them are";
   const char* them = one || finding.other == 1 ? "it" : "them";
   return "claimed by disk " + DiskNumberText(finding.disk) +
          ", whose disk record holds \"DELETED\" and so reads as removed; " + live +

@@ -135,9 +135,8 @@ CatalogWrite SaveNewDisks(std::string_view base, std::span<NewDisk> disks, Catal
   // not be made there is left out, but a failing disk fails the save.
   const bool withSums = !sums.empty() && change.OpenSums();
   if (!sums.empty() && !withSums && !change.SumsRefused()) return change.Undo();
-  if (!change.WriteRecords(CatalogFile::Files, firstFile, PackedFiles(disks)) ||
-      !change.Sync(CatalogFile::Files) || (withSums && (!change.AppendSums(sums) || !change.SyncSums())) ||
-      !WriteDiskRecords(change, disks))
+  if (!change.WriteRecords(CatalogFile::Files, firstFile, PackedFiles(disks)) || !change.Sync(CatalogFile::Files) ||
+      (withSums && (!change.AppendSums(sums) || !change.SyncSums())) || !WriteDiskRecords(change, disks))
     return change.Undo();
   return change.Finish();
 }

@@ -38,9 +38,7 @@ struct Keyed {
   std::string* text;
 };
 
-bool KeysBefore(const Keyed& a, const Keyed& b) {
-  return a.key != b.key ? a.key < b.key : a.nextKey < b.nextKey;
-}
+bool KeysBefore(const Keyed& a, const Keyed& b) { return a.key != b.key ? a.key < b.key : a.nextKey < b.nextKey; }
 
 // Sorts by the keys at `offset`, then each run of equal keys by the next
 // sixteen bytes, and so on: the texts themselves are never compared, and
@@ -77,7 +75,7 @@ void SortTexts(std::int32_t low, std::int32_t high) {
   std::int64_t last = std::min<std::int64_t>(high, TextArrayLimit);
   if (first >= last) return;
   SortTextRun(std::span<std::string>(TextArray).subspan(static_cast<std::size_t>(first),
-                                                         static_cast<std::size_t>(last - first + 1)));
+                                                        static_cast<std::size_t>(last - first + 1)));
 }
 
 void SortTextRun(std::span<std::string> texts) {

@@ -41,8 +41,7 @@ const Expat* LoadExpat() {
   static const bool loaded = [] {
     OptionalLibrary& library = ExpatLibrary();
     return library.Find("XML_ParserCreate", expat.create) && library.Find("XML_ParserFree", expat.free) &&
-           library.Find("XML_SetUserData", expat.userData) &&
-           library.Find("XML_SetElementHandler", expat.elements) &&
+           library.Find("XML_SetUserData", expat.userData) && library.Find("XML_SetElementHandler", expat.elements) &&
            library.Find("XML_SetCharacterDataHandler", expat.text) && library.Find("XML_Parse", expat.parse) &&
            library.Find("XML_GetErrorCode", expat.errorCode) && library.Find("XML_ErrorString", expat.errorString) &&
            library.Find("XML_GetCurrentLineNumber", expat.line) && library.Find("XML_StopParser", expat.stop);
@@ -58,9 +57,8 @@ std::string Lower(std::string_view text) {
 }
 
 bool Hex(std::string_view text, std::size_t digits) {
-  return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return text.size() == digits &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // "(Disk 2 of 3)" in a release's name: 2 and 3.
@@ -92,7 +90,8 @@ class ListReader {
   static void Text(void* self, const char* text, int length) {
     auto* reader = static_cast<ListReader*>(self);
     if (reader->collecting_ && length > 0 && reader->text_.size() < MostTextBytes)
-      reader->text_.append(text, std::min<std::size_t>(static_cast<std::size_t>(length), MostTextBytes - reader->text_.size()));
+      reader->text_.append(
+          text, std::min<std::size_t>(static_cast<std::size_t>(length), MostTextBytes - reader->text_.size()));
   }
   bool full() const { return full_; }
 
@@ -120,8 +119,8 @@ class ListReader {
       partHasImage_ = false;
     } else if (inRelease_ && name == "rom") {
       Image(attributes);
-    } else if (inRelease_ && (name == "description" || name == "year" || name == "manufacturer" ||
-                              name == "publisher")) {
+    } else if (inRelease_ &&
+               (name == "description" || name == "year" || name == "manufacturer" || name == "publisher")) {
       collecting_ = true;
       text_.clear();
     } else if (!inRelease_ && name == "header") {
@@ -155,10 +154,14 @@ class ListReader {
   void Close(std::string_view name) {
     if (collecting_) {
       collecting_ = false;
-      if (inHeader_ && name == "name" && !text_.empty()) listName_ = text_;
-      else if (name == "description") title_ = text_;
-      else if (name == "year") year_ = text_;
-      else if (name == "manufacturer" || name == "publisher") publisher_ = text_;
+      if (inHeader_ && name == "name" && !text_.empty())
+        listName_ = text_;
+      else if (name == "description")
+        title_ = text_;
+      else if (name == "year")
+        year_ = text_;
+      else if (name == "manufacturer" || name == "publisher")
+        publisher_ = text_;
     }
     if (name == "header") inHeader_ = false;
     if (!inRelease_ || (name != "game" && name != "machine" && name != "software")) return;
@@ -225,7 +228,8 @@ std::string HashLists::Add(std::string_view bytes, std::string_view name) {
   expat->free(parser);
   for (std::size_t i = before; i < entries_.size(); ++i) Index(i);
   ++lists_;
-  if (reader.full()) return std::string(name) + ": more than " + std::to_string(MostEntries) + " images; the rest left out";
+  if (reader.full())
+    return std::string(name) + ": more than " + std::to_string(MostEntries) + " images; the rest left out";
   return error;
 }
 

@@ -79,7 +79,8 @@ int RunIdentifyCommand(std::span<const std::string_view> arguments) {
     if (!std::filesystem::is_directory(ListFolder(), failed))
       return Fail("no hash lists named, and " + ListFolder() +
                   " is not there: install the Debian package mame-data for the emulators' software lists, or name"
-                  " DAT files (calvodir " + std::string(IdentifySynopsis) + ")");
+                  " DAT files (calvodir " +
+                  std::string(IdentifySynopsis) + ")");
     paths.push_back(ListFolder());
   }
   for (const std::string& path : paths)

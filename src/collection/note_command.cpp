@@ -51,7 +51,8 @@ int RunNoteCommand(std::span<const std::string_view> arguments) {
   SettleForReading(*base);
   CataloguedDisks disks;
   const auto disk = static_cast<std::int32_t>(number);
-  if (ScanResult scan = disks.Read(*base, [&](std::int32_t n) { return n == disk; }); !scan.ok()) return Fail(scan.error);
+  if (ScanResult scan = disks.Read(*base, [&](std::int32_t n) { return n == disk; }); !scan.ok())
+    return Fail(scan.error);
   if (disks.disks().empty()) return Fail("catalogue " + *base + " holds no disk " + DiskNumberText(disk));
   const CatalogRead<CatalogSums> sums = ReadCatalogSums(*base);
   if (!sums.ok()) return Fail(sums.error);
@@ -66,8 +67,7 @@ int RunNoteCommand(std::span<const std::string_view> arguments) {
                     ? "unknown argument \"" + std::string(words.rejected()) + "\""
                     : words.error(),
                 true);
-  if (!words.Positional().empty())
-    return Fail("unknown argument \"" + std::string(words.Positional()[0]) + "\"", true);
+  if (!words.Positional().empty()) return Fail("unknown argument \"" + std::string(words.Positional()[0]) + "\"", true);
   for (auto [name, field] : {std::pair<std::string_view, std::string*>{"--box", &note.box},
                              {"--shelf", &note.shelf},
                              {"--position", &note.position},

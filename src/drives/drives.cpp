@@ -40,9 +40,14 @@ struct Disk {
 
 const char* DriveVariable(char drive) {
   switch (drive) {
-    case 'A': case 'a': return "CALVODIR_DRIVE_A";
-    case 'B': case 'b': return "CALVODIR_DRIVE_B";
-    default: return nullptr;
+    case 'A':
+    case 'a':
+      return "CALVODIR_DRIVE_A";
+    case 'B':
+    case 'b':
+      return "CALVODIR_DRIVE_B";
+    default:
+      return nullptr;
   }
 }
 
@@ -96,8 +101,7 @@ DriveStatus OpenImage(const std::string& path, std::shared_ptr<const ByteSource>
   int error = 0;
   source = OpenDiskImage(path, error);
   if (source) return DriveStatus::Ok;
-  return error == ENOMEDIUM || error == ENOENT ? DriveStatus::NoDisk
-                                               : DriveStatus::Unreadable;
+  return error == ENOMEDIUM || error == ENOENT ? DriveStatus::NoDisk : DriveStatus::Unreadable;
 }
 
 // Opens the image and its FAT volume for one call; the volume reads through
@@ -111,9 +115,7 @@ DriveStatus OnImageVolume(const std::string& path, Use use) {
   return use(*volume);
 }
 
-DriveStatus StatusOf(DiskKind kind) {
-  return kind == DiskKind::None ? DriveStatus::NoDisk : DriveStatus::Unreadable;
-}
+DriveStatus StatusOf(DiskKind kind) { return kind == DiskKind::None ? DriveStatus::NoDisk : DriveStatus::Unreadable; }
 
 // The disk a DriveWalk holds: what the drive's variable named when the walk
 // started, opened once; its listings, files and sectors all come from it.
@@ -121,8 +123,8 @@ class WalkedDisk {
  public:
   virtual ~WalkedDisk() = default;
   virtual DriveStatus List(std::string_view dirPath, std::vector<DosDirEntry>& entries) = 0;
-  virtual DriveStatus ReadFile(std::string_view dirPath, std::string_view name,
-                               std::uint64_t maxBytes, std::vector<std::uint8_t>& data) = 0;
+  virtual DriveStatus ReadFile(std::string_view dirPath, std::string_view name, std::uint64_t maxBytes,
+                               std::vector<std::uint8_t>& data) = 0;
   virtual bool ReadSector(int cylinder, int head, int sector, SectorData& data) = 0;
 };
 
@@ -131,13 +133,11 @@ class WalkedDisk {
 // sectors, as it does without a walk.
 class FailedWalk final : public WalkedDisk {
  public:
-  explicit FailedWalk(DriveStatus status, std::shared_ptr<const ByteSource> image = nullptr)
-      : status_(status) {
+  explicit FailedWalk(DriveStatus status, std::shared_ptr<const ByteSource> image = nullptr) : status_(status) {
     if (image) sectors_.emplace(std::move(image));
   }
   DriveStatus List(std::string_view, std::vector<DosDirEntry>&) override { return status_; }
-  DriveStatus ReadFile(std::string_view, std::string_view, std::uint64_t,
-                       std::vector<std::uint8_t>&) override {
+  DriveStatus ReadFile(std::string_view, std::string_view, std::uint64_t, std::vector<std::uint8_t>&) override {
     return status_;
   }
   bool ReadSector(int cylinder, int head, int sector, SectorData& data) override {
@@ -264,8 +264,7 @@ std::array<std::shared_future<DiskDigests>, 2> WalkDigests;
 std::unique_ptr<WalkedDisk> OpenWalk(char drive, bool hashing, std::shared_future<DiskDigests>& digests) {
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) {
-    return std::make_unique<TreeOfDisk<HeldFolder, FolderTreeWalk>>(
-        HeldFolder{disk.path, FolderSectors(disk.path)});
+    return std::make_unique<TreeOfDisk<HeldFolder, FolderTreeWalk>>(HeldFolder{disk.path, FolderSectors(disk.path)});
   }
   if (disk.kind != DiskKind::Image) return std::make_unique<FailedWalk>(StatusOf(disk.kind));
   std::shared_ptr<const ByteSource> source;
@@ -283,8 +282,7 @@ std::unique_ptr<WalkedDisk> OpenWalks[2];
 
 }  // namespace
 
-DriveStatus ListDriveDirectory(char drive, std::string_view dirPath,
-                               std::vector<DosDirEntry>& entries) {
+DriveStatus ListDriveDirectory(char drive, std::string_view dirPath, std::vector<DosDirEntry>& entries) {
   entries.clear();
   if (const int index = DriveIndex(drive); index >= 0 && OpenWalks[index]) {
     return OpenWalks[index]->List(dirPath, entries);
@@ -292,13 +290,11 @@ DriveStatus ListDriveDirectory(char drive, std::string_view dirPath,
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) return ListFolder(disk.path, dirPath, entries);
   if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
-  return OnImageVolume(disk.path, [&](const FatVolume& volume) {
-    return volume.List(dirPath, entries);
-  });
+  return OnImageVolume(disk.path, [&](const FatVolume& volume) { return volume.List(dirPath, entries); });
 }
 
-DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view name,
-                          std::uint64_t maxBytes, std::vector<std::uint8_t>& data) {
+DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view name, std::uint64_t maxBytes,
+                          std::vector<std::uint8_t>& data) {
   data.clear();
   if (const int index = DriveIndex(drive); index >= 0 && OpenWalks[index]) {
     return OpenWalks[index]->ReadFile(dirPath, name, maxBytes, data);
@@ -306,9 +302,8 @@ DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view
   const Disk disk = LookUpDisk(drive);
   if (disk.kind == DiskKind::Folder) return ReadFolderFile(disk.path, dirPath, name, maxBytes, data);
   if (disk.kind != DiskKind::Image) return StatusOf(disk.kind);
-  return OnImageVolume(disk.path, [&](const FatVolume& volume) {
-    return FatTreeWalk(volume).ReadFile(dirPath, name, maxBytes, data);
-  });
+  return OnImageVolume(
+      disk.path, [&](const FatVolume& volume) { return FatTreeWalk(volume).ReadFile(dirPath, name, maxBytes, data); });
 }
 
 DriveWalk::DriveWalk(char drive, bool hashing) {
@@ -352,8 +347,7 @@ std::int32_t FillerSectors(std::span<const std::uint8_t> disk) {
   return count;
 }
 
-bool ReadDriveSector(char drive, int cylinder, int head, int sector,
-                     SectorData& data) {
+bool ReadDriveSector(char drive, int cylinder, int head, int sector, SectorData& data) {
   data.fill(0);
   if (const int index = DriveIndex(drive); index >= 0 && OpenWalks[index]) {
     return OpenWalks[index]->ReadSector(cylinder, head, sector, data);

@@ -49,8 +49,7 @@ class InsertedDisk {
 // "..". Deleted entries and long-file-name slots are skipped; the end marker
 // stops the listing. dirPath holds the directory's components separated by
 // '\' (no drive, no leading or trailing '\'); empty means the root.
-DriveStatus ListDriveDirectory(char drive, std::string_view dirPath,
-                               std::vector<DosDirEntry>& entries);
+DriveStatus ListDriveDirectory(char drive, std::string_view dirPath, std::vector<DosDirEntry>& entries);
 
 // Reads the data of the file 'name' (as ListDriveDirectory gives it) in the
 // directory dirPath: its first min(size, maxBytes) bytes, so that a caller
@@ -61,15 +60,14 @@ DriveStatus ListDriveDirectory(char drive, std::string_view dirPath,
 // chain longer than the size is read only up to the size, as DOS does). A
 // folder's file is the host file, read as it is now. NotFound when the
 // directory holds no file of that name; the first entry of a name counts.
-DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view name,
-                          std::uint64_t maxBytes, std::vector<std::uint8_t>& data);
+DriveStatus ReadDriveFile(char drive, std::string_view dirPath, std::string_view name, std::uint64_t maxBytes,
+                          std::vector<std::uint8_t>& data);
 
 // Reads one 512-byte sector by BIOS address (cylinder, head, 1-based
 // sector). Cylinder 0, head 0, sector 1 is the boot sector. For a folder
 // this is the boot sector of the device mounted there when it can be read,
 // otherwise 512 zero bytes. False on failure, with sector zero-filled.
-bool ReadDriveSector(char drive, int cylinder, int head, int sector,
-                     SectorData& data);
+bool ReadDriveSector(char drive, int cylinder, int head, int sector, SectorData& data);
 
 // A walk over many directories of the disk in one drive. While it lives,
 // that drive is looked up once, when the walk starts, and every

@@ -48,20 +48,17 @@ bool ListedStat(int dirFd, const char* name, struct stat& info) {
 // The first maxBytes bytes of a regular host file. Opened without blocking
 // and checked after opening, so that a FIFO put in its place never stops
 // the read.
-DriveStatus ReadHostFile(const std::string& path, std::uint64_t maxBytes,
-                         std::vector<std::uint8_t>& data) {
+DriveStatus ReadHostFile(const std::string& path, std::uint64_t maxBytes, std::vector<std::uint8_t>& data) {
   const OwnedFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   const int fd = file.Get();
   if (fd < 0) return DriveStatus::Unreadable;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return DriveStatus::Unreadable;
-  const std::uint64_t wanted =
-      std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), maxBytes);
+  const std::uint64_t wanted = std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size), maxBytes);
   data.resize(static_cast<std::size_t>(wanted));
   std::size_t done = 0;
   while (done < data.size()) {
-    const ssize_t got = ::pread(fd, data.data() + done, data.size() - done,
-                                static_cast<off_t>(done));
+    const ssize_t got = ::pread(fd, data.data() + done, data.size() - done, static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       data.clear();
@@ -76,11 +73,9 @@ DriveStatus ReadHostFile(const std::string& path, std::uint64_t maxBytes,
 
 }  // namespace
 
-FolderTreeWalk::FolderTreeWalk(std::string root)
-    : directories_(HostDirectory{std::move(root)}) {}
+FolderTreeWalk::FolderTreeWalk(std::string root) : directories_(HostDirectory{std::move(root)}) {}
 
-DosDirEntry FolderTreeWalk::ToDosEntry(const std::string& name, const std::string& hostName,
-                                       const HostInfo& info) {
+DosDirEntry FolderTreeWalk::ToDosEntry(const std::string& name, const std::string& hostName, const HostInfo& info) {
   DosDirEntry entry;
   entry.name = name;
   const bool isDirectory = S_ISDIR(info.mode);
@@ -88,8 +83,8 @@ DosDirEntry FolderTreeWalk::ToDosEntry(const std::string& name, const std::strin
   if ((info.mode & S_IWUSR) == 0) entry.attributes |= AttrReadOnly;
   if (!hostName.empty() && hostName.front() == '.') entry.attributes |= AttrHidden;
   if (!isDirectory) {
-    entry.size = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(info.size), 0xFFFFFFFFu));
+    entry.size =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(info.size), 0xFFFFFFFFu));
   }
   if (!stamped_ || info.modified != stampedTime_) {
     stamp_ = FatStampFromTime(info.modified);
@@ -109,8 +104,7 @@ DriveStatus FolderTreeWalk::Read(std::size_t index) {
   listingOf_ = static_cast<std::size_t>(-1);
   std::unique_ptr<DIR, DirCloser> dir(::opendir(directories_[index].place.hostPath.c_str()));
   if (!dir) {
-    return errno == ENOENT || errno == ENOTDIR ? DriveStatus::NotFound
-                                               : DriveStatus::Unreadable;
+    return errno == ENOENT || errno == ENOTDIR ? DriveStatus::NotFound : DriveStatus::Unreadable;
   }
   const int dirFd = ::dirfd(dir.get());
   struct stat info {};
@@ -141,9 +135,8 @@ DriveStatus FolderTreeWalk::Read(std::size_t index) {
   }
   order_.resize(count);
   for (std::uint32_t i = 0; i < count; ++i) order_[i] = i;
-  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return unsorted_[a].hostName < unsorted_[b].hostName;
-  });
+  std::sort(order_.begin(), order_.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return unsorted_[a].hostName < unsorted_[b].hostName; });
   listing_.resize(count);
   hostNames_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -160,9 +153,8 @@ void FolderTreeWalk::NoteChildren(std::size_t index, std::string_view key) {
   directories_.MarkChildrenKnown(index);
   for (const HostEntry& entry : listing_) {
     if (!S_ISDIR(entry.info.mode)) continue;
-    directories_.NoteChild(index, key, entry.shortName, [&] {
-      return HostDirectory{directories_[index].place.hostPath + "/" + entry.hostName};
-    });
+    directories_.NoteChild(index, key, entry.shortName,
+                           [&] { return HostDirectory{directories_[index].place.hostPath + "/" + entry.hostName}; });
   }
 }
 
@@ -201,8 +193,8 @@ DriveStatus FolderTreeWalk::List(std::string_view dirPath, std::vector<DosDirEnt
   return DriveStatus::Ok;
 }
 
-DriveStatus FolderTreeWalk::ReadFile(std::string_view dirPath, std::string_view name,
-                                     std::uint64_t maxBytes, std::vector<std::uint8_t>& data) {
+DriveStatus FolderTreeWalk::ReadFile(std::string_view dirPath, std::string_view name, std::uint64_t maxBytes,
+                                     std::vector<std::uint8_t>& data) {
   data.clear();
   std::size_t index = 0;
   if (DriveStatus status = Load(dirPath, index, true); status != DriveStatus::Ok) return status;
@@ -214,14 +206,12 @@ DriveStatus FolderTreeWalk::ReadFile(std::string_view dirPath, std::string_view 
   return DriveStatus::NotFound;
 }
 
-DriveStatus ListFolder(const std::string& root, std::string_view dirPath,
-                       std::vector<DosDirEntry>& entries) {
+DriveStatus ListFolder(const std::string& root, std::string_view dirPath, std::vector<DosDirEntry>& entries) {
   return FolderTreeWalk(root).List(dirPath, entries);
 }
 
-DriveStatus ReadFolderFile(const std::string& root, std::string_view dirPath,
-                           std::string_view name, std::uint64_t maxBytes,
-                           std::vector<std::uint8_t>& data) {
+DriveStatus ReadFolderFile(const std::string& root, std::string_view dirPath, std::string_view name,
+                           std::uint64_t maxBytes, std::vector<std::uint8_t>& data) {
   return FolderTreeWalk(root).ReadFile(dirPath, name, maxBytes, data);
 }
 
@@ -229,8 +219,7 @@ DriveStatus QueryFolderFreeSpace(const std::string& root, DriveFreeSpace& space)
   struct statvfs info {};
   if (::statvfs(root.c_str(), &info) != 0) return DriveStatus::Unreadable;
   const std::uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
-  space = ScaleFreeSpace(std::uint64_t{info.f_bavail} * unit,
-                         std::uint64_t{info.f_blocks} * unit);
+  space = ScaleFreeSpace(std::uint64_t{info.f_bavail} * unit, std::uint64_t{info.f_blocks} * unit);
   return DriveStatus::Ok;
 }
 
@@ -261,8 +250,8 @@ bool HoldsDosSystemFiles(const std::string& root) {
 // The boot sector a DOS drive of the folder would give: 512-byte sectors,
 // the cluster size and count that its free space is reported in (at most
 // 32767 sectors, what the signed 16-bit field holds), so the disk's total and type
-// follow the folder's file system as its free space does. A folder that holds DOS's system files keeps the blank sector, so
-// the information screen still calls it a possible boot disk.
+// follow the folder's file system as its free space does. A folder that holds DOS's system files keeps the blank
+// sector, so the information screen still calls it a possible boot disk.
 void FolderBootSector(const std::string& root, SectorData& data) {
   DriveFreeSpace space;
   if (HoldsDosSystemFiles(root) || QueryFolderFreeSpace(root, space) != DriveStatus::Ok) return;
@@ -272,13 +261,15 @@ void FolderBootSector(const std::string& root, SectorData& data) {
   std::copy(Oem.begin(), Oem.end(), data.begin() + BootSectorOffset::OemName);
   const std::uint32_t sectors = std::uint32_t{space.totalClusters} * space.sectorsPerCluster;
   WriteLe16(data, BootSectorOffset::BytesPerSector, 512);
-  data[BootSectorOffset::SectorsPerCluster] = static_cast<std::uint8_t>(std::min<std::uint16_t>(space.sectorsPerCluster, 255));
+  data[BootSectorOffset::SectorsPerCluster] =
+      static_cast<std::uint8_t>(std::min<std::uint16_t>(space.sectorsPerCluster, 255));
   WriteLe16(data, BootSectorOffset::ReservedSectors, 1);
   data[BootSectorOffset::FatCount] = 2;
   WriteLe16(data, BootSectorOffset::RootEntries, 512);
   // The sector count as the DOS of these disks reads it: a signed 16-bit
   // word, so a larger folder shows as the largest disk that word holds.
-  WriteLe16(data, BootSectorOffset::TotalSectors16, static_cast<std::uint16_t>(std::min<std::uint32_t>(sectors, 0x7FFF)));
+  WriteLe16(data, BootSectorOffset::TotalSectors16,
+            static_cast<std::uint16_t>(std::min<std::uint32_t>(sectors, 0x7FFF)));
   data[BootSectorOffset::Media] = 0xF8;
   data[510] = 0x55;
   data[511] = 0xAA;
@@ -297,8 +288,7 @@ bool FolderSectors::Read(int cylinder, int head, int sector, SectorData& data) {
   return true;
 }
 
-bool ReadFolderSector(const std::string& root, int cylinder, int head, int sector,
-                      SectorData& data) {
+bool ReadFolderSector(const std::string& root, int cylinder, int head, int sector, SectorData& data) {
   return FolderSectors(root).Read(cylinder, head, sector, data);
 }
 

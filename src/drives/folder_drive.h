@@ -28,12 +28,10 @@
 
 namespace calvo {
 
-DriveStatus ListFolder(const std::string& root, std::string_view dirPath,
-                       std::vector<DosDirEntry>& entries);
+DriveStatus ListFolder(const std::string& root, std::string_view dirPath, std::vector<DosDirEntry>& entries);
 // FolderTreeWalk::ReadFile without a walk.
-DriveStatus ReadFolderFile(const std::string& root, std::string_view dirPath,
-                           std::string_view name, std::uint64_t maxBytes,
-                           std::vector<std::uint8_t>& data);
+DriveStatus ReadFolderFile(const std::string& root, std::string_view dirPath, std::string_view name,
+                           std::uint64_t maxBytes, std::vector<std::uint8_t>& data);
 
 // Listings of many directories under one folder, as a walk over its tree
 // makes them: each host directory is read, and its short names made, once
@@ -47,8 +45,8 @@ class FolderTreeWalk {
   // The first maxBytes bytes of the host file listed as 'name' in the
   // directory. NotFound when no regular file has that name; Unreadable
   // when it cannot be opened or read, or is no longer a regular file.
-  DriveStatus ReadFile(std::string_view dirPath, std::string_view name,
-                       std::uint64_t maxBytes, std::vector<std::uint8_t>& data);
+  DriveStatus ReadFile(std::string_view dirPath, std::string_view name, std::uint64_t maxBytes,
+                       std::vector<std::uint8_t>& data);
 
  private:
   // What a listing needs of a host entry's metadata (a link's is that of
@@ -81,11 +79,10 @@ class FolderTreeWalk {
   // short names, and its own metadata into its HostDirectory.
   DriveStatus Read(std::size_t index);
   void NoteChildren(std::size_t index, std::string_view key);
-  DosDirEntry ToDosEntry(const std::string& name, const std::string& hostName,
-                         const HostInfo& info);
+  DosDirEntry ToDosEntry(const std::string& name, const std::string& hostName, const HostInfo& info);
 
   WalkedDirectories<HostDirectory> directories_;
-  std::vector<HostEntry> listing_;  // of the directory read last
+  std::vector<HostEntry> listing_;                        // of the directory read last
   std::size_t listingOf_ = static_cast<std::size_t>(-1);  // which one, if any
   // Buffers of Read, kept to reuse their memory from one directory to the next.
   std::vector<HostEntry> unsorted_;
@@ -119,7 +116,6 @@ class FolderSectors {
 };
 
 // One read, as a fresh FolderSectors of the folder would give it.
-bool ReadFolderSector(const std::string& root, int cylinder, int head, int sector,
-                      SectorData& data);
+bool ReadFolderSector(const std::string& root, int cylinder, int head, int sector, SectorData& data);
 
 }  // namespace calvo

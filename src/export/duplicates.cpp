@@ -29,9 +29,7 @@ struct Entry {
   char archive[FileLineOffset::NameWidth];  // a member's archive, blank-padded; blank for other lines
 };
 
-bool SameFile(const Entry& a, const Entry& b) {
-  return a.size == b.size && std::memcmp(a.key, b.key, KeyWidth) == 0;
-}
+bool SameFile(const Entry& a, const Entry& b) { return a.size == b.size && std::memcmp(a.key, b.key, KeyWidth) == 0; }
 
 // Largest first, then name, date and time as stored; disks in order.
 bool Before(const Entry& a, const Entry& b) {
@@ -90,8 +88,7 @@ class Collector : public CatalogVisitor {
   MemberArchive archive_;
 };
 
-void WriteGroup(const Entry* first, const Entry* end, std::size_t disks, const Collector& collected,
-                TextOutput& out) {
+void WriteGroup(const Entry* first, const Entry* end, std::size_t disks, const Collector& collected, TextOutput& out) {
   // The key laid out as a file line again, to take it apart the same way.
   std::string_view key(first->key, KeyWidth);
   std::string line(FileLineLength, ' ');

@@ -57,11 +57,17 @@ void JsonLines::BeginDisk(std::int32_t number, std::string_view diskRecord) {
     if (const auto found = sums_->disks.find(number); found != sums_->disks.end()) {
       const DiskSums& d = found->second;
       if (d.raw.Known())
-        disk["image"] = {{"size", d.raw.size}, {"crc32", d.raw.crc32}, {"md5", d.raw.md5}, {"sha1", d.raw.sha1},
+        disk["image"] = {{"size", d.raw.size},
+                         {"crc32", d.raw.crc32},
+                         {"md5", d.raw.md5},
+                         {"sha1", d.raw.sha1},
                          {"bad_sectors", d.badSectors}};
       if (d.source.Known())
-        disk["source"] = {{"kind", d.sourceKind}, {"size", d.source.size}, {"crc32", d.source.crc32},
-                          {"md5", d.source.md5}, {"sha1", d.source.sha1}};
+        disk["source"] = {{"kind", d.sourceKind},
+                          {"size", d.source.size},
+                          {"crc32", d.source.crc32},
+                          {"md5", d.source.md5},
+                          {"sha1", d.source.sha1}};
     }
     if (const auto found = sums_->notes.find(number); found != sums_->notes.end()) {
       const DiskNote& n = found->second;
@@ -71,9 +77,13 @@ void JsonLines::BeginDisk(std::int32_t number, std::string_view diskRecord) {
     }
     if (const auto found = sums_->matches.find(number); found != sums_->matches.end() && !found->second.title.empty()) {
       const DiskMatch& m = found->second;
-      disk["match"] = {{"title", Cp437ToUtf8(m.title)}, {"year", Cp437ToUtf8(m.year)},
-                       {"publisher", Cp437ToUtf8(m.publisher)}, {"part", m.part}, {"total", m.total},
-                       {"dump", m.badDump ? "bad" : "good"}, {"list", Cp437ToUtf8(m.list)}};
+      disk["match"] = {{"title", Cp437ToUtf8(m.title)},
+                       {"year", Cp437ToUtf8(m.year)},
+                       {"publisher", Cp437ToUtf8(m.publisher)},
+                       {"part", m.part},
+                       {"total", m.total},
+                       {"dump", m.badDump ? "bad" : "good"},
+                       {"list", Cp437ToUtf8(m.list)}};
     }
   }
   std::string text = disk.dump();

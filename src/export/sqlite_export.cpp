@@ -25,11 +25,11 @@ namespace calvo {
 namespace {
 
 // SQLite, opened the first time a database is written.
-#define CALVODIR_SQLITE_FUNCTIONS(X)                                                  \
-  X(sqlite3_bind_int) X(sqlite3_bind_int64) X(sqlite3_bind_null) X(sqlite3_bind_text) \
-  X(sqlite3_clear_bindings) X(sqlite3_close) X(sqlite3_errmsg) X(sqlite3_errstr)      \
-  X(sqlite3_exec) X(sqlite3_finalize) X(sqlite3_free) X(sqlite3_open_v2)              \
-  X(sqlite3_prepare_v2) X(sqlite3_reset) X(sqlite3_step)
+#define CALVODIR_SQLITE_FUNCTIONS(X)                                                                             \
+  X(sqlite3_bind_int)                                                                                            \
+  X(sqlite3_bind_int64) X(sqlite3_bind_null) X(sqlite3_bind_text) X(sqlite3_clear_bindings) X(sqlite3_close)     \
+      X(sqlite3_errmsg) X(sqlite3_errstr) X(sqlite3_exec) X(sqlite3_finalize) X(sqlite3_free) X(sqlite3_open_v2) \
+          X(sqlite3_prepare_v2) X(sqlite3_reset) X(sqlite3_step)
 
 struct SqliteFunctions {
   CALVODIR_SQLITE_FUNCTIONS(CALVODIR_LIBRARY_MEMBER)
@@ -57,8 +57,7 @@ constexpr const char* Schema =
     "CREATE TABLE files (id INTEGER PRIMARY KEY, disk INTEGER NOT NULL REFERENCES disks(number),"
     " name TEXT, extension TEXT, size INTEGER, date TEXT, time TEXT, attributes TEXT, member INTEGER,"
     " archive TEXT, path TEXT, crc32 TEXT, sha1 TEXT);";
-constexpr const char* Indexes =
-    "CREATE INDEX files_name ON files(name); CREATE INDEX files_disk ON files(disk);";
+constexpr const char* Indexes = "CREATE INDEX files_name ON files(name); CREATE INDEX files_disk ON files(disk);";
 // The sidecar's columns (export/sum_columns.h) follow the record's.
 constexpr const char* InsertDisk =
     "INSERT INTO disks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18,"
@@ -78,8 +77,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 // mm-dd-yyyy as yyyy-mm-dd; as it is when it is not that form.
 std::string IsoDate(std::string_view date) {
   if (date.size() != 10 || date[2] != '-' || date[5] != '-') return std::string(date);
-  return std::string(date.substr(6, 4)) + "-" + std::string(date.substr(0, 2)) + "-" +
-         std::string(date.substr(3, 2));
+  return std::string(date.substr(6, 4)) + "-" + std::string(date.substr(0, 2)) + "-" + std::string(date.substr(3, 2));
 }
 
 // Each disk and file line as one row; the first failure stops the rows

@@ -6,9 +6,9 @@ namespace calvo {
 
 const std::array<const char*, FileSumColumnCount> FileSumColumns = {"path", "crc32", "sha1"};
 const std::array<const char*, DiskSumColumnCount> DiskSumColumns = {
-    "disk_size",   "disk_crc32",  "disk_md5",    "disk_sha1", "source_kind", "source_crc32", "source_md5",
-    "source_sha1", "bad_sectors", "box",         "shelf",     "position",    "condition",    "label_text",
-    "note",        "title",       "year",        "publisher", "dump"};
+    "disk_size",   "disk_crc32",  "disk_md5", "disk_sha1", "source_kind", "source_crc32", "source_md5",
+    "source_sha1", "bad_sectors", "box",      "shelf",     "position",    "condition",    "label_text",
+    "note",        "title",       "year",     "publisher", "dump"};
 
 std::string FilePath(const FileSums& file) { return Cp437ToUtf8(file.folder + "\\" + file.name); }
 

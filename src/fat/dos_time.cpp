@@ -22,8 +22,7 @@ FatStamp FatStampFromLocalTime(const std::tm& local) {
   if (year > 2107) return {PackDate(2107, 12, 31), PackTime(23, 59, 58)};
   // A leap second (tm_sec 60) would not fit the 5-bit field.
   const int seconds = std::min(local.tm_sec, 59);
-  return {PackDate(year, local.tm_mon + 1, local.tm_mday),
-          PackTime(local.tm_hour, local.tm_min, seconds)};
+  return {PackDate(year, local.tm_mon + 1, local.tm_mday), PackTime(local.tm_hour, local.tm_min, seconds)};
 }
 
 FatStamp FatStampFromTime(std::time_t when) {

@@ -48,8 +48,7 @@ SlotKind DecodeDirSlot(std::span<const std::uint8_t> slot, FatDirSlot& out) {
 }
 
 bool IsSubdirectorySlot(const FatDirSlot& slot) {
-  return (slot.entry.attributes & AttrDirectory) != 0 &&
-         (slot.entry.attributes & AttrVolumeLabel) == 0;
+  return (slot.entry.attributes & AttrDirectory) != 0 && (slot.entry.attributes & AttrVolumeLabel) == 0;
 }
 
 }  // namespace calvo

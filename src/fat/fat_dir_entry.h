@@ -13,7 +13,7 @@ namespace calvo {
 inline constexpr std::size_t DirSlotBytes = 32;
 
 namespace DirSlotOffset {
-inline constexpr std::size_t Name = 0;   // 8 bytes, blank padded
+inline constexpr std::size_t Name = 0;       // 8 bytes, blank padded
 inline constexpr std::size_t Extension = 8;  // 3 bytes, blank padded
 inline constexpr std::size_t Attributes = 11;
 inline constexpr std::size_t Time = 22;

@@ -7,12 +7,10 @@
 
 namespace calvo {
 
-FatTable::FatTable(FatType type, std::uint32_t clusterCount,
-                   std::vector<std::uint8_t> bytes)
+FatTable::FatTable(FatType type, std::uint32_t clusterCount, std::vector<std::uint8_t> bytes)
     : type_(type), clusterCount_(clusterCount), bytes_(std::move(bytes)) {}
 
-std::optional<FatTable> FatTable::Load(const ByteSource& source,
-                                       const FatLayout& layout) {
+std::optional<FatTable> FatTable::Load(const ByteSource& source, const FatLayout& layout) {
   // fatBytes comes from the cluster count, which the layout bounds to
   // FAT16's maximum, so this buffer is at most about 128 KiB.
   std::vector<std::uint8_t> bytes(layout.fatBytes);

@@ -13,23 +13,17 @@ namespace calvo {
 
 class FatTable {
  public:
-  FatTable(FatType type, std::uint32_t clusterCount,
-           std::vector<std::uint8_t> bytes);
+  FatTable(FatType type, std::uint32_t clusterCount, std::vector<std::uint8_t> bytes);
 
   // Null when the FAT cannot be read from the source.
-  static std::optional<FatTable> Load(const ByteSource& source,
-                                      const FatLayout& layout);
+  static std::optional<FatTable> Load(const ByteSource& source, const FatLayout& layout);
 
   // The raw entry of 'cluster' (12 or 16 bits); 0 outside the table.
   std::uint32_t Entry(std::uint32_t cluster) const;
 
   // A cluster number that names a data cluster: 2 to count + 1.
-  bool IsDataCluster(std::uint32_t value) const {
-    return value >= 2 && value <= clusterCount_ + 1;
-  }
-  bool IsEndOfChain(std::uint32_t value) const {
-    return value >= (type_ == FatType::Fat12 ? 0xFF8u : 0xFFF8u);
-  }
+  bool IsDataCluster(std::uint32_t value) const { return value >= 2 && value <= clusterCount_ + 1; }
+  bool IsEndOfChain(std::uint32_t value) const { return value >= (type_ == FatType::Fat12 ? 0xFF8u : 0xFFF8u); }
 
   // Entries equal to 0 among the data clusters.
   std::uint32_t CountFreeClusters() const;

@@ -11,8 +11,7 @@ DriveStatus FatTreeWalk::Check(std::size_t index) const {
   if (index == 0) return DriveStatus::Ok;
   const std::uint32_t cluster = directories_[index].place;
   if (!volume_.IsDataCluster(cluster)) return DriveStatus::Unreadable;
-  for (std::size_t above = directories_[index].parent; above != 0;
-       above = directories_[above].parent) {
+  for (std::size_t above = directories_[index].parent; above != 0; above = directories_[above].parent) {
     if (directories_[above].place == cluster) return DriveStatus::Unreadable;
   }
   return DriveStatus::Ok;
@@ -64,8 +63,8 @@ DriveStatus FatTreeWalk::List(std::string_view dirPath, std::vector<DosDirEntry>
   return DriveStatus::Ok;
 }
 
-DriveStatus FatTreeWalk::ReadFile(std::string_view dirPath, std::string_view name,
-                                  std::uint64_t maxBytes, std::vector<std::uint8_t>& data) {
+DriveStatus FatTreeWalk::ReadFile(std::string_view dirPath, std::string_view name, std::uint64_t maxBytes,
+                                  std::vector<std::uint8_t>& data) {
   data.clear();
   if (DriveStatus status = Load(dirPath, true); status != DriveStatus::Ok) return status;
   for (const FatDirSlot& slot : slots_) {

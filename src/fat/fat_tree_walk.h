@@ -27,8 +27,8 @@ class FatTreeWalk {
   // directory; the first entry of that name counts. NotFound when the
   // directory holds no file of that name (a sub-directory or the volume
   // label is no file).
-  DriveStatus ReadFile(std::string_view dirPath, std::string_view name,
-                       std::uint64_t maxBytes, std::vector<std::uint8_t>& data);
+  DriveStatus ReadFile(std::string_view dirPath, std::string_view name, std::uint64_t maxBytes,
+                       std::vector<std::uint8_t>& data);
 
  private:
   // Finds and reads the directory into slots_; when 'reuse', slots_ read

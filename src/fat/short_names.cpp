@@ -57,8 +57,7 @@ bool IsShortNameChar(DosChar c) {
   if (!c.mapped) return false;
   if (c.code >= 0x80) return true;
   if ((c.code >= 'A' && c.code <= 'Z') || (c.code >= '0' && c.code <= '9')) return true;
-  return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c.code)) !=
-         std::string_view::npos;
+  return std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c.code)) != std::string_view::npos;
 }
 
 bool IsDot(DosChar c) { return c.mapped && c.code == '.'; }
@@ -66,8 +65,7 @@ bool IsDot(DosChar c) { return c.mapped && c.code == '.'; }
 // The characters of one name, a range of the buffer that holds them all.
 using DosChars = std::span<const DosChar>;
 
-bool IsValidPart(DosChars::iterator begin, DosChars::iterator end,
-                 std::size_t maxLength) {
+bool IsValidPart(DosChars::iterator begin, DosChars::iterator end, std::size_t maxLength) {
   if (static_cast<std::size_t>(end - begin) > maxLength) return false;
   for (auto c = begin; c != end; ++c) {
     if (!IsShortNameChar(*c)) return false;
@@ -113,8 +111,7 @@ struct UsedNames {
   // ever added, so many names alike cost no search from ~1 each time.
   std::map<std::string, unsigned> nextNumber;
   bool Contains(const std::string& name) const {
-    return std::binary_search(fitting.begin(), fitting.end(), std::string_view(name)) ||
-           aliases.contains(name);
+    return std::binary_search(fitting.begin(), fitting.end(), std::string_view(name)) || aliases.contains(name);
   }
 };
 
@@ -156,9 +153,7 @@ std::vector<std::string> MakeShortNames(std::span<const std::string_view> hostNa
     AppendDosChars(name, all);
   }
   starts.push_back(all.size());
-  const auto charsOf = [&](std::size_t i) {
-    return DosChars(all).subspan(starts[i], starts[i + 1] - starts[i]);
-  };
+  const auto charsOf = [&](std::size_t i) { return DosChars(all).subspan(starts[i], starts[i + 1] - starts[i]); };
   std::vector<std::string> shortNames(hostNames.size());
   // Names that fit 8.3 keep their own name first, so that an alias can
   // never take the name a real 8.3 file should have; of two that upper-case
@@ -169,9 +164,8 @@ std::vector<std::string> MakeShortNames(std::span<const std::string_view> hostNa
     shortNames[i] = Bytes(charsOf(i));
     fitting.push_back(i);
   }
-  std::stable_sort(fitting.begin(), fitting.end(), [&](std::size_t a, std::size_t b) {
-    return shortNames[a] < shortNames[b];
-  });
+  std::stable_sort(fitting.begin(), fitting.end(),
+                   [&](std::size_t a, std::size_t b) { return shortNames[a] < shortNames[b]; });
   UsedNames used;
   used.fitting.reserve(fitting.size());
   for (std::size_t i : fitting) {

@@ -44,8 +44,7 @@ class WalkedDirectories {
   // one of the same key is passed over; makePlace() is called only for a
   // new one.
   template <class MakePlace>
-  void NoteChild(std::size_t parent, std::string_view parentKey, std::string_view name,
-                 MakePlace&& makePlace) {
+  void NoteChild(std::size_t parent, std::string_view parentKey, std::string_view name, MakePlace&& makePlace) {
     AppendDosPathKey(childKey_.assign(parentKey), name);
     if (byPath_.try_emplace(childKey_, directories_.size()).second) {
       directories_.push_back({makePlace(), parent});

@@ -8,7 +8,8 @@ namespace {
 
 std::array<char, 256> UpperCp437Table() {
   std::array<char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = static_cast<char>(UpperCp437(static_cast<unsigned char>(c)));
+  for (int c = 0; c < 256; ++c)
+    table[static_cast<std::size_t>(c)] = static_cast<char>(UpperCp437(static_cast<unsigned char>(c)));
   return table;
 }
 

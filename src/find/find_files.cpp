@@ -110,8 +110,7 @@ bool FindFilter::Takes(std::string_view line) const {
   if (!pattern_.MayMatchLine(line, NameWidth) || !pattern_.Matches(NameOf(line))) return false;
   bool label = line.size() > VolumeColumn && line[VolumeColumn] == 'V';
   if (label && query_.attributes.find('V') == std::string::npos) return false;
-  if (query_.members != ArchiveMembers::Both &&
-      IsArchiveMemberLine(line) != (query_.members == ArchiveMembers::Only))
+  if (query_.members != ArchiveMembers::Both && IsArchiveMemberLine(line) != (query_.members == ArchiveMembers::Only))
     return false;
   if (!query_.attributes.empty() && !HasLetters(line, query_.attributes)) return false;
   if (query_.date && !DateIn(line, *query_.date)) return false;
@@ -150,8 +149,8 @@ FindResult FindFiles(std::string_view base, const FindQuery& query,
       file.archive = archives.Next(file.fileEntry);
       if (archivePattern && (file.archive.empty() || !archivePattern->Matches(file.archive))) continue;
       if (!filter.Takes(file.fileEntry) || FileEntryIsDeleted(file.fileEntry)) continue;
-      file.diskRecord = disks.Owner(RecordField(record, FileRecordOffset::FileDiskNo), block.firstRecordNumber + i,
-                                    file.diskNumber);
+      file.diskRecord =
+          disks.Owner(RecordField(record, FileRecordOffset::FileDiskNo), block.firstRecordNumber + i, file.diskNumber);
       if (file.diskRecord.empty()) continue;
       file.sums = sums.value.FileOf(block.firstRecordNumber + i, file.fileEntry, file.diskNumber);
       const auto note = sums.value.notes.find(file.diskNumber);

@@ -44,8 +44,7 @@ struct [[nodiscard]] FindResult {
 
 // Reads "<base>.DSK", "<base>.FIL" and "<base>.SUM" of the current directory, calling
 // found for each line the query takes; the views last for the call.
-FindResult FindFiles(std::string_view base, const FindQuery& query,
-                     const std::function<void(const FoundFile&)>& found);
+FindResult FindFiles(std::string_view base, const FindQuery& query, const std::function<void(const FoundFile&)>& found);
 
 // Whether one line passes the query's pattern and filters (all but the
 // disk range, which is the disk's).

@@ -19,7 +19,8 @@ constexpr const char* FindCsvHeader =
 std::string WhereKept(const DiskNote& note) {
   std::string where;
   for (const auto& [word, value] : {std::pair<const char*, const std::string*>{"box ", &note.box},
-                                    {"shelf ", &note.shelf}, {"position ", &note.position}}) {
+                                    {"shelf ", &note.shelf},
+                                    {"position ", &note.position}}) {
     if (value->empty()) continue;
     if (!where.empty()) where += ", ";
     where += word + Cp437ToUtf8(*value);
@@ -35,9 +36,15 @@ FindWriter::FindWriter(FindFormat format, TextOutput& out) : format_(format), ou
 
 void FindWriter::Write(const FoundFile& file) {
   switch (format_) {
-    case FindFormat::Text: Text(file); break;
-    case FindFormat::Csv: Csv(file); break;
-    case FindFormat::Json: Json(file); break;
+    case FindFormat::Text:
+      Text(file);
+      break;
+    case FindFormat::Csv:
+      Csv(file);
+      break;
+    case FindFormat::Json:
+      Json(file);
+      break;
   }
   out_.Written();
 }

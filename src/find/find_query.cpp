@@ -151,7 +151,8 @@ bool TakeOption(std::string_view name, std::string_view value, FindQuery& query,
 }  // namespace
 
 std::optional<FindQuery> ParseFindArguments(std::span<const std::string_view> arguments, std::string& message) {
-  if (arguments.size() < 2 || arguments[0].starts_with("--") || arguments[1].empty() || arguments[1].starts_with("--")) {
+  if (arguments.size() < 2 || arguments[0].starts_with("--") || arguments[1].empty() ||
+      arguments[1].starts_with("--")) {
     message = "--find takes a catalogue name and a pattern first";
     return std::nullopt;
   }
@@ -159,9 +160,8 @@ std::optional<FindQuery> ParseFindArguments(std::span<const std::string_view> ar
   query.catalogue = arguments[0];
   query.pattern = Utf8ToCp437(arguments[1]);
   static constexpr OptionSpec FindOptions[] = {
-      {"--size", true},  {"--date", true},    {"--disk", true},        {"--attr", true},
-      {"--format", true}, {"--archive", true}, {"--crc", true},         {"--sha1", true},
-      {"--note", true},  {"--in-archives"},   {"--no-archives"}};
+      {"--size", true}, {"--date", true}, {"--disk", true}, {"--attr", true},  {"--format", true}, {"--archive", true},
+      {"--crc", true},  {"--sha1", true}, {"--note", true}, {"--in-archives"}, {"--no-archives"}};
   CommandArguments words;
   if (!words.Parse(arguments.subspan(2), FindOptions)) {
     message = words.error().starts_with("unknown option") ? "unknown argument \"" + std::string(words.rejected()) + "\""

@@ -43,7 +43,7 @@ struct FindQuery {
   std::optional<FindRange> size;
   std::optional<FindRange> date;  // as yyyymmdd
   std::optional<FindRange> disk;
-  std::string attributes;         // letters of ADVSHP, upper case
+  std::string attributes;  // letters of ADVSHP, upper case
   ArchiveMembers members = ArchiveMembers::Both;
   std::optional<std::string> archive;  // code page 437
   FindFormat format = FindFormat::Text;

@@ -9,12 +9,11 @@ namespace calvo {
 
 namespace {
 
-void DrawLabelledField(int left, int top, int right, int labelColumn, const char* label,
-                       int fieldColumn, int fieldWidth) {
+void DrawLabelledField(int left, int top, int right, int labelColumn, const char* label, int fieldColumn,
+                       int fieldWidth) {
   DrawBox({left, top, right, top + 2}, BoxMode::Raised, BoxShadow::Off, BoxStyle::Double);
   WriteAt(top + 1, labelColumn, label, PcColor::Black, PcColor::Grey);
-  WriteAt(top + 1, fieldColumn, std::string(static_cast<std::size_t>(fieldWidth), ' '), PcColor::Black,
-          PcColor::Black);
+  WriteAt(top + 1, fieldColumn, std::string(static_cast<std::size_t>(fieldWidth), ' '), PcColor::Black, PcColor::Black);
 }
 
 void DrawSetBox() {
@@ -45,13 +44,12 @@ bool AcceptedSetField(std::string_view text) {
 }
 
 void ShowFormValue(const FormField& field, std::string_view value) {
-  WriteAt(field.at.row, field.at.column, value.substr(0, static_cast<std::size_t>(field.width)),
-          PcColor::White, PcColor::Black);
+  WriteAt(field.at.row, field.at.column, value.substr(0, static_cast<std::size_t>(field.width)), PcColor::White,
+          PcColor::Black);
 }
 
 EditedField EditFormField(const FormField& field, std::string value) {
-  return EditField(field.at.row, field.at.column, field.width, PcColor::White, PcColor::Black,
-                   std::move(value));
+  return EditField(field.at.row, field.at.column, field.width, PcColor::White, PcColor::Black, std::move(value));
 }
 
 void DrawDiskRecordForm(const DiskFormValues& values) {

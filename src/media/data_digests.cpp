@@ -94,7 +94,8 @@ class Digest {
 };
 
 std::string Hex8(std::uint32_t value) {
-  const std::array<unsigned char, 4> bytes{static_cast<unsigned char>(value >> 24), static_cast<unsigned char>(value >> 16),
+  const std::array<unsigned char, 4> bytes{static_cast<unsigned char>(value >> 24),
+                                           static_cast<unsigned char>(value >> 16),
                                            static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
   return Hex(bytes);
 }
@@ -105,7 +106,8 @@ struct DataHasher::Contexts {
   Digest md5;
   Digest sha1;
   Contexts(const Crypto* crypto, DigestSet set)
-      : md5(set == DigestSet::All ? crypto : nullptr, crypto != nullptr ? crypto->md5 : nullptr), sha1(crypto, crypto != nullptr ? crypto->sha1 : nullptr) {}
+      : md5(set == DigestSet::All ? crypto : nullptr, crypto != nullptr ? crypto->md5 : nullptr),
+        sha1(crypto, crypto != nullptr ? crypto->sha1 : nullptr) {}
 };
 
 DataHasher::DataHasher(DigestSet set) : contexts_(std::make_unique<Contexts>(LoadCrypto(), set)) {}

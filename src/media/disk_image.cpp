@@ -27,20 +27,19 @@ namespace {
 
 // The first bytes of the containers that have a signature.
 constexpr std::string_view Signatures[] = {
-    "EXTENDED CPC DSK File",   // extended DSK
-    "MV - CPC",                // CPCEMU DSK
-    "IMD ",                    // ImageDisk
+    "EXTENDED CPC DSK File",      // extended DSK
+    "MV - CPC",                   // CPCEMU DSK
+    "IMD ",                       // ImageDisk
     std::string_view("TD\0", 3),  // TeleDisk
     std::string_view("td\0", 3),  // TeleDisk, advanced compression
-    "CQ\x14",                  // CopyQM
-    "LBS\x01",                 // LDBS
-    "QRST",                    // QRST
-    "ACT Apricot disk image",  // APRIDISK
+    "CQ\x14",                     // CopyQM
+    "LBS\x01",                    // LDBS
+    "QRST",                       // QRST
+    "ACT Apricot disk image",     // APRIDISK
 };
 
 bool HasContainerSignature(std::span<const std::uint8_t> bytes) {
-  const std::string_view head(reinterpret_cast<const char*>(bytes.data()),
-                              std::min<std::size_t>(bytes.size(), 32));
+  const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min<std::size_t>(bytes.size(), 32));
   return std::any_of(std::begin(Signatures), std::end(Signatures),
                      [&](std::string_view signature) { return head.starts_with(signature); });
 }
@@ -87,9 +86,7 @@ class DecodedSource final : public ByteSource {
   DecodedSource(DecodedDisk disk, std::uint32_t badSectors)
       : disk_(std::move(disk)), view_(*disk_), badSectors_(badSectors) {}
   std::uint64_t Size() const override { return view_.Size(); }
-  bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override {
-    return view_.ReadAt(offset, out);
-  }
+  bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override { return view_.ReadAt(offset, out); }
   std::uint32_t UnreadableSectors() const override { return badSectors_; }
 
  private:
@@ -109,11 +106,16 @@ struct DecodeResult {
 
 std::string ProblemText(TrackImageProblem problem, const std::string& format) {
   switch (problem) {
-    case TrackImageProblem::Blank: return "blank or unformatted disk (" + format + " image)";
-    case TrackImageProblem::ForeignDisk: return "no DOS disk (Amiga, by the syncs of its " + format + " image's tracks)";
-    case TrackImageProblem::TooLarge: return "the " + format + " image's sectors make no floppy";
-    case TrackImageProblem::Damaged: return "damaged " + format + " image or decoder failure";
-    case TrackImageProblem::None: break;
+    case TrackImageProblem::Blank:
+      return "blank or unformatted disk (" + format + " image)";
+    case TrackImageProblem::ForeignDisk:
+      return "no DOS disk (Amiga, by the syncs of its " + format + " image's tracks)";
+    case TrackImageProblem::TooLarge:
+      return "the " + format + " image's sectors make no floppy";
+    case TrackImageProblem::Damaged:
+      return "damaged " + format + " image or decoder failure";
+    case TrackImageProblem::None:
+      break;
   }
   return {};
 }
@@ -138,8 +140,7 @@ struct FileVersion {
   timespec changed{};
   bool operator==(const FileVersion& other) const {
     return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec &&
-           modified.tv_nsec == other.modified.tv_nsec &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
            changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
   }
 };
@@ -172,8 +173,7 @@ const CachedDecode* FindCached(const FileVersion& version) {
 
 void Remember(const FileVersion& version, DecodeResult decoded) {
   CachedDecode* oldest = std::min_element(
-      cache.begin(), cache.end(),
-      [](const CachedDecode& a, const CachedDecode& b) { return a.lastUse < b.lastUse; });
+      cache.begin(), cache.end(), [](const CachedDecode& a, const CachedDecode& b) { return a.lastUse < b.lastUse; });
   *oldest = CachedDecode{version, std::move(decoded), ++useCounter};
 }
 
@@ -219,7 +219,8 @@ std::optional<DecodeResult> DecodeStreamSet(const std::string& path) {
   std::vector<KryoFluxTrack> tracks;
   std::vector<std::pair<fs::path, KryoFluxTrack>> found;
   std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path(), error)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(
+           fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path(), error)) {
     std::error_code statError;
     if (!entry.is_regular_file(statError)) continue;
     if (!KryoFluxTrackName(entry.path().filename().string(), cylinder, head)) continue;
@@ -245,9 +246,7 @@ std::optional<DecodeResult> DecodeStreamSet(const std::string& path) {
 
 }  // namespace
 
-DecodedDisk DecodeDiskBytes(std::span<const std::uint8_t> bytes) {
-  return DecodeDisk(bytes, true).disk;
-}
+DecodedDisk DecodeDiskBytes(std::span<const std::uint8_t> bytes) { return DecodeDisk(bytes, true).disk; }
 
 namespace {
 

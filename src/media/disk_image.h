@@ -40,8 +40,7 @@ std::shared_ptr<const ByteSource> OpenDiskImage(const std::string& path, int& er
 // The raw disk in 'bytes' of a file: the decoded container or unpacked
 // gzip, or null when the bytes are to be read as a raw image. The whole
 // detection and decoding path, without the file and the cache.
-std::shared_ptr<const std::vector<std::uint8_t>> DecodeDiskBytes(
-    std::span<const std::uint8_t> bytes);
+std::shared_ptr<const std::vector<std::uint8_t>> DecodeDiskBytes(std::span<const std::uint8_t> bytes);
 
 // Why the file at 'path', a gzip or a container, could not be unpacked or
 // decoded when it was opened: zlib or libdsk cannot be loaded. For the

@@ -9,9 +9,7 @@ namespace {
 constexpr std::uint32_t DirEntryBytes = 32;
 constexpr std::uint32_t MaxClusterBytes = 32768;
 
-bool IsPowerOfTwo(std::uint32_t value) {
-  return value != 0 && (value & (value - 1)) == 0;
-}
+bool IsPowerOfTwo(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
 
 // 0xF0 and 0xF8..0xFF are the media bytes DOS ever wrote.
 bool IsMediaByte(std::uint8_t media) { return media == 0xF0 || media >= 0xF8; }
@@ -24,10 +22,10 @@ std::uint64_t FatBytesFor(FatType type, std::uint32_t clusterCount) {
 // One reserved sector, two FATs and 512-byte sectors throughout; checked
 // against the parameter blocks that a formatter writes for each size.
 constexpr std::array<MediaFormat, 4> MediaFormats{{
-    {0xFE, 320, 8, 1, 1, 1, 64},    // 160 KB
-    {0xFC, 360, 9, 1, 1, 2, 64},    // 180 KB
-    {0xFF, 640, 8, 2, 2, 1, 112},   // 320 KB
-    {0xFD, 720, 9, 2, 2, 2, 112},   // 360 KB
+    {0xFE, 320, 8, 1, 1, 1, 64},   // 160 KB
+    {0xFC, 360, 9, 1, 1, 2, 64},   // 180 KB
+    {0xFF, 640, 8, 2, 2, 1, 112},  // 320 KB
+    {0xFD, 720, 9, 2, 2, 2, 112},  // 360 KB
 }};
 
 // The formats' figures are all below 65 536, so each fits its 16-bit field.
@@ -60,8 +58,7 @@ std::array<std::uint8_t, ParameterBlockBytes> ParameterBlockOf(const MediaFormat
   return block;
 }
 
-std::optional<FatLayout> ParseDiskLayout(std::span<const std::uint8_t> boot,
-                                         std::span<const std::uint8_t> fatStart,
+std::optional<FatLayout> ParseDiskLayout(std::span<const std::uint8_t> boot, std::span<const std::uint8_t> fatStart,
                                          std::uint64_t imageSize) {
   if (std::optional<FatLayout> layout = ParseFatLayout(boot, imageSize)) return layout;
   const std::optional<MediaFormat> format = MediaFormatOf(fatStart);
@@ -81,12 +78,10 @@ std::optional<DiskGeometry> ParseDiskGeometry(std::span<const std::uint8_t> boot
 }
 
 bool IsPlausibleSectorSize(std::uint32_t bytesPerSector) {
-  return IsPowerOfTwo(bytesPerSector) && bytesPerSector >= 128 &&
-         bytesPerSector <= 4096;
+  return IsPowerOfTwo(bytesPerSector) && bytesPerSector >= 128 && bytesPerSector <= 4096;
 }
 
-std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot,
-                                        std::uint64_t imageSize) {
+std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot, std::uint64_t imageSize) {
   if (boot.size() < ParameterBlockBytes) return std::nullopt;
   const std::uint32_t bytesPerSector = ReadLe16(boot, BootSectorOffset::BytesPerSector);
   const std::uint32_t sectorsPerCluster = ReadLe8(boot, BootSectorOffset::SectorsPerCluster);
@@ -98,8 +93,7 @@ std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot,
   if (totalSectors == 0) totalSectors = ReadLe32(boot, BootSectorOffset::TotalSectors32);
 
   if (!IsPlausibleSectorSize(bytesPerSector)) return std::nullopt;
-  if (!IsPowerOfTwo(sectorsPerCluster) ||
-      sectorsPerCluster * bytesPerSector > MaxClusterBytes) {
+  if (!IsPowerOfTwo(sectorsPerCluster) || sectorsPerCluster * bytesPerSector > MaxClusterBytes) {
     return std::nullopt;
   }
   if (reserved == 0 || fatCount == 0 || fatCount > 2) return std::nullopt;
@@ -113,13 +107,11 @@ std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot,
   layout.rootEntries = rootEntries;
   layout.clusterBytes = std::uint64_t{sectorsPerCluster} * bytesPerSector;
   layout.fatOffset = std::uint64_t{reserved} * bytesPerSector;
-  layout.rootOffset =
-      layout.fatOffset + std::uint64_t{fatCount} * sectorsPerFat * bytesPerSector;
+  layout.rootOffset = layout.fatOffset + std::uint64_t{fatCount} * sectorsPerFat * bytesPerSector;
   layout.rootBytes = std::uint64_t{rootEntries} * DirEntryBytes;
   if (layout.rootOffset + layout.rootBytes > imageSize) return std::nullopt;
 
-  const std::uint64_t rootSectors =
-      (layout.rootBytes + bytesPerSector - 1) / bytesPerSector;
+  const std::uint64_t rootSectors = (layout.rootBytes + bytesPerSector - 1) / bytesPerSector;
   const std::uint64_t dataSector = layout.rootOffset / bytesPerSector + rootSectors;
   if (totalSectors <= dataSector) return std::nullopt;
   layout.dataOffset = dataSector * bytesPerSector;
@@ -144,9 +136,8 @@ std::optional<DiskGeometry> ParseGeometry(std::span<const std::uint8_t> boot) {
   geometry.sectorsPerTrack = ReadLe16(boot, BootSectorOffset::SectorsPerTrack);
   geometry.heads = ReadLe16(boot, BootSectorOffset::Heads);
   // The BIOS addresses at most 63 sectors per track and 256 heads.
-  if (!IsPlausibleSectorSize(geometry.bytesPerSector) ||
-      geometry.sectorsPerTrack == 0 || geometry.sectorsPerTrack > 63 ||
-      geometry.heads == 0 || geometry.heads > 256) {
+  if (!IsPlausibleSectorSize(geometry.bytesPerSector) || geometry.sectorsPerTrack == 0 ||
+      geometry.sectorsPerTrack > 63 || geometry.heads == 0 || geometry.heads > 256) {
     return std::nullopt;
   }
   return geometry;

@@ -43,11 +43,11 @@ struct FatLayout {
   std::uint32_t rootEntries = 0;
   std::uint32_t clusterCount = 0;  // data clusters, numbered 2..count+1
   FatType type = FatType::Fat12;
-  std::uint64_t fatOffset = 0;    // first FAT
-  std::uint64_t fatBytes = 0;     // bytes of one FAT that hold real entries
+  std::uint64_t fatOffset = 0;  // first FAT
+  std::uint64_t fatBytes = 0;   // bytes of one FAT that hold real entries
   std::uint64_t rootOffset = 0;
   std::uint64_t rootBytes = 0;
-  std::uint64_t dataOffset = 0;   // cluster 2
+  std::uint64_t dataOffset = 0;  // cluster 2
   std::uint64_t clusterBytes = 0;
 };
 
@@ -55,8 +55,7 @@ struct FatLayout {
 // the rules (including a root directory that reaches past 'imageSize').
 // The volume may still claim more sectors than the image has: reads past
 // the end then fail one by one.
-std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot,
-                                        std::uint64_t imageSize);
+std::optional<FatLayout> ParseFatLayout(std::span<const std::uint8_t> boot, std::uint64_t imageSize);
 
 // Disks of DOS 1.x carry no parameter block: DOS 2 and later know their
 // layout from the media byte that starts the first FAT (the first bytes of
@@ -81,8 +80,7 @@ std::array<std::uint8_t, ParameterBlockBytes> ParameterBlockOf(const MediaFormat
 // The layout of a disk from its boot sector's parameter block, or, when
 // that is not a valid one, from the media byte of a DOS 1.x disk.
 // 'fatStart' holds the first bytes of the second sector.
-std::optional<FatLayout> ParseDiskLayout(std::span<const std::uint8_t> boot,
-                                         std::span<const std::uint8_t> fatStart,
+std::optional<FatLayout> ParseDiskLayout(std::span<const std::uint8_t> boot, std::span<const std::uint8_t> fatStart,
                                          std::uint64_t imageSize);
 
 // The geometry needed to turn a BIOS cylinder/head/sector address into a

@@ -11,9 +11,9 @@ namespace {
 // A change more than this many cells after the last one is a gap (unformatted
 // area, a splice): it reads as this many zeros and the clock starts afresh.
 constexpr double MaxCellsPerInterval = 64;
-constexpr double PhaseGain = 0.35;     // of the error, left in the phase
-constexpr double FrequencyGain = 0.05; // of the error, taken into the period
-constexpr double PeriodSwing = 0.10;   // of the nominal period
+constexpr double PhaseGain = 0.35;      // of the error, left in the phase
+constexpr double FrequencyGain = 0.05;  // of the error, taken into the period
+constexpr double PeriodSwing = 0.10;    // of the nominal period
 
 }  // namespace
 
@@ -53,11 +53,10 @@ void FluxToCells(std::span<const std::uint32_t> intervals, double cellPeriod, st
   // shortest period, and one more for each change (rounding).
   std::uint64_t total = 0;
   for (std::uint32_t interval : intervals) total += interval;
-  const double most = static_cast<double>(total) / (nominal * (1 - PeriodSwing)) +
-                      2.0 * static_cast<double>(intervals.size()) + 1;
+  const double most =
+      static_cast<double>(total) / (nominal * (1 - PeriodSwing)) + 2.0 * static_cast<double>(intervals.size()) + 1;
   const std::size_t start = cells.size();
-  const std::size_t room = static_cast<std::size_t>(
-      std::min(most, static_cast<double>(maxCells - start)));
+  const std::size_t room = static_cast<std::size_t>(std::min(most, static_cast<double>(maxCells - start)));
   cells.resize(start + room, 0);
   std::uint8_t* const first = cells.data() + start;
   std::size_t at = 0;

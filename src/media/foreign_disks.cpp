@@ -16,9 +16,7 @@ bool TextAt(std::span<const std::uint8_t> bytes, std::size_t offset, std::string
 }
 
 // AmigaDOS: the boot block starts "DOS" and a flags byte of 0 to 7.
-bool IsAmiga(std::span<const std::uint8_t> bytes) {
-  return TextAt(bytes, 0, "DOS") && ReadLe8(bytes, 3) <= 7;
-}
+bool IsAmiga(std::span<const std::uint8_t> bytes) { return TextAt(bytes, 0, "DOS") && ReadLe8(bytes, 3) <= 7; }
 
 // Apple II: a 140 KB disk of 35 tracks of 16 sectors whose DOS 3.3 VTOC
 // (track 17, sector 0) says so, or whose ProDOS volume directory (block 2)

@@ -37,8 +37,7 @@ class Inflater {
   // stream, as a ZIP member holds (inflateInit2 is zlib's macro for this
   // call with the header's version and size).
   explicit Inflater(const Zlib& zlib, int windowBits = 16 + MAX_WBITS) : zlib_(zlib) {
-    ready_ = zlib_.inflateInit2_(&stream_, windowBits, ZLIB_VERSION,
-                                 static_cast<int>(sizeof(z_stream))) == Z_OK;
+    ready_ = zlib_.inflateInit2_(&stream_, windowBits, ZLIB_VERSION, static_cast<int>(sizeof(z_stream))) == Z_OK;
   }
   ~Inflater() {
     if (ready_) zlib_.inflateEnd(&stream_);
@@ -73,9 +72,7 @@ std::optional<std::uint32_t> ZlibCrc32(std::span<const std::uint8_t> bytes, std:
   return static_cast<std::uint32_t>(crc);
 }
 
-bool IsGzip(std::span<const std::uint8_t> bytes) {
-  return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
-}
+bool IsGzip(std::span<const std::uint8_t> bytes) { return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B; }
 
 bool ZlibLoaded() { return LoadZlib() != nullptr; }
 
@@ -132,8 +129,7 @@ std::optional<std::vector<std::uint8_t>> InflateZlib(std::span<const std::uint8_
   return InflateOne(bytes, maxBytes, MAX_WBITS);
 }
 
-std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> bytes,
-                                                std::uint64_t maxBytes) {
+std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes) {
   if (!IsGzip(bytes)) return std::nullopt;
   const Zlib* zlib = LoadZlib();
   if (zlib == nullptr) return std::nullopt;

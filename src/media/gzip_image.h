@@ -16,8 +16,7 @@ bool IsGzip(std::span<const std::uint8_t> bytes);
 // The unpacked bytes (all members, one after the other), or null when the
 // stream is damaged, truncated or would unpack to more than 'maxBytes', or
 // zlib (loaded the first time a gzip is met) cannot be loaded.
-std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> bytes,
-                                                std::uint64_t maxBytes);
+std::optional<std::vector<std::uint8_t>> Gunzip(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes);
 
 // A raw deflate stream (a ZIP member's), unpacked with the same bounds.
 std::optional<std::vector<std::uint8_t>> InflateRaw(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes);

@@ -45,8 +45,9 @@ constexpr std::uint8_t SkipBitsOpcode = 0xCF;
 constexpr std::uint8_t RandomOpcode = 0x2F;
 
 bool StartsWith(std::span<const std::uint8_t> bytes, std::string_view text) {
-  return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin(),
-                                                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+  return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin(), [](char a, std::uint8_t b) {
+           return static_cast<std::uint8_t>(a) == b;
+         });
 }
 
 std::uint8_t ReversedBits(std::uint8_t byte) {
@@ -140,8 +141,7 @@ TrackImageDisk DecodeHfe(std::span<const std::uint8_t> bytes, std::uint64_t maxB
       ReadCellPass(cells, encoding, collector, found);
       // A track the header calls MFM may be FM (a mixed disk), and the other way.
       if (found.idFields == 0) {
-        ReadCellPass(cells, encoding == TrackEncoding::Mfm ? TrackEncoding::Fm : TrackEncoding::Mfm, collector,
-                     found);
+        ReadCellPass(cells, encoding == TrackEncoding::Mfm ? TrackEncoding::Fm : TrackEncoding::Mfm, collector, found);
       }
     }
   }

@@ -38,7 +38,6 @@ class ImageSectors {
 };
 
 // One read, as a fresh ImageSectors over the source would give it.
-bool ReadImageSector(const ByteSource& source, int cylinder, int head, int sector,
-                     SectorData& data);
+bool ReadImageSector(const ByteSource& source, int cylinder, int head, int sector, SectorData& data);
 
 }  // namespace calvo

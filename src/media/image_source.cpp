@@ -19,8 +19,7 @@ bool InBounds(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
 
 }  // namespace
 
-bool MemorySource::ReadAt(std::uint64_t offset,
-                          std::span<std::uint8_t> out) const {
+bool MemorySource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
   if (!InBounds(offset, out.size(), bytes_.size())) return false;
   if (!out.empty()) {
     std::memcpy(out.data(), bytes_.data() + offset, out.size());
@@ -30,8 +29,7 @@ bool MemorySource::ReadAt(std::uint64_t offset,
 
 FileSource::~FileSource() { ::close(fd_); }
 
-std::unique_ptr<FileSource> FileSource::Open(const std::string& path,
-                                             int& error) {
+std::unique_ptr<FileSource> FileSource::Open(const std::string& path, int& error) {
   // O_NONBLOCK: should the path have been swapped for a FIFO since it was
   // looked at, opening it must not wait for a writer.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -62,13 +60,11 @@ std::unique_ptr<FileSource> FileSource::Open(const std::string& path,
 
 bool FileSource::Stat(struct stat& info) const { return ::fstat(fd_, &info) == 0; }
 
-bool FileSource::ReadAt(std::uint64_t offset,
-                        std::span<std::uint8_t> out) const {
+bool FileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
   if (!InBounds(offset, out.size(), size_)) return false;
   std::size_t done = 0;
   while (done < out.size()) {
-    ssize_t got = ::pread(fd_, out.data() + done, out.size() - done,
-                          static_cast<off_t>(offset + done));
+    ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;  // I/O error, no medium, or a short file
     done += static_cast<std::size_t>(got);

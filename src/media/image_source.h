@@ -18,8 +18,7 @@ class ByteSource {
   virtual std::uint64_t Size() const = 0;
   // Fills all of 'out' from 'offset'; false when any of it lies past the end
   // or the device reports an error.
-  virtual bool ReadAt(std::uint64_t offset,
-                      std::span<std::uint8_t> out) const = 0;
+  virtual bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
   // Sectors of a disk decoded from a bitstream or flux image that no
   // revolution read (they read as zeros); 0 for everything else.
   virtual std::uint32_t UnreadableSectors() const { return 0; }
@@ -29,8 +28,7 @@ class MemorySource final : public ByteSource {
  public:
   explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
   std::uint64_t Size() const override { return bytes_.size(); }
-  bool ReadAt(std::uint64_t offset,
-              std::span<std::uint8_t> out) const override;
+  bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override;
 
  private:
   std::span<const std::uint8_t> bytes_;
@@ -49,8 +47,7 @@ class FileSource final : public ByteSource {
   static std::unique_ptr<FileSource> Open(const std::string& path, int& error);
 
   std::uint64_t Size() const override { return size_; }
-  bool ReadAt(std::uint64_t offset,
-              std::span<std::uint8_t> out) const override;
+  bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override;
   // fstat of the open file: what was opened, whatever the path names now.
   bool Stat(struct stat& info) const;
 

@@ -83,7 +83,8 @@ bool KryoFluxTrackName(std::string_view name, unsigned& cylinder, unsigned& head
   constexpr std::string_view Prefix = "track";
   constexpr std::string_view Suffix = ".raw";
   if (!text.starts_with(Prefix) || !text.ends_with(Suffix)) return false;
-  const std::string_view middle = std::string_view(text).substr(Prefix.size(), text.size() - Prefix.size() - Suffix.size());
+  const std::string_view middle =
+      std::string_view(text).substr(Prefix.size(), text.size() - Prefix.size() - Suffix.size());
   // CC.S: two (or three) digits, a dot, the side.
   const std::size_t dot = middle.find('.');
   if (dot == std::string_view::npos || dot == 0 || dot > 3 || middle.size() != dot + 2) return false;

@@ -55,8 +55,8 @@ bool PlausibleGeometry(const DSK_GEOMETRY& geometry, std::uint64_t maxBytes) {
   if (geometry.dg_heads == 0 || geometry.dg_heads > MaxHeads) return false;
   if (geometry.dg_sectors == 0 || geometry.dg_sectors > MaxSectorsPerTrack) return false;
   if (!IsPlausibleSectorSize(static_cast<std::uint32_t>(geometry.dg_secsize))) return false;
-  const std::uint64_t bytes = std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads *
-                              geometry.dg_sectors * geometry.dg_secsize;
+  const std::uint64_t bytes =
+      std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads * geometry.dg_sectors * geometry.dg_secsize;
   return bytes <= maxBytes;
 }
 
@@ -75,8 +75,7 @@ bool Dos1Geometry(const Libdsk& dsk, DSK_PDRIVER drive, DSK_GEOMETRY& geometry) 
     if (ParseGeometry(boot)) return false;
     if (dsk.dsk_lread(drive, &candidate, fat.data(), 1) != DSK_ERR_OK) continue;
     const std::optional<MediaFormat> media = MediaFormatOf(fat);
-    if (media && media->totalSectors == candidate.dg_cylinders * candidate.dg_heads *
-                                            candidate.dg_sectors) {
+    if (media && media->totalSectors == candidate.dg_cylinders * candidate.dg_heads * candidate.dg_sectors) {
       geometry = candidate;
       return true;
     }
@@ -108,9 +107,7 @@ std::string childProblem;
 
 void NoteContainerLibraryProblem(std::string problem) { childProblem = std::move(problem); }
 
-std::string ContainerLibraryProblem() {
-  return childProblem.empty() ? LibdskLibrary().Problem() : childProblem;
-}
+std::string ContainerLibraryProblem() { return childProblem.empty() ? LibdskLibrary().Problem() : childProblem; }
 
 bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   const Libdsk* loaded = LoadLibdsk();
@@ -124,15 +121,14 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
     return false;
   }
   if (!PlausibleGeometry(geometry, maxBytes)) return false;
-  const std::uint64_t total = std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads *
-                              geometry.dg_sectors * geometry.dg_secsize;
+  const std::uint64_t total =
+      std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads * geometry.dg_sectors * geometry.dg_secsize;
   if (!WriteAnswerLength(outFd, total)) return false;
   std::vector<std::uint8_t> sector(geometry.dg_secsize);
   for (dsk_pcyl_t cylinder = 0; cylinder < geometry.dg_cylinders; ++cylinder) {
     for (dsk_phead_t head = 0; head < geometry.dg_heads; ++head) {
       for (dsk_psect_t s = 0; s < geometry.dg_sectors; ++s) {
-        if (dsk.dsk_pread(drive, &geometry, sector.data(), cylinder, head,
-                      s + geometry.dg_secbase) != DSK_ERR_OK) {
+        if (dsk.dsk_pread(drive, &geometry, sector.data(), cylinder, head, s + geometry.dg_secbase) != DSK_ERR_OK) {
           std::fill(sector.begin(), sector.end(), std::uint8_t{0});
         }
         if (!WriteAllToFd(outFd, sector)) return false;
@@ -144,8 +140,8 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
-    std::span<const std::uint8_t> container, const DecodeLimits& limits) {
+std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(std::span<const std::uint8_t> container,
+                                                                const DecodeLimits& limits) {
   // The child reads a copy in a folder of its own: the user's file is
   // never handed to the library, which opens images for writing when it
   // can, and the library's temporary files (it unpacks compressed
@@ -153,17 +149,16 @@ std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
   // The folder is kept to the child by Landlock alone: without it, no
   // decoder runs, and the user is told why.
   if (!LandlockAvailable()) {
-    NoteContainerLibraryProblem(
-        "containers are read only in a Landlock sandbox, which this kernel does not enforce");
+    NoteContainerLibraryProblem("containers are read only in a Landlock sandbox, which this kernel does not enforce");
     return std::nullopt;
   }
   const ChildFolder folder(container);
   if (!folder.Ready()) return std::nullopt;
   const std::string path = folder.DiskPath();
   std::string problem;
-  std::optional<std::vector<std::uint8_t>> disk = RunInChild(
-      [&](int outFd) { return WriteDecodedDisk(path.c_str(), outFd, limits.maxDecodedBytes); },
-      limits, ChildNeeds{&folder, ContainerLibraryFile(), LoadContainerLibrary}, &problem);
+  std::optional<std::vector<std::uint8_t>> disk =
+      RunInChild([&](int outFd) { return WriteDecodedDisk(path.c_str(), outFd, limits.maxDecodedBytes); }, limits,
+                 ChildNeeds{&folder, ContainerLibraryFile(), LoadContainerLibrary}, &problem);
   NoteContainerLibraryProblem(problem);
   return disk;
 }

@@ -17,8 +17,8 @@ namespace calvo {
 // The container formats tried, in this order. Drivers that read anything as
 // a disk (raw and its variants), that reach devices or the network, or that
 // present a host directory as a disk are never used.
-inline constexpr const char* ContainerDrivers[] = {
-    "edsk", "dsk", "imd", "tele", "copyqm", "ldbs", "qrst", "apridisk", "sap", "cfi"};
+inline constexpr const char* ContainerDrivers[] = {"edsk", "dsk",  "imd",      "tele", "copyqm",
+                                                   "ldbs", "qrst", "apridisk", "sap",  "cfi"};
 
 // Opens 'path' with the first driver that accepts it and writes to 'outFd'
 // the 8-byte little-endian length of the disk followed by all its sectors
@@ -49,7 +49,7 @@ std::string ContainerLibraryProblem();
 // accepts it, the container library cannot be loaded (ContainerLibraryProblem
 // says why), or the child fails, crashes, takes longer than the limit or
 // claims more than the bound.
-std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(
-    std::span<const std::uint8_t> container, const DecodeLimits& limits);
+std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(std::span<const std::uint8_t> container,
+                                                                const DecodeLimits& limits);
 
 }  // namespace calvo

@@ -30,7 +30,7 @@ constexpr std::size_t Size = 8;
 }  // namespace MfiEntryOffset
 constexpr std::size_t MfiEntryBytes = 16;
 
-constexpr char MfiSignature[] = "MAMEFLOPPYIMAGE";     // with its final 0: 16 bytes
+constexpr char MfiSignature[] = "MAMEFLOPPYIMAGE";  // with its final 0: 16 bytes
 constexpr char MfiOldSignature[] = "MESSFLOPPYIMAGE";
 constexpr std::uint32_t CylinderMask = 0x3FFFFFFF;
 constexpr unsigned ResolutionShift = 30;
@@ -68,7 +68,8 @@ std::vector<std::uint32_t> Intervals(std::span<const std::uint8_t> values, bool 
       change = magnetic && orientation != 0xFFFFFFFF && orientation != type;
       orientation = magnetic ? type : 0xFFFFFFFF;
       if (change) {
-        if (haveLast) intervals.push_back(static_cast<std::uint32_t>(std::min<std::uint64_t>(position - last, TimeMask)));
+        if (haveLast)
+          intervals.push_back(static_cast<std::uint32_t>(std::min<std::uint64_t>(position - last, TimeMask)));
         last = position;
         haveLast = true;
       }

@@ -13,8 +13,7 @@ constexpr std::array<std::uint16_t, 256> CrcTable = [] {
   std::array<std::uint16_t, 256> table{};
   for (unsigned i = 0; i < 256; ++i) {
     std::uint16_t crc = static_cast<std::uint16_t>(i << 8);
-    for (int bit = 0; bit < 8; ++bit)
-      crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
+    for (int bit = 0; bit < 8; ++bit) crc = static_cast<std::uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
     table[i] = crc;
   }
   return table;
@@ -83,12 +82,13 @@ struct PendingId {
 };
 
 // An ID field read: its sector waits for the data mark that follows it.
-void TakeId(std::span<const std::uint8_t> field, std::size_t end, PendingId& pending,
-            TrackFindings& findings) {
+void TakeId(std::span<const std::uint8_t> field, std::size_t end, PendingId& pending, TrackFindings& findings) {
   if (pending.open) NoteUnread(pending.sector, findings);
   ++findings.idFields;
-  pending.sector = TrackSector{ReadLe8(field, IdFieldOffset::Cylinder), ReadLe8(field, IdFieldOffset::Head),
-                               ReadLe8(field, IdFieldOffset::Record), ReadLe8(field, IdFieldOffset::SizeCode),
+  pending.sector = TrackSector{ReadLe8(field, IdFieldOffset::Cylinder),
+                               ReadLe8(field, IdFieldOffset::Head),
+                               ReadLe8(field, IdFieldOffset::Record),
+                               ReadLe8(field, IdFieldOffset::SizeCode),
                                {}};
   pending.end = end;
   pending.open = true;
@@ -170,10 +170,14 @@ void DecodeFm(std::span<const std::uint8_t> cells, std::vector<TrackSector>& sec
   for (std::size_t i = 0; i < cells.size(); ++i) {
     shift = static_cast<std::uint16_t>((shift << 1) | (cells[i] & 1u));
     std::uint8_t mark = 0;
-    if (shift == FmIdMarkCells) mark = IdAddressMark;
-    else if (shift == FmDataMarkCells) mark = DataAddressMark;
-    else if (shift == FmDeletedMarkCells) mark = DeletedDataAddressMark;
-    else continue;
+    if (shift == FmIdMarkCells)
+      mark = IdAddressMark;
+    else if (shift == FmDataMarkCells)
+      mark = DataAddressMark;
+    else if (shift == FmDeletedMarkCells)
+      mark = DeletedDataAddressMark;
+    else
+      continue;
     CellReader reader(cells, i + 1);
     const std::array<std::uint8_t, 1> prefix{mark};
     if (mark == IdAddressMark) {
@@ -196,13 +200,12 @@ void DecodeFm(std::span<const std::uint8_t> cells, std::vector<TrackSector>& sec
 }  // namespace
 
 std::uint16_t FloppyCrc16(std::span<const std::uint8_t> bytes, std::uint16_t crc) {
-  for (std::uint8_t byte : bytes)
-    crc = static_cast<std::uint16_t>((crc << 8) ^ CrcTable[((crc >> 8) ^ byte) & 0xFF]);
+  for (std::uint8_t byte : bytes) crc = static_cast<std::uint16_t>((crc << 8) ^ CrcTable[((crc >> 8) ^ byte) & 0xFF]);
   return crc;
 }
 
-void DecodeTrackCells(std::span<const std::uint8_t> cells, TrackEncoding encoding,
-                      std::vector<TrackSector>& sectors, TrackFindings& findings) {
+void DecodeTrackCells(std::span<const std::uint8_t> cells, TrackEncoding encoding, std::vector<TrackSector>& sectors,
+                      TrackFindings& findings) {
   if (encoding == TrackEncoding::Mfm) {
     DecodeMfm(cells, sectors, findings);
   } else {
@@ -210,9 +213,8 @@ void DecodeTrackCells(std::span<const std::uint8_t> cells, TrackEncoding encodin
   }
 }
 
-void DecodeTrackBytes(std::span<const std::uint8_t> bytes, std::span<const std::size_t> idMarks,
-                      TrackEncoding encoding, std::size_t step, std::vector<TrackSector>& sectors,
-                      TrackFindings& findings) {
+void DecodeTrackBytes(std::span<const std::uint8_t> bytes, std::span<const std::size_t> idMarks, TrackEncoding encoding,
+                      std::size_t step, std::vector<TrackSector>& sectors, TrackFindings& findings) {
   if (step == 0) step = 1;
   const bool mfm = encoding == TrackEncoding::Mfm;
   // The bytes of a field from 'at', every 'step'th; null past the track.
@@ -226,8 +228,8 @@ void DecodeTrackBytes(std::span<const std::uint8_t> bytes, std::span<const std::
     std::optional<std::vector<std::uint8_t>> out = field(at, count + 2);
     if (!out) return std::nullopt;
     const std::array<std::uint8_t, 4> prefix{MfmSyncByte, MfmSyncByte, MfmSyncByte, mark};
-    const std::span<const std::uint8_t> start = mfm ? std::span<const std::uint8_t>(prefix)
-                                                    : std::span<const std::uint8_t>(prefix).last(1);
+    const std::span<const std::uint8_t> start =
+        mfm ? std::span<const std::uint8_t>(prefix) : std::span<const std::uint8_t>(prefix).last(1);
     if (FloppyCrc16(*out, FloppyCrc16(start)) != 0) return std::nullopt;
     out->resize(count);
     return out;
@@ -246,8 +248,7 @@ void DecodeTrackBytes(std::span<const std::uint8_t> bytes, std::span<const std::
       const std::uint8_t byte = bytes[at];
       if (byte != DataAddressMark && byte != DeletedDataAddressMark) continue;
       if (mfm && ReadLe8(bytes, at - step) != MfmSyncByte) continue;
-      TakeData(0, 0, pending, sectors, findings,
-               [&](std::size_t count) { return checked(byte, at + step, count); });
+      TakeData(0, 0, pending, sectors, findings, [&](std::size_t count) { return checked(byte, at + step, count); });
       break;
     }
     if (pending.open) NoteUnread(pending.sector, findings);

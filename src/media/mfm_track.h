@@ -51,8 +51,8 @@ enum class TrackEncoding { Mfm, Fm };
 // data did not pass (or never came), and the syncs of an Amiga track, for
 // telling why a disk read no sector at all.
 struct TrackFindings {
-  std::size_t idFields = 0;     // ID fields whose CRC held
-  std::size_t badData = 0;      // of those, sectors whose data did not read
+  std::size_t idFields = 0;  // ID fields whose CRC held
+  std::size_t badData = 0;   // of those, sectors whose data did not read
   // Pairs of MFM syncs followed by no IBM mark: an IBM field has three,
   // an Amiga sector two.
   std::size_t foreignSyncs = 0;
@@ -63,15 +63,14 @@ struct TrackFindings {
 // The cells of a track: one byte per cell, 0 or 1, clock and data cells
 // alternating, in the order they pass the head. Appends every sector found
 // to 'sectors'.
-void DecodeTrackCells(std::span<const std::uint8_t> cells, TrackEncoding encoding,
-                      std::vector<TrackSector>& sectors, TrackFindings& findings);
+void DecodeTrackCells(std::span<const std::uint8_t> cells, TrackEncoding encoding, std::vector<TrackSector>& sectors,
+                      TrackFindings& findings);
 
 // A track of data bytes (its clock already taken off, as DMK holds it),
 // with the positions of its ID address marks (the 0xFE byte). 'step' is 2
 // when each byte is written twice (single density in a double-density
 // track), else 1.
-void DecodeTrackBytes(std::span<const std::uint8_t> bytes, std::span<const std::size_t> idMarks,
-                      TrackEncoding encoding, std::size_t step, std::vector<TrackSector>& sectors,
-                      TrackFindings& findings);
+void DecodeTrackBytes(std::span<const std::uint8_t> bytes, std::span<const std::size_t> idMarks, TrackEncoding encoding,
+                      std::size_t step, std::vector<TrackSector>& sectors, TrackFindings& findings);
 
 }  // namespace calvo

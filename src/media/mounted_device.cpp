@@ -16,8 +16,7 @@ std::string Unescape(std::string_view field) {
   for (std::size_t i = 0; i < field.size(); ++i) {
     if (field[i] == '\\' && i + 3 < field.size() &&
         field.substr(i + 1, 3).find_first_not_of("01234567") == std::string_view::npos) {
-      result += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
-                                  (field[i + 3] - '0'));
+      result += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
       i += 3;
     } else {
       result += field[i];
@@ -35,8 +34,7 @@ std::vector<std::string> Fields(const std::string& line) {
 
 }  // namespace
 
-std::optional<std::string> FindMountSource(std::string_view mountinfo, unsigned major,
-                                           unsigned minor) {
+std::optional<std::string> FindMountSource(std::string_view mountinfo, unsigned major, unsigned minor) {
   const std::string wanted = std::to_string(major) + ":" + std::to_string(minor);
   std::istringstream lines{std::string(mountinfo)};
   for (std::string line; std::getline(lines, line);) {

@@ -13,7 +13,6 @@ std::optional<std::string> MountedDevicePath(const std::string& path);
 
 // The device path of the line of a mountinfo text whose device number is
 // major:minor, with mountinfo's octal escapes (\040 for a blank) undone.
-std::optional<std::string> FindMountSource(std::string_view mountinfo,
-                                           unsigned major, unsigned minor);
+std::optional<std::string> FindMountSource(std::string_view mountinfo, unsigned major, unsigned minor);
 
 }  // namespace calvo

@@ -160,8 +160,10 @@ TrackImageDisk DecodePsi(std::span<const std::uint8_t> bytes, std::uint64_t maxB
       std::uint8_t code = 0;
       while ((std::size_t{128} << code) < size && code < MaxSectorSizeCode) ++code;
       sector = TrackSector{static_cast<std::uint8_t>(ReadBe16(chunk.data, PsiSectorOffset::Cylinder)),
-                           ReadLe8(chunk.data, PsiSectorOffset::Head), ReadLe8(chunk.data, PsiSectorOffset::Sector),
-                           code, {}};
+                           ReadLe8(chunk.data, PsiSectorOffset::Head),
+                           ReadLe8(chunk.data, PsiSectorOffset::Sector),
+                           code,
+                           {}};
       // A sector whose size is not a controller's reads as bad.
       spoilt = (std::size_t{128} << code) != size || (flags & (PsiAlternate | PsiDataCrcError));
       if (flags & PsiCompressed) sector.data.assign(size, ReadLe8(chunk.data, PsiSectorOffset::Fill));

@@ -64,30 +64,48 @@ TrackImageFormat TrackImageFormatOf(std::span<const std::uint8_t> bytes) {
 
 std::string TrackImageFormatName(TrackImageFormat format) {
   switch (format) {
-    case TrackImageFormat::Hfe: return "HFE";
-    case TrackImageFormat::Scp: return "SCP";
-    case TrackImageFormat::Dmk: return "DMK";
-    case TrackImageFormat::Zip: return "ZIP";
-    case TrackImageFormat::HxcMfm: return "HxC MFM";
-    case TrackImageFormat::Pri: return "PRI";
-    case TrackImageFormat::Psi: return "PSI";
-    case TrackImageFormat::Mfi: return "MFI";
-    case TrackImageFormat::None: break;
+    case TrackImageFormat::Hfe:
+      return "HFE";
+    case TrackImageFormat::Scp:
+      return "SCP";
+    case TrackImageFormat::Dmk:
+      return "DMK";
+    case TrackImageFormat::Zip:
+      return "ZIP";
+    case TrackImageFormat::HxcMfm:
+      return "HxC MFM";
+    case TrackImageFormat::Pri:
+      return "PRI";
+    case TrackImageFormat::Psi:
+      return "PSI";
+    case TrackImageFormat::Mfi:
+      return "MFI";
+    case TrackImageFormat::None:
+      break;
   }
   return {};
 }
 
 TrackImageDisk DecodeTrackImage(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes) {
   switch (TrackImageFormatOf(bytes)) {
-    case TrackImageFormat::Hfe: return DecodeHfe(bytes, maxBytes);
-    case TrackImageFormat::Scp: return DecodeScp(bytes, maxBytes);
-    case TrackImageFormat::Dmk: return DecodeDmk(bytes, maxBytes);
-    case TrackImageFormat::Zip: return DecodeZipImage(bytes, maxBytes);
-    case TrackImageFormat::HxcMfm: return DecodeHxcMfm(bytes, maxBytes);
-    case TrackImageFormat::Pri: return DecodePri(bytes, maxBytes);
-    case TrackImageFormat::Psi: return DecodePsi(bytes, maxBytes);
-    case TrackImageFormat::Mfi: return DecodeMfi(bytes, maxBytes);
-    case TrackImageFormat::None: break;
+    case TrackImageFormat::Hfe:
+      return DecodeHfe(bytes, maxBytes);
+    case TrackImageFormat::Scp:
+      return DecodeScp(bytes, maxBytes);
+    case TrackImageFormat::Dmk:
+      return DecodeDmk(bytes, maxBytes);
+    case TrackImageFormat::Zip:
+      return DecodeZipImage(bytes, maxBytes);
+    case TrackImageFormat::HxcMfm:
+      return DecodeHxcMfm(bytes, maxBytes);
+    case TrackImageFormat::Pri:
+      return DecodePri(bytes, maxBytes);
+    case TrackImageFormat::Psi:
+      return DecodePsi(bytes, maxBytes);
+    case TrackImageFormat::Mfi:
+      return DecodeMfi(bytes, maxBytes);
+    case TrackImageFormat::None:
+      break;
   }
   TrackImageDisk none;
   none.problem = TrackImageProblem::Damaged;

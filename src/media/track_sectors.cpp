@@ -48,8 +48,8 @@ bool TrackSectorCollector::TrackComplete(const TrackFindings& track) const {
 TrackImageDisk TrackSectorCollector::Build(std::uint64_t maxBytes) const {
   TrackImageDisk disk;
   if (sectors_.empty()) {
-    disk.problem = findings_.foreignSyncs > findings_.idFields ? TrackImageProblem::ForeignDisk
-                                                               : TrackImageProblem::Blank;
+    disk.problem =
+        findings_.foreignSyncs > findings_.idFields ? TrackImageProblem::ForeignDisk : TrackImageProblem::Blank;
     return disk;
   }
   // The size of the sectors: that of the boot sector, else the commonest.
@@ -73,8 +73,8 @@ TrackImageDisk TrackSectorCollector::Build(std::uint64_t maxBytes) const {
   if (boot != sectors_.end()) {
     const std::vector<std::uint8_t>& data = boot->second.data;
     if (const std::optional<DiskGeometry> parsed = ParseGeometry(data);
-        parsed && ParseFatLayout(data, UINT64_MAX) && parsed->bytesPerSector == geometry.sectorBytes && parsed->sectorsPerTrack <= MaxSectorsPerTrack &&
-        parsed->heads >= 1 && parsed->heads <= MaxHeads) {
+        parsed && ParseFatLayout(data, UINT64_MAX) && parsed->bytesPerSector == geometry.sectorBytes &&
+        parsed->sectorsPerTrack <= MaxSectorsPerTrack && parsed->heads >= 1 && parsed->heads <= MaxHeads) {
       geometry.sectors = parsed->sectorsPerTrack;
       geometry.heads = parsed->heads;
       const std::uint32_t total = ReadLe16(data, BootSectorOffset::TotalSectors16) != 0
@@ -89,8 +89,8 @@ TrackImageDisk TrackSectorCollector::Build(std::uint64_t maxBytes) const {
   geometry.cylinders = std::min(geometry.cylinders, MaxCylinders);
   geometry.heads = std::min(geometry.heads, MaxHeads);
   geometry.sectors = std::min(geometry.sectors, MaxSectorsPerTrack);
-  const std::uint64_t total = std::uint64_t{geometry.cylinders} * geometry.heads * geometry.sectors *
-                              geometry.sectorBytes;
+  const std::uint64_t total =
+      std::uint64_t{geometry.cylinders} * geometry.heads * geometry.sectors * geometry.sectorBytes;
   if (total == 0 || total > maxBytes) {
     disk.problem = TrackImageProblem::TooLarge;
     return disk;
@@ -100,14 +100,15 @@ TrackImageDisk TrackSectorCollector::Build(std::uint64_t maxBytes) const {
   for (unsigned c = 0; c < geometry.cylinders; ++c) {
     for (unsigned h = 0; h < geometry.heads; ++h) {
       for (unsigned r = 1; r <= geometry.sectors; ++r, at += geometry.sectorBytes) {
-        const auto found = sectors_.find(Key{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(h),
-                                             static_cast<std::uint8_t>(r)});
+        const auto found = sectors_.find(
+            Key{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(r)});
         if (found == sectors_.end()) {
           ++disk.badSectors;
           continue;
         }
         const std::vector<std::uint8_t>& data = found->second.data;
-        std::copy_n(data.begin(), std::min(data.size(), geometry.sectorBytes), disk.bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        std::copy_n(data.begin(), std::min(data.size(), geometry.sectorBytes),
+                    disk.bytes.begin() + static_cast<std::ptrdiff_t>(at));
       }
     }
   }

@@ -52,8 +52,7 @@ PdfRequest ParseRequest(std::span<const std::string_view> words) {
   if (names.size() != 2) throw std::invalid_argument("--pdf needs a printout and a PDF name");
   const char* variable = std::getenv("PAPERSIZE");
   if (!paper && variable != nullptr && *variable != '\0' && !PaperNamed(variable))
-    std::fprintf(stderr, "calvodir: PAPERSIZE=%s is neither a4 nor letter; passed over\n",
-                 variable);
+    std::fprintf(stderr, "calvodir: PAPERSIZE=%s is neither a4 nor letter; passed over\n", variable);
   return {names[0], names[1], paper ? *paper : DefaultPaper(variable)};
 }
 
@@ -68,12 +67,11 @@ int OpenPrintout(const std::string& name) {
 // it ends: the printout is never held whole, only the page being read.
 void DrawPdf(int fd, const PdfRequest& request, std::FILE* out) {
   std::unique_ptr<PdfWriter> writer;
-  PrintoutReader reader(LinesPerSheet(request.paper),
-                        [&](PrintoutKind kind, const PrintedPage& page) {
-                          if (!writer) writer = std::make_unique<PdfWriter>(request.paper, out, kind);
-                          writer->Page(page);
-                          CountProgress();
-                        });
+  PrintoutReader reader(LinesPerSheet(request.paper), [&](PrintoutKind kind, const PrintedPage& page) {
+    if (!writer) writer = std::make_unique<PdfWriter>(request.paper, out, kind);
+    writer->Page(page);
+    CountProgress();
+  });
   char buffer[1 << 16];
   for (;;) {
     ssize_t n = read(fd, buffer, sizeof buffer);
@@ -108,8 +106,7 @@ void WritePdfFile(int in, const PdfRequest& request) {
   std::FILE* out = fdopen(fd, "wb");
   try {
     DrawPdf(in, request, out);
-    if (std::fflush(out) != 0 || fsync(fd) != 0)
-      throw std::runtime_error(request.pdf + ": " + std::strerror(errno));
+    if (std::fflush(out) != 0 || fsync(fd) != 0) throw std::runtime_error(request.pdf + ": " + std::strerror(errno));
   } catch (...) {
     std::fclose(out);
     unlink(temporary.c_str());

@@ -14,15 +14,14 @@
 namespace calvo {
 
 // The functions the PDF is drawn with, named as the libraries name them.
-#define CALVODIR_CAIRO_FUNCTIONS(X)                                                   \
-  X(cairo_create) X(cairo_destroy) X(cairo_font_face_destroy)                         \
-  X(cairo_font_face_set_user_data) X(cairo_ft_font_face_create_for_ft_face)           \
-  X(cairo_move_to) X(cairo_pdf_surface_create_for_stream)                             \
-  X(cairo_pdf_surface_set_metadata) X(cairo_rectangle) X(cairo_restore) X(cairo_save) \
-  X(cairo_set_font_face) X(cairo_set_font_size) X(cairo_set_line_width)               \
-  X(cairo_set_source_rgb) X(cairo_show_page) X(cairo_show_text)                       \
-  X(cairo_status_to_string) X(cairo_stroke) X(cairo_surface_destroy)                  \
-  X(cairo_surface_finish) X(cairo_surface_status)
+#define CALVODIR_CAIRO_FUNCTIONS(X)                                                                                  \
+  X(cairo_create)                                                                                                    \
+  X(cairo_destroy) X(cairo_font_face_destroy) X(cairo_font_face_set_user_data)                                       \
+      X(cairo_ft_font_face_create_for_ft_face) X(cairo_move_to) X(cairo_pdf_surface_create_for_stream)               \
+          X(cairo_pdf_surface_set_metadata) X(cairo_rectangle) X(cairo_restore) X(cairo_save) X(cairo_set_font_face) \
+              X(cairo_set_font_size) X(cairo_set_line_width) X(cairo_set_source_rgb) X(cairo_show_page)              \
+                  X(cairo_show_text) X(cairo_status_to_string) X(cairo_stroke) X(cairo_surface_destroy)              \
+                      X(cairo_surface_finish) X(cairo_surface_status)
 #define CALVODIR_FREETYPE_FUNCTIONS(X) \
   X(FT_Done_Face) X(FT_Get_Char_Index) X(FT_Init_FreeType) X(FT_Load_Char) X(FT_New_Face)
 

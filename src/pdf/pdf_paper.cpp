@@ -20,7 +20,7 @@ std::optional<PaperSize> PaperNamed(const std::string& name) {
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   if (lower == "a4") return PaperSize{"a4", 595.2756, 841.8898};  // 210 x 297 mm
-  if (lower == "letter") return PaperSize{"letter", 612, 792};     // 8.5 x 11 in
+  if (lower == "letter") return PaperSize{"letter", 612, 792};    // 8.5 x 11 in
   return std::nullopt;
 }
 

@@ -18,7 +18,6 @@ std::optional<PaperSize> PaperNamed(const std::string& name);
 // The paper when none is asked for: the PAPERSIZE variable (papersizeVariable,
 // null when unset), else the first name in the system's papersize file, else
 // A4. A name that is neither A4 nor Letter is passed over.
-PaperSize DefaultPaper(const char* papersizeVariable,
-                       const std::string& papersizeFile = "/etc/papersize");
+PaperSize DefaultPaper(const char* papersizeVariable, const std::string& papersizeFile = "/etc/papersize");
 
 }  // namespace calvo

@@ -28,13 +28,11 @@ class PdfWriter::FontFace {
  public:
   FontFace(const PdfLibraries& api, FT_Library library, const std::string& path) : api_(api) {
     if (api_.FT_New_Face(library, path.c_str(), 0, &face_) != 0)
-      throw std::runtime_error("cannot load the font " + path +
-                               " (Debian package fonts-dejavu-core)");
+      throw std::runtime_error("cannot load the font " + path + " (Debian package fonts-dejavu-core)");
     cairoFace_ = api_.cairo_ft_font_face_create_for_ft_face(face_, 0);
     static cairo_user_data_key_t key;
-    api_.cairo_font_face_set_user_data(cairoFace_, &key, face_, [](void* f) {
-      LoadPdfLibraries().FT_Done_Face(static_cast<FT_Face>(f));
-    });
+    api_.cairo_font_face_set_user_data(cairoFace_, &key, face_,
+                                       [](void* f) { LoadPdfLibraries().FT_Done_Face(static_cast<FT_Face>(f)); });
   }
   ~FontFace() { api_.cairo_font_face_destroy(cairoFace_); }
   FontFace(const FontFace&) = delete;
@@ -58,12 +56,10 @@ namespace {
 
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
   std::FILE* out = static_cast<std::FILE*>(closure);
-  return std::fwrite(data, 1, length, out) == length ? CAIRO_STATUS_SUCCESS
-                                                      : CAIRO_STATUS_WRITE_ERROR;
+  return std::fwrite(data, 1, length, out) == length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-void DrawLabelOutlines(const PdfLibraries& api, cairo_t* cr, double left, double top,
-                       std::size_t lines) {
+void DrawLabelOutlines(const PdfLibraries& api, cairo_t* cr, double left, double top, std::size_t lines) {
   api.cairo_save(cr);
   api.cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
   api.cairo_set_line_width(cr, 0.5);
@@ -79,8 +75,7 @@ FT_Library FreeType(const PdfLibraries& api) {
   // One FreeType for the life of the process: cairo may keep a face (and so
   // the library it came from) in its caches after the PDF is done.
   static FT_Library library = nullptr;
-  if (!library && api.FT_Init_FreeType(&library) != 0)
-    throw std::runtime_error("cannot start FreeType");
+  if (!library && api.FT_Init_FreeType(&library) != 0) throw std::runtime_error("cannot start FreeType");
   return library;
 }
 
@@ -105,14 +100,12 @@ std::size_t LinesPerSheet(const PaperSize& paper) {
   return static_cast<std::size_t>((paper.heightPt - 2 * MarginPt) / LinePitchPt);
 }
 
-PdfWriter::PdfWriter(const PaperSize& paper, std::FILE* out, PrintoutKind kind,
-                     const PdfFonts& fonts)
+PdfWriter::PdfWriter(const PaperSize& paper, std::FILE* out, PrintoutKind kind, const PdfFonts& fonts)
     : api_(LoadPdfLibraries()), kind_(kind) {
   FT_Library library = FreeType(api_);
   regular_ = std::make_unique<FontFace>(api_, library, fonts.regular);
   bold_ = std::make_unique<FontFace>(api_, library, fonts.bold);
-  surface_ = api_.cairo_pdf_surface_create_for_stream(WriteToFile, out, paper.widthPt,
-                                                      paper.heightPt);
+  surface_ = api_.cairo_pdf_surface_create_for_stream(WriteToFile, out, paper.widthPt, paper.heightPt);
   api_.cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "calvodir");
   cr_ = api_.cairo_create(surface_);
   size_ = regular_->SizeForPitch();
@@ -164,12 +157,10 @@ void PdfWriter::Finish() {
   api_.cairo_surface_destroy(surface_);
   surface_ = nullptr;
   if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(std::string("cannot write the PDF: ") +
-                             api_.cairo_status_to_string(status));
+    throw std::runtime_error(std::string("cannot write the PDF: ") + api_.cairo_status_to_string(status));
 }
 
-void WritePrintoutPdf(const Printout& printout, const PaperSize& paper, std::FILE* out,
-                      const PdfFonts& fonts) {
+void WritePrintoutPdf(const Printout& printout, const PaperSize& paper, std::FILE* out, const PdfFonts& fonts) {
   PdfWriter writer(paper, out, printout.kind, fonts);
   for (const PrintedPage& page : printout.pages) writer.Page(page);
   writer.Finish();

@@ -62,7 +62,6 @@ class PdfWriter {
 };
 
 // Writes the whole PDF to out (left open), as PdfWriter does.
-void WritePrintoutPdf(const Printout& printout, const PaperSize& paper, std::FILE* out,
-                      const PdfFonts& fonts = {});
+void WritePrintoutPdf(const Printout& printout, const PaperSize& paper, std::FILE* out, const PdfFonts& fonts = {});
 
 }  // namespace calvo

@@ -15,12 +15,37 @@ constexpr unsigned char Esc = 27;
 // a stray parameter byte prints; a command letter never does.
 std::size_t EscParameterCount(unsigned char command) {
   switch (command) {
-    case '!': case '-': case '3': case 'A': case 'J': case 'N': case 'Q': case 'W':
-    case 'l': case 'x': case 'k': case 'p': case 't': case 'w': case 'U': case 'S':
-    case 'R': case 'I': case 'a': case 'r': case 'j': case '+': case 'e': case 'f':
-    case 'g': case 'M': case 'P': case 'q':
+    case '!':
+    case '-':
+    case '3':
+    case 'A':
+    case 'J':
+    case 'N':
+    case 'Q':
+    case 'W':
+    case 'l':
+    case 'x':
+    case 'k':
+    case 'p':
+    case 't':
+    case 'w':
+    case 'U':
+    case 'S':
+    case 'R':
+    case 'I':
+    case 'a':
+    case 'r':
+    case 'j':
+    case '+':
+    case 'e':
+    case 'f':
+    case 'g':
+    case 'M':
+    case 'P':
+    case 'q':
       return 1;
-    case '$': case '\\':
+    case '$':
+    case '\\':
       return 2;
     default:
       return 0;
@@ -57,28 +82,53 @@ void PrintoutReader::Finish() {
 
 void PrintoutReader::Start(std::string_view head) {
   started_ = true;
-  kind_ = head == "\x1bG\x1b" "E" ? PrintoutKind::Labels : PrintoutKind::Listing;
-  if (kind_ == PrintoutKind::Labels && linesPerPage_ >= LabelLines)
-    linesPerPage_ -= linesPerPage_ % LabelLines;
+  kind_ = head == "\x1bG\x1b"
+                  "E"
+              ? PrintoutKind::Labels
+              : PrintoutKind::Listing;
+  if (kind_ == PrintoutKind::Labels && linesPerPage_ >= LabelLines) linesPerPage_ -= linesPerPage_ % LabelLines;
   for (char c : head) Byte(static_cast<unsigned char>(c));
   head_.clear();
 }
 
 void PrintoutReader::Byte(unsigned char c) {
   switch (state_) {
-    case State::Escape: state_ = State::Text; Command(c); return;
-    case State::Skip: if (--skip_ == 0) state_ = State::Text; return;
-    case State::SkipToNul: if (c == '\0') state_ = State::Text; return;
-    case State::BitImage: BitImageHeader(c); return;
-    case State::Text: break;
+    case State::Escape:
+      state_ = State::Text;
+      Command(c);
+      return;
+    case State::Skip:
+      if (--skip_ == 0) state_ = State::Text;
+      return;
+    case State::SkipToNul:
+      if (c == '\0') state_ = State::Text;
+      return;
+    case State::BitImage:
+      BitImageHeader(c);
+      return;
+    case State::Text:
+      break;
   }
   switch (c) {
-    case Esc: state_ = State::Escape; break;
-    case '\r': column_ = 0; break;
-    case '\n': NewLine(); break;
-    case '\f': EndPage(); break;
-    case '\b': if (column_ > 0) --column_; break;
-    case '\t': Put(' '); while (column_ % 8 != 0) Put(' '); break;
+    case Esc:
+      state_ = State::Escape;
+      break;
+    case '\r':
+      column_ = 0;
+      break;
+    case '\n':
+      NewLine();
+      break;
+    case '\f':
+      EndPage();
+      break;
+    case '\b':
+      if (column_ > 0) --column_;
+      break;
+    case '\t':
+      Put(' ');
+      while (column_ % 8 != 0) Put(' ');
+      break;
     default:
       if (c >= 0x20 && c != 0x7F) Put(c);  // other control bytes do nothing here
   }
@@ -86,16 +136,27 @@ void PrintoutReader::Byte(unsigned char c) {
 
 void PrintoutReader::Command(unsigned char command) {
   switch (command) {
-    case 'E': emphasized_ = true; return;
-    case 'F': emphasized_ = false; return;
-    case 'G': doubleStrike_ = true; return;
-    case 'H': doubleStrike_ = false; return;
-    case '@': emphasized_ = doubleStrike_ = false; return;
+    case 'E':
+      emphasized_ = true;
+      return;
+    case 'F':
+      emphasized_ = false;
+      return;
+    case 'G':
+      doubleStrike_ = true;
+      return;
+    case 'H':
+      doubleStrike_ = false;
+      return;
+    case '@':
+      emphasized_ = doubleStrike_ = false;
+      return;
     case '*':  // bit image: mode, count low, count high, then the data
       imageBytes_ = 0;
       state_ = State::BitImage;
       return;
-    case 'B': case 'D':  // tab stops: a list ended by NUL
+    case 'B':
+    case 'D':  // tab stops: a list ended by NUL
       state_ = State::SkipToNul;
       return;
     default:
@@ -155,9 +216,7 @@ bool PrintoutReader::PageIsBlank() const {
 
 Printout ReadPrintout(std::string_view stream, std::size_t linesPerPage) {
   Printout printout;
-  PrintoutReader reader(linesPerPage, [&](PrintoutKind, const PrintedPage& page) {
-    printout.pages.push_back(page);
-  });
+  PrintoutReader reader(linesPerPage, [&](PrintoutKind, const PrintedPage& page) { printout.pages.push_back(page); });
   reader.Feed(stream);
   reader.Finish();
   printout.kind = reader.Kind();

@@ -86,8 +86,8 @@ class PrintoutReader {
   std::string head_;  // the first bytes, until the kind is known
   bool started_ = false;
   State state_ = State::Text;
-  std::size_t skip_ = 0;                   // parameter bytes still to skip
-  std::array<unsigned char, 3> image_{};   // ESC * mode and count, as they come
+  std::size_t skip_ = 0;                  // parameter bytes still to skip
+  std::array<unsigned char, 3> image_{};  // ESC * mode and count, as they come
   std::size_t imageBytes_ = 0;
   PrintedPage page_;
   std::size_t row_ = 0;

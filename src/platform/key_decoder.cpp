@@ -38,32 +38,60 @@ Step Mouse(std::size_t length, MouseReport report) {
 
 std::optional<unsigned char> ScanOfLetter(char final) {
   switch (final) {
-    case 'A': return ScanUp;
-    case 'B': return ScanDown;
-    case 'C': return ScanRight;
-    case 'D': return ScanLeft;
-    case 'H': return ScanHome;
-    case 'F': return ScanEnd;
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'A':
+      return ScanUp;
+    case 'B':
+      return ScanDown;
+    case 'C':
+      return ScanRight;
+    case 'D':
+      return ScanLeft;
+    case 'H':
+      return ScanHome;
+    case 'F':
+      return ScanEnd;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       return static_cast<unsigned char>(ScanF1 + (final - 'P'));
-    case 'Z': return ScanBackTab;
-    default: return std::nullopt;
+    case 'Z':
+      return ScanBackTab;
+    default:
+      return std::nullopt;
   }
 }
 
 std::optional<unsigned char> ScanOfTilde(int number) {
   switch (number) {
-    case 1: case 7: return ScanHome;
-    case 4: case 8: return ScanEnd;
-    case 2: return ScanInsert;
-    case 3: return ScanDelete;
-    case 5: return ScanPageUp;
-    case 6: return ScanPageDown;
-    case 11: case 12: case 13: case 14: case 15:
+    case 1:
+    case 7:
+      return ScanHome;
+    case 4:
+    case 8:
+      return ScanEnd;
+    case 2:
+      return ScanInsert;
+    case 3:
+      return ScanDelete;
+    case 5:
+      return ScanPageUp;
+    case 6:
+      return ScanPageDown;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
       return static_cast<unsigned char>(ScanF1 + (number - 11));
-    case 17: case 18: case 19: case 20: case 21:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
       return static_cast<unsigned char>(ScanF1 + 5 + (number - 17));
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -118,8 +146,7 @@ Step DecodeCsi(std::string_view b, bool moreMayCome) {  // b starts with ESC [
   if (b.size() >= 3 && b[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A
     if (b.size() < 4) return moreMayCome ? Incomplete() : Drop(3);
     if (static_cast<unsigned char>(b[3]) < 0x20) return Drop(3);  // broken off
-    if (b[3] >= 'A' && b[3] <= 'E')
-      return Extended(4, static_cast<unsigned char>(ScanF1 + (b[3] - 'A')));
+    if (b[3] >= 'A' && b[3] <= 'E') return Extended(4, static_cast<unsigned char>(ScanF1 + (b[3] - 'A')));
     return Drop(4);
   }
   std::size_t i = 2;
@@ -151,8 +178,8 @@ Step DecodeSs3(std::string_view b, bool moreMayCome) {  // b starts with ESC O
   char final = b[i];
   if (static_cast<unsigned char>(final) < 0x20) return Drop(i);  // broken off by a control byte
   std::size_t length = i + 1;
-  if (final == 'M') return Key(length, 13);                // keypad Enter
-  if (final >= 'p' && final <= 'y')                        // keypad digits
+  if (final == 'M') return Key(length, 13);  // keypad Enter
+  if (final >= 'p' && final <= 'y')          // keypad digits
     return Key(length, static_cast<unsigned char>('0' + (final - 'p')));
   if (std::optional<unsigned char> scan = ScanOfLetter(final)) return Extended(length, *scan);
   return Drop(length);

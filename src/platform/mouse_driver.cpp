@@ -22,8 +22,7 @@ bool MouseDriverPointerShown() { return driver.pointerShown; }
 
 void MouseDriverUnload() { driver = DriverState{}; }
 
-void MouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
-                     std::int16_t& dx) {
+void MouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   switch (ax) {
     case 0:  // reset: pointer hidden, limits to the whole screen
       driver = DriverState{};
@@ -39,10 +38,8 @@ void MouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
     case 3: {
       MouseReading m = ThePlatform->Mouse();
       bx = static_cast<std::int16_t>((m.leftDown ? 1 : 0) | (m.rightDown ? 2 : 0));
-      cx = std::clamp(Pixel(m.column), static_cast<std::int16_t>(driver.minX),
-                      static_cast<std::int16_t>(driver.maxX));
-      dx = std::clamp(Pixel(m.row), static_cast<std::int16_t>(driver.minY),
-                      static_cast<std::int16_t>(driver.maxY));
+      cx = std::clamp(Pixel(m.column), static_cast<std::int16_t>(driver.minX), static_cast<std::int16_t>(driver.maxX));
+      dx = std::clamp(Pixel(m.row), static_cast<std::int16_t>(driver.minY), static_cast<std::int16_t>(driver.maxY));
       cx = static_cast<std::int16_t>(cx & ~7);
       dx = static_cast<std::int16_t>(dx & ~7);
       break;

@@ -14,8 +14,7 @@ bool MouseDriverInstalled();
 // One driver call: function ax with bx, cx, dx; results replace all four.
 // Functions 0 reset, 1 show, 2 hide, 3 status, 7 horizontal and 8 vertical
 // limits. Others change nothing.
-void MouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
-                     std::int16_t& dx);
+void MouseDriverCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx);
 
 // Whether the pointer is on show (drawn over the screen by the platform).
 bool MouseDriverPointerShown();

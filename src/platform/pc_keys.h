@@ -30,9 +30,8 @@ constexpr char KeyBackspace = 8;
 constexpr char KeyEnter = 13;
 constexpr char KeyEscape = 27;
 
-constexpr unsigned char ScanBackTab = 15, ScanF1 = 59, ScanF10 = 68, ScanHome = 71,
-                        ScanUp = 72, ScanPageUp = 73, ScanLeft = 75, ScanRight = 77,
-                        ScanEnd = 79, ScanDown = 80, ScanPageDown = 81, ScanInsert = 82,
+constexpr unsigned char ScanBackTab = 15, ScanF1 = 59, ScanF10 = 68, ScanHome = 71, ScanUp = 72, ScanPageUp = 73,
+                        ScanLeft = 75, ScanRight = 77, ScanEnd = 79, ScanDown = 80, ScanPageDown = 81, ScanInsert = 82,
                         ScanDelete = 83;
 
 }  // namespace calvo

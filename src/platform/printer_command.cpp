@@ -64,8 +64,7 @@ class CommandPrinter : public PrinterStream {
     int status = ReapWithin(pid_, stallMs_, WaitHook());
     pid_ = -1;  // reaped (a throwing hook leaves it to the destructor)
     if (status < 0) throw PrinterFault(what_ + ": did not end after its input closed (off line)");
-    if (WIFSIGNALED(status))
-      throw PrinterFault(what_ + ": ended by signal " + std::to_string(WTERMSIG(status)));
+    if (WIFSIGNALED(status)) throw PrinterFault(what_ + ": ended by signal " + std::to_string(WTERMSIG(status)));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
       throw PrinterFault(what_ + ": exit status " + std::to_string(WEXITSTATUS(status)));
   }

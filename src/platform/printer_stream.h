@@ -67,7 +67,6 @@ constexpr int PrinterWaitHookMs = 200;
 
 // Opens one job at an explicit destination, in the same notation as
 // CALVODIR_PRINTER ("" means PRINTER.PRN in the current folder).
-std::unique_ptr<PrinterStream> OpenPrinterAt(const std::string& destination,
-                                             int stallMs = PrinterStallMs);
+std::unique_ptr<PrinterStream> OpenPrinterAt(const std::string& destination, int stallMs = PrinterStallMs);
 
 }  // namespace calvo

@@ -22,9 +22,7 @@ long long MonotonicMs() {
 
 }  // namespace
 
-std::string FaultText(const std::string& what, int err) {
-  return what + ": " + std::strerror(err);
-}
+std::string FaultText(const std::string& what, int err) { return what + ": " + std::strerror(err); }
 
 void IgnoreBrokenPipes() {
   // Once is enough; the disposition stays for the life of the process.

@@ -74,19 +74,17 @@ void SetUpColours(PairScheme scheme, PcPalette palette) {
   if (palette == PcPalette::Redefined) {
     for (int pc = 0; pc < 16; ++pc) {
       Rgb rgb = PcRgb(pc);
-      init_color(static_cast<short>(PcPaletteBase + pc), CursesLevel(rgb.red),
-                 CursesLevel(rgb.green), CursesLevel(rgb.blue));
+      init_color(static_cast<short>(PcPaletteBase + pc), CursesLevel(rgb.red), CursesLevel(rgb.green),
+                 CursesLevel(rgb.blue));
     }
   }
-  for (const PairColors& p : PairsToDefine(scheme, palette))
-    init_pair(p.pair, p.foreground, p.background);
+  for (const PairColors& p : PairsToDefine(scheme, palette)) init_pair(p.pair, p.foreground, p.background);
 }
 
 }  // namespace
 
 TerminalPlatform::TerminalPlatform() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-    Fail("standard input and output must be a terminal");
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) Fail("standard input and output must be a terminal");
   std::setlocale(LC_ALL, "");
   tcgetattr(STDIN_FILENO, &savedModes_);
   RememberSignalDispositions();
@@ -111,8 +109,8 @@ TerminalPlatform::TerminalPlatform() {
 
   if (has_colors()) start_color();
   scheme_ = ChoosePairScheme(has_colors(), COLORS, COLOR_PAIRS);
-  palette_ = ChoosePcPalette(scheme_, has_colors() ? COLORS : 0, can_change_color(),
-                             Setting("COLORTERM"), Setting("CALVODIR_COLORS"));
+  palette_ = ChoosePcPalette(scheme_, has_colors() ? COLORS : 0, can_change_color(), Setting("COLORTERM"),
+                             Setting("CALVODIR_COLORS"));
   SetUpColours(scheme_, palette_);
   if (palette_ == PcPalette::Announced) WriteAll(PcPaletteSequences());
   lastScreenColors_ = LastScreenColors(palette_, scheme_ == PairScheme::Sixteen, Setting("COLORTERM"));
@@ -127,13 +125,11 @@ TerminalPlatform::TerminalPlatform() {
   erase();
   refresh();
 
-  hasMouse_ = TerminalReportsMouse(Setting("TERM"), TerminfoHas("kmous"),
-                                   Setting("CALVODIR_NO_MOUSE"));
+  hasMouse_ = TerminalReportsMouse(Setting("TERM"), TerminfoHas("kmous"), Setting("CALVODIR_NO_MOUSE"));
   if (hasMouse_) WriteAll(MouseModesOn);
   // After a crash the colours redefined are put back too (curses does it
   // itself at every other end).
-  std::string restore = std::string(MouseModesOff) + TerminfoString("rmcup") + PlainRestore +
-                        PaletteReset() +
+  std::string restore = std::string(MouseModesOff) + TerminfoString("rmcup") + PlainRestore + PaletteReset() +
                         (palette_ == PcPalette::Redefined ? TerminfoString("oc") : std::string());
   InstallTerminalSignals(restore, savedModes_);
   tooSmall_ = LINES < ScreenRows || COLS < ScreenColumns;
@@ -145,9 +141,7 @@ TerminalPlatform::~TerminalPlatform() {
   if (active == this) active = nullptr;
 }
 
-std::string TerminalPlatform::PaletteReset() const {
-  return palette_ == PcPalette::Announced ? PcPaletteReset() : "";
-}
+std::string TerminalPlatform::PaletteReset() const { return palette_ == PcPalette::Announced ? PcPaletteReset() : ""; }
 
 void TerminalPlatform::Shutdown() {
   refresh();
@@ -183,8 +177,7 @@ void TerminalPlatform::Draw(const std::vector<CellRun>& runs, const Frame& frame
     for (int i = 0; i < run.length; ++i) {
       const Cell& cell = frame.cells[run.row][run.column + i];
       wchar_t glyph[2] = {
-          unicode_ ? static_cast<wchar_t>(Cp437ToUnicode(cell.ch))
-                   : static_cast<wchar_t>(Cp437ToAscii(cell.ch)),
+          unicode_ ? static_cast<wchar_t>(Cp437ToUnicode(cell.ch)) : static_cast<wchar_t>(Cp437ToAscii(cell.ch)),
           L'\0'};
       CellStyle style = StyleForAttr(cell.attr, scheme_, blinkAvailable_);
       attr_t attrs = (style.bold ? A_BOLD : A_NORMAL) | (style.blink ? A_BLINK : A_NORMAL) |
@@ -201,8 +194,8 @@ void TerminalPlatform::Present(const ScreenCells& screen, bool pointerShown) {
   lastModel_ = screen;
   lastPointerShown_ = pointerShown;
   if (!active_ || tooSmall_) return;
-  Frame frame = ComposeFrame(screen, pointerShown && input_.PointerKnown(), input_.PointerRow(),
-                             input_.PointerColumn());
+  Frame frame =
+      ComposeFrame(screen, pointerShown && input_.PointerKnown(), input_.PointerRow(), input_.PointerColumn());
   std::vector<CellRun> runs = repaintAll_ ? AllRuns() : ChangedRuns(sent_, frame);
   if (runs.empty()) return;
   Draw(runs, frame);
@@ -296,8 +289,13 @@ ClockReading TerminalPlatform::Now() {
   clock_gettime(CLOCK_REALTIME, &now);
   std::tm t{};
   localtime_r(&now.tv_sec, &t);
-  return ClockReading{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                      t.tm_min,         t.tm_sec,    static_cast<int>(now.tv_nsec / 1000000)};
+  return ClockReading{t.tm_year + 1900,
+                      t.tm_mon + 1,
+                      t.tm_mday,
+                      t.tm_hour,
+                      t.tm_min,
+                      t.tm_sec,
+                      static_cast<int>(now.tv_nsec / 1000000)};
 }
 
 void TerminalPlatform::Bell() { beep(); }

@@ -14,16 +14,14 @@ std::string TwoHex(int value) {
 
 std::string DirectColor(int pcColor) {
   Rgb rgb = PcRgb(pcColor);
-  return "2;" + std::to_string(rgb.red) + ";" + std::to_string(rgb.green) + ";" +
-         std::to_string(rgb.blue);
+  return "2;" + std::to_string(rgb.red) + ";" + std::to_string(rgb.green) + ";" + std::to_string(rgb.blue);
 }
 
 }  // namespace
 
 AnsiColors LastScreenColors(PcPalette palette, bool sixteenColors, std::string_view colorterm) {
   if (palette == PcPalette::TerminalOwn) return sixteenColors ? AnsiColors::Sixteen : AnsiColors::Eight;
-  if (palette == PcPalette::Announced || colorterm == "truecolor" || colorterm == "24bit")
-    return AnsiColors::Direct;
+  if (palette == PcPalette::Announced || colorterm == "truecolor" || colorterm == "24bit") return AnsiColors::Direct;
   return AnsiColors::Nearest256;
 }
 
@@ -45,8 +43,8 @@ std::string PcPaletteSequences() {
   std::string out;
   for (int pc = 0; pc < 16; ++pc) {
     Rgb rgb = PcRgb(pc);
-    out += "\033]4;" + std::to_string(PcPaletteBase + pc) + ";rgb:" + TwoHex(rgb.red) + "/" +
-           TwoHex(rgb.green) + "/" + TwoHex(rgb.blue) + "\033\\";
+    out += "\033]4;" + std::to_string(PcPaletteBase + pc) + ";rgb:" + TwoHex(rgb.red) + "/" + TwoHex(rgb.green) + "/" +
+           TwoHex(rgb.blue) + "\033\\";
   }
   return out;
 }

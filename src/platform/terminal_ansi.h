@@ -15,8 +15,7 @@ namespace calvo {
 inline constexpr const char* MouseModesOn = "\033[?1000h\033[?1002h\033[?1006h";
 inline constexpr const char* MouseModesOff = "\033[?1006l\033[?1002l\033[?1000l\033[?1003l";
 // Mouse modes off, cursor shown, colours reset.
-inline constexpr const char* PlainRestore =
-    "\033[?1006l\033[?1002l\033[?1000l\033[?1003l\033[?25h\033[0m";
+inline constexpr const char* PlainRestore = "\033[?1006l\033[?1002l\033[?1000l\033[?1003l\033[?25h\033[0m";
 
 // How the colours of the last screen are written.
 enum class AnsiColors {

@@ -19,8 +19,8 @@ PairScheme ChoosePairScheme(bool hasColors, int colors, int colorPairs) {
   return PairScheme::Mono;
 }
 
-PcPalette ChoosePcPalette(PairScheme scheme, int colors, bool canChangeColor,
-                          std::string_view colorterm, std::string_view colorsSetting) {
+PcPalette ChoosePcPalette(PairScheme scheme, int colors, bool canChangeColor, std::string_view colorterm,
+                          std::string_view colorsSetting) {
   if (colorsSetting == "terminal" || scheme != PairScheme::Sixteen) return PcPalette::TerminalOwn;
   bool truecolor = colorterm == "truecolor" || colorterm == "24bit";
   if (colors >= 256 || (truecolor && colors > PcPaletteBase + 15)) {
@@ -134,8 +134,7 @@ unsigned char PointerAttr(unsigned char attr) {
 
 bool SameCell(const Cell& a, const Cell& b) { return a.ch == b.ch && a.attr == b.attr; }
 
-Frame ComposeFrame(const ScreenCells& screen, bool pointerShown, int pointerRow,
-                   int pointerColumn) {
+Frame ComposeFrame(const ScreenCells& screen, bool pointerShown, int pointerRow, int pointerColumn) {
   Frame frame;
   for (int r = 0; r < ScreenRows; ++r)
     for (int c = 0; c < ScreenColumns; ++c) frame.cells[r][c] = screen.cells[r][c];

@@ -38,8 +38,8 @@ enum class PcPalette {
 // terminal described with at least 256 colours, or one that says it shows
 // 24-bit colour (COLORTERM=truecolor or 24bit) and is described with enough
 // colours to name a seventeenth, gets the PC's palette; the rest keep their own.
-PcPalette ChoosePcPalette(PairScheme scheme, int colors, bool canChangeColor,
-                          std::string_view colorterm, std::string_view colorsSetting);
+PcPalette ChoosePcPalette(PairScheme scheme, int colors, bool canChangeColor, std::string_view colorterm,
+                          std::string_view colorsSetting);
 
 struct Rgb {
   int red = 0, green = 0, blue = 0;
@@ -60,8 +60,7 @@ struct PairColors {
   short pair, foreground, background;  // curses colour numbers
 };
 // Every pair the scheme uses but pair 0, to be set up once with init_pair.
-std::vector<PairColors> PairsToDefine(PairScheme scheme,
-                                      PcPalette palette = PcPalette::TerminalOwn);
+std::vector<PairColors> PairsToDefine(PairScheme scheme, PcPalette palette = PcPalette::TerminalOwn);
 
 struct CellStyle {
   short pair = 0;
@@ -88,8 +87,7 @@ struct Frame {
 bool SameCell(const Cell& a, const Cell& b);
 // The model's cells with the pointer drawn at row, column (1-based) when
 // shown; a position off the screen draws no pointer.
-Frame ComposeFrame(const ScreenCells& screen, bool pointerShown, int pointerRow,
-                   int pointerColumn);
+Frame ComposeFrame(const ScreenCells& screen, bool pointerShown, int pointerRow, int pointerColumn);
 
 // A stretch of cells on one row to send again (0-based row and column).
 struct CellRun {

@@ -73,9 +73,8 @@ bool TerminalInput::DropKeys() {
 }
 
 std::vector<std::string> TooSmallMessage(int columns, int rows, bool unicode) {
-  std::string text = std::string("calvodir needs a terminal of at least 80x25 ") +
-                     (unicode ? "\u2014" : "-") + " this one is " + std::to_string(columns) +
-                     "x" + std::to_string(rows) +
+  std::string text = std::string("calvodir needs a terminal of at least 80x25 ") + (unicode ? "\u2014" : "-") +
+                     " this one is " + std::to_string(columns) + "x" + std::to_string(rows) +
                      ". Make it larger, or press q or Escape to quit.";
   const std::size_t width = columns > 1 ? static_cast<std::size_t>(columns) : 1;
   std::vector<std::string> lines;
@@ -104,12 +103,10 @@ std::vector<std::string> TooSmallMessage(int columns, int rows, bool unicode) {
   return lines;
 }
 
-bool TerminalReportsMouse(std::string_view term, bool terminfoHasMouseKey,
-                          std::string_view noMouseSetting) {
+bool TerminalReportsMouse(std::string_view term, bool terminfoHasMouseKey, std::string_view noMouseSetting) {
   if (noMouseSetting == "1") return false;
   if (terminfoHasMouseKey) return true;
-  for (std::string_view family : {"xterm", "screen", "tmux", "rxvt", "kitty", "alacritty",
-                                  "foot", "vte"})
+  for (std::string_view family : {"xterm", "screen", "tmux", "rxvt", "kitty", "alacritty", "foot", "vte"})
     if (term.substr(0, family.size()) == family) return true;
   return false;
 }

@@ -61,7 +61,6 @@ std::vector<std::string> TooSmallMessage(int columns, int rows, bool unicode);
 // Whether a terminal of this TERM reports the mouse: one of the families
 // known to, or one whose terminfo has a mouse key; CALVODIR_NO_MOUSE=1
 // (noMouseSetting) says no whatever the terminal.
-bool TerminalReportsMouse(std::string_view term, bool terminfoHasMouseKey,
-                          std::string_view noMouseSetting);
+bool TerminalReportsMouse(std::string_view term, bool terminfoHasMouseKey, std::string_view noMouseSetting);
 
 }  // namespace calvo

@@ -23,8 +23,8 @@ volatile sig_atomic_t endSignal = 0;
 constexpr int FatalSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int WakeSignals[] = {SIGWINCH, SIGTERM, SIGHUP};
 constexpr int IgnoredSignals[] = {SIGINT, SIGQUIT, SIGTSTP};
-constexpr int AllSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGWINCH,
-                              SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGTSTP};
+constexpr int AllSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,  SIGILL, SIGWINCH,
+                              SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGTSTP};
 struct sigaction previous[sizeof AllSignals / sizeof AllSignals[0]];
 std::terminate_handler previousTerminate = nullptr;
 bool installed = false;
@@ -122,8 +122,7 @@ void OnEndSignal(int sig) {
 EndSignalsNoted::EndSignalsNoted() {
   endSignal = 0;
   for (std::size_t i = 0; i < sizeof NotedSignals / sizeof NotedSignals[0]; ++i)
-    Handle(NotedSignals[i], NotedSignals[i] == SIGPIPE ? SIG_IGN : OnEndSignal, SA_RESTART,
-           &notedPrevious[i]);
+    Handle(NotedSignals[i], NotedSignals[i] == SIGPIPE ? SIG_IGN : OnEndSignal, SA_RESTART, &notedPrevious[i]);
 }
 
 EndSignalsNoted::~EndSignalsNoted() {
@@ -143,8 +142,10 @@ PendingSignals TakePendingSignals() {
   ssize_t n;
   while ((n = read(wakePipe[0], bytes, sizeof bytes)) > 0) {
     for (ssize_t i = 0; i < n; ++i) {
-      if (bytes[i] == SIGWINCH) pending.resized = true;
-      else if (pending.endSignal == 0) pending.endSignal = bytes[i];
+      if (bytes[i] == SIGWINCH)
+        pending.resized = true;
+      else if (pending.endSignal == 0)
+        pending.endSignal = bytes[i];
     }
   }
   return pending;

@@ -24,9 +24,7 @@ int CenteredPosition(std::size_t length) {
   return position < 1 ? 1 : position;
 }
 
-void PlaceCentered(std::string& line, std::string_view text) {
-  Place(line, CenteredPosition(text.size()), text);
-}
+void PlaceCentered(std::string& line, std::string_view text) { Place(line, CenteredPosition(text.size()), text); }
 
 // A text of up to 30 characters on the first line; a longer one split at
 // its last blank within the first 30 positions, the blank ending the first
@@ -91,8 +89,7 @@ long long RangeValue(std::string_view text) {
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
   if (i < text.size() && text[i] == '.') {
     double scale = 0.1;
-    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
-      value += (text[i] - '0') * scale;
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) value += (text[i] - '0') * scale;
   }
   auto rounded = static_cast<long long>(std::nearbyint(value));
   return negative ? -rounded : rounded;

@@ -17,8 +17,8 @@ bool GetsLabel(std::string_view record, std::int32_t r) {
 
 }  // namespace
 
-void PrintLabelRun(std::string_view databaseName, long long start, long long end,
-                   PrinterStream& printer, LabelWatcher& watcher) {
+void PrintLabelRun(std::string_view databaseName, long long start, long long end, PrinterStream& printer,
+                   LabelWatcher& watcher) {
   PrinterLines out(printer);
   watcher.ClearPreview();
   StartLabelModes(out);
@@ -29,14 +29,14 @@ void PrintLabelRun(std::string_view databaseName, long long start, long long end
     throw LabelRangeFault("no disk record " + std::to_string(start));
   }
   disks.Each(start, std::min<long long>(end, n), [&](std::int32_t r, std::string_view record) {
-                    watcher.ClearPreview();
-                    if (!GetsLabel(record, r)) return;
-                    DiskLabel label = BuildDiskLabel(record);
-                    watcher.Preview(label);
-                    PrintDiskLabel(out, label);
-                    out.Flush();
-                    watcher.Printed();
-                  });
+    watcher.ClearPreview();
+    if (!GetsLabel(record, r)) return;
+    DiskLabel label = BuildDiskLabel(record);
+    watcher.Preview(label);
+    PrintDiskLabel(out, label);
+    out.Flush();
+    watcher.Printed();
+  });
   watcher.ClearPreview();
   EndLabelModes(out);
   out.Flush();

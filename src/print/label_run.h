@@ -28,8 +28,8 @@ struct LabelRangeFault : std::runtime_error {
 // (numbers past its last record are passed over), between the label modes
 // on and off. Disks that are not catalogued, or whose name contains
 // "DELETED", get no label. Throws on any failure, the label modes left on.
-void PrintLabelRun(std::string_view databaseName, long long start, long long end,
-                   PrinterStream& printer, LabelWatcher& watcher);
+void PrintLabelRun(std::string_view databaseName, long long start, long long end, PrinterStream& printer,
+                   LabelWatcher& watcher);
 // The alignment label.
 void PrintTestLabelJob(PrinterStream& printer);
 // Puts the printer modes back after a failed run, when the printer still

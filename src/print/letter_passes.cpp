@@ -4,8 +4,7 @@
 
 namespace calvo {
 
-std::vector<PassGroup> GroupLetterPasses(const std::array<std::int64_t, LetterPassCount>& bytes,
-                                         std::int64_t budget) {
+std::vector<PassGroup> GroupLetterPasses(const std::array<std::int64_t, LetterPassCount>& bytes, std::int64_t budget) {
   std::vector<PassGroup> groups;
   std::int64_t held = 0;
   for (int p = 0; p < LetterPassCount; ++p) {

@@ -54,8 +54,7 @@ struct PassGroup {
 // Groups passes in order so that each group's bytes stay within budget; a
 // pass larger than the budget is a group of its own. Passes that collect
 // nothing join any group.
-std::vector<PassGroup> GroupLetterPasses(const std::array<std::int64_t, LetterPassCount>& bytes,
-                                         std::int64_t budget);
+std::vector<PassGroup> GroupLetterPasses(const std::array<std::int64_t, LetterPassCount>& bytes, std::int64_t budget);
 
 // Memory a collection may hold at once, beyond which passes are read apart.
 constexpr std::int64_t LetterPassBudget = 24 * 1024 * 1024;
@@ -70,8 +69,8 @@ constexpr std::int64_t CollectedOverhead = 48;
 //   build(record, text): the collected text (into text, cleared first);
 //   print(low, high): prints collected elements low..high, already sorted.
 template <typename Pass, typename Build, typename Print>
-void RunLetterPasses(std::string_view base, CatalogFile file, ListingProgress& progress, Pass&& pass,
-                     Build&& build, Print&& print, std::size_t textLength) {
+void RunLetterPasses(std::string_view base, CatalogFile file, ListingProgress& progress, Pass&& pass, Build&& build,
+                     Print&& print, std::size_t textLength) {
   std::array<std::int64_t, LetterPassCount> counts{};
   EachRecord(base, file, [&](std::int32_t r, std::string_view record) {
     int p = pass(r, record);
@@ -121,8 +120,7 @@ void RunLetterPasses(std::string_view base, CatalogFile file, ListingProgress& p
 // collect from element 1 (FileLineCount starts at 0), and the collection's
 // memory is given back however the listing ends.
 template <typename InOneGo, typename InPasses>
-void RunSortedListing(std::string_view base, CatalogFile file, InOneGo&& inOneGo,
-                      InPasses&& inPasses) {
+void RunSortedListing(std::string_view base, CatalogFile file, InOneGo&& inOneGo, InPasses&& inPasses) {
   CollectionGuard collection;
   FileLineCount = 0;
   const std::int32_t recordCount = CountRecords(base, file);

@@ -117,14 +117,11 @@ void LetterPassSort(std::string_view databaseName, std::int32_t recordCount, Pri
 
 }  // namespace
 
-void PrintListingByDiskName(std::string_view databaseName, PrinterStream& printer,
-                            ListingProgress& progress) {
+void PrintListingByDiskName(std::string_view databaseName, PrinterStream& printer, ListingProgress& progress) {
   PrinterLines out(printer);
   RunSortedListing(
       databaseName, CatalogFile::Disks, [&] { SingleSort(databaseName, out, progress); },
-      [&](std::int32_t recordCount) {
-        LetterPassSort(databaseName, recordCount, out, progress);
-      });
+      [&](std::int32_t recordCount) { LetterPassSort(databaseName, recordCount, out, progress); });
 }
 
 }  // namespace calvo

@@ -18,8 +18,8 @@ constexpr int LastDiskLine = 58;
 // The disk block of a catalogued disk, on a page with its header; false
 // for a record that is not a catalogued disk. The caller decides when the
 // page is full.
-bool PrintCataloguedDisk(PrinterLines& out, std::string_view databaseName, PageState& state,
-                         ListingProgress& progress, std::int32_t recordNumber, std::string_view record) {
+bool PrintCataloguedDisk(PrinterLines& out, std::string_view databaseName, PageState& state, ListingProgress& progress,
+                         std::int32_t recordNumber, std::string_view record) {
   progress.Tick();
   if (!IsCataloguedDisk(record, recordNumber)) return false;
   StartPageIfDue(out, databaseName, state, ColumnTitles::Disks);
@@ -30,8 +30,7 @@ bool PrintCataloguedDisk(PrinterLines& out, std::string_view databaseName, PageS
 
 }  // namespace
 
-void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& printer,
-                              ListingProgress& progress) {
+void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& printer, ListingProgress& progress) {
   PrinterLines out(printer);
   PageState state;
   progress.Open("PRINTING FILES!");
@@ -58,13 +57,13 @@ void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStr
     std::int64_t lastFile = LeadingNumber(RecordField(record, DiskRecordOffset::LastFile));
     std::int32_t m = 0;
     files.Each(firstFile, lastFile, [&](std::int32_t, std::string_view fileRecord) {
-                      if (FileEntryIsDeleted(fileRecord)) return;
-                      ++m;
-                      StoreCollected(m, "   ");
-                      AppendCollected(m, RecordField(fileRecord, FileRecordOffset::FileEntry));
-                      AppendCollected(m, "   ");
-                      AppendCollected(m, TrimmedBlanks(RecordField(fileRecord, FileRecordOffset::FileDiskNo)));
-                    });
+      if (FileEntryIsDeleted(fileRecord)) return;
+      ++m;
+      StoreCollected(m, "   ");
+      AppendCollected(m, RecordField(fileRecord, FileRecordOffset::FileEntry));
+      AppendCollected(m, "   ");
+      AppendCollected(m, TrimmedBlanks(RecordField(fileRecord, FileRecordOffset::FileDiskNo)));
+    });
     if (m == 0) return;
     SortCollected(1, m);
     // A page that already has its header gets the file titles here; on a

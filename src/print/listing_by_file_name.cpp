@@ -96,8 +96,7 @@ void LetterPassSort(std::string_view databaseName, PrinterLines& out, ListingPro
 
 }  // namespace
 
-void PrintListingByFileName(std::string_view databaseName, PrinterStream& printer,
-                            ListingProgress& progress) {
+void PrintListingByFileName(std::string_view databaseName, PrinterStream& printer, ListingProgress& progress) {
   PrinterLines out(printer);
   RunSortedListing(
       databaseName, CatalogFile::Files, [&] { SingleSort(databaseName, out, progress); },

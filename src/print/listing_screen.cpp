@@ -40,7 +40,9 @@ void ProgressBox::Tick() {
   Refresh();
 }
 
-void ProgressBox::Close(bool wholeWorkArea) { BlankRows(wholeWorkArea ? 8 : 18, wholeWorkArea ? 25 : 21, PcColor::Yellow, PcColor::Blue); }
+void ProgressBox::Close(bool wholeWorkArea) {
+  BlankRows(wholeWorkArea ? 8 : 18, wholeWorkArea ? 25 : 21, PcColor::Yellow, PcColor::Blue);
+}
 
 void PrinterErrorBox() {
   ShadowBox({20, 14, 60, 23}, PcColor::White, PcColor::Red, BoxShadow::On);

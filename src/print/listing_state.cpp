@@ -32,9 +32,7 @@ void AppendCollected(std::int32_t index, std::string_view text) {
   Collection().at(static_cast<std::size_t>(index)).append(text);
 }
 
-const std::string& CollectedText(std::int32_t index) {
-  return Collection().at(static_cast<std::size_t>(index));
-}
+const std::string& CollectedText(std::int32_t index) { return Collection().at(static_cast<std::size_t>(index)); }
 
 void SortCollected(std::int32_t low, std::int32_t high) {
   std::vector<std::string>& texts = Collection();
@@ -42,7 +40,7 @@ void SortCollected(std::int32_t low, std::int32_t high) {
   const std::int64_t last = std::min<std::int64_t>(high, static_cast<std::int64_t>(texts.size()) - 1);
   if (first >= last) return;
   SortTextRun(std::span<std::string>(texts).subspan(static_cast<std::size_t>(first),
-                                                     static_cast<std::size_t>(last - first + 1)));
+                                                    static_cast<std::size_t>(last - first + 1)));
 }
 
 std::size_t CollectedCapacity() { return Collection().capacity(); }

@@ -23,8 +23,7 @@ constexpr int FirstLineAfterHeader = 6;
 
 // Starts the page when it is due: its header with these column titles,
 // the counter at FirstLineAfterHeader.
-inline void StartPageIfDue(PrinterLines& out, std::string_view databaseName, PageState& state,
-                           ColumnTitles titles) {
+inline void StartPageIfDue(PrinterLines& out, std::string_view databaseName, PageState& state, ColumnTitles titles) {
   if (!state.headerNeeded) return;
   PrintPageHeader(out, databaseName, state.page, titles);
   state.line = FirstLineAfterHeader;

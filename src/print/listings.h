@@ -13,16 +13,13 @@
 namespace calvo {
 
 // One disk block per catalogued disk, in disk-number order.
-void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& printer,
-                              ListingProgress& progress);
+void PrintListingByDiskNumber(std::string_view databaseName, PrinterStream& printer, ListingProgress& progress);
 // The same, each disk followed by its file lines sorted by name.
 void PrintListingByDiskNumberWithFiles(std::string_view databaseName, PrinterStream& printer,
                                        ListingProgress& progress);
 // Every file line of the catalogue, sorted.
-void PrintListingByFileName(std::string_view databaseName, PrinterStream& printer,
-                            ListingProgress& progress);
+void PrintListingByFileName(std::string_view databaseName, PrinterStream& printer, ListingProgress& progress);
 // The disk blocks in the order of disk name, set fields and disk number.
-void PrintListingByDiskName(std::string_view databaseName, PrinterStream& printer,
-                            ListingProgress& progress);
+void PrintListingByDiskName(std::string_view databaseName, PrinterStream& printer, ListingProgress& progress);
 
 }  // namespace calvo

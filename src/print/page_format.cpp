@@ -41,15 +41,13 @@ static const std::string Equals(LineWidth, '=');
 
 void PrintRule(PrinterLines& out) { out.Line(Dashes); }
 
-void PrintPageHeader(PrinterLines& out, std::string_view databaseName, int page,
-                     ColumnTitles titles) {
+void PrintPageHeader(PrinterLines& out, std::string_view databaseName, int page, ColumnTitles titles) {
   out.Line(Equals);
   out.Text("PRINT FILE: ");
   out.Text(databaseName);
   // Centred on the 79-column line the way the screen centres: a half goes
   // to the even column (34 for an 11-letter name).
-  out.At(static_cast<int>(40 - std::nearbyint(static_cast<double>(ProductName.size()) / 2.0)),
-         ProductName);
+  out.At(static_cast<int>(40 - std::nearbyint(static_cast<double>(ProductName.size()) / 2.0)), ProductName);
   std::string pageText = "PAGE # " + std::to_string(page);
   out.At(80 - static_cast<int>(pageText.size()), pageText);
   out.EndLine();

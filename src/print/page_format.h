@@ -16,8 +16,7 @@ enum class ColumnTitles { Disks, Files };
 
 // "=" line, "PRINT FILE: <name>", the product name and "PAGE # <page>"
 // ending in column 79, "=" line, the column titles, "-" line.
-void PrintPageHeader(PrinterLines& out, std::string_view databaseName, int page,
-                     ColumnTitles titles);
+void PrintPageHeader(PrinterLines& out, std::string_view databaseName, int page, ColumnTitles titles);
 // The file titles line alone (FILENAME, SIZE, DATE, TIME, ATTRIB, DISK #).
 void PrintFileTitles(PrinterLines& out);
 // Number, name, type and free space; description and set information; a

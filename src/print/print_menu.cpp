@@ -62,11 +62,21 @@ void ListingsMenu() {
   ShowPress(*choice.button);
   MouseHide();
   switch (choice.key) {
-    case 'W': ListByDiskNumber(); break;
-    case 'I': ListByDiskNumberWithFiles(); break;
-    case 'F': ListByFileName(); break;
-    case 'D': ListByDiskName(); break;
-    default: BlankWorkArea(); break;
+    case 'W':
+      ListByDiskNumber();
+      break;
+    case 'I':
+      ListByDiskNumberWithFiles();
+      break;
+    case 'F':
+      ListByFileName();
+      break;
+    case 'D':
+      ListByDiskName();
+      break;
+    default:
+      BlankWorkArea();
+      break;
   }
 }
 

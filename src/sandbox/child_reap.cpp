@@ -44,9 +44,7 @@ class PidFd {
   OwnedFd fd_;
 };
 
-milliseconds Left(Clock::time_point until) {
-  return std::chrono::duration_cast<milliseconds>(until - Clock::now());
-}
+milliseconds Left(Clock::time_point until) { return std::chrono::duration_cast<milliseconds>(until - Clock::now()); }
 
 // 1 when the child has ended (it stays a zombie, so that its process
 // group cannot be taken by another process meanwhile), 0 while it runs, -1
@@ -68,8 +66,7 @@ int Reap(pid_t child) {
 }
 
 // Waits until the child ends or the time comes; Ended's answer then.
-int WaitUntil(pid_t child, const PidFd& ending, Clock::time_point until,
-              const ChildDeadline* hooks = nullptr) {
+int WaitUntil(pid_t child, const PidFd& ending, Clock::time_point until, const ChildDeadline* hooks = nullptr) {
   const bool hooked = hooks && hooks->waiting;
   Clock::time_point nextHook = Clock::now() + (hooked ? hooks->waitingEvery : milliseconds{0});
   for (;;) {

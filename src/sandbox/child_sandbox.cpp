@@ -74,8 +74,7 @@ bool LimitAddressSpace(std::uint64_t budget) {
 
 // Closes every descriptor but 'kept'.
 bool CloseAllBut(int kept) {
-  if (kept > 0 && ::syscall(SYS_close_range, 0u, static_cast<unsigned>(kept) - 1, 0) != 0)
-    return false;
+  if (kept > 0 && ::syscall(SYS_close_range, 0u, static_cast<unsigned>(kept) - 1, 0) != 0) return false;
   return ::syscall(SYS_close_range, static_cast<unsigned>(kept) + 1, ~0u, 0) == 0;
 }
 
@@ -135,26 +134,24 @@ constexpr unsigned LandlockVersionQuery = 1u << 0;
 constexpr int LandlockRulePathBeneath = 1;
 
 namespace LandlockFs {
-constexpr std::uint64_t Execute = 1u << 0, WriteFile = 1u << 1, ReadFile = 1u << 2,
-                        ReadDir = 1u << 3, RemoveFile = 1u << 5, MakeReg = 1u << 8,
-                        Truncate = 1u << 14;
+constexpr std::uint64_t Execute = 1u << 0, WriteFile = 1u << 1, ReadFile = 1u << 2, ReadDir = 1u << 3,
+                        RemoveFile = 1u << 5, MakeReg = 1u << 8, Truncate = 1u << 14;
 }  // namespace LandlockFs
 // Every right of each version of the interface: all of them are refused
 // unless a rule grants them.
 constexpr std::uint64_t LandlockFsRights(int abi) {
-  std::uint64_t rights = (1u << 13) - 1;     // 1: execute ... make symlinks
-  if (abi >= 2) rights |= 1u << 13;          // refer (links and renames across folders)
+  std::uint64_t rights = (1u << 13) - 1;  // 1: execute ... make symlinks
+  if (abi >= 2) rights |= 1u << 13;       // refer (links and renames across folders)
   if (abi >= 3) rights |= LandlockFs::Truncate;
-  if (abi >= 5) rights |= 1u << 15;          // ioctl on devices
+  if (abi >= 5) rights |= 1u << 15;  // ioctl on devices
   return rights;
 }
-constexpr std::uint64_t LandlockNetRights = 3;    // 4: bind and connect TCP
-constexpr std::uint64_t LandlockScopes = 3;       // 6: abstract sockets and signals
+constexpr std::uint64_t LandlockNetRights = 3;  // 4: bind and connect TCP
+constexpr std::uint64_t LandlockScopes = 3;     // 6: abstract sockets and signals
 
 int LandlockAbi() {
   static const int abi = [] {
-    const long version =
-        ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LandlockVersionQuery);
+    const long version = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LandlockVersionQuery);
     return version > 0 ? static_cast<int>(version) : 0;
   }();
   return abi;
@@ -164,10 +161,8 @@ int LandlockAbi() {
 int CreateRuleset() {
   const int abi = LandlockAbi();
   if (abi == 0) return -1;
-  LandlockRuleset attributes{LandlockFsRights(abi), abi >= 4 ? LandlockNetRights : 0,
-                             abi >= 6 ? LandlockScopes : 0};
-  return static_cast<int>(
-      ::syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0));
+  LandlockRuleset attributes{LandlockFsRights(abi), abi >= 4 ? LandlockNetRights : 0, abi >= 6 ? LandlockScopes : 0};
+  return static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0));
 }
 
 class Ruleset {
@@ -189,16 +184,13 @@ class Ruleset {
       return;
     }
     // A file takes only the rights of files.
-    if (!S_ISDIR(info.st_mode)) access &= LandlockFs::Execute | LandlockFs::WriteFile |
-                                          LandlockFs::ReadFile | LandlockFs::Truncate;
+    if (!S_ISDIR(info.st_mode))
+      access &= LandlockFs::Execute | LandlockFs::WriteFile | LandlockFs::ReadFile | LandlockFs::Truncate;
     const LandlockPathBeneath rule{access & rights_, target.Get()};
-    if (::syscall(SYS_landlock_add_rule, fd_.Get(), LandlockRulePathBeneath, &rule, 0) != 0)
-      ok_ = false;
+    if (::syscall(SYS_landlock_add_rule, fd_.Get(), LandlockRulePathBeneath, &rule, 0) != 0) ok_ = false;
   }
 
-  bool Enforce() const {
-    return Ready() && ::syscall(SYS_landlock_restrict_self, fd_.Get(), 0) == 0;
-  }
+  bool Enforce() const { return Ready() && ::syscall(SYS_landlock_restrict_self, fd_.Get(), 0) == 0; }
 
  private:
   OwnedFd fd_;
@@ -207,8 +199,8 @@ class Ruleset {
 };
 
 constexpr std::uint64_t Readable = LandlockFs::ReadFile | LandlockFs::ReadDir;
-constexpr std::uint64_t Writable = Readable | LandlockFs::WriteFile | LandlockFs::RemoveFile |
-                                   LandlockFs::MakeReg | LandlockFs::Truncate;
+constexpr std::uint64_t Writable =
+    Readable | LandlockFs::WriteFile | LandlockFs::RemoveFile | LandlockFs::MakeReg | LandlockFs::Truncate;
 
 // The decoder's folder: its copy read-only, its temporary folder read and
 // written.
@@ -304,25 +296,51 @@ void AllowReadingOpen(Program& p, long call, int flagsIndex) {
 
 constexpr long AlwaysAllowed[] = {
     // memory
-    SYS_brk, SYS_mmap, SYS_munmap, SYS_mremap, SYS_madvise, SYS_mprotect,
+    SYS_brk,
+    SYS_mmap,
+    SYS_munmap,
+    SYS_mremap,
+    SYS_madvise,
+    SYS_mprotect,
     // what it has open
-    SYS_read, SYS_pread64, SYS_readv, SYS_lseek, SYS_close, SYS_fstat, SYS_newfstatat, SYS_statx,
+    SYS_read,
+    SYS_pread64,
+    SYS_readv,
+    SYS_lseek,
+    SYS_close,
+    SYS_fstat,
+    SYS_newfstatat,
+    SYS_statx,
 #ifdef SYS_stat
-    SYS_stat, SYS_lstat,
+    SYS_stat,
+    SYS_lstat,
 #endif
     // the C library and the sanitizer runtime on their way
-    SYS_futex, SYS_getrandom, SYS_clock_gettime, SYS_sched_yield, SYS_sigaltstack,
-    SYS_rt_sigprocmask, SYS_getpid, SYS_gettid, SYS_getppid, SYS_getuid, SYS_geteuid,
-    SYS_getgid, SYS_getegid, SYS_capget,
+    SYS_futex,
+    SYS_getrandom,
+    SYS_clock_gettime,
+    SYS_sched_yield,
+    SYS_sigaltstack,
+    SYS_rt_sigprocmask,
+    SYS_getpid,
+    SYS_gettid,
+    SYS_getppid,
+    SYS_getuid,
+    SYS_geteuid,
+    SYS_getgid,
+    SYS_getegid,
+    SYS_capget,
     // ending
-    SYS_rt_sigreturn, SYS_exit, SYS_exit_group,
+    SYS_rt_sigreturn,
+    SYS_exit,
+    SYS_exit_group,
 };
 
 // What the opens of a filter may do.
 enum class Opens {
-  None,       // every open refused
-  Reading,    // opens for reading, where Landlock lets them
-  InFolder,   // any open Landlock lets (its folder), and removing its files
+  None,      // every open refused
+  Reading,   // opens for reading, where Landlock lets them
+  InFolder,  // any open Landlock lets (its folder), and removing its files
 };
 
 // 'entering': the filter of the first step, which lets the second be
@@ -338,8 +356,10 @@ Program BuildFilter(int answerFd, Opens opens, bool entering) {
   // In its folder it writes the files it made there (Landlock keeps every
   // file it can open for writing there); otherwise only its pipe.
   for (long call : {SYS_write, SYS_writev, SYS_pwrite64}) {
-    if (opens == Opens::InFolder) AllowCall(p, call);
-    else AllowCallOnFd(p, call, 0, answerFd, EBADF);
+    if (opens == Opens::InFolder)
+      AllowCall(p, call);
+    else
+      AllowCallOnFd(p, call, 0, answerFd, EBADF);
   }
   // Each check that loads an argument reloads the number after it.
   AllowFcntl(p);
@@ -401,8 +421,8 @@ bool LandlockAvailable() { return LandlockAbi() > 0; }
 
 bool EnterChildSandbox(const ChildSandbox& sandbox) {
   DefaultSignals();
-  if (!LimitAddressSpace(sandbox.memoryBytes) || !CloseAllBut(sandbox.answerFd) ||
-      !DropCapabilities() || ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
+  if (!LimitAddressSpace(sandbox.memoryBytes) || !CloseAllBut(sandbox.answerFd) || !DropCapabilities() ||
+      ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
     return false;
   }
   const bool loads = sandbox.loadLibrary && sandbox.libraryFile != nullptr;
@@ -421,14 +441,12 @@ bool EnterChildSandbox(const ChildSandbox& sandbox) {
   // A folder to write in takes opens that write, which only Landlock can
   // keep inside it; a child without one only ever reads.
   const bool inFolder = !sandbox.folder.empty();
-  if (!loading.Enforce() ||
-      !InstallFilter(sandbox.answerFd, inFolder ? Opens::InFolder : Opens::Reading, true)) {
+  if (!loading.Enforce() || !InstallFilter(sandbox.answerFd, inFolder ? Opens::InFolder : Opens::Reading, true)) {
     return false;
   }
   if (loads) sandbox.loadLibrary();
   PrivateEnvironment(sandbox.folder);
-  return decoding.Enforce() &&
-         InstallFilter(sandbox.answerFd, inFolder ? Opens::InFolder : Opens::None);
+  return decoding.Enforce() && InstallFilter(sandbox.answerFd, inFolder ? Opens::InFolder : Opens::None);
 }
 
 }  // namespace calvo

@@ -37,8 +37,8 @@ constexpr std::size_t MaxProblemBytes = 512;
 
 // The child: it dies with the program; no core file, bounded CPU and file
 // writes, then the sandbox and the decoder. Never returns.
-[[noreturn]] void RunChild(const std::function<bool(int)>& work, int outFd,
-                           const DecodeLimits& limits, const ChildNeeds& needs, pid_t parent) {
+[[noreturn]] void RunChild(const std::function<bool(int)>& work, int outFd, const DecodeLimits& limits,
+                           const ChildNeeds& needs, pid_t parent) {
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 || ::getppid() != parent) ::_exit(1);
   const rlim_t seconds = static_cast<rlim_t>(limits.timeLimitMs / 1000 + 1);
   const rlimit cpu{seconds, seconds};
@@ -48,8 +48,7 @@ constexpr std::size_t MaxProblemBytes = 512;
   ::setrlimit(RLIMIT_CORE, &core);
   ::setrlimit(RLIMIT_FSIZE, &fileSize);
   ::alarm(static_cast<unsigned>(seconds));
-  ChildSandbox sandbox{outFd, limits.memoryBytes, needs.folder ? needs.folder->Path() : "",
-                       needs.libraryFile, {}};
+  ChildSandbox sandbox{outFd, limits.memoryBytes, needs.folder ? needs.folder->Path() : "", needs.libraryFile, {}};
   std::string problem;
   bool loaded = true;
   if (needs.loadLibrary) {
@@ -60,11 +59,11 @@ constexpr std::size_t MaxProblemBytes = 512;
   }
   if (!EnterChildSandbox(sandbox)) ::_exit(1);
   if (!loaded) {
-    problem.resize(std::min<std::size_t>({problem.size(), MaxProblemBytes,
-                                          static_cast<std::size_t>(limits.maxDecodedBytes)}));
-    const bool sent = WriteAnswerLength(outFd, problem.size()) &&
-                      WriteAllToFd(outFd, std::span(reinterpret_cast<const std::uint8_t*>(problem.data()),
-                                                    problem.size()));
+    problem.resize(
+        std::min<std::size_t>({problem.size(), MaxProblemBytes, static_cast<std::size_t>(limits.maxDecodedBytes)}));
+    const bool sent =
+        WriteAnswerLength(outFd, problem.size()) &&
+        WriteAllToFd(outFd, std::span(reinterpret_cast<const std::uint8_t*>(problem.data()), problem.size()));
     ::_exit(sent ? LibraryMissingStatus : 1);
   }
   ::_exit(work(outFd) ? 0 : 1);
@@ -83,8 +82,7 @@ std::string PrintableProblem(const std::vector<std::uint8_t>& bytes) {
 // Reads the child's answer until it closes the pipe, the deadline passes or
 // it says more than the bound allows. Null in the last two cases or when the
 // length it announced is not what it sent.
-std::optional<std::vector<std::uint8_t>> ReadAnswer(int fd, Clock::time_point deadline,
-                                                    std::uint64_t maxBytes) {
+std::optional<std::vector<std::uint8_t>> ReadAnswer(int fd, Clock::time_point deadline, std::uint64_t maxBytes) {
   std::vector<std::uint8_t> answer;
   std::uint64_t expected = 0;
   bool haveLength = false;
@@ -143,8 +141,7 @@ ChildFolder::ChildFolder(std::span<const std::uint8_t> disk) {
   // TMPDIR when it names a folder by its full path, else /tmp, else the
   // shared memory's.
   const char* variable = std::getenv("TMPDIR");
-  for (const char* base : {variable != nullptr && *variable == '/' ? variable : "/tmp", "/tmp",
-                           "/dev/shm"}) {
+  for (const char* base : {variable != nullptr && *variable == '/' ? variable : "/tmp", "/tmp", "/dev/shm"}) {
     std::string pattern = std::string(base) + "/calvodir-child-XXXXXX";
     if (::mkdtemp(pattern.data()) != nullptr) {
       path_ = pattern;
@@ -153,8 +150,7 @@ ChildFolder::ChildFolder(std::span<const std::uint8_t> disk) {
   }
   if (path_.empty()) return;
   OwnedFd file(::open(DiskPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0400));
-  ready_ = file.Get() >= 0 && WriteAllToFd(file.Get(), disk) &&
-           ::mkdir((path_ + "/tmp").c_str(), 0700) == 0;
+  ready_ = file.Get() >= 0 && WriteAllToFd(file.Get(), disk) && ::mkdir((path_ + "/tmp").c_str(), 0700) == 0;
 }
 
 ChildFolder::~ChildFolder() {
@@ -165,10 +161,8 @@ ChildFolder::~ChildFolder() {
   ::rmdir(path_.c_str());
 }
 
-std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd)> work,
-                                                    const DecodeLimits& limits,
-                                                    const ChildNeeds& needs,
-                                                    std::string* libraryProblem) {
+std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd)> work, const DecodeLimits& limits,
+                                                    const ChildNeeds& needs, std::string* libraryProblem) {
   if (libraryProblem != nullptr) libraryProblem->clear();
   if (needs.folder != nullptr && !needs.folder->Ready()) return std::nullopt;
   int ends[2];
@@ -182,8 +176,7 @@ std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd
   if (child == 0) RunChild(work, writeEnd.Get(), limits, needs, parent);
   writeEnd.Reset();
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.timeLimitMs);
-  std::optional<std::vector<std::uint8_t>> answer =
-      ReadAnswer(readEnd.Get(), deadline, limits.maxDecodedBytes);
+  std::optional<std::vector<std::uint8_t>> answer = ReadAnswer(readEnd.Get(), deadline, limits.maxDecodedBytes);
   readEnd.Reset();
   // A child that has answered is ending; one that has not is killed now.
   const Clock::time_point reapBy =
@@ -201,6 +194,5 @@ bool WriteAnswerLength(int outFd, std::uint64_t length) {
   WriteLe32(bytes, ChildAnswerOffset::LengthHigh, static_cast<std::uint32_t>(length >> 32));
   return WriteAllToFd(outFd, bytes);
 }
-
 
 }  // namespace calvo

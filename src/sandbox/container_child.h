@@ -68,8 +68,7 @@ struct ChildNeeds {
 // announced. 'work' runs in the sandbox of child_sandbox.h. When the child
 // could not load its library, null, and 'libraryProblem' (when given) says
 // why; it is emptied otherwise.
-std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd)> work,
-                                                    const DecodeLimits& limits,
+std::optional<std::vector<std::uint8_t>> RunInChild(std::function<bool(int outFd)> work, const DecodeLimits& limits,
                                                     const ChildNeeds& needs = {},
                                                     std::string* libraryProblem = nullptr);
 
@@ -84,6 +83,5 @@ constexpr std::size_t ChildAnswerHeaderBytes = 8;
 // Writes the answer's 8-byte little-endian length, which 'work' sends
 // before the bytes it announces. False when the write fails.
 bool WriteAnswerLength(int outFd, std::uint64_t length);
-
 
 }  // namespace calvo

@@ -7,9 +7,7 @@ namespace calvo {
 
 namespace {
 
-void DrawFrame(const Button& button, BoxMode mode) {
-  DrawBox(button.box, mode, BoxShadow::Off, BoxStyle::Double);
-}
+void DrawFrame(const Button& button, BoxMode mode) { DrawBox(button.box, mode, BoxShadow::Off, BoxStyle::Double); }
 
 void WriteLabel(const ButtonLabel& label, const char* text, int shift) {
   if (label.at.column == CenteredLabel)
@@ -43,8 +41,7 @@ void WriteHotLabel(int row, int column, std::string_view text) {
   WriteAt(row, column, text, PcColor::Black, PcColor::Grey);
   auto open = text.find('<');
   if (open == std::string_view::npos || open + 1 >= text.size()) return;
-  WriteAt(row, column + static_cast<int>(open) + 1, text.substr(open + 1, 1), PcColor::White,
-          PcColor::Grey);
+  WriteAt(row, column + static_cast<int>(open) + 1, text.substr(open + 1, 1), PcColor::White, PcColor::Grey);
   SetColors(PcColor::Black, PcColor::Grey);
 }
 

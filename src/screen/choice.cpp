@@ -14,8 +14,7 @@ Choice WaitForChoice(std::span<const Button> buttons, std::string_view plainKeys
     ShowClock();
     if (!buttons.empty()) {
       MouseClick mouse = PollMouse();
-      if (const Button* clicked = ButtonUnderMouse(buttons, mouse))
-        return Choice{clicked->key, clicked};
+      if (const Button* clicked = ButtonUnderMouse(buttons, mouse)) return Choice{clicked->key, clicked};
     }
     if (!key) continue;
     if (const Button* pressed = ButtonForKey(buttons, *key)) return Choice{pressed->key, pressed};

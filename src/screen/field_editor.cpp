@@ -20,8 +20,7 @@ constexpr char CursorBlock = static_cast<char>(0xDB);
 // ends in column 80 stands outside the screen and must not wrap.
 void PutAt(int row, int column, std::string_view text, Foreground foreground, PcColor background) {
   if (column < 1 || column > ScreenColumns) return;
-  WriteAt(row, column, text.substr(0, static_cast<std::size_t>(ScreenColumns - column + 1)),
-          foreground, background);
+  WriteAt(row, column, text.substr(0, static_cast<std::size_t>(ScreenColumns - column + 1)), foreground, background);
 }
 
 // The blinking block, followed by a blank when it moves back over a cell.
@@ -42,11 +41,9 @@ bool Accepted(KeyEvent key) { return !key.IsExtended() && key.code >= 32 && key.
 
 }  // namespace
 
-EditedField EditField(int row, int column, int width, PcColor foreground, PcColor background,
-                      std::string initial) {
+EditedField EditField(int row, int column, int width, PcColor foreground, PcColor background, std::string initial) {
   std::string text = std::move(initial);
-  PutAt(row, column, std::string(width > 0 ? static_cast<std::size_t>(width) : 0, ' '), foreground,
-        background);
+  PutAt(row, column, std::string(width > 0 ? static_cast<std::size_t>(width) : 0, ' '), foreground, background);
   PutAt(row, column, text, foreground, background);
   int c = column + static_cast<int>(text.size());
   PutCursor(row, c, std::string(1, CursorBlock), foreground, background);

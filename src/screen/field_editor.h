@@ -31,7 +31,6 @@ struct EditedField {
 // "z" are accepted. Enter, Escape and the Up arrow end the field; a full
 // field ends by itself. The cursor is a blinking block; the mouse pointer
 // is hidden.
-EditedField EditField(int row, int column, int width, PcColor foreground, PcColor background,
-                      std::string initial);
+EditedField EditField(int row, int column, int width, PcColor foreground, PcColor background, std::string initial);
 
 }  // namespace calvo

@@ -78,8 +78,7 @@ static std::string TwoDigits(int n) {
 
 std::string TimeOfDay() {
   ClockReading now = ThePlatform->Now();
-  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" +
-         TwoDigits(now.second);
+  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
 }
 
 std::string DateToday() {

@@ -21,9 +21,7 @@ bool ApplyRangeRules(const Rect& box, BoxShadow& shadow) {
   return box.right - box.left >= 2 && box.bottom - box.top >= 2;
 }
 
-std::string Repeat(unsigned char c, int count) {
-  return std::string(count > 0 ? count : 0, static_cast<char>(c));
-}
+std::string Repeat(unsigned char c, int count) { return std::string(count > 0 ? count : 0, static_cast<char>(c)); }
 
 std::string Chars(std::initializer_list<unsigned char> codes) {
   std::string text;
@@ -107,8 +105,7 @@ std::string ClockFace(std::string_view hhmmss) {
     face += "am";
   } else {
     int hour = std::stoi(face.substr(0, 2)) - 12;
-    face.replace(0, 2, std::string(1, static_cast<char>('0' + hour / 10)) +
-                           static_cast<char>('0' + hour % 10));
+    face.replace(0, 2, std::string(1, static_cast<char>('0' + hour / 10)) + static_cast<char>('0' + hour % 10));
     face += "pm";
   }
   if (face.substr(0, 2) == "00") face.replace(0, 2, "12");

@@ -15,9 +15,9 @@ constexpr unsigned char DoubleLine[6] = {0xC9, 0xCD, 0xBB, 0xC8, 0xBC, 0xBA};
 
 // The box procedures' mode, shadow and line-style arguments, with the
 // numbers the screens were first written with.
-enum class BoxMode { Raised = 1, Sunken = 2 };  // light edge top-left, or bottom-right
-enum class BoxShadow { Off = 0, On = 1 };       // a shadow right of and below the box
-enum class BoxStyle { Single = 1, Double = 2 }; // SingleLine or DoubleLine
+enum class BoxMode { Raised = 1, Sunken = 2 };   // light edge top-left, or bottom-right
+enum class BoxShadow { Off = 0, On = 1 };        // a shadow right of and below the box
+enum class BoxStyle { Single = 1, Double = 2 };  // SingleLine or DoubleLine
 
 // Grey three-dimensional box: its light edge bright white, its dark edge
 // black. Leaves the colours set to its dark edge on grey. A shadow that
@@ -59,11 +59,9 @@ enum class MessageSound { Bell, Silent };
 // The error box of the program's own style: yellow on red with a shadow,
 // the text centred on the middle row in bright white on red, the bell, and
 // a pause that a key ends early. The box stays on the screen.
-void AlertBox(const Rect& box, std::string_view text, int seconds,
-              MessageSound sound = MessageSound::Bell);
+void AlertBox(const Rect& box, std::string_view text, int seconds, MessageSound sound = MessageSound::Bell);
 // AlertBox, then its rows (and the shadow row) blanked in yellow on blue.
-void MessageBox(const Rect& box, std::string_view text, int seconds,
-                MessageSound sound = MessageSound::Bell);
+void MessageBox(const Rect& box, std::string_view text, int seconds, MessageSound sound = MessageSound::Bell);
 // The same box left on the screen (no bell, no wait, no blanking).
 void NoticeBox(const Rect& box, std::string_view text);
 

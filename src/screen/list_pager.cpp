@@ -6,9 +6,7 @@
 
 namespace calvo {
 
-ListPage FirstPage(std::int32_t count, std::int32_t pageSize) {
-  return ListPage{count, pageSize, 1, pageSize, 1};
-}
+ListPage FirstPage(std::int32_t count, std::int32_t pageSize) { return ListPage{count, pageSize, 1, pageSize, 1}; }
 
 namespace {
 
@@ -65,10 +63,14 @@ bool PageDown(ListPage& p) {
 
 bool MovePage(ListPage& page, PageMove move) {
   switch (move) {
-    case PageMove::Up: return Up(page);
-    case PageMove::Down: return Down(page);
-    case PageMove::PageUp: return PageUp(page);
-    case PageMove::PageDown: return PageDown(page);
+    case PageMove::Up:
+      return Up(page);
+    case PageMove::Down:
+      return Down(page);
+    case PageMove::PageUp:
+      return PageUp(page);
+    case PageMove::PageDown:
+      return PageDown(page);
   }
   return false;
 }

@@ -24,11 +24,11 @@
 namespace calvo {
 
 struct ListPage {
-  std::int32_t count = 0;     // elements 1 to count belong to the list
-  std::int32_t pageSize = 1;  // rows inside the box
-  std::int32_t top = 1;       // element on the first row
-  std::int32_t bottom = 1;    // element on the last row: top + pageSize - 1
-  std::int32_t highlight = 1; // element under the bar, top..bottom, never past count
+  std::int32_t count = 0;      // elements 1 to count belong to the list
+  std::int32_t pageSize = 1;   // rows inside the box
+  std::int32_t top = 1;        // element on the first row
+  std::int32_t bottom = 1;     // element on the last row: top + pageSize - 1
+  std::int32_t highlight = 1;  // element under the bar, top..bottom, never past count
 };
 
 enum class PageMove { Up, Down, PageUp, PageDown };
@@ -67,6 +67,6 @@ void DrawListPage(const ListBox& box, const ListPage& page, std::span<const std:
 // MovePage and redraw the page when something moved. Returns the first key
 // that is one of the characters of exitKeys; every other key is ignored.
 KeyEvent PageUntilKey(const ListBox& box, ListPage& page, std::span<const std::string> texts,
-                         std::string_view exitKeys);
+                      std::string_view exitKeys);
 
 }  // namespace calvo

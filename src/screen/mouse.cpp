@@ -19,8 +19,7 @@ int MousePixelToCell(int pixel) {
   return static_cast<int>(std::nearbyint(pixel / 8.0 + 1.0));
 }
 
-void MouseCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
-               std::int16_t& dx) {
+void MouseCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
   if (!firstCallMade && !MouseDriverInstalled()) {
     firstCallMade = true;  // no driver behind the vector: never call it
     return;

@@ -10,8 +10,7 @@ namespace calvo {
 
 extern bool MousePresent;
 
-void MouseCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx,
-               std::int16_t& dx);
+void MouseCall(std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx);
 void MouseReset();
 void MouseShow();
 void MouseHide();

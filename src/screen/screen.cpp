@@ -11,8 +11,7 @@ namespace {
 
 unsigned char AttrOf(int foreground, int background) {
   int blink = foreground >= 16 ? 0x80 : 0;
-  return static_cast<unsigned char>(blink | ((background & 7) << 4) |
-                                    (foreground & 15));
+  return static_cast<unsigned char>(blink | ((background & 7) << 4) | (foreground & 15));
 }
 
 unsigned char CurrentAttr() { return AttrOf(Screen.foreground, Screen.background); }
@@ -35,11 +34,9 @@ void Locate(int row, int column) {
 
 static void ScrollRegionUp() {
   for (int r = Screen.regionTop; r < Screen.regionBottom; ++r)
-    std::copy(std::begin(Screen.cells[r]), std::end(Screen.cells[r]),
-              Screen.cells[r - 1]);
+    std::copy(std::begin(Screen.cells[r]), std::end(Screen.cells[r]), Screen.cells[r - 1]);
   Cell blank{' ', CurrentAttr()};
-  std::fill(std::begin(Screen.cells[Screen.regionBottom - 1]),
-            std::end(Screen.cells[Screen.regionBottom - 1]), blank);
+  std::fill(std::begin(Screen.cells[Screen.regionBottom - 1]), std::end(Screen.cells[Screen.regionBottom - 1]), blank);
 }
 
 static void NextRow() {
@@ -71,8 +68,7 @@ void WriteLine(std::string_view text) {
 void ClearScreen() {
   Cell blank{' ', CurrentAttr()};
   for (int r = Screen.regionTop; r <= Screen.regionBottom; ++r)
-    std::fill(std::begin(Screen.cells[r - 1]), std::end(Screen.cells[r - 1]),
-              blank);
+    std::fill(std::begin(Screen.cells[r - 1]), std::end(Screen.cells[r - 1]), blank);
   Screen.cursorRow = Screen.regionTop;
   Screen.cursorColumn = 1;
 }
@@ -89,9 +85,7 @@ static bool OnScreen(int row, int column) {
   return row >= 1 && row <= ScreenRows && column >= 1 && column <= ScreenColumns;
 }
 
-unsigned char CellChar(int row, int column) {
-  return OnScreen(row, column) ? Screen.cells[row - 1][column - 1].ch : 0;
-}
+unsigned char CellChar(int row, int column) { return OnScreen(row, column) ? Screen.cells[row - 1][column - 1].ch : 0; }
 
 unsigned char CellAttr(int row, int column) {
   return OnScreen(row, column) ? Screen.cells[row - 1][column - 1].attr : 0;
@@ -101,8 +95,7 @@ void SetCellAttr(int row, int column, unsigned char attr) {
   if (OnScreen(row, column)) Screen.cells[row - 1][column - 1].attr = attr;
 }
 
-void WriteAt(int row, int column, std::string_view text, Foreground foreground,
-             PcColor background) {
+void WriteAt(int row, int column, std::string_view text, Foreground foreground, PcColor background) {
   SetColors(foreground, background);
   Locate(row, column);
   WriteText(text);
@@ -115,8 +108,6 @@ void BlankRows(int first, int last, Foreground foreground, PcColor background) {
   WriteText(std::string((last - first + 1) * ScreenColumns, ' '));
 }
 
-void ResetScreen() {
-  Screen = ScreenState{};
-}
+void ResetScreen() { Screen = ScreenState{}; }
 
 }  // namespace calvo

@@ -14,14 +14,29 @@ namespace calvo {
 // 0 to 15. Grey is the face of every box, White the bright white of hot
 // letters and fields. A background is one of the first eight.
 enum class PcColor : unsigned char {
-  Black, Blue, Green, Cyan, Red, Magenta, Brown, Grey,
-  DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
+  Black,
+  Blue,
+  Green,
+  Cyan,
+  Red,
+  Magenta,
+  Brown,
+  Grey,
+  DarkGrey,
+  LightBlue,
+  LightGreen,
+  LightCyan,
+  LightRed,
+  LightMagenta,
+  Yellow,
+  White,
 };
 
 // A foreground: one of the colours, and whether it blinks (the attribute's
 // bit 7). A colour on its own is a steady foreground.
 struct Foreground {
-  constexpr Foreground(PcColor c, bool blink = false) : color(c), blinks(blink) {}  // NOLINT(google-explicit-constructor)
+  constexpr Foreground(PcColor c, bool blink = false)
+      : color(c), blinks(blink) {}  // NOLINT(google-explicit-constructor)
   PcColor color;
   bool blinks;
   // The number the screen model keeps: the colour, plus 16 when it blinks.
@@ -74,8 +89,7 @@ unsigned char CellAttr(int row, int column);
 void SetCellAttr(int row, int column, unsigned char attr);
 
 // Shortcut: colours, position, text (staying on the line).
-void WriteAt(int row, int column, std::string_view text, Foreground foreground,
-             PcColor background);
+void WriteAt(int row, int column, std::string_view text, Foreground foreground, PcColor background);
 // Blanks rows first..last completely in the colours given.
 void BlankRows(int first, int last, Foreground foreground, PcColor background);
 

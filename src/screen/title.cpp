@@ -18,17 +18,19 @@ constexpr const char* MakerLines[4] = {
     "  Free Software 2026  ",
 };
 
-std::string Times(unsigned char c, int count) {
-  return std::string(count, static_cast<char>(c));
-}
+std::string Times(unsigned char c, int count) { return std::string(count, static_cast<char>(c)); }
 
 // One row of a 12-character disk icon.
 std::string IconRow(int row) {
   switch (row) {
-    case 2: return Times(0xDC, 12);
-    case 3: return Times(0xDD, 1) + Times(' ', 10) + Times(0xDE, 1);
-    case 4: return Times(0xDB, 5) + Times(0xDF, 2) + Times(0xDB, 5);
-    default: return Times(0xDB, 12);
+    case 2:
+      return Times(0xDC, 12);
+    case 3:
+      return Times(0xDD, 1) + Times(' ', 10) + Times(0xDE, 1);
+    case 4:
+      return Times(0xDB, 5) + Times(0xDF, 2) + Times(0xDB, 5);
+    default:
+      return Times(0xDB, 12);
   }
 }
 

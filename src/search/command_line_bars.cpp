@@ -7,9 +7,7 @@
 
 namespace calvo {
 
-std::string HeaderBarText(std::string_view searchWord) {
-  return "Searching For << " + std::string(searchWord) + " >>";
-}
+std::string HeaderBarText(std::string_view searchWord) { return "Searching For << " + std::string(searchWord) + " >>"; }
 
 std::string ErrorBarText(std::string_view tail) { return "Error in COMMAND$ > " + std::string(tail); }
 

@@ -33,8 +33,7 @@ int Put(MatchLine& line, int column, std::string_view text, int width = 0) {
 
 }  // namespace
 
-bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber,
-                       const CommandLineQuery& query) {
+bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber, const CommandLineQuery& query) {
   if (!IsCataloguedDisk(record, recordNumber)) return false;
   std::string_view joined = RecordField(record, JoinedDiskText);
   // The word holds no blank, so the padding of a short record never matters.
@@ -44,8 +43,7 @@ bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber,
 
 bool CommandLineListsFile(std::string_view record, const CommandLineQuery& query) {
   std::string_view entry = RecordField(record, FileRecordOffset::FileEntry);
-  return entry.find(query.searchWord) != std::string_view::npos &&
-         !ContainsDeleted(entry);
+  return entry.find(query.searchWord) != std::string_view::npos && !ContainsDeleted(entry);
 }
 
 void DiskNameLine(std::string_view record, MatchLine& line) {
@@ -72,7 +70,8 @@ void DiskDescriptionLine(std::string_view record, MatchLine& line) {
 
 void FileMatchLine(std::string_view record, MatchLine& line) {
   Blank(line);
-  int column = Put(line, FileLineColumn, RecordField(record, FileRecordOffset::FileEntry), FileRecordOffset::FileEntry.width);
+  int column =
+      Put(line, FileLineColumn, RecordField(record, FileRecordOffset::FileEntry), FileRecordOffset::FileEntry.width);
   column = Put(line, column, "  ");
   Put(line, column, RecordField(record, FileRecordOffset::FileDiskNo), FileRecordOffset::FileDiskNo.width);
 }

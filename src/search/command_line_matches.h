@@ -15,8 +15,7 @@ namespace calvo {
 // DiskNo reads as its own record number, it is not a removed disk, the word
 // occurs in DiskNo, DiskName, Description and DiskType as stored, and, with
 // the "*" option, that text holds no "*".
-bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber,
-                       const CommandLineQuery& query);
+bool CommandLineListsDisk(std::string_view record, std::int32_t recordNumber, const CommandLineQuery& query);
 // A file record is listed when its FileEntry holds the word and not
 // "DELETED".
 bool CommandLineListsFile(std::string_view record, const CommandLineQuery& query);

@@ -31,8 +31,7 @@ std::optional<CommandLineQuery> ParseCommandTail(std::string_view tail) {
   rest = SkipBlanks(rest.substr(blank));
   blank = rest.find(' ');
   std::string_view word = rest.substr(0, blank);
-  std::string_view option =
-      blank == std::string_view::npos ? std::string_view{} : TrimmedBlanks(rest.substr(blank));
+  std::string_view option = blank == std::string_view::npos ? std::string_view{} : TrimmedBlanks(rest.substr(blank));
   if (word.empty()) return std::nullopt;
 
   CommandLineQuery query;

@@ -13,8 +13,8 @@ namespace calvo {
 struct CommandLineQuery {
   std::string databaseName;  // a plain base name, extension dropped
   CatalogFile kind = CatalogFile::Disks;
-  std::string searchWord;    // one word, no blanks, never empty
-  std::string option;        // trimmed; "*" leaves out disks containing "*"
+  std::string searchWord;  // one word, no blanks, never empty
+  std::string option;      // trimmed; "*" leaves out disks containing "*"
   bool LeavesOutStars() const { return option == "*"; }
 };
 

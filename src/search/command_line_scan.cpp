@@ -16,8 +16,7 @@ std::string MadeIfMissing(const CommandLineQuery& query) {
 
 }  // namespace
 
-CommandLineScan::CommandLineScan(const CommandLineQuery& query)
-    : query_(query), error_(MadeIfMissing(query)) {
+CommandLineScan::CommandLineScan(const CommandLineQuery& query) : query_(query), error_(MadeIfMissing(query)) {
   if (!error_.empty()) return;
   // Disk records are counted whole, a partial last one ignored; file
   // records by the rounded count, so a partial last one of more than half
@@ -31,8 +30,6 @@ CommandLineScan::~CommandLineScan() = default;
 
 bool CommandLineScan::IsOpen() const { return error_.empty() && scanner_->IsOpen(); }
 
-const std::string& CommandLineScan::error() const {
-  return error_.empty() ? scanner_->error() : error_;
-}
+const std::string& CommandLineScan::error() const { return error_.empty() ? scanner_->error() : error_; }
 
 }  // namespace calvo

@@ -14,10 +14,10 @@ namespace calvo {
 constexpr std::int32_t DiskFileLinesLimit = 10000;
 
 struct DiskFileLines {
-  bool ok = false;           // false: the file list could not be read
-  std::string error;         // file name and reason when not ok
-  std::int64_t asked = 0;    // records from FirstFile to LastFile
-  bool cut = false;          // more were asked than DiskFileLinesLimit
+  bool ok = false;         // false: the file list could not be read
+  std::string error;       // file name and reason when not ok
+  std::int64_t asked = 0;  // records from FirstFile to LastFile
+  bool cut = false;        // more were asked than DiskFileLinesLimit
   // Element 0 unused; then one FileMatchText line per record the file
   // holds, in record order. Fewer than asked when the file ends first.
   std::vector<std::string> lines{std::string()};

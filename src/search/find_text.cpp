@@ -41,15 +41,15 @@ constexpr std::array<unsigned char, 256> Ranks = MakeRanks();
 // at the first place not yet looked at. Lanes carries its own instruction
 // set; the step is flattened into a caller of that set.
 template <class Lanes>
-std::size_t FindWide(const char* base, std::size_t& i, std::size_t lastStart, std::string_view text,
-                     std::size_t rarest, std::size_t second) {
+std::size_t FindWide(const char* base, std::size_t& i, std::size_t lastStart, std::string_view text, std::size_t rarest,
+                     std::size_t second) {
   const Lanes lanes(text[rarest], text[second]);
   const std::size_t n = text.size();
   for (; i + 2 * Lanes::Width - 1 <= lastStart; i += 2 * Lanes::Width) {
-    std::uint64_t candidates = lanes.Candidates(base + i + rarest, base + i + second) |
-                               (std::uint64_t{lanes.Candidates(base + i + Lanes::Width + rarest,
-                                                               base + i + Lanes::Width + second)}
-                                << Lanes::Width);
+    std::uint64_t candidates =
+        lanes.Candidates(base + i + rarest, base + i + second) |
+        (std::uint64_t{lanes.Candidates(base + i + Lanes::Width + rarest, base + i + Lanes::Width + second)}
+         << Lanes::Width);
     while (candidates != 0) {
       std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(candidates));
       if (std::memcmp(base + at, text.data(), n) == 0) return at;
@@ -78,9 +78,9 @@ class Avx2Lanes {
   __m256i other_;
 };
 
-__attribute__((target("avx2"), flatten)) std::size_t FindAvx2(const char* base, std::size_t& i,
-                                                              std::size_t lastStart, std::string_view text,
-                                                              std::size_t rarest, std::size_t second) {
+__attribute__((target("avx2"), flatten)) std::size_t FindAvx2(const char* base, std::size_t& i, std::size_t lastStart,
+                                                              std::string_view text, std::size_t rarest,
+                                                              std::size_t second) {
   return FindWide<Avx2Lanes>(base, i, lastStart, text, rarest, second);
 }
 #endif
@@ -117,8 +117,7 @@ std::size_t RarestPlace(std::string_view text, std::size_t skip, int unlike) {
     for (std::size_t k = 0; k < text.size(); ++k) {
       const unsigned char byte = static_cast<unsigned char>(text[k]);
       if (k == skip || (pass == 0 && byte == unlike)) continue;
-      if (best == std::string_view::npos || Ranks[byte] < Ranks[static_cast<unsigned char>(text[best])])
-        best = k;
+      if (best == std::string_view::npos || Ranks[byte] < Ranks[static_cast<unsigned char>(text[best])]) best = k;
     }
   return best;
 }

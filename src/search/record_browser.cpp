@@ -31,16 +31,14 @@ namespace calvo {
 namespace {
 
 constexpr Button Buttons[] = {
-    PanelButton({.key = 'F', .box = {15, 27}, .mouse = {16, 26},
-                 .line11 = {17, "<F>ORWARD"}, .line12 = {17, " SEARCH "}}),
-    PanelButton({.key = 'R', .box = {29, 41}, .mouse = {30, 40},
-                 .line11 = {31, "<R>EVERSE"}, .line12 = {31, " SEARCH "}}),
-    PanelButton({.key = 'E', .box = {43, 52}, .mouse = {44, 51},
-                 .line11 = {44, " <E>DIT"}, .line12 = {44, "  INFO"}}),
-    PanelButton({.key = 'S', .box = {54, 63}, .mouse = {55, 62},
-                 .line11 = {56, "<S>HOW"}, .line12 = {56, " FILES"}}),
-    PanelButton({.key = 'D', .box = {65, 76}, .mouse = {66, 75},
-                 .line11 = {66, " <D>ELETE"}, .line12 = {66, "  RECORD"}}),
+    PanelButton(
+        {.key = 'F', .box = {15, 27}, .mouse = {16, 26}, .line11 = {17, "<F>ORWARD"}, .line12 = {17, " SEARCH "}}),
+    PanelButton(
+        {.key = 'R', .box = {29, 41}, .mouse = {30, 40}, .line11 = {31, "<R>EVERSE"}, .line12 = {31, " SEARCH "}}),
+    PanelButton({.key = 'E', .box = {43, 52}, .mouse = {44, 51}, .line11 = {44, " <E>DIT"}, .line12 = {44, "  INFO"}}),
+    PanelButton({.key = 'S', .box = {54, 63}, .mouse = {55, 62}, .line11 = {56, "<S>HOW"}, .line12 = {56, " FILES"}}),
+    PanelButton(
+        {.key = 'D', .box = {65, 76}, .mouse = {66, 75}, .line11 = {66, " <D>ELETE"}, .line12 = {66, "  RECORD"}}),
 };
 
 const Button& ButtonOf(char key) { return ButtonWithKey(Buttons, key); }
@@ -83,8 +81,8 @@ void TakeValues(Browser& b) {
 }
 
 void ShowMatch(const Browser& b) {
-  DrawDiskRecordForm({CurrentDiskNo, b.name, b.description, CurrentDiskType, CurrentFreeSpace,
-                      CurrentSetPart, CurrentSetTotal});
+  DrawDiskRecordForm(
+      {CurrentDiskNo, b.name, b.description, CurrentDiskType, CurrentFreeSpace, CurrentSetPart, CurrentSetTotal});
   DrawButtons(Buttons);
 }
 
@@ -174,8 +172,8 @@ void Edit(Browser& b) {
   CurrentDiskType = EditFormField(FormDiskType, CurrentDiskType).TextWithUpMark();
   CurrentFreeSpace = EditFormField(FormFreeSpace, CurrentFreeSpace).TextWithUpMark();
   EditSetPosition(CurrentSetPart, CurrentSetTotal);
-  DiskRecord record{CurrentDiskNo, name, description, CurrentDiskType, CurrentFreeSpace,
-                    CurrentSetPart, CurrentSetTotal, b.firstFile, b.lastFile};
+  DiskRecord record{CurrentDiskNo,   name,        description, CurrentDiskType, CurrentFreeSpace, CurrentSetPart,
+                    CurrentSetTotal, b.firstFile, b.lastFile};
   // Saved so, the disk would read as removed and its files be lost to
   // every reader.
   if (ReadsAsRemoved(record)) return ShowRefusal(b, "DELETED IS RESERVED" + std::string(ChangesNotSaved));
@@ -189,9 +187,10 @@ void Edit(Browser& b) {
   if (!refusal.empty()) return ShowRefusal(b, refusal);
   if (!written) {
     // The form goes back to what the catalogue still holds.
-    CatalogAlert(16, CatalogueInUse(written) ? std::string(CatalogueInUseText) + std::string(ChangesNotSaved)
-                     : "CANNOT WRITE " + DiskFileName() +
-                           (written.restored ? std::string(ChangesNotSaved) : " - DISK RECORD DAMAGED!!!"));
+    CatalogAlert(16, CatalogueInUse(written)
+                         ? std::string(CatalogueInUseText) + std::string(ChangesNotSaved)
+                         : "CANNOT WRITE " + DiskFileName() +
+                               (written.restored ? std::string(ChangesNotSaved) : " - DISK RECORD DAMAGED!!!"));
     TakeValues(b);
     return ShowMatch(b);
   }
@@ -280,9 +279,10 @@ void Delete(Browser& b) {
   if (!refusal.empty()) return ShowRefusal(b, refusal);
   ClearFormTop(19, 37);
   if (!removed) {
-    CatalogAlert(16, CatalogueInUse(removed) ? std::string(CatalogueInUseText) + std::string(DiskNotDeleted)
-                     : "CANNOT WRITE " + FailedFileName(removed.error) +
-                           (removed.restored ? std::string(DiskNotDeleted) : " - DISK PARTLY DELETED!!!"));
+    CatalogAlert(16, CatalogueInUse(removed)
+                         ? std::string(CatalogueInUseText) + std::string(DiskNotDeleted)
+                         : "CANNOT WRITE " + FailedFileName(removed.error) +
+                               (removed.restored ? std::string(DiskNotDeleted) : " - DISK PARTLY DELETED!!!"));
     return ShowMatch(b);
   }
   CopyOf(b) = PackDiskRecord(RemovedDiskRecord(CurrentDiskNo));
@@ -308,11 +308,21 @@ void RecordBrowser(std::vector<std::string> matches) {
   ShowMatch(b);
   for (;;) {
     switch (WaitForChoice(Buttons, "\x1b").key) {
-      case 'F': Step(b, 1); break;
-      case 'R': Step(b, -1); break;
-      case 'E': Edit(b); break;
-      case 'S': ShowFiles(b); break;
-      case 'D': Delete(b); break;
+      case 'F':
+        Step(b, 1);
+        break;
+      case 'R':
+        Step(b, -1);
+        break;
+      case 'E':
+        Edit(b);
+        break;
+      case 'S':
+        ShowFiles(b);
+        break;
+      case 'D':
+        Delete(b);
+        break;
       case KeyEscape:
         MouseHide();
         BlankRows(8, 25, PcColor::Black, PcColor::Blue);

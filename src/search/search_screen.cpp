@@ -39,8 +39,7 @@ constexpr Button Buttons[] = {
     {.key = 'M',
      .box = {66, 10, 76, 13},
      .zone = {67, 11, 75, 12},
-     .labels = {{{.at = {11, 68}, .text = "<M>AIN"},
-                 {.at = {12, 68}, .text = " MENU"}}}},
+     .labels = {{{.at = {11, 68}, .text = "<M>AIN"}, {.at = {12, 68}, .text = " MENU"}}}},
 };
 
 constexpr std::string_view HeaderStart = "SEARCHING FOR [ ";

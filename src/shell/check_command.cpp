@@ -44,8 +44,8 @@ std::string Summary(const std::string& base, const CatalogCheck& check) {
   auto ofThem = [&](int i) {
     std::string text;
     if (mended[i] > 0) text += ", " + std::to_string(mended[i]) + " of them mended by --repair";
-    if (forced[i] > 0) text += ", " + std::to_string(forced[i]) + (mended[i] > 0 ? " more" : " of them") +
-                               " only by --repair --force";
+    if (forced[i] > 0)
+      text += ", " + std::to_string(forced[i]) + (mended[i] > 0 ? " more" : " of them") + " only by --repair --force";
     return text;
   };
   std::string text = base + ": " + Counted(check.disks, "disk", "disks") + ", " +
@@ -61,8 +61,7 @@ std::string Summary(const std::string& base, const CatalogCheck& check) {
 
 // Every finding and the summary; false when standard output fails.
 bool Report(const std::string& base, const CatalogCheck& check) {
-  for (const CatalogFinding& finding : check.findings)
-    std::printf("%s\n", FindingText(base, finding).c_str());
+  for (const CatalogFinding& finding : check.findings) std::printf("%s\n", FindingText(base, finding).c_str());
   std::printf("%s\n", Summary(base, check).c_str());
   return std::fflush(stdout) == 0;
 }
@@ -116,9 +115,10 @@ int RunCheckCommand(std::span<const std::string_view> arguments) {
   // it is said, and the catalogue is checked as it is.
   const bool pending = JournalExists(*base);
   if (pending)
-    std::printf("%s: a change that never finished is to be put back from it; --repair, or the next change to the "
-                "catalogue, does that first\n",
-                JournalFileName(*base).c_str());
+    std::printf(
+        "%s: a change that never finished is to be put back from it; --repair, or the next change to the "
+        "catalogue, does that first\n",
+        JournalFileName(*base).c_str());
   const CatalogRead<CatalogCheck> check = [&] {
     ProgressLine progress("checking", "records");
     return CheckCatalog(*base);

@@ -157,8 +157,8 @@ int OnTerminal(int failureStatus, Run&& run) {
 }
 
 int Misused(std::string_view argument) {
-  std::fprintf(stderr, "calvodir: unknown option '%.*s'\n\n%s", static_cast<int>(argument.size()),
-               argument.data(), UsageText().c_str());
+  std::fprintf(stderr, "calvodir: unknown option '%.*s'\n\n%s", static_cast<int>(argument.size()), argument.data(),
+               UsageText().c_str());
   return ProgramFailed;
 }
 
@@ -176,8 +176,7 @@ std::string UsageText() {
   std::string text =
       "Usage: calvodir                     the catalogue of floppy disks, full screen\n"
       "       calvodir NAME D|F WORD [*]   search catalogue NAME for WORD and end\n";
-  for (const CommandLineOption& option : Options)
-    text += "       calvodir " + std::string(option.synopsis) + "\n";
+  for (const CommandLineOption& option : Options) text += "       calvodir " + std::string(option.synopsis) + "\n";
   text +=
       "\n"
       "A catalogue is two files in the current folder: NAME.DSK, its disks, and\n"
@@ -239,8 +238,7 @@ void NoteOnStderr(const std::optional<CommandLineQuery>& query) {
   if (!query) return;  // the search itself shows the error
   if (!query->option.empty() && !query->LeavesOutStars()) {
     std::string ignored = Cp437ToUtf8(query->option);
-    std::fprintf(stderr, "calvodir: only one word is searched (and an optional *); \"%s\" ignored\n",
-                 ignored.c_str());
+    std::fprintf(stderr, "calvodir: only one word is searched (and an optional *); \"%s\" ignored\n", ignored.c_str());
   }
   SettleForReading(query->databaseName);
   WarnOfRangesPastFileEnd(query->databaseName);

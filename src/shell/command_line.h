@@ -16,9 +16,9 @@
 namespace calvo {
 
 struct CommandLineOption {
-  std::string_view name;      // "--version"
-  std::string_view synopsis;  // after "calvodir " in the usage, e.g. "--pdf NAME FILE"
-  std::string_view help;      // one or more lines of what it does, without indent
+  std::string_view name;                                    // "--version"
+  std::string_view synopsis;                                // after "calvodir " in the usage, e.g. "--pdf NAME FILE"
+  std::string_view help;                                    // one or more lines of what it does, without indent
   int (*run)(std::span<const std::string_view> arguments);  // arguments after the name
 };
 

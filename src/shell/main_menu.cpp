@@ -15,8 +15,7 @@ namespace {
 
 // Each button spans columns 22 to 58 over three rows; a held left button
 // chooses it on its middle row, between the edges.
-constexpr Button MenuButton(char key, int top, const char* label, const char* pressed,
-                            int seconds) {
+constexpr Button MenuButton(char key, int top, const char* label, const char* pressed, int seconds) {
   return Button{.key = key,
                 .box = {22, top, 58, top + 2},
                 .zone = {23, top + 1, 57, top + 1},
@@ -41,11 +40,7 @@ struct MenuAction {
 };
 
 constexpr MenuAction Actions[] = {
-    {'O', MenuOpen, true},
-    {'A', MenuAdd, true},
-    {'S', MenuSearch, true},
-    {'P', MenuPrint, false},
-    {'Q', nullptr, true},
+    {'O', MenuOpen, true}, {'A', MenuAdd, true}, {'S', MenuSearch, true}, {'P', MenuPrint, false}, {'Q', nullptr, true},
 };
 
 const MenuAction& ActionOf(char key) {

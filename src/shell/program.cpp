@@ -20,9 +20,7 @@ std::string CommandTail(int argc, const char* const* argv) {
   return start == std::string::npos ? "" : UpperAscii(std::string_view(tail).substr(start));
 }
 
-bool CommandTailIsBlank(const std::string& tail) {
-  return tail.find_first_not_of(" \t") == std::string::npos;
-}
+bool CommandTailIsBlank(const std::string& tail) { return tail.find_first_not_of(" \t") == std::string::npos; }
 
 void RunInteractive() {
   ResetSharedState();

@@ -19,7 +19,7 @@ namespace calvo {
 struct OptionSpec {
   std::string_view name;  // with its dashes: "--format"
   bool takesValue = false;
-  bool repeats = false;   // may be given again, each time with its value
+  bool repeats = false;  // may be given again, each time with its value
 };
 
 class CommandArguments {

@@ -51,18 +51,18 @@ void RemoveAndEnd(int signal) {
 
 }  // namespace
 
-std::string ProgressText(std::string_view doing, std::string_view unit, std::uint64_t done,
-                         std::uint64_t total, long long elapsedMs) {
+std::string ProgressText(std::string_view doing, std::string_view unit, std::uint64_t done, std::uint64_t total,
+                         long long elapsedMs) {
   std::string text = "calvodir: " + std::string(doing) + " " + std::to_string(done);
   if (total > 0) text += " of " + std::to_string(total);
   text += " " + std::string(unit);
-  if (elapsedMs >= 1000) text += ", " + std::to_string(done * 1000 / static_cast<std::uint64_t>(elapsedMs)) + " a second";
+  if (elapsedMs >= 1000)
+    text += ", " + std::to_string(done * 1000 / static_cast<std::uint64_t>(elapsedMs)) + " a second";
   return text;
 }
 
 ProgressLine::ProgressLine(std::string doing, std::string unit, std::uint64_t total)
-    : ProgressLine(std::move(doing), std::move(unit), total, ::isatty(STDERR_FILENO) == 1, STDERR_FILENO,
-                   SteadyMs) {}
+    : ProgressLine(std::move(doing), std::move(unit), total, ::isatty(STDERR_FILENO) == 1, STDERR_FILENO, SteadyMs) {}
 
 ProgressLine::ProgressLine(std::string doing, std::string unit, std::uint64_t total, bool shown, int fd,
                            std::function<long long()> clockMs)

@@ -20,8 +20,8 @@ namespace calvo {
 
 // "calvodir: adding 120 of 500 images, 35 a second" (no "of" without a
 // total; no rate before a second has passed).
-std::string ProgressText(std::string_view doing, std::string_view unit, std::uint64_t done,
-                         std::uint64_t total, long long elapsedMs);
+std::string ProgressText(std::string_view doing, std::string_view unit, std::uint64_t done, std::uint64_t total,
+                         long long elapsedMs);
 
 class ProgressLine {
  public:

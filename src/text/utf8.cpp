@@ -16,12 +16,12 @@ bool OpenLead(unsigned char lead, Lead& out) {
   if (lead >= 0xC2 && lead <= 0xDF) {
     out = {2, 0x80, 0xBF, static_cast<char32_t>(lead & 0x1F)};
   } else if (lead >= 0xE0 && lead <= 0xEF) {
-    out = {3, static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),   // shorter forms
-           static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF),      // surrogates
+    out = {3, static_cast<unsigned char>(lead == 0xE0 ? 0xA0 : 0x80),  // shorter forms
+           static_cast<unsigned char>(lead == 0xED ? 0x9F : 0xBF),     // surrogates
            static_cast<char32_t>(lead & 0x0F)};
   } else if (lead >= 0xF0 && lead <= 0xF4) {
-    out = {4, static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),   // shorter forms
-           static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF),      // above U+10FFFF
+    out = {4, static_cast<unsigned char>(lead == 0xF0 ? 0x90 : 0x80),  // shorter forms
+           static_cast<unsigned char>(lead == 0xF4 ? 0x8F : 0xBF),     // above U+10FFFF
            static_cast<char32_t>(lead & 0x07)};
   } else {
     return false;

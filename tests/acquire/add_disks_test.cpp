@@ -104,8 +104,8 @@ TEST_F(AddDisksTest, GetInfoAndScanOnAFloppy) {
   InsertFolder('B', ThreeFiles());
   Choose('b');
   platform.Key('\r');  // leaves the information screen
-  Choose('s', 3);  // SCAN pauses once more after its press
-  platform.Key(27);  // leaves the browser
+  Choose('s', 3);      // SCAN pauses once more after its press
+  platform.Key(27);    // leaves the browser
   Seconds(1);
   platform.Key(27);
   Run();
@@ -172,7 +172,7 @@ TEST_F(AddDisksTest, AddToFileShowsItsLabelWithoutTheTrailingBlank) {
   platform.Key(27);  // leaves the editor
   RunToTheEnd();
   EXPECT_TRUE(SeenAt(12, 53, "TO <F>ILE\xBA"));  // the box edge stays
-  EXPECT_TRUE(TextAt(12, 52, "TO <F>ILE "));   // the panel again, raised
+  EXPECT_TRUE(TextAt(12, 52, "TO <F>ILE "));     // the panel again, raised
   EXPECT_TRUE(ColorsAt(10, 50, 1, 15, 7));
   ExpectBlank(15, 25);  // the editor's form is gone
 }

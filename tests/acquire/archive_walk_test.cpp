@@ -25,8 +25,10 @@ namespace {
 class ArchivesVariableSet {
  public:
   explicit ArchivesVariableSet(const char* value) {
-    if (value != nullptr) ::setenv(ArchivesVariable, value, 1);
-    else ::unsetenv(ArchivesVariable);
+    if (value != nullptr)
+      ::setenv(ArchivesVariable, value, 1);
+    else
+      ::unsetenv(ArchivesVariable);
   }
   ~ArchivesVariableSet() { ::unsetenv(ArchivesVariable); }
 };
@@ -41,14 +43,12 @@ const std::map<std::string, std::string> DosNames = {
 
 struct Archive {
   FixtureArchive format;
-  std::string dosPath;  // where it lies on the disk
+  std::string dosPath;    // where it lies on the disk
   const char* extension;  // the archiver's own
 };
 const Archive Archives[] = {
-    {FixtureArchive::Zip, "GAMES.ZIP", "zip"},
-    {FixtureArchive::Arj, "TOOLS.ARJ", "arj"},
-    {FixtureArchive::Lzh, "UTIL\\UTIL.LZH", "lzh"},
-    {FixtureArchive::Cab, "UTIL\\SETUP.CAB", "cab"},
+    {FixtureArchive::Zip, "GAMES.ZIP", "zip"},      {FixtureArchive::Arj, "TOOLS.ARJ", "arj"},
+    {FixtureArchive::Lzh, "UTIL\\UTIL.LZH", "lzh"}, {FixtureArchive::Cab, "UTIL\\SETUP.CAB", "cab"},
     {FixtureArchive::SevenZip, "DATA.BIN", "7z"},  // an archive whatever its name
 };
 
@@ -61,23 +61,19 @@ std::string MemberLine(const ListedEntry& listed) {
   const auto date = static_cast<std::uint16_t>((number(0, 4) - 1980) << 9 | number(5, 2) << 5 | number(8, 2));
   const auto time = static_cast<std::uint16_t>(number(11, 2) << 11 | number(14, 2) << 5 | number(17, 2) / 2);
   FileLineBuffer line;
-  WriteFileLine(line, DosNames.at(listed.path), static_cast<std::uint32_t>(listed.size), date, time,
-                0x20);
+  WriteFileLine(line, DosNames.at(listed.path), static_cast<std::uint32_t>(listed.size), date, time, 0x20);
   MarkArchiveMember(line);
   return {line.data(), line.size()};
 }
 
-std::vector<std::string> StoredLines() {
-  return {TextArray.begin() + 1, TextArray.begin() + 1 + FileLineCount};
-}
+std::vector<std::string> StoredLines() { return {TextArray.begin() + 1, TextArray.begin() + 1 + FileLineCount}; }
 
 class ArchiveWalkTest : public AcquireTest {
  protected:
   void SetUp() override {
     for (const Archive& archive : Archives) {
       if (!ArchiverInstalled(archive.format)) {
-        GTEST_SKIP() << ArchiverOf(archive.format)
-                     << " is not installed: tools/install-deps.sh installs it";
+        GTEST_SKIP() << ArchiverOf(archive.format) << " is not installed: tools/install-deps.sh installs it";
       }
     }
     image_.SetLabel("SHAREWARE");
@@ -85,10 +81,8 @@ class ArchiveWalkTest : public AcquireTest {
     image_.AddFile("FAKE.ZIP", "PK but no archive");
     image_.MakeDirectory("UTIL");
     for (std::size_t i = 0; i < std::size(Archives); ++i) {
-      const std::string made =
-          dir_.Path() + "/archive" + std::to_string(i) + "." + Archives[i].extension;
-      MakeArchive(Archives[i].format, dir_.Path() + "/files" + std::to_string(i), Files,
-                  "1994-06-15 10:20:30", made);
+      const std::string made = dir_.Path() + "/archive" + std::to_string(i) + "." + Archives[i].extension;
+      MakeArchive(Archives[i].format, dir_.Path() + "/files" + std::to_string(i), Files, "1994-06-15 10:20:30", made);
       listings_.push_back(ArchiverListing(Archives[i].format, made));
       image_.AddFile(Archives[i].dosPath, ReadWholeFile(made));
       if (i == 0) image_.AddFile("CUT.ZIP", ReadWholeFile(made).substr(0, 100));
@@ -176,8 +170,8 @@ TEST_F(ArchiveWalkTest, ASpentBudgetListsNoMoreMembers) {
 
 TEST_F(ArchiveWalkTest, AFolderDriveReadsItsHostFiles) {
   TempDir folder;
-  RunCommand("cd " + ShellQuoted(folder.Path()) + " && mcopy -s -n -m -i " +
-             ShellQuoted(image_.Path()) + " ::GAMES.ZIP ::UTIL .");
+  RunCommand("cd " + ShellQuoted(folder.Path()) + " && mcopy -s -n -m -i " + ShellQuoted(image_.Path()) +
+             " ::GAMES.ZIP ::UTIL .");
   // Larger than any archive that is read: its own line only.
   const std::string script =
       "import sys, zipfile\n"
@@ -193,9 +187,8 @@ TEST_F(ArchiveWalkTest, AFolderDriveReadsItsHostFiles) {
   for (const std::string& line : StoredLines()) {
     if (IsArchiveMemberLine(line)) members.push_back(Trimmed(line.substr(0, 12)));
   }
-  EXPECT_EQ(members, (std::vector<std::string>{"README.TXT", "LONGFI~1.TEX", "INNER.DAT", "README.TXT",
-                                               "LONGFI~1.TEX", "INNER.DAT", "README.TXT",
-                                               "LONGFI~1.TEX", "INNER.DAT"}));
+  EXPECT_EQ(members, (std::vector<std::string>{"README.TXT", "LONGFI~1.TEX", "INNER.DAT", "README.TXT", "LONGFI~1.TEX",
+                                               "INNER.DAT", "README.TXT", "LONGFI~1.TEX", "INNER.DAT"}));
 }
 
 using TreeWalkLimitTest = AcquireTest;

@@ -69,7 +69,7 @@ std::vector<std::string> MakeShelf(const std::string& folder, int count) {
 }
 
 struct ProgramRun {
-  int status = -1;  // exit status
+  int status = -1;      // exit status
   bool killed = false;  // ended by a signal instead
   std::string out, err;
 };

@@ -59,9 +59,13 @@ class BatchAddTest : public FormTest {
 TEST_F(BatchAddTest, FolderAddsTheGoodImagesAndReportsTheDamagedOne) {
   const BatchResult first = RunBatch({"--add", "SHELF", shelf});
   EXPECT_EQ(first.status, BatchSomeSkipped) << first.err;
-  EXPECT_EQ(first.out, "00001 GAMES, 6 files: " + shelf + "/1-games.imd\n"
-                       "00002 2-WORK, 2 files: " + shelf + "/2-work.img\n"
-                       "skipped " + shelf + "/3-broken.img: no readable disk (unknown format)\n");
+  EXPECT_EQ(first.out, "00001 GAMES, 6 files: " + shelf +
+                           "/1-games.imd\n"
+                           "00002 2-WORK, 2 files: " +
+                           shelf +
+                           "/2-work.img\n"
+                           "skipped " +
+                           shelf + "/3-broken.img: no readable disk (unknown format)\n");
   EXPECT_EQ(FileLength("SHELF.DSK"), 2 * DiskRecordLength);
   EXPECT_EQ(FileLength("SHELF.FIL"), 8 * FileRecordLength);
   const DiskRecord work = UnpackDiskRecord(ReadWholeFile("SHELF.DSK").substr(DiskRecordLength));
@@ -77,10 +81,13 @@ TEST_F(BatchAddTest, FolderAddsTheGoodImagesAndReportsTheDamagedOne) {
   const std::string files = ReadWholeFile("SHELF.FIL");
   const BatchResult second = RunBatch({"--add", "SHELF", shelf});
   EXPECT_EQ(second.status, BatchSomeSkipped);
-  EXPECT_EQ(second.out,
-            "skipped " + shelf + "/1-games.imd: already in the catalogue as disk 00001\n"
-            "skipped " + shelf + "/2-work.img: already in the catalogue as disk 00002\n"
-            "skipped " + shelf + "/3-broken.img: no readable disk (unknown format)\n");
+  EXPECT_EQ(second.out, "skipped " + shelf +
+                            "/1-games.imd: already in the catalogue as disk 00001\n"
+                            "skipped " +
+                            shelf +
+                            "/2-work.img: already in the catalogue as disk 00002\n"
+                            "skipped " +
+                            shelf + "/3-broken.img: no readable disk (unknown format)\n");
   EXPECT_EQ(ReadWholeFile("SHELF.DSK"), disks);
   EXPECT_EQ(ReadWholeFile("SHELF.FIL"), files);
 }
@@ -103,16 +110,15 @@ TEST_F(BatchAddTest, SameNameTypeAndSpaceButOtherFilesIsAdded) {
 TEST_F(BatchAddTest, BytesEqualThoseOfTheInteractiveAdd) {
   // Lower-case file names give upper-case descriptions, as the form (which
   // takes typed letters in upper case) would save them.
-  ASSERT_EQ(RunBatch({"--add", "SHELF", shelf + "/1-games.imd", shelf + "/2-work.img"}).status,
-            BatchAllAdded);
+  ASSERT_EQ(RunBatch({"--add", "SHELF", shelf + "/1-games.imd", shelf + "/2-work.img"}).status, BatchAllAdded);
   // The same two disks through the form, typed with the names and
   // descriptions the batch gave them.
   OpenEmptyCatalogue();
   struct Typed {
     std::string image, name, description;
   };
-  for (const Typed& disk : {Typed{"/1-games.imd", "GAMES", "1-GAMES.IMD"},
-                            Typed{"/2-work.img", "2-WORK", "2-WORK.IMG"}}) {
+  for (const Typed& disk :
+       {Typed{"/1-games.imd", "GAMES", "1-GAMES.IMD"}, Typed{"/2-work.img", "2-WORK", "2-WORK.IMG"}}) {
     setenv("CALVODIR_DRIVE_A", (shelf + disk.image).c_str(), 1);
     Choose('a');
     Choose('e');
@@ -151,9 +157,13 @@ TEST(BatchAddNames, NameAndDescriptionComeFromTheFileName) {
 TEST_F(BatchAddTest, DryRunSaysWhatWouldBeAddedAndWritesNothing) {
   const BatchResult missing = RunBatch({"--add", "SHELF", shelf, "--dry-run"});
   EXPECT_EQ(missing.status, BatchSomeSkipped);
-  EXPECT_EQ(missing.out, "would add 00001 GAMES, 6 files: " + shelf + "/1-games.imd\n"
-                         "would add 00002 2-WORK, 2 files: " + shelf + "/2-work.img\n"
-                         "skipped " + shelf + "/3-broken.img: no readable disk (unknown format)\n");
+  EXPECT_EQ(missing.out, "would add 00001 GAMES, 6 files: " + shelf +
+                             "/1-games.imd\n"
+                             "would add 00002 2-WORK, 2 files: " +
+                             shelf +
+                             "/2-work.img\n"
+                             "skipped " +
+                             shelf + "/3-broken.img: no readable disk (unknown format)\n");
   EXPECT_FALSE(std::filesystem::exists("SHELF.DSK"));
   EXPECT_FALSE(std::filesystem::exists("SHELF.FIL"));
 
@@ -161,10 +171,11 @@ TEST_F(BatchAddTest, DryRunSaysWhatWouldBeAddedAndWritesNothing) {
   const std::string disks = ReadWholeFile("SHELF.DSK");
   // The same image twice in one dry run: the second is a duplicate of the
   // first even though neither is written.
-  const BatchResult dry = RunBatch(
-      {"--add", "--dry-run", "SHELF", shelf + "/1-games.imd", shelf + "/1-games.imd"});
-  EXPECT_EQ(dry.out, "would add 00002 GAMES, 6 files: " + shelf + "/1-games.imd\n"
-                     "skipped " + shelf + "/1-games.imd: would be a duplicate of disk 00002 (planned)\n");
+  const BatchResult dry = RunBatch({"--add", "--dry-run", "SHELF", shelf + "/1-games.imd", shelf + "/1-games.imd"});
+  EXPECT_EQ(dry.out, "would add 00002 GAMES, 6 files: " + shelf +
+                         "/1-games.imd\n"
+                         "skipped " +
+                         shelf + "/1-games.imd: would be a duplicate of disk 00002 (planned)\n");
   // A disk the catalogue holds is still named as such.
   const BatchResult held = RunBatch({"--add", "--dry-run", "SHELF", shelf + "/2-work.img"});
   EXPECT_EQ(held.out, "skipped " + shelf + "/2-work.img: already in the catalogue as disk 00001\n");
@@ -201,8 +212,10 @@ TEST_F(BatchAddTest, AnImageThatCannotBeOpenedSaysWhy) {
     result = RunBatch({"--add", "--dry-run", "SHELF", locked, shelf + "/3-broken.img"});
   }
   ::chmod(locked.c_str(), 0644);
-  EXPECT_EQ(result.out, "skipped " + locked + ": permission denied\n"
-                        "skipped " + shelf + "/3-broken.img: no readable disk (unknown format)\n");
+  EXPECT_EQ(result.out, "skipped " + locked +
+                            ": permission denied\n"
+                            "skipped " +
+                            shelf + "/3-broken.img: no readable disk (unknown format)\n");
 }
 
 // A disk whose one sub-directory's cluster holds no directory is kept with
@@ -247,8 +260,10 @@ TEST_F(BatchAddTest, AStreamSetIsOneDiskAndBadSectorsAreCounted) {
   // The same disk twice: the second is the first again.
   const BatchResult result = RunBatch({"--add", "SHELF", shelf2, "--dry-run"});
   EXPECT_EQ(result.status, BatchSomeSkipped) << result.err;
-  EXPECT_EQ(result.out, "would add 00001 FLUX, 7 files: " + shelf2 + "/GAMES1/track00.0.raw\n"
-                        "skipped " + shelf2 + "/spoilt.scp: would be a duplicate of disk 00001 (planned)\n");
+  EXPECT_EQ(result.out, "would add 00001 FLUX, 7 files: " + shelf2 +
+                            "/GAMES1/track00.0.raw\n"
+                            "skipped " +
+                            shelf2 + "/spoilt.scp: would be a duplicate of disk 00001 (planned)\n");
   const BatchResult spoilt = RunBatch({"--add", "SHELF", shelf2 + "/spoilt.scp", "--dry-run"});
   EXPECT_EQ(spoilt.out, "would add 00001 FLUX, 7 files: " + shelf2 + "/spoilt.scp (1 sector unreadable)\n");
   // Added, the disk keeps the count beside its hashes.
@@ -361,8 +376,8 @@ TEST_F(BatchAddTest, TheCatalogueNameMayCarryItsEndingAndLowerCase) {
 }
 
 TEST_F(BatchAddTest, TheProgramRunsItFromTheCommandLine) {
-  const std::string command = "timeout 60 " + std::string(CALVODIR_BINARY) + " --add SHELF " + ShellQuoted(shelf) +
-                              " 2>&1; echo \"status $?\"";
+  const std::string command =
+      "timeout 60 " + std::string(CALVODIR_BINARY) + " --add SHELF " + ShellQuoted(shelf) + " 2>&1; echo \"status $?\"";
   const std::string output = RunCommand(command);
   EXPECT_NE(output.find("00002 2-WORK, 2 files"), std::string::npos) << output;
   EXPECT_NE(output.find("status 1"), std::string::npos) << output;
@@ -387,9 +402,9 @@ TEST(BatchAddArchives, MembersOnlyWhenAsked) {
   FatImage image("-F 12", 1440);
   image.AddFile("GAMES.ZIP", ReadWholeFile("GAMES.ZIP"), "1994-01-02 03:04:06");
   image.AddFile("README.TXT", "read me", "1994-01-02 03:04:06");
-  const std::string zipLine = "GAMES.ZIP " + std::string(15 - std::to_string(ReadWholeFile("GAMES.ZIP").size()).size(), ' ') +
-                              std::to_string(ReadWholeFile("GAMES.ZIP").size()) +
-                              " Bytes   01-02-1994     03:04:06  [A     ] 1     ";
+  const std::string zipLine =
+      "GAMES.ZIP " + std::string(15 - std::to_string(ReadWholeFile("GAMES.ZIP").size()).size(), ' ') +
+      std::to_string(ReadWholeFile("GAMES.ZIP").size()) + " Bytes   01-02-1994     03:04:06  [A     ] 1     ";
   const std::string readmeLine = "README.TXT              7 Bytes   01-02-1994     03:04:06  [A     ] 1     ";
   const std::string memberLine = "DOOM.WAD                3 Bytes   12-10-1993     01:00:00 +[A     ] 1     ";
 
@@ -494,8 +509,11 @@ TEST(BatchAddArchives, LabelsNameDisksAsVolShowsThem) {
   const struct {
     const char* label;
     const char* name;
-  } cases[] = {{"MY DISK 01", "MY DISK 01"}, {"T2 DISK 1", "T2 DISK 1"}, {"SCRSAVERS", "SCRSAVERS"},
-               {"GAMES", "GAMES"}, {"ABCDEFGHIJK", "ABCDEFGHIJK"}};
+  } cases[] = {{"MY DISK 01", "MY DISK 01"},
+               {"T2 DISK 1", "T2 DISK 1"},
+               {"SCRSAVERS", "SCRSAVERS"},
+               {"GAMES", "GAMES"},
+               {"ABCDEFGHIJK", "ABCDEFGHIJK"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     TempDirectory directory;

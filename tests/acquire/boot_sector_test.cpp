@@ -15,7 +15,7 @@ TEST(BootSector, FieldsAtTheirOffsetsSigned) {
   const char name[] = "MSDOS5.0";
   std::copy(name, name + 8, sector.begin() + 3);
   Poke16(sector, 11, 512);
-  Poke8(sector, 13, 200);      // an unsigned byte
+  Poke8(sector, 13, 200);  // an unsigned byte
   Poke16(sector, 14, 1);
   Poke8(sector, 16, 2);
   Poke16(sector, 17, 224);
@@ -48,13 +48,20 @@ TEST(BootSector, ClassBoundsAreStrict) {
     const char* shown;
   };
   const Case cases[] = {
-      {1474560, "3 1/2 HD", "3 1/2 HD"}, {1440001, "3 1/2 HD", "3 1/2 HD"},
-      {1440000, "5 1/4 HD", "5 1/4 HD"}, {1228800, "5 1/4 HD", "5 1/4 HD"},
-      {1200000, "3 1/2 DD", "3 1/2 DD"}, {737280, "3 1/2 DD", "3 1/2 DD"},
-      {720000, "5 1/4 DD", "5 1/4 DD"},  {368640, "5 1/4 DD", "5 1/4 DD"},
-      {360000, "5 1/4 SD", "5 1/4 SS"},  {184320, "5 1/4 SD", "5 1/4 SS"},
-      {180000, "INVALID", ""},           {163840, "INVALID", ""},
-      {0, "INVALID", ""},                {-512, "INVALID", ""},
+      {1474560, "3 1/2 HD", "3 1/2 HD"},
+      {1440001, "3 1/2 HD", "3 1/2 HD"},
+      {1440000, "5 1/4 HD", "5 1/4 HD"},
+      {1228800, "5 1/4 HD", "5 1/4 HD"},
+      {1200000, "3 1/2 DD", "3 1/2 DD"},
+      {737280, "3 1/2 DD", "3 1/2 DD"},
+      {720000, "5 1/4 DD", "5 1/4 DD"},
+      {368640, "5 1/4 DD", "5 1/4 DD"},
+      {360000, "5 1/4 SD", "5 1/4 SS"},
+      {184320, "5 1/4 SD", "5 1/4 SS"},
+      {180000, "INVALID", ""},
+      {163840, "INVALID", ""},
+      {0, "INVALID", ""},
+      {-512, "INVALID", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.total);

@@ -27,8 +27,7 @@ class BrowserTest : public AcquireTest {
   // The names on the six list rows ("" for an empty row).
   std::vector<std::string> ShownNames() {
     std::vector<std::string> names;
-    for (int row = FirstListRow; row <= LastListRow; ++row)
-      names.push_back(Trimmed(ScreenText(row, TextColumn, 12)));
+    for (int row = FirstListRow; row <= LastListRow; ++row) names.push_back(Trimmed(ScreenText(row, TextColumn, 12)));
     return names;
   }
 
@@ -64,9 +63,9 @@ TEST_F(ThirteenFiles, FirstPageIsSortedWithTheBarOnTop) {
   EXPECT_EQ(Browse("A:\\*.*"), "");
   EXPECT_EQ(ShownNames(), Names(1, 6));
   EXPECT_EQ(BarRow(), 17);
-  EXPECT_TRUE(ColorsAt(17, 8, 67, 7, 0));   // the bar over the whole 67-column line
+  EXPECT_TRUE(ColorsAt(17, 8, 67, 7, 0));  // the bar over the whole 67-column line
   EXPECT_TRUE(ColorsAt(18, 8, 67, 0, 7));
-  EXPECT_EQ(CellChar(16, 6), 0xDA);         // raised single-line box, 71 columns wide
+  EXPECT_EQ(CellChar(16, 6), 0xDA);  // raised single-line box, 71 columns wide
   EXPECT_EQ(CellChar(16, 76), 0xBF);
   EXPECT_EQ(CellChar(23, 76), 0xD9);
   // Its shadow: two columns on the right from the second row, one row below
@@ -94,11 +93,11 @@ TEST_F(ThirteenFiles, PagingExample) {
       {{ScanPageDown, ScanPageDown}, 8, 13, 17},
       {{ScanPageDown, ScanPageDown, ScanPageUp}, 2, 7, 17},
       {{ScanPageDown, ScanPageDown, ScanPageUp, ScanPageUp}, 1, 6, 17},
-      {{ScanPageDown, ScanPageDown, ScanPageDown}, 8, 13, 17},       // nothing more below
+      {{ScanPageDown, ScanPageDown, ScanPageDown}, 8, 13, 17},                   // nothing more below
       {{ScanDown, ScanDown, ScanDown, ScanDown, ScanDown, ScanDown}, 2, 7, 22},  // scrolls
       {{ScanDown, ScanDown, ScanUp}, 1, 6, 18},
-      {{ScanUp}, 1, 6, 17},                                           // top of the first page
-      {{ScanPageDown, ScanPageDown, ScanUp}, 7, 12, 17},              // scrolls back one line
+      {{ScanUp}, 1, 6, 17},                               // top of the first page
+      {{ScanPageDown, ScanPageDown, ScanUp}, 7, 12, 17},  // scrolls back one line
   };
   for (const PagingStep& step : steps) {
     SCOPED_TRACE(::testing::Message() << "step ending on " << step.first << "-" << step.last);
@@ -199,7 +198,8 @@ TEST_F(BrowserTest, WorkingShowsOnTheTopBorderWhileTheNextDirectoryIsRead) {
   FatImage image("", 1440);
   image.MakeDirectory("BROKEN");
   std::vector<std::uint8_t> bytes = image.Bytes();
-  Poke16(bytes, Mkfs1440Offset::Root + DirSlotOffset::StartCluster, 4095);  // BROKEN, the first slot, starts off the disk
+  Poke16(bytes, Mkfs1440Offset::Root + DirSlotOffset::StartCluster,
+         4095);  // BROKEN, the first slot, starts off the disk
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
   platform.Key(KeyEnter);
@@ -246,8 +246,7 @@ TEST_F(BrowserTest, ScanDriveClearsItsAreaAfterwards) {
 
 TEST_F(BrowserTest, DirectoryLargerThanTextArrayListsItsFirstEntries) {
   TempDir folder;
-  for (int i = 0; i < 10001; ++i)
-    std::ofstream(folder.Path() + "/F" + std::to_string(100000 + i) + ".TXT") << "";
+  for (int i = 0; i < 10001; ++i) std::ofstream(folder.Path() + "/F" + std::to_string(100000 + i) + ".TXT") << "";
   DriveVariable drive('A', folder.Path());
   platform.Wait(5000);  // the message box's pause runs out first
   platform.Key(KeyEscape);

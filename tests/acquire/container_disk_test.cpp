@@ -86,10 +86,10 @@ TEST_F(ContainerDiskTest, Dos1DiskShowsItsZerosAndListsItsFiles) {
   TempDir dir;
   const std::string path = dir.Path() + "/dos1.img";
   RunCommand("MTOOLS_SKIP_CHECK=1 mformat -C -f 160 -i " + ShellQuoted(path) + " ::");
-  const std::string mcopy = "MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 mcopy -i " + ShellQuoted(path) +
-                            " " + ShellQuoted(dir.Path() + "/f");
-  RunCommand("printf 'abc' > " + ShellQuoted(dir.Path() + "/f") + " && " + mcopy +
-             " ::/ONE.TXT && " + mcopy + " ::/TWO.TXT");
+  const std::string mcopy =
+      "MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 mcopy -i " + ShellQuoted(path) + " " + ShellQuoted(dir.Path() + "/f");
+  RunCommand("printf 'abc' > " + ShellQuoted(dir.Path() + "/f") + " && " + mcopy + " ::/ONE.TXT && " + mcopy +
+             " ::/TWO.TXT");
   const std::string text = ReadWholeFile(path);
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   // DOS 1.x wrote neither the name of the system nor a parameter block.

@@ -71,26 +71,42 @@ const DamageCase Cases[] = {
     {"sectors per FAT 0", [](Bytes& b) { Poke16(b, 22, 0); }, {Dir, Free}, false},
     {"shorter than a boot sector", [](Bytes& b) { b.resize(100); }, {Dir, Free}, false},
     {"empty image file", [](Bytes& b) { b.clear(); }, {Dir, Free}, false},
-    {"noise", [](Bytes& b) {
+    {"noise",
+     [](Bytes& b) {
        std::uint32_t seed = 12345;
        for (auto& byte : b) byte = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
-     }, {Dir, Free}, false},
+     },
+     {Dir, Free},
+     false},
     {"truncated inside the data area", [](Bytes& b) { b.resize(Mkfs1440Offset::Data + 512); }, {Dir}, true},
-    {"sub-directory at a cluster off the disk", [](Bytes& b) { Poke16(b, XSlot() + DirSlotOffset::StartCluster, 4095); }, {Dir}, true},
-    {"sub-directory at cluster 0, the root", [](Bytes& b) { Poke16(b, XSlot() + DirSlotOffset::StartCluster, 0); }, {Dir}, true},
+    {"sub-directory at a cluster off the disk",
+     [](Bytes& b) { Poke16(b, XSlot() + DirSlotOffset::StartCluster, 4095); },
+     {Dir},
+     true},
+    {"sub-directory at cluster 0, the root",
+     [](Bytes& b) { Poke16(b, XSlot() + DirSlotOffset::StartCluster, 0); },
+     {Dir},
+     true},
     {"sub-directory pointing at its parent",
-     [](Bytes& b) { Poke16(b, ZSlot(b) + DirSlotOffset::StartCluster, StartCluster(b, XSlot())); }, {Dir}, true},
+     [](Bytes& b) { Poke16(b, ZSlot(b) + DirSlotOffset::StartCluster, StartCluster(b, XSlot())); },
+     {Dir},
+     true},
     {"cyclic directory chain without end marker",
      [](Bytes& b) {
        unsigned x = StartCluster(b, XSlot());
        for (unsigned i = 4; i < 16; ++i) Poke8(b, Mkfs1440Offset::Data + (x - 2) * Mkfs1440ClusterBytes + 32 * i, 0xE5);
        PokeFat12(b, Mkfs1440Offset::Fat, x, x);
-     }, {Dir}, true},
+     },
+     {Dir},
+     true},
     // Every path is new, so only the cap on directories ends the walk, and
     // the walk's cost is the entries it lists, not their depth.
     {"65 536 sub-directories that are all one directory",
      [](Bytes& b) { b = ManyLinkedDirectories(); },
-     {"TOO MANY SUB DIRECTORIES, NOT ALL LISTED!!!"}, true, "3 1/2 HD", 0},
+     {"TOO MANY SUB DIRECTORIES, NOT ALL LISTED!!!"},
+     true,
+     "3 1/2 HD",
+     0},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }

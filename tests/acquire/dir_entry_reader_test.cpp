@@ -24,8 +24,7 @@ class ReadDirEntryTest : public AcquireTest {
   // The lines of a whole listing.
   std::vector<std::string> Listing(const std::string& pattern) {
     std::vector<std::string> lines;
-    for (std::string line = ReadDirEntry(pattern); !line.empty(); line = ReadDirEntry(""))
-      lines.push_back(line);
+    for (std::string line = ReadDirEntry(pattern); !line.empty(); line = ReadDirEntry("")) lines.push_back(line);
     return lines;
   }
 };
@@ -34,8 +33,7 @@ TEST_F(ReadDirEntryTest, WholeLineOfAnArchiveFile) {
   FatImage image("", 1440);
   image.AddFile("COMMAND.COM", std::string(1234, 'c'), "1993-03-07 14:05:08");
   DriveVariable drive('A', image.Path());
-  EXPECT_EQ(ReadDirEntry("A:*.*"),
-            "COMMAND.COM          1234 Bytes   03-07-1993     14:05:08  [A     ]");
+  EXPECT_EQ(ReadDirEntry("A:*.*"), "COMMAND.COM          1234 Bytes   03-07-1993     14:05:08  [A     ]");
   EXPECT_EQ(ReadDirEntry(""), "");
 }
 
@@ -104,9 +102,8 @@ TEST_F(ReadDirEntryTest, AttributeLetters) {
     const char* letters;
   };
   const Case cases[] = {
-      {"PLAIN.TXT", "-a", "[      ]"},   {"ARCH.TXT", "+a", "[A     ]"},
-      {"HIDDEN.TXT", "-a +h", "[    H ]"}, {"SYSTEM.TXT", "-a +s", "[   S  ]"},
-      {"RDONLY.TXT", "-a +r", "[     P]"}, {"ALL.TXT", "+a +s +h +r", "[A  SHP]"},
+      {"PLAIN.TXT", "-a", "[      ]"},     {"ARCH.TXT", "+a", "[A     ]"},      {"HIDDEN.TXT", "-a +h", "[    H ]"},
+      {"SYSTEM.TXT", "-a +s", "[   S  ]"}, {"RDONLY.TXT", "-a +r", "[     P]"}, {"ALL.TXT", "+a +s +h +r", "[A  SHP]"},
   };
   FatImage image("", 1440);
   for (const Case& c : cases) {

@@ -210,8 +210,7 @@ TEST_F(DiskEditorTest, EmptyDriveGivesErrorAndSaveIsRefused) {
 
 TEST_F(DiskEditorTest, UpArrowInTheNameLeadsToTheDiskNumber) {
   // Disk 7 exists; the form proposes 8.
-  for (int n = 1; n <= 7; ++n)
-    ASSERT_TRUE(WriteDiskRecord("TEST", n, OldDisk(n)));
+  for (int n = 1; n <= 7; ++n) ASSERT_TRUE(WriteDiskRecord("TEST", n, OldDisk(n)));
   Choose('a');
   Choose('e');
   Type("\x18");
@@ -259,8 +258,7 @@ struct NumberRefusal {
 
 void PrintTo(const NumberRefusal& row, std::ostream* out) { *out << row.what; }
 
-class DiskNumberRefusal : public DiskEditorTest,
-                          public ::testing::WithParamInterface<NumberRefusal> {};
+class DiskNumberRefusal : public DiskEditorTest, public ::testing::WithParamInterface<NumberRefusal> {};
 
 TEST_P(DiskNumberRefusal, IsRefusedAndAskedAgain) {
   Choose('e');
@@ -276,13 +274,12 @@ TEST_P(DiskNumberRefusal, IsRefusedAndAskedAgain) {
   ExpectNothingWritten();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, DiskNumberRefusal,
-    ::testing::Values(NumberRefusal{"Empty", std::string(5, '\b') + "\r"},
-                      NumberRefusal{"AllZeros", std::string(5, '\b') + "00000"},
-                      NumberRefusal{"OneZero", std::string(5, '\b') + "0\r"},
-                      NumberRefusal{"SixDigits", "5"}),
-    RowName<NumberRefusal>);
+INSTANTIATE_TEST_SUITE_P(Entries, DiskNumberRefusal,
+                         ::testing::Values(NumberRefusal{"Empty", std::string(5, '\b') + "\r"},
+                                           NumberRefusal{"AllZeros", std::string(5, '\b') + "00000"},
+                                           NumberRefusal{"OneZero", std::string(5, '\b') + "0\r"},
+                                           NumberRefusal{"SixDigits", "5"}),
+                         RowName<NumberRefusal>);
 
 struct SetEntry {
   const char* what;
@@ -305,17 +302,19 @@ TEST_P(SetFields, FollowTheDigitAndOrderRules) {
   EXPECT_EQ(CurrentSetTotal, GetParam().total);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, SetFields,
-    ::testing::Values(SetEntry{"Plain", "2\r3\r", "2", "3"},
-                      SetEntry{"EqualEnds", "3\r3\r", "3", "3"},
-                      SetEntry{"BothEmpty", "\r\r", "", ""},
-                      SetEntry{"LetterInPositionAskedAgain", "x\r2\r3\r", "2", "3"},
-                      SetEntry{"LetterInSizeAskedAgain", "1\r1a\r4\r", "1", "4"},
-                      SetEntry{"UpArrowIsNoDigit", "\x18" "1\r2\r", "1", "2"},
-                      SetEntry{"PositionAboveSizeSendsBack", "3\r2\r\b1\r\r", "1", "2"},
-                      SetEntry{"PositionWithoutSizeSendsBack", "5\r\r\b\r\r", "", ""}),
-    RowName<SetEntry>);
+INSTANTIATE_TEST_SUITE_P(Entries, SetFields,
+                         ::testing::Values(SetEntry{"Plain", "2\r3\r", "2", "3"},
+                                           SetEntry{"EqualEnds", "3\r3\r", "3", "3"},
+                                           SetEntry{"BothEmpty", "\r\r", "", ""},
+                                           SetEntry{"LetterInPositionAskedAgain", "x\r2\r3\r", "2", "3"},
+                                           SetEntry{"LetterInSizeAskedAgain", "1\r1a\r4\r", "1", "4"},
+                                           SetEntry{"UpArrowIsNoDigit",
+                                                    "\x18"
+                                                    "1\r2\r",
+                                                    "1", "2"},
+                                           SetEntry{"PositionAboveSizeSendsBack", "3\r2\r\b1\r\r", "1", "2"},
+                                           SetEntry{"PositionWithoutSizeSendsBack", "5\r\r\b\r\r", "", ""}),
+                         RowName<SetEntry>);
 
 TEST_F(DiskEditorTest, EscapeLeavesWithoutWriting) {
   Choose('a');
@@ -339,10 +338,10 @@ TEST_F(DiskEditorTest, MouseChoosesTheButtons) {
     Click(row, column);
     Seconds(2);
   };
-  click(12, 6);    // drive A, left edge of its zone
-  click(11, 26);   // ENTER INFORMATION
+  click(12, 6);   // drive A, left edge of its zone
+  click(11, 26);  // ENTER INFORMATION
   Type("clicked\r\r\r\r\r\r");
-  click(12, 54);   // SAVE WITH ALL FILES, right edge
+  click(12, 54);  // SAVE WITH ALL FILES, right edge
   Run();
   EXPECT_TRUE(SeenAt(11, 8, "DRIVE"));  // each shown pressed, one column right
   EXPECT_TRUE(SeenAt(12, 8, " <A>"));
@@ -374,7 +373,7 @@ TEST_F(DiskEditorTest, ClicksOutsideTheZonesDoNothing) {
   Click(11, 76);  // right edge of SAVE WITHOUT FILES
   platform.Key(27);
   Run();
-  EXPECT_EQ(FileLineCount, 0);  // no probe
+  EXPECT_EQ(FileLineCount, 0);           // no probe
   EXPECT_FALSE(SeenAt(11, 8, "DRIVE"));  // drive A never pressed
   EXPECT_FALSE(SeenAt(11, 60, " <S>AVE"));
   EXPECT_FALSE(Seen(NoDrive));

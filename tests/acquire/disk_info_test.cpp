@@ -24,9 +24,7 @@ namespace {
 class DiskInfoTest : public AcquireTest {
  protected:
   // Runs the screen up to its wait for a key.
-  void ShowPanel(const std::string& drive) {
-    EXPECT_THROW(DiskInfoScreen(drive), ScriptExhausted);
-  }
+  void ShowPanel(const std::string& drive) { EXPECT_THROW(DiskInfoScreen(drive), ScriptExhausted); }
 };
 
 struct Value {
@@ -42,9 +40,8 @@ TEST_F(DiskInfoTest, HighDensityDisk) {
   DriveVariable drive('A', image.Path());
   ShowPanel("A");
   const Value values[] = {
-      {17, 26, "mkfs.fat"}, {18, 26, "512 "}, {19, 26, "1 "},  {20, 26, "1 "},
-      {21, 26, "2 "},       {22, 26, "224 "}, {17, 64, "2880 "}, {18, 64, "240 "},
-      {19, 64, "9 "},       {20, 64, "18 "},  {21, 64, "2 "},    {22, 64, "0 "},
+      {17, 26, "mkfs.fat"}, {18, 26, "512 "}, {19, 26, "1 "}, {20, 26, "1 "},  {21, 26, "2 "}, {22, 26, "224 "},
+      {17, 64, "2880 "},    {18, 64, "240 "}, {19, 64, "9 "}, {20, 64, "18 "}, {21, 64, "2 "}, {22, 64, "0 "},
   };
   for (const Value& v : values) {
     SCOPED_TRACE(::testing::Message() << "row " << v.row << " column " << v.column);
@@ -129,9 +126,8 @@ TEST_F(DiskInfoTest, SectorsOf1024BytesMayBeABootDisk) {
 TEST_F(DiskInfoTest, EmptyDriveShowsThreeMessagesAndNoPanel) {
   ::unsetenv("CALVODIR_DRIVE_A");
   DiskInfoScreen("A");
-  EXPECT_EQ(watcher.alerts,
-            (std::vector<std::string>{"ERROR READING DIRECTORY!!!", "ERROR READING FREE SPACE!!!",
-                                      "ERROR READING FREE SPACE!!!"}));
+  EXPECT_EQ(watcher.alerts, (std::vector<std::string>{"ERROR READING DIRECTORY!!!", "ERROR READING FREE SPACE!!!",
+                                                      "ERROR READING FREE SPACE!!!"}));
   EXPECT_EQ(CurrentDiskType, "ERROR");
   EXPECT_EQ(CurrentFreeSpace, "ERROR");
   EXPECT_EQ(FileLineCount, 0);

@@ -22,13 +22,10 @@ TEST_P(AcceptedDiskNumberTest, GivesTheFiveDigitFormOrNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AcceptedDiskNumberTest,
-                         ::testing::Values(Typed{"7", "00007"}, Typed{"00007", "00007"},
-                                           Typed{"12", "00012"}, Typed{"99999", "99999"},
-                                           Typed{"1", "00001"}, Typed{"", ""},
-                                           Typed{"0", ""}, Typed{"00000", ""},
-                                           Typed{"000017", ""}, Typed{"100000", ""},
-                                           Typed{"1A", ""}, Typed{" 7", ""},
-                                           Typed{"7^", ""}));
+                         ::testing::Values(Typed{"7", "00007"}, Typed{"00007", "00007"}, Typed{"12", "00012"},
+                                           Typed{"99999", "99999"}, Typed{"1", "00001"}, Typed{"", ""}, Typed{"0", ""},
+                                           Typed{"00000", ""}, Typed{"000017", ""}, Typed{"100000", ""},
+                                           Typed{"1A", ""}, Typed{" 7", ""}, Typed{"7^", ""}));
 
 TEST(ProposedDiskNumber, StopsAtTheLastFiveDigitNumber) {
   EXPECT_EQ(ProposedDiskNumber(1), "00001");

@@ -184,10 +184,9 @@ TEST_P(LeftoversTest, ASavePutsBackOnlyWhatAJournalNames) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Journal, LeftoversTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& param) {
-                           return param.param ? "NamedByAJournal" : "NoJournal";
-                         });
+INSTANTIATE_TEST_SUITE_P(Journal, LeftoversTest, testing::Bool(), [](const testing::TestParamInfo<bool>& param) {
+  return param.param ? "NamedByAJournal" : "NoJournal";
+});
 
 TEST_F(DiskSaveFailureTest, FailedSaveWithoutFilesIsReported) {
   Resize("TEST.DSK", 99998ull * 122);

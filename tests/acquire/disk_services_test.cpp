@@ -118,7 +118,7 @@ TEST_F(DiskServices, EmptyDiskGivesNoEntryAndFailuresAreErrors) {
   EXPECT_EQ(FindFirst("A:*.*").status, SearchStatus::NoEntry);
   EXPECT_EQ(FindFirst("A:NOSUCH\\*.*").status, SearchStatus::Failed);
   EXPECT_EQ(FindFirst("B:*.*").status, SearchStatus::Failed);  // no disk in B:
-  EXPECT_EQ(FindNext().status, SearchStatus::NoEntry);          // after a failed search
+  EXPECT_EQ(FindNext().status, SearchStatus::NoEntry);         // after a failed search
 }
 
 TEST_F(DiskServices, NamePatternSelectsEntries) {

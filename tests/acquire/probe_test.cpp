@@ -32,11 +32,11 @@ TEST(FreeBytesTest, WordsReadUnsignedAndCappedAtTheFieldWidth) {
     unsigned sectorsPerCluster, freeClusters, bytesPerSector, totalClusters;
     std::uint64_t bytes;
   } cases[] = {
-      {1, 2847, 512, 2847, 1457664},          // empty 1.44 MB floppy
-      {2, 0, 512, 354, 0},                    // a full 360 KB floppy
-      {4, 40000, 512, 60000, 81920000},       // more than 32767 free clusters
-      {64, 65000, 512, 65524, 99999999},      // a big FAT16 volume: capped
-      {0xFFFF, 0, 0, 0, 0},                   // the answer for an unknown drive
+      {1, 2847, 512, 2847, 1457664},      // empty 1.44 MB floppy
+      {2, 0, 512, 354, 0},                // a full 360 KB floppy
+      {4, 40000, 512, 60000, 81920000},   // more than 32767 free clusters
+      {64, 65000, 512, 65524, 99999999},  // a big FAT16 volume: capped
+      {0xFFFF, 0, 0, 0, 0},               // the answer for an unknown drive
   };
   for (const Case& c : cases) {
     FreeSpaceRecord record{};
@@ -78,9 +78,9 @@ TEST_F(ProbeTest, TypeOfEveryFloppySize) {
     const char* type;
   };
   const Case cases[] = {
-      {1440, "", "3 1/2 HD"}, {1200, "", "5 1/4 HD"}, {720, "", "3 1/2 DD"},
-      {360, "", "5 1/4 DD"},  {180, "", "5 1/4 SD"},  {160, "", "INVALID"},
-      {1440, "-S 1024", "3 1/2 HD"},  // the type follows the total size only
+      {1440, "", "3 1/2 HD"}, {1200, "", "5 1/4 HD"}, {720, "", "3 1/2 DD"},         {360, "", "5 1/4 DD"},
+      {180, "", "5 1/4 SD"},  {160, "", "INVALID"},   {1440, "-S 1024", "3 1/2 HD"},  // the type follows the total size
+                                                                                      // only
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.kilobytes << " KB " << c.options);
@@ -102,8 +102,7 @@ TEST_F(ProbeTest, EmptyDriveEndsInErrorWithItsTwoMessages) {
   EXPECT_EQ(CurrentDiskType, "ERROR");
   EXPECT_EQ(CurrentFreeSpace, "ERROR");
   EXPECT_EQ(FileLineCount, 0);
-  EXPECT_EQ(watcher.alerts,
-            (std::vector<std::string>{"ERROR READING DIRECTORY!!!", "ERROR READING FREE SPACE!!!"}));
+  EXPECT_EQ(watcher.alerts, (std::vector<std::string>{"ERROR READING DIRECTORY!!!", "ERROR READING FREE SPACE!!!"}));
 }
 
 TEST_F(ProbeTest, UnreadableSubDirectoryEndsInErrorBeforeTheBootSector) {
@@ -111,7 +110,8 @@ TEST_F(ProbeTest, UnreadableSubDirectoryEndsInErrorBeforeTheBootSector) {
   image.AddFile("A.TXT", "a");
   image.MakeDirectory("X");
   std::vector<std::uint8_t> bytes = image.Bytes();
-  Poke16(bytes, Mkfs1440Offset::Root + 32 + DirSlotOffset::StartCluster, 4095);  // X, the second slot, starts off the disk
+  Poke16(bytes, Mkfs1440Offset::Root + 32 + DirSlotOffset::StartCluster,
+         4095);  // X, the second slot, starts off the disk
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
   CurrentFreeSpace = "12345";

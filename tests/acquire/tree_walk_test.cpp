@@ -89,7 +89,8 @@ TEST_F(TreeWalkTest, UnreadableSubDirectoryStopsTheWalkKeepingWhatWasFound) {
   image.AddFile("B.TXT", "b");
   image.AddFile("Y\\C.TXT", "c");
   std::vector<std::uint8_t> bytes = image.Bytes();
-  Poke16(bytes, Mkfs1440Offset::Root + 32 * 1 + DirSlotOffset::StartCluster, 4095);  // X starts at a cluster off the disk
+  Poke16(bytes, Mkfs1440Offset::Root + 32 * 1 + DirSlotOffset::StartCluster,
+         4095);  // X starts at a cluster off the disk
   image.WriteBytes(bytes);
   DriveVariable drive('A', image.Path());
   EXPECT_FALSE(ListAllFiles("A"));

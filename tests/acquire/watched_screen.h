@@ -55,9 +55,7 @@ class AcquireTest : public ScreenTest {
   ~AcquireTest() override { ThePlatform = &platform; }
 
   bool Seen(std::string_view text) const { return watcher.Showed(text); }
-  bool SeenAt(int row, int column, std::string_view text) const {
-    return watcher.ShowedAt(row, column, text);
-  }
+  bool SeenAt(int row, int column, std::string_view text) const { return watcher.ShowedAt(row, column, text); }
 
   ScreenWatcher watcher{platform};
 };

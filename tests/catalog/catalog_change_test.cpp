@@ -105,8 +105,7 @@ void Check(const Change& change, const Files& before, const Files& after, const 
     EXPECT_EQ(Now(), before) << "reported not saved, but the files changed: " << result.error;
   } else {
     EXPECT_TRUE(mode.andAfter) << "putting back failed though only one call failed: " << result.error;
-    EXPECT_NE(result.error.find("the next change to the catalogue puts it back"), std::string::npos)
-        << result.error;
+    EXPECT_NE(result.error.find("the next change to the catalogue puts it back"), std::string::npos) << result.error;
   }
   // Whatever the change left, the journal of an unfinished one included,
   // the next program to take the catalogue finds it as reported.
@@ -140,7 +139,7 @@ TEST(CatalogChangeFaults, EveryFailingWriteSyncOrCutLeavesBothFilesAsTheyWere) {
 TEST(CatalogChangeFaults, AFailureAfterTheMendLeavesTheMendedFiles) {
   Files before = TwoDisks();
   const Files sound = before;
-  before.disks += std::string(70, 'X');                  // a torn disk record
+  before.disks += std::string(70, 'X');                        // a torn disk record
   before.files += PackFileRecord(FileRecord{"ORPHAN", " 3"});  // and its file
   TempDirectory dir;
   const Change save = Changes().front();

@@ -58,14 +58,13 @@ INSTANTIATE_TEST_SUITE_P(Lengths, RecordCountTest,
 
 // Saves one disk the way the disk record editor does: its file records
 // first, then the disk record pointing at them.
-DiskRecord SaveDisk(const std::string& base, std::int32_t diskNumber,
-                    const std::vector<std::string>& lines) {
+DiskRecord SaveDisk(const std::string& base, std::int32_t diskNumber, const std::vector<std::string>& lines) {
   CatalogRead<std::int32_t> next = NextRecordNumberOf(base, CatalogFile::Files);
   EXPECT_TRUE(next.ok()) << next.error;
   CatalogWrite files = WriteFileRecords(base, next.value, lines, diskNumber);
   EXPECT_TRUE(files.ok) << files.error;
-  DiskRecord disk{DiskNumberText(diskNumber), "DISK " + std::to_string(diskNumber), "", "3 1/2 HD",
-                  "1457664", "", "", "", ""};
+  DiskRecord disk{
+      DiskNumberText(diskNumber), "DISK " + std::to_string(diskNumber), "", "3 1/2 HD", "1457664", "", "", "", ""};
   if (!lines.empty()) {
     disk.FirstFile = NumberText(next.value);
     disk.LastFile = NumberText(next.value + static_cast<std::int32_t>(lines.size()) - 1);
@@ -224,8 +223,8 @@ TEST_F(CatalogFilesTest, RangeOfRecordsInOneWrite) {
   EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Disks, 5, disk3 + "X").ok);
   EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Disks, 0, disk3).ok);
   EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Disks, HighestDiskNumber, disk3 + disk4).ok);
-  EXPECT_FALSE(WriteRecordRange("CAT", CatalogFile::Files, HighestFileRecordNumber + 1,
-                                PackFileRecord(RemovedFileRecord())).ok);
+  EXPECT_FALSE(
+      WriteRecordRange("CAT", CatalogFile::Files, HighestFileRecordNumber + 1, PackFileRecord(RemovedFileRecord())).ok);
   EXPECT_EQ(ReadWholeFile("CAT.DSK"), bytes);
   EXPECT_EQ(ReadWholeFile("CAT.FIL"), "");
   EXPECT_TRUE(WriteRecordRange("CAT", CatalogFile::Disks, 1, "").ok);
@@ -259,21 +258,20 @@ TEST_P(RemovedRangeTest, RewritesOnlyRecordsTheFileHolds) {
   std::string bytes = ReadWholeFile("CAT.FIL");
   ASSERT_EQ(bytes.size(), 5u * 74u);
   for (std::size_t i = 0; i < 5; ++i) {
-    std::string expected = c.removed[i] == 'R' ? PackFileRecord(RemovedFileRecord())
-                                               : PackFileRecord({lines[i], " 1"});
+    std::string expected = c.removed[i] == 'R' ? PackFileRecord(RemovedFileRecord()) : PackFileRecord({lines[i], " 1"});
     EXPECT_EQ(bytes.substr(i * 74, 74), expected) << "record " << i + 1;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, RemovedRangeTest,
-    ::testing::Values(RemovedRangeCase{"Middle", 2, 4, ".RRR."}, RemovedRangeCase{"One", 5, 5, "....R"},
-                      RemovedRangeCase{"All", 1, 5, "RRRRR"},
-                      RemovedRangeCase{"PastTheEnd", 4, 999999, "...RR"},
-                      RemovedRangeCase{"WhollyPastTheEnd", 6, 9, "....."},
-                      RemovedRangeCase{"FirstFileReadsZero", 0, 3, "....."},
-                      RemovedRangeCase{"Backwards", 4, 2, "....."}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, RemovedRangeTest,
+                         ::testing::Values(RemovedRangeCase{"Middle", 2, 4, ".RRR."},
+                                           RemovedRangeCase{"One", 5, 5, "....R"},
+                                           RemovedRangeCase{"All", 1, 5, "RRRRR"},
+                                           RemovedRangeCase{"PastTheEnd", 4, 999999, "...RR"},
+                                           RemovedRangeCase{"WhollyPastTheEnd", 6, 9, "....."},
+                                           RemovedRangeCase{"FirstFileReadsZero", 0, 3, "....."},
+                                           RemovedRangeCase{"Backwards", 4, 2, "....."}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // More records than one write holds, through the blocks of the writer.
 TEST_F(CatalogFilesTest, RemovingTenThousandFileRecords) {
@@ -328,19 +326,18 @@ TEST_P(CatalogNameTest, OnlyPlainDosBaseNames) {
   EXPECT_EQ(ValidCatalogName(GetParam().name), GetParam().valid) << "\"" << GetParam().name << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, CatalogNameTest,
-    ::testing::Values(NameCase{"CAT", true}, NameCase{"A", true}, NameCase{"12345678", true},
-                      NameCase{"NAME^", true}, NameCase{"^", true}, NameCase{"!#$%&'()", true},
-                      NameCase{"-@_`", true}, NameCase{"", false}, NameCase{"123456789", false},
-                      NameCase{"A.B", false}, NameCase{"..", false}, NameCase{"A B", false},
-                      NameCase{" ", false}, NameCase{"../X", false}, NameCase{"A/B", false},
-                      NameCase{"A\\B", false}, NameCase{"C:", false}, NameCase{"*", false},
-                      NameCase{"A?", false}, NameCase{"A\"B", false}, NameCase{"<", false},
-                      NameCase{">", false}, NameCase{"|", false}, NameCase{"+", false},
-                      NameCase{"=", false}, NameCase{";", false}, NameCase{",", false},
-                      NameCase{"[", false}, NameCase{"]", false}, NameCase{"A\x01", false},
-                      NameCase{"A\x7F", false}, NameCase{"\xE9T\xE9", false}));
+INSTANTIATE_TEST_SUITE_P(Names, CatalogNameTest,
+                         ::testing::Values(NameCase{"CAT", true}, NameCase{"A", true}, NameCase{"12345678", true},
+                                           NameCase{"NAME^", true}, NameCase{"^", true}, NameCase{"!#$%&'()", true},
+                                           NameCase{"-@_`", true}, NameCase{"", false}, NameCase{"123456789", false},
+                                           NameCase{"A.B", false}, NameCase{"..", false}, NameCase{"A B", false},
+                                           NameCase{" ", false}, NameCase{"../X", false}, NameCase{"A/B", false},
+                                           NameCase{"A\\B", false}, NameCase{"C:", false}, NameCase{"*", false},
+                                           NameCase{"A?", false}, NameCase{"A\"B", false}, NameCase{"<", false},
+                                           NameCase{">", false}, NameCase{"|", false}, NameCase{"+", false},
+                                           NameCase{"=", false}, NameCase{";", false}, NameCase{",", false},
+                                           NameCase{"[", false}, NameCase{"]", false}, NameCase{"A\x01", false},
+                                           NameCase{"A\x7F", false}, NameCase{"\xE9T\xE9", false}));
 
 TEST(DatabaseExistence, ExactNameOfAnOrdinaryFile) {
   TempDirectory directory;

@@ -27,10 +27,7 @@ namespace calvo {
 
 namespace {
 
-
-DiskRecord Record(int number) {
-  return SavedDiskRecord(number, "DISK " + std::to_string(number));
-}
+DiskRecord Record(int number) { return SavedDiskRecord(number, "DISK " + std::to_string(number)); }
 
 // Saves disks first .. first + count - 1, one save each, with files named
 // after the disk; exits 0 when every save went through.

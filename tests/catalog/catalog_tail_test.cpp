@@ -75,9 +75,8 @@ std::vector<TailCase> Cases() {
        false, 3 * D, 2 * F, 3, 3},
       // A removal blanks the range: a range beside the name is a disk saved
       // under a name that reads as removed, and its files are no orphans.
-      {"a disk named DELETED claims its range",
-       SavedDisk(1, 1, 2) + SavedDisk(7, 3, 9) + SavedDisk(3, 3, 5, "DELETED"), DiskFiles(2, 1) + DiskFiles(3, 3),
-       false, 3 * D, 5 * F, 0, 6},
+      {"a disk named DELETED claims its range", SavedDisk(1, 1, 2) + SavedDisk(7, 3, 9) + SavedDisk(3, 3, 5, "DELETED"),
+       DiskFiles(2, 1) + DiskFiles(3, 3), false, 3 * D, 5 * F, 0, 6},
       {"a claim no record number reaches is no claim",
        SavedDisk(1, 1, 2) + SavedDisk(2, 3, 0).replace(115, 7, "9999999"), DiskFiles(2, 1) + DiskFiles(1, 2), false,
        2 * D, 3 * F, 0, 4},

@@ -35,8 +35,8 @@ std::vector<Kept> Read(const CataloguedDisks::Keep& keep) {
   for (const CataloguedDisk& disk : disks.disks()) {
     std::string_view record = disks.Record(disk);
     EXPECT_EQ(record.size(), static_cast<std::size_t>(DiskRecordLength));
-    kept.push_back({disk.number, disk.files.first, disk.files.last,
-                    std::string(RecordField(record, DiskRecordOffset::DiskName))});
+    kept.push_back(
+        {disk.number, disk.files.first, disk.files.last, std::string(RecordField(record, DiskRecordOffset::DiskName))});
   }
   return kept;
 }

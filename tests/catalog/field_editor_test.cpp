@@ -69,28 +69,22 @@ TEST_P(EditFieldResultTest, Returns) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditFieldResultTest,
     ::testing::Values(
-        EditCase{"FullFieldEndsByItself", 3, "", Typed("ABC"), "ABC"},
-        EditCase{"EnterOnEmptyField", 5, "", Enter, ""},
+        EditCase{"FullFieldEndsByItself", 3, "", Typed("ABC"), "ABC"}, EditCase{"EnterOnEmptyField", 5, "", Enter, ""},
         EditCase{"EscapeIsEnter", 5, "", Typed("AB") + Escape, "AB"},
         EditCase{"BackspaceOnEmptyDoesNothing", 5, "", Backspace + Typed("X") + Enter, "X"},
         EditCase{"BackspaceRemovesTheLast", 5, "", Typed("AB") + Backspace + Enter, "A"},
         EditCase{"LowerCaseBecomesUpper", 5, "", Typed("abc") + Enter, "ABC"},
-        EditCase{"UpAfterText", 5, "", Typed("XY") + Up, "XY^"},
-        EditCase{"UpOnEmpty", 5, "", Up, "^"},
-        EditCase{"IgnoredKeys", 5, "",
-                 Down + Left + F1 + Typed("{|}~\x7F\xE9\x09") + Typed("A") + Enter, "A"},
+        EditCase{"UpAfterText", 5, "", Typed("XY") + Up, "XY^"}, EditCase{"UpOnEmpty", 5, "", Up, "^"},
+        EditCase{"IgnoredKeys", 5, "", Down + Left + F1 + Typed("{|}~\x7F\xE9\x09") + Typed("A") + Enter, "A"},
         EditCase{"EdgesOfTheAcceptedSet", 5, "", Typed(" `!z") + Enter, " `!Z"},
         EditCase{"InitialTextIsKept", 5, "AB", Typed("c") + Enter, "ABC"},
         EditCase{"AsLongCharacterEndsLonger", 3, "ABC", Typed("d"), "ABCD"},
         EditCase{"AsLongIgnoredKeyEnds", 3, "ABC", Typed("{"), "ABC"},
-        EditCase{"AsLongExtendedKeyEnds", 3, "ABC", Down, "ABC"},
-        EditCase{"AsLongEnter", 3, "ABC", Enter, "ABC"},
+        EditCase{"AsLongExtendedKeyEnds", 3, "ABC", Down, "ABC"}, EditCase{"AsLongEnter", 3, "ABC", Enter, "ABC"},
         EditCase{"AsLongUp", 3, "ABC", Up, "ABC^"},
         EditCase{"AsLongBackspaceGoesOn", 3, "ABC", Backspace + Backspace + Typed("XY"), "AXY"},
-        EditCase{"LongerEnter", 3, "ABCDE", Enter, "ABCDE"},
-        EditCase{"LongerEscape", 3, "ABCDE", Escape, "ABCDE"},
-        EditCase{"LongerUp", 3, "ABCDE", Up, "ABCDE^"},
-        EditCase{"LongerCharacter", 3, "ABCDE", Typed("f"), "ABCDEF"},
+        EditCase{"LongerEnter", 3, "ABCDE", Enter, "ABCDE"}, EditCase{"LongerEscape", 3, "ABCDE", Escape, "ABCDE"},
+        EditCase{"LongerUp", 3, "ABCDE", Up, "ABCDE^"}, EditCase{"LongerCharacter", 3, "ABCDE", Typed("f"), "ABCDEF"},
         EditCase{"LongerIgnoredKey", 3, "ABCDE", Typed("~"), "ABCDE"},
         EditCase{"LongerBackspace", 3, "ABCDE", Backspace, "ABCD"},
         EditCase{"LongerBackspaceToWidth", 3, "ABCD", Backspace, "ABC"}),
@@ -131,8 +125,7 @@ class EditFieldScreenTest : public ScreenTest {
   // Edits until the script runs dry, leaving the field as it was then.
   void EditUntilItWaits(int row, int column, int width, std::string initial) {
     platform.SetIdleLimit(200);
-    EXPECT_THROW(EditField(row, column, width, PcColor::White, PcColor::Black, std::move(initial)),
-                 ScriptExhausted);
+    EXPECT_THROW(EditField(row, column, width, PcColor::White, PcColor::Black, std::move(initial)), ScriptExhausted);
   }
 };
 

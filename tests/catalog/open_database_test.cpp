@@ -154,8 +154,7 @@ struct ExistingCase {
 
 void PrintTo(const ExistingCase& c, std::ostream* out) { *out << c.name; }
 
-class OpenExistingTest : public OpenDatabaseTest,
-                         public ::testing::WithParamInterface<ExistingCase> {};
+class OpenExistingTest : public OpenDatabaseTest, public ::testing::WithParamInterface<ExistingCase> {};
 
 // No Y or N in the script: a question would run it dry and throw.
 TEST_P(OpenExistingTest, OpensWithoutAskingAndCountsRecords) {

@@ -255,7 +255,9 @@ std::vector<Change> Changes() {
          return SaveNewDisks("CAT", disks);
        }},
       {"a note", TwoDisksWithSums,
-       [] { return AppendCatalogSums("CAT", PackDiskNote(DiskNote{2, "3", "B", "", "", "", "the blue box"})); }},
+       [] {
+         return AppendCatalogSums("CAT", PackDiskNote(DiskNote{2, "3", "B", "", "", "", "the blue box"}));
+       }},
       {"a batch with hashes whose disk file fails to sync, put back", TwoDisksWithSums,
        [=] {
          NewDisk disks[] = {{1, Record(1), many}, {3, Record(3), many}};

@@ -87,17 +87,16 @@ const std::string Zero(74, '\0');
 INSTANTIATE_TEST_SUITE_P(
     Files, ScannerShapeTest,
     ::testing::Values(
-        ShapeCase{"empty", "", {}},
-        ShapeCase{"two_whole", R1 + R2, {R1, R2}},
+        ShapeCase{"empty", "", {}}, ShapeCase{"two_whole", R1 + R2, {R1, R2}},
         ShapeCase{"less_than_half_ignored", R1 + R2 + std::string(36, 'Z'), {R1, R2}},
         // 2.5 records round to the even 2; 1.5 round to the even 2.
         ShapeCase{"exact_half_after_two_ignored", R1 + R2 + std::string(37, 'Z'), {R1, R2}},
-        ShapeCase{"exact_half_after_one_counted", R1 + std::string(37, 'Z'),
+        ShapeCase{"exact_half_after_one_counted",
+                  R1 + std::string(37, 'Z'),
                   {R1, std::string(37, 'Z') + std::string(37, ' ')}},
-        ShapeCase{"more_than_half_padded", R1 + std::string(38, 'Z'),
-                  {R1, std::string(38, 'Z') + std::string(36, ' ')}},
-        ShapeCase{"lone_partial_record", std::string(50, '\xDB'),
-                  {std::string(50, '\xDB') + std::string(24, ' ')}},
+        ShapeCase{
+            "more_than_half_padded", R1 + std::string(38, 'Z'), {R1, std::string(38, 'Z') + std::string(36, ' ')}},
+        ShapeCase{"lone_partial_record", std::string(50, '\xDB'), {std::string(50, '\xDB') + std::string(24, ' ')}},
         ShapeCase{"less_than_half_alone", std::string(30, 'Z'), {}},
         ShapeCase{"gap_given_as_stored", R1 + Zero + R2, {R1, Zero, R2}}),
     [](const ::testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
@@ -206,13 +205,13 @@ TEST_F(ScannerTest, RangesGiveTheRecordsTheFileHolds) {
     std::int64_t expectedFirst, expectedLast;  // expectedLast < expectedFirst: none
   };
   const Range ranges[] = {
-      {5, 9, 5, 9},                                // inside the first block
-      {3, 4, 3, 4},                                // behind it, in the block read
-      {3540, 3545, 3540, 3545},                    // across a block's edge
-      {8999, 9005, 8999, 9001},                    // past the end: the padded partial record last
-      {-7, 2, 1, 2},                               // below 1 starts at the first
-      {7, 6, 1, 0},                                // an empty range
-      {9002, 9100, 1, 0},                          // wholly past the end
+      {5, 9, 5, 9},                                          // inside the first block
+      {3, 4, 3, 4},                                          // behind it, in the block read
+      {3540, 3545, 3540, 3545},                              // across a block's edge
+      {8999, 9005, 8999, 9001},                              // past the end: the padded partial record last
+      {-7, 2, 1, 2},                                         // below 1 starts at the first
+      {7, 6, 1, 0},                                          // an empty range
+      {9002, 9100, 1, 0},                                    // wholly past the end
       {std::int64_t{1} << 40, std::int64_t{1} << 41, 1, 0},  // beyond any record number
   };
   RecordScanner scanner("BIG", CatalogFile::Files);

@@ -48,14 +48,13 @@ TEST_P(LeadingNumberTest, ReadsTheNumberAtTheStart) {
   EXPECT_EQ(LeadingNumber(GetParam().text), GetParam().value) << "\"" << GetParam().text << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, LeadingNumberTest,
-    ::testing::Values(LeadingCase{" 1     ", 1}, LeadingCase{"00012", 12}, LeadingCase{"", 0},
-                      LeadingCase{"       ", 0}, LeadingCase{"ABC", 0}, LeadingCase{"12AB", 12},
-                      LeadingCase{"3 1/2 HD", 31}, LeadingCase{"-5", -5}, LeadingCase{"  4.5", 4},
-                      LeadingCase{"1457664", 1457664}, LeadingCase{"DELETED", 0},
-                      LeadingCase{"+7", 7}, LeadingCase{" - 5", -5}, LeadingCase{"-", 0},
-                      LeadingCase{"-X", 0}, LeadingCase{"1 2", 12}));
+INSTANTIATE_TEST_SUITE_P(Fields, LeadingNumberTest,
+                         ::testing::Values(LeadingCase{" 1     ", 1}, LeadingCase{"00012", 12}, LeadingCase{"", 0},
+                                           LeadingCase{"       ", 0}, LeadingCase{"ABC", 0}, LeadingCase{"12AB", 12},
+                                           LeadingCase{"3 1/2 HD", 31}, LeadingCase{"-5", -5}, LeadingCase{"  4.5", 4},
+                                           LeadingCase{"1457664", 1457664}, LeadingCase{"DELETED", 0},
+                                           LeadingCase{"+7", 7}, LeadingCase{" - 5", -5}, LeadingCase{"-", 0},
+                                           LeadingCase{"-X", 0}, LeadingCase{"1 2", 12}));
 
 TEST(NumberForms, EndlessDigitsDoNotOverflow) {
   EXPECT_GT(LeadingNumber(std::string(40, '9')), 99999);
@@ -64,14 +63,20 @@ TEST(NumberForms, EndlessDigitsDoNotOverflow) {
 
 TEST(NumberForms, GapBytesReadAsZero) {
   EXPECT_EQ(LeadingNumber(std::string(5, '\0')), 0);
-  EXPECT_EQ(LeadingNumber(std::string("\0\0" "12", 4)), 0);
-  EXPECT_EQ(LeadingNumber(std::string("12\0" "3", 4)), 12);
+  EXPECT_EQ(LeadingNumber(std::string("\0\0"
+                                      "12",
+                                      4)),
+            0);
+  EXPECT_EQ(LeadingNumber(std::string("12\0"
+                                      "3",
+                                      4)),
+            12);
 }
 
 TEST(FileLineLayout, ArchiveFileCommandCom) {
   std::string line = FileLine("COMMAND.COM", 1234, FatDate(1993, 3, 7), FatTime(14, 5, 8), 0x20);
-  EXPECT_EQ(line, "COMMAND.COM" + std::string(9, ' ') + " 1234" + " Bytes   " + "03-07-1993" +
-                      "     " + "14:05:08" + "  [" + "A     " + "]");
+  EXPECT_EQ(line, "COMMAND.COM" + std::string(9, ' ') + " 1234" + " Bytes   " + "03-07-1993" + "     " + "14:05:08" +
+                      "  [" + "A     " + "]");
   EXPECT_EQ(line.size(), 67u);
 }
 
@@ -162,8 +167,7 @@ void PrintTo(const AttributeCase& c, std::ostream* out) { *out << int(c.attribut
 class AttributeLettersTest : public ::testing::TestWithParam<AttributeCase> {};
 
 TEST_P(AttributeLettersTest, BySuccessiveSubtraction) {
-  EXPECT_EQ(AttributeLetters(GetParam().attributes), GetParam().letters)
-      << "attributes " << int(GetParam().attributes);
+  EXPECT_EQ(AttributeLetters(GetParam().attributes), GetParam().letters) << "attributes " << int(GetParam().attributes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, AttributeLettersTest,
@@ -291,17 +295,16 @@ TEST_P(ValidDiskRecordTest, ByDiskNoAndRemovalMark) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, ValidDiskRecordTest,
-    ::testing::Values(ValidityCase{"OwnNumber", PackDiskRecord(Named("00003", "X")), 3, true, true},
-                      ValidityCase{"OtherNumber", PackDiskRecord(Named("00003", "X")), 4, false, false},
-                      ValidityCase{"GapOfZeros", std::string(122, '\0'), 5, false, false},
-                      ValidityCase{"AllBlank", std::string(122, ' '), 6, false, false},
-                      ValidityCase{"Removed", PackDiskRecord(RemovedDiskRecord("00007")), 7, false, true},
-                      ValidityCase{"NameStartingWithDeleted",
-                                   PackDiskRecord(Named("00008", "DELETED FILES")), 8, true, true},
-                      ValidityCase{"NameHoldingDeleted",
-                                   PackDiskRecord(Named("00009", "UNDELETED FILES")), 9, true, true},
-                      ValidityCase{"ShortRecord", "00010", 10, true, true},
-                      ValidityCase{"BlankInsideTheNumber", PackDiskRecord(Named("0 011", "X")), 11, true, true}),
+    ::testing::Values(
+        ValidityCase{"OwnNumber", PackDiskRecord(Named("00003", "X")), 3, true, true},
+        ValidityCase{"OtherNumber", PackDiskRecord(Named("00003", "X")), 4, false, false},
+        ValidityCase{"GapOfZeros", std::string(122, '\0'), 5, false, false},
+        ValidityCase{"AllBlank", std::string(122, ' '), 6, false, false},
+        ValidityCase{"Removed", PackDiskRecord(RemovedDiskRecord("00007")), 7, false, true},
+        ValidityCase{"NameStartingWithDeleted", PackDiskRecord(Named("00008", "DELETED FILES")), 8, true, true},
+        ValidityCase{"NameHoldingDeleted", PackDiskRecord(Named("00009", "UNDELETED FILES")), 9, true, true},
+        ValidityCase{"ShortRecord", "00010", 10, true, true},
+        ValidityCase{"BlankInsideTheNumber", PackDiskRecord(Named("0 011", "X")), 11, true, true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace

@@ -69,10 +69,8 @@ TEST(UnmarkedDiskRecord, WritesEveryMarkWithABlankAndTouchesNothingElse) {
       {"a label DELETED and its image's file name", Named("DELETED", "DELETED.IMG"), "DELETE D", "DELETE D.IMG"},
       {"inside words", Named("UNDELETED FILES", "MY DELETED DISK"), "UNDELETE D FILES", "MY DELETE D DISK"},
       {"marks that overlap", Named("DELETEDELETED"), "DELETE DELETE D", ""},
-      {"a full field keeps its width", Named("GAMES", fullDescription),
-       "GAMES", std::string(33, 'Y') + "DELETE "},
-      {"a mark across two fields cuts the full name", Named(fullName, "TED"),
-       std::string(36, 'X') + "DEL", "TED"},
+      {"a full field keeps its width", Named("GAMES", fullDescription), "GAMES", std::string(33, 'Y') + "DELETE "},
+      {"a mark across two fields cuts the full name", Named(fullName, "TED"), std::string(36, 'X') + "DEL", "TED"},
       {"lower case and no mark stay", Named("deleted", "DISK ONE"), "deleted", "DISK ONE"},
   };
   for (const auto& row : rows) {

@@ -25,8 +25,7 @@ class SortTextsTest : public ::testing::Test {
     TextArray[texts.size() + 1] = "after the range";
   }
   std::vector<std::string> Elements(std::size_t count) {
-    return std::vector<std::string>(TextArray.begin() + 1,
-                                    TextArray.begin() + 1 + static_cast<std::ptrdiff_t>(count));
+    return std::vector<std::string>(TextArray.begin() + 1, TextArray.begin() + 1 + static_cast<std::ptrdiff_t>(count));
   }
   void ExpectNeighboursKept(std::size_t count) {
     EXPECT_EQ(TextArray[0], "element zero");
@@ -55,18 +54,17 @@ TEST_P(SortTextsCaseTest, Orders) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SortTextsCaseTest,
-    ::testing::Values(
-        SortCase{"EmptyRange", {"B", "A"}, 1, 0, {"B", "A"}},
-        SortCase{"OneElement", {"B", "A"}, 5, 5, {"B", "A"}},
-        SortCase{"LowAboveHigh", {"B", "A"}, 2, 1, {"B", "A"}},
-        SortCase{"TwoDescending", {"B", "A"}, 1, 2, {"A", "B"}},
-        SortCase{"TwoEqual", {"A", "A"}, 1, 2, {"A", "A"}},
-        SortCase{"UpperBeforeLower", {"apple", "Zebra"}, 1, 2, {"Zebra", "apple"}},
-        SortCase{"PrefixFirst", {"KEY ", "KEY", "KEYS"}, 1, 3, {"KEY", "KEY ", "KEYS"}},
-        SortCase{"LeadingBlankFirst", {"1", "A", " Z"}, 1, 3, {" Z", "1", "A"}},
-        SortCase{"HighBytesLast", {"\xE9", "z", "\x01", ""}, 1, 4, {"", "\x01", "z", "\xE9"}},
-        SortCase{"OnlyTheRange", {"D", "C", "B", "A"}, 2, 3, {"D", "B", "C", "A"}},
-        SortCase{"RangeCutToTheArray", {"B", "A"}, -3, 2, {"A", "B"}}),
+    ::testing::Values(SortCase{"EmptyRange", {"B", "A"}, 1, 0, {"B", "A"}},
+                      SortCase{"OneElement", {"B", "A"}, 5, 5, {"B", "A"}},
+                      SortCase{"LowAboveHigh", {"B", "A"}, 2, 1, {"B", "A"}},
+                      SortCase{"TwoDescending", {"B", "A"}, 1, 2, {"A", "B"}},
+                      SortCase{"TwoEqual", {"A", "A"}, 1, 2, {"A", "A"}},
+                      SortCase{"UpperBeforeLower", {"apple", "Zebra"}, 1, 2, {"Zebra", "apple"}},
+                      SortCase{"PrefixFirst", {"KEY ", "KEY", "KEYS"}, 1, 3, {"KEY", "KEY ", "KEYS"}},
+                      SortCase{"LeadingBlankFirst", {"1", "A", " Z"}, 1, 3, {" Z", "1", "A"}},
+                      SortCase{"HighBytesLast", {"\xE9", "z", "\x01", ""}, 1, 4, {"", "\x01", "z", "\xE9"}},
+                      SortCase{"OnlyTheRange", {"D", "C", "B", "A"}, 2, 3, {"D", "B", "C", "A"}},
+                      SortCase{"RangeCutToTheArray", {"B", "A"}, -3, 2, {"A", "B"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 std::vector<std::string> Keys(int count) {
@@ -97,8 +95,8 @@ TEST_F(SortTextsTest, TenThousandReversed) {
 TEST_F(SortTextsTest, TenThousandEqual) {
   std::fill(TextArray.begin() + 1, TextArray.end(), "SAME KEY");
   SortTexts(1, TextArrayLimit);
-  EXPECT_TRUE(std::all_of(TextArray.begin() + 1, TextArray.end(),
-                          [](const std::string& t) { return t == "SAME KEY"; }));
+  EXPECT_TRUE(
+      std::all_of(TextArray.begin() + 1, TextArray.end(), [](const std::string& t) { return t == "SAME KEY"; }));
 }
 
 TEST_F(SortTextsTest, RangesPastTheArrayAreSafe) {
@@ -127,8 +125,18 @@ namespace {
 // tie on the key, end inside it, hold zero bytes or high bytes there must
 // still come out in byte order.
 TEST_F(SortTextsTest, LongRunsSharingAPrefixSortInByteOrder) {
-  const std::string tails[] = {"", std::string(1, '\0'), std::string("A\0", 2), "A", "AB", "ABCDEFGH",
-                               "ABCDEFGH\x01", "ABCDEFGHI", "ABCDEFGG\xFF", "\xFF\xFF", "Z", "a"};
+  const std::string tails[] = {"",
+                               std::string(1, '\0'),
+                               std::string("A\0", 2),
+                               "A",
+                               "AB",
+                               "ABCDEFGH",
+                               "ABCDEFGH\x01",
+                               "ABCDEFGHI",
+                               "ABCDEFGG\xFF",
+                               "\xFF\xFF",
+                               "Z",
+                               "a"};
   std::vector<std::string> texts;
   std::uint32_t seed = 12345;
   for (int i = 0; i < 3000; ++i) {

@@ -79,8 +79,9 @@ TEST_F(Shelf, ACatalogueWithoutTheSidecarGetsOneAsDisksAreAdded) {
   ASSERT_EQ(added.status, 0) << added.err;
   const ChildRun found = Calvodir(dir.Path(), {"--find", "DEEP", "DOOM.WAD", "--format", "csv"});
   EXPECT_NE(found.out.find("\\GAMES\\DOOM\\DOOM.WAD"), std::string::npos) << found.out;
-  const ChildRun byCrc = Calvodir(dir.Path(), {"--find", "DEEP", "*", "--crc",
-                                          ReadSumsText(ReadWholeFile(dir.Path() + "/DEEP.SUM")).files.begin()->second.crc32});
+  const ChildRun byCrc =
+      Calvodir(dir.Path(), {"--find", "DEEP", "*", "--crc",
+                            ReadSumsText(ReadWholeFile(dir.Path() + "/DEEP.SUM")).files.begin()->second.crc32});
   EXPECT_EQ(byCrc.status, 0) << byCrc.err;
 }
 
@@ -95,8 +96,9 @@ TEST_F(Shelf, DisksAreIdentifiedAgainstADatAndASoftwareList) {
   std::ofstream(dat) << "<?xml version=\"1.0\"?>\n<datafile><header><name>PC Games (TOSEC)</name></header>\n"
                         "<game name=\"Quest II (1991)(Sierra)(Disk 2 of 3)\"><description>Quest II (1991)(Sierra)"
                         "(Disk 2 of 3)</description><year>1991</year><manufacturer>Sierra</manufacturer>\n"
-                        "<rom name=\"q2.img\" size=\"368640\" crc=\"" << CrcOf(Shelved("one.img")) << "\" sha1=\""
-                     << Sha1Of(Shelved("one.img")) << "\"/></game></datafile>\n";
+                        "<rom name=\"q2.img\" size=\"368640\" crc=\""
+                     << CrcOf(Shelved("one.img")) << "\" sha1=\"" << Sha1Of(Shelved("one.img"))
+                     << "\"/></game></datafile>\n";
   // Only a CRC for the second disk, marked a bad dump.
   const std::string list = dir.Path() + "/ibm5150.xml";
   std::ofstream(list) << "<softwarelist name=\"ibm5150\"><software name=\"other\"><description>Other Disk"
@@ -127,11 +129,12 @@ TEST_F(Shelf, DisksAreIdentifiedAgainstADatAndASoftwareList) {
 TEST_F(Shelf, AddIdentifyFillsWhatTheLabelDidNotGive) {
   const std::string dat = dir.Path() + "/games.dat";
   std::ofstream(dat) << "<datafile><game name=\"q\"><description>Quest II (1991)(Sierra)(Disk 2 of 3)</description>"
-                        "<rom name=\"q2.img\" size=\"368640\" crc=\"" << CrcOf(Shelved("one.img")) << "\" sha1=\""
-                     << Sha1Of(Shelved("one.img")) << "\"/></game><game name=\"t\"><description>Third Of All"
-                        "</description><rom name=\"t.img\" size=\"368640\" crc=\"" << CrcOf(Shelved("three.img"))
-                     << "\"/></game></datafile>\n";
-  const std::vector<std::string> add{"--add", "CAT", Shelved("one.img"), Shelved("two.img"), Shelved("three.img"),
+                        "<rom name=\"q2.img\" size=\"368640\" crc=\""
+                     << CrcOf(Shelved("one.img")) << "\" sha1=\"" << Sha1Of(Shelved("one.img"))
+                     << "\"/></game><game name=\"t\"><description>Third Of All"
+                        "</description><rom name=\"t.img\" size=\"368640\" crc=\""
+                     << CrcOf(Shelved("three.img")) << "\"/></game></datafile>\n";
+  const std::vector<std::string> add{"--add",   "CAT", Shelved("one.img"), Shelved("two.img"), Shelved("three.img"),
                                      "--lists", dat};
   ChildRun added = Calvodir(dir.Path(), add);
   ASSERT_EQ(added.status, 0) << added.err;
@@ -153,7 +156,8 @@ TEST_F(Shelf, AddIdentifyFillsWhatTheLabelDidNotGive) {
 }
 
 TEST_F(Shelf, VerifyFindsAChangedImageAndAMissingOne) {
-  ASSERT_EQ(Calvodir(dir.Path(), {"--add", "CAT", Shelved("one.img"), Shelved("two.img"), Shelved("three.img")}).status, 0);
+  ASSERT_EQ(Calvodir(dir.Path(), {"--add", "CAT", Shelved("one.img"), Shelved("two.img"), Shelved("three.img")}).status,
+            0);
   ChildRun verified = Calvodir(dir.Path(), {"--verify", "CAT", dir.Path() + "/shelf"});
   EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
   EXPECT_NE(verified.out.find("3 unchanged, 0 changed, 0 missing"), std::string::npos) << verified.out;

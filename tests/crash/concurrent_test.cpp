@@ -74,9 +74,12 @@ ChildOptions In(const std::string& dir) {
 // as the wait begins.
 ChildOptions Slowed(const std::string& dir, long at, int ms, const std::string& mark) {
   ChildOptions options = In(dir);
-  options.environment = {"LD_PRELOAD=" CALVODIR_FAULT_SHIM, "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
-                         "CALVODIR_FAULT=delay",           "CALVODIR_FAULT_AT=" + std::to_string(at),
-                         "CALVODIR_FAULT_DELAY_MS=" + std::to_string(ms), "CALVODIR_FAULT_MARK=" + mark};
+  options.environment = {"LD_PRELOAD=" CALVODIR_FAULT_SHIM,
+                         "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
+                         "CALVODIR_FAULT=delay",
+                         "CALVODIR_FAULT_AT=" + std::to_string(at),
+                         "CALVODIR_FAULT_DELAY_MS=" + std::to_string(ms),
+                         "CALVODIR_FAULT_MARK=" + mark};
   return options;
 }
 

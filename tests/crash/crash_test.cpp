@@ -224,7 +224,8 @@ std::map<std::int64_t, DiskSeen> Disks(const Catalogue& catalogue) {
 
 // What a file search for TXT (every file of the shelf) lists: disk number
 // and file line, one pair a line.
-std::vector<std::pair<std::int64_t, std::string>> Searched(const std::string& dir, std::vector<std::string>& violations) {
+std::vector<std::pair<std::int64_t, std::string>> Searched(const std::string& dir,
+                                                           std::vector<std::string>& violations) {
   ChildOptions options;
   options.directory = dir;
   const ChildRun run = RunChild({Binary(), "CAT", "F", "TXT"}, options);
@@ -274,28 +275,29 @@ std::vector<std::string> Violations(const std::string& dir, bool afterRun) {
   }
   // The sidecar: hashes only of disks there are, and after a whole run,
   // every disk's and every file's (the volume label has no data).
-  if (std::filesystem::exists(dir + "/CAT.SUM") && now.sums.empty())
-    violations.push_back("an empty sidecar is left");
+  if (std::filesystem::exists(dir + "/CAT.SUM") && now.sums.empty()) violations.push_back("an empty sidecar is left");
   const CatalogSums sums = ReadSumsText(now.sums);
   const std::map<std::int64_t, DiskSeen> disks = Disks(now);
   // (A removed disk keeps its number, and its hashes stay.)
   for (const auto& [n, disk] : sums.disks)
     if (static_cast<std::size_t>(n) * DiskRecordLength > now.disks.size() ||
-        !HoldsOwnNumber(std::string_view(now.disks).substr(static_cast<std::size_t>(n - 1) * DiskRecordLength,
-                                                           DiskRecordLength),
-                        n))
+        !HoldsOwnNumber(
+            std::string_view(now.disks).substr(static_cast<std::size_t>(n - 1) * DiskRecordLength, DiskRecordLength),
+            n))
       violations.push_back("the sidecar holds hashes of disk " + std::to_string(n) + ", which is not there");
   for (const auto& [n, seen] : disks) {
     if (!afterRun) break;
-    if (!sums.disks.contains(static_cast<std::int32_t>(n))) violations.push_back("disk " + std::to_string(n) + " has no hashes");
-    const DiskRecord record =
-        UnpackDiskRecord(std::string_view(now.disks).substr(static_cast<std::size_t>(n - 1) * DiskRecordLength, DiskRecordLength));
+    if (!sums.disks.contains(static_cast<std::int32_t>(n)))
+      violations.push_back("disk " + std::to_string(n) + " has no hashes");
+    const DiskRecord record = UnpackDiskRecord(
+        std::string_view(now.disks).substr(static_cast<std::size_t>(n - 1) * DiskRecordLength, DiskRecordLength));
     for (std::size_t i = 0; i < seen.lines.size(); ++i) {
       const std::string& line = seen.lines[i];
       const auto number = static_cast<std::int32_t>(LeadingNumber(record.FirstFile) + static_cast<std::int64_t>(i));
       if (line.size() > FileLineOffset::VolumeColumn && line[FileLineOffset::VolumeColumn] == 'V') continue;
       if (sums.FileOf(number, line, static_cast<std::int32_t>(n)) == nullptr)
-        violations.push_back("file record " + std::to_string(number) + " of disk " + std::to_string(n) + " has no hashes");
+        violations.push_back("file record " + std::to_string(number) + " of disk " + std::to_string(n) +
+                             " has no hashes");
     }
   }
   // The search for TXT finds every file but the volume labels.
@@ -314,7 +316,8 @@ std::vector<std::string> Violations(const std::string& dir, bool afterRun) {
     for (const auto& [n, seen] : Disks(now)) ++times[seen.record];
     for (const auto& [record, seen] : expected)
       if (times[record] != 1)
-        violations.push_back(std::to_string(times[record]) + " disks of " + std::string(TrimmedBlanks(std::string_view(seen.record).substr(40, 40))));
+        violations.push_back(std::to_string(times[record]) + " disks of " +
+                             std::string(TrimmedBlanks(std::string_view(seen.record).substr(40, 40))));
   }
   return violations;
 }

@@ -107,7 +107,8 @@ std::vector<std::string> Trial(const std::string& fault, long at) {
   std::vector<std::string> violations;
   if (fault == "kill" && stopped.signal != SIGKILL) violations.push_back("not killed: " + stopped.out);
   if (fault == "eio" && stopped.status != 2)
-    violations.push_back("a failed repair ended with " + std::to_string(stopped.status) + ": " + stopped.out + stopped.err);
+    violations.push_back("a failed repair ended with " + std::to_string(stopped.status) + ": " + stopped.out +
+                         stopped.err);
   const std::string bak[] = {dir.Path() + "/CAT.DSK.bak", dir.Path() + "/CAT.FIL.bak"};
   const std::string was[] = {before.disks, before.files};
   for (int i = 0; i < 2; ++i)
@@ -121,17 +122,19 @@ std::vector<std::string> Trial(const std::string& fault, long at) {
       violations.push_back("not put back: " + settled.error);
   }
   const Files now = Read(dir.Path());
-  if (!(now == before) && !(now == repaired))
-    violations.push_back("the catalogue is neither as it was nor repaired");
+  if (!(now == before) && !(now == repaired)) violations.push_back("the catalogue is neither as it was nor repaired");
   const ChildRun again = Repair(dir.Path());
-  if (again.status != 0) violations.push_back("the repair again ended with " + std::to_string(again.status) + ": " + again.err);
+  if (again.status != 0)
+    violations.push_back("the repair again ended with " + std::to_string(again.status) + ": " + again.err);
   if (Read(dir.Path()) != repaired) violations.push_back("the repair again left another catalogue than a clean repair");
   for (int i = 0; i < 2; ++i) {
     if (!std::filesystem::exists(bak[i]) || ReadWholeFile(bak[i]) != was[i])
-      violations.push_back("after the repair again, " + bak[i].substr(dir.Path().size() + 1) + " is not the catalogue as it was");
+      violations.push_back("after the repair again, " + bak[i].substr(dir.Path().size() + 1) +
+                           " is not the catalogue as it was");
     if (std::filesystem::exists(bak[i] + ".part")) violations.push_back("a temporary is left: " + bak[i] + ".part");
   }
-  for (std::string& v : violations) v = fault + " at call " + std::to_string(at) + " (" + Clean().calls[static_cast<std::size_t>(at - 1)] + "): " + v;
+  for (std::string& v : violations)
+    v = fault + " at call " + std::to_string(at) + " (" + Clean().calls[static_cast<std::size_t>(at - 1)] + "): " + v;
   return violations;
 }
 
@@ -176,10 +179,11 @@ std::vector<std::string> TrialWithAnAddNext(const std::string& fault, long at) {
   ChildOptions options;
   options.directory = dir.Path();
   const ChildRun add = RunChild({Binary(), "--add", "CAT", AnImage().Path()}, options);
-  if (add.status != 0) violations.push_back("the add after the stop ended with " + std::to_string(add.status) + ": " + add.err);
+  if (add.status != 0)
+    violations.push_back("the add after the stop ended with " + std::to_string(add.status) + ": " + add.err);
   for (const std::string& v : BrokenDisks(Read(dir.Path()))) violations.push_back("after the add: " + v);
-  const bool backedUp = std::filesystem::exists(dir.Path() + "/CAT.DSK.bak") ||
-                        std::filesystem::exists(dir.Path() + "/CAT.FIL.bak");
+  const bool backedUp =
+      std::filesystem::exists(dir.Path() + "/CAT.DSK.bak") || std::filesystem::exists(dir.Path() + "/CAT.FIL.bak");
   const ChildRun again = Repair(dir.Path());
   if (again.status == 2) {
     if (!backedUp || again.err.find(".bak exists already: nothing was changed") == std::string::npos)
@@ -191,7 +195,8 @@ std::vector<std::string> TrialWithAnAddNext(const std::string& fault, long at) {
   const std::string was[] = {before.disks, before.files};
   const char* bak[] = {"/CAT.DSK.bak", "/CAT.FIL.bak"};
   for (int i = 0; i < 2; ++i)
-    if (std::filesystem::exists(dir.Path() + bak[i]) && again.status == 2 && ReadWholeFile(dir.Path() + bak[i]) != was[i])
+    if (std::filesystem::exists(dir.Path() + bak[i]) && again.status == 2 &&
+        ReadWholeFile(dir.Path() + bak[i]) != was[i])
       violations.push_back(std::string(bak[i] + 1) + " is not the catalogue as it was");
   for (std::string& v : violations) v = fault + " at call " + std::to_string(at) + ", then an add: " + v;
   return violations;

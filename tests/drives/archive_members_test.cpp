@@ -25,8 +25,8 @@ std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(),
 
 std::string StampText(std::uint16_t date, std::uint16_t time) {
   char text[32];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", 1980u + (date >> 9),
-                (date >> 5) & 15u, date & 31u, time >> 11u, (time >> 5) & 63u, (time & 31u) * 2u);
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", 1980u + (date >> 9), (date >> 5) & 15u, date & 31u,
+                time >> 11u, (time >> 5) & 63u, (time & 31u) * 2u);
   return text;
 }
 
@@ -112,9 +112,7 @@ TEST_P(ArchiveFormats, CutOrEnormousArchivesListNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archivers, ArchiveFormats, testing::ValuesIn(Formats),
-                         [](const testing::TestParamInfo<Format>& made) {
-                           return std::string(made.param.name);
-                         });
+                         [](const testing::TestParamInfo<Format>& made) { return std::string(made.param.name); });
 
 // Password-protected archives as the archivers make them: with the names
 // readable (zip, arj, 7z) or hidden (7z -mhe).
@@ -179,9 +177,8 @@ class ArjWriter {
  public:
   ArjWriter() { Header(ArjFileType::MainHeader, 0, "ARCHIVE.ARJ", 0, 0, 0, 0); }
 
-  void File(const std::string& name, std::uint32_t size, std::uint32_t dosStamp,
-            std::uint16_t attributes, std::uint8_t type = ArjFileType::Binary,
-            std::uint8_t flags = 0) {
+  void File(const std::string& name, std::uint32_t size, std::uint32_t dosStamp, std::uint16_t attributes,
+            std::uint8_t type = ArjFileType::Binary, std::uint8_t flags = 0) {
     Header(type, flags, name, dosStamp, 3, size, attributes);
     bytes_.insert(bytes_.end(), {'d', 'a', 't'});  // the packed data
   }
@@ -193,9 +190,8 @@ class ArjWriter {
   std::vector<std::uint8_t>& Raw() { return bytes_; }
 
  private:
-  void Header(std::uint8_t type, std::uint8_t flags, const std::string& name,
-              std::uint32_t stamp, std::uint32_t packed, std::uint32_t size,
-              std::uint16_t mode) {
+  void Header(std::uint8_t type, std::uint8_t flags, const std::string& name, std::uint32_t stamp, std::uint32_t packed,
+              std::uint32_t size, std::uint16_t mode) {
     std::vector<std::uint8_t> basic(ArjFixedHeaderBytes, 0);
     basic[ArjHeaderOffset::FirstHeaderSize] = ArjFixedHeaderBytes;
     basic[ArjHeaderOffset::Flags] = flags;
@@ -211,16 +207,14 @@ class ArjWriter {
     bytes_.insert(bytes_.end(), head, head + 4);
     bytes_.insert(bytes_.end(), basic.begin(), basic.end());
     std::uint8_t crc[6] = {};
-    WriteLe32(crc, 0, static_cast<std::uint32_t>(
-                          ::crc32(0, basic.data(), static_cast<uInt>(basic.size()))));
+    WriteLe32(crc, 0, static_cast<std::uint32_t>(::crc32(0, basic.data(), static_cast<uInt>(basic.size()))));
     bytes_.insert(bytes_.end(), crc, crc + 6);  // CRC and no extended header
   }
 
   std::vector<std::uint8_t> bytes_;
 };
 
-constexpr std::uint32_t DosStamp(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi,
-                                 unsigned s) {
+constexpr std::uint32_t DosStamp(unsigned y, unsigned mo, unsigned d, unsigned h, unsigned mi, unsigned s) {
   return ((y - 1980) << 9 | mo << 5 | d) << 16 | (h << 11 | mi << 5 | s / 2);
 }
 
@@ -330,14 +324,14 @@ class RarWriter {
   }
   // highSize: the high 32 bits of the unpacked size (a file past 4 GiB,
   // flagged large), which the data stored stands for.
-  void File(const std::string& name, const std::string& data, std::uint32_t dosStamp,
-            std::uint32_t attributes, std::uint16_t flags = 0, std::uint32_t highSize = 0) {
+  void File(const std::string& name, const std::string& data, std::uint32_t dosStamp, std::uint32_t attributes,
+            std::uint16_t flags = 0, std::uint32_t highSize = 0) {
     std::vector<std::uint8_t> fields(RarFileFieldBytes, 0);
     WriteLe32(fields, RarFileOffset::PackedSize, static_cast<std::uint32_t>(data.size()));
     WriteLe32(fields, RarFileOffset::UnpackedSize, static_cast<std::uint32_t>(data.size()));
     WriteLe32(fields, RarFileOffset::DataCrc,
-              static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(data.data()),
-                                                 static_cast<uInt>(data.size()))));
+              static_cast<std::uint32_t>(
+                  ::crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()))));
     WriteLe32(fields, RarFileOffset::Time, dosStamp);
     fields[RarFileOffset::Version] = 20;
     fields[RarFileOffset::Method] = 0x30;
@@ -345,8 +339,13 @@ class RarWriter {
     WriteLe32(fields, RarFileOffset::Attributes, attributes);
     if (highSize != 0) {
       flags |= RarLargeFlag;
-      const std::uint8_t high[8] = {0, 0, 0, 0, static_cast<std::uint8_t>(highSize & 0xFF),
-                                    static_cast<std::uint8_t>(highSize >> 8), static_cast<std::uint8_t>(highSize >> 16),
+      const std::uint8_t high[8] = {0,
+                                    0,
+                                    0,
+                                    0,
+                                    static_cast<std::uint8_t>(highSize & 0xFF),
+                                    static_cast<std::uint8_t>(highSize >> 8),
+                                    static_cast<std::uint8_t>(highSize >> 16),
                                     static_cast<std::uint8_t>(highSize >> 24)};
       fields.insert(fields.end(), high, high + 8);  // the high packed size, then the high unpacked size
     }
@@ -366,8 +365,8 @@ class RarWriter {
     WriteLe16(header, RarBlockOffset::Flags, flags);
     WriteLe16(header, RarBlockOffset::Size, static_cast<std::uint16_t>(RarBlockBytes + fields.size()));
     header.insert(header.end(), fields.begin(), fields.end());
-    const auto crc = ::crc32(0, header.data() + RarBlockOffset::Type,
-                             static_cast<uInt>(header.size() - RarBlockOffset::Type));
+    const auto crc =
+        ::crc32(0, header.data() + RarBlockOffset::Type, static_cast<uInt>(header.size() - RarBlockOffset::Type));
     WriteLe16(header, RarBlockOffset::Crc, static_cast<std::uint16_t>(crc & 0xFFFF));
     bytes_.insert(bytes_.end(), header.begin(), header.end());
   }
@@ -460,7 +459,7 @@ class ZoneForTest {
 struct Member {
   const char* name;
   std::uint64_t size;
-  const char* stamp;  // as StampText shows it; date 0 shows month and day 0
+  const char* stamp;    // as StampText shows it; date 0 shows month and day 0
   int attributes = -1;  // -1: not checked
 };
 
@@ -469,9 +468,7 @@ struct FixtureCase {
   std::vector<Member> members;
 };
 
-std::string FatStampText(std::uint16_t date, std::uint16_t time) {
-  return StampText(date, time);
-}
+std::string FatStampText(std::uint16_t date, std::uint16_t time) { return StampText(date, time); }
 
 TEST(ArchiveFixtures, EveryFormatListsWhatItsOwnListerShows) {
   // Unix times (tar, gzip, HA, the LZH of lha on Unix) in EST5, where the
@@ -479,41 +476,48 @@ TEST(ArchiveFixtures, EveryFormatListsWhatItsOwnListerShows) {
   const ZoneForTest zone("EST5");
   const FixtureCase cases[] = {
       // arc v: stored in name order, 7 Mar 93 2:05p.
-      {"game.arc", {{"GAME.EXE", 700, "1993-03-07 14:05:08"},
-                    {"ORDER.FRM", 4, "1993-03-07 14:05:08"},
-                    {"README.TXT", 24, "1993-03-07 14:05:08"}}},
+      {"game.arc",
+       {{"GAME.EXE", 700, "1993-03-07 14:05:08"},
+        {"ORDER.FRM", 4, "1993-03-07 14:05:08"},
+        {"README.TXT", 24, "1993-03-07 14:05:08"}}},
       // unzip -Z -T: the DOS fields, not the Unix time stamp beside them.
       {"unixtime.zip", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
       // A ZIP made on DOS: the label entry and the directory give no line,
       // the attributes are DOS's, the date of 0 stays 0.
-      {"pkzip.zip", {{"README.TXT", 7, "1994-05-06 07:08:10", 0x21},
-                     {"HIDDEN.SYS", 3, "1994-05-06 07:08:12", 0x27},
-                     {"MANUAL.DOC", 6, "1980-00-00 00:00:00", 0x20}}},
+      {"pkzip.zip",
+       {{"README.TXT", 7, "1994-05-06 07:08:10", 0x21},
+        {"HIDDEN.SYS", 3, "1994-05-06 07:08:12", 0x27},
+        {"MANUAL.DOC", 6, "1980-00-00 00:00:00", 0x20}}},
       {"zip64.zip", {{"HUGE.DAT", 5368709120u, "2001-02-03 04:05:06"}}},
       // Level 0 and 1 headers: a DOS word of 0, a name in code page 437.
-      {"dosheads.lzh", {{"NODATE.TXT", 7, "1980-00-00 00:00:00", 0x20},
-                        {"CAF\x90.TXT", 4, "1993-03-07 14:05:08"},
-                        {"READ.ME", 1, "1993-03-07 14:05:08", 0x21}}},
+      {"dosheads.lzh",
+       {{"NODATE.TXT", 7, "1980-00-00 00:00:00", 0x20},
+        {"CAF\x90.TXT", 4, "1993-03-07 14:05:08"},
+        {"READ.ME", 1, "1993-03-07 14:05:08", 0x21}}},
       // Self-extracting programs: the archive behind the program.
       {"sfxzip.exe", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
       {"sfxlha.exe", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
       {"sfxarj.exe", {{"README.TXT", 24, "1993-03-07 14:05:08"}, {"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
       // tar tv; a gzip holding a tar gives the tar's files; gzip -l -N.
-      {"game.tar", {{"README.TXT", 24, "1993-03-07 14:05:08"},
-                    {"GAME.EXE", 700, "1993-03-07 14:05:08"},
-                    {"ORDER.FRM", 4, "1993-03-07 14:05:08"}}},
-      {"game.tgz", {{"README.TXT", 24, "1993-03-07 14:05:08"},
-                    {"GAME.EXE", 700, "1993-03-07 14:05:08"},
-                    {"ORDER.FRM", 4, "1993-03-07 14:05:08"}}},
+      {"game.tar",
+       {{"README.TXT", 24, "1993-03-07 14:05:08"},
+        {"GAME.EXE", 700, "1993-03-07 14:05:08"},
+        {"ORDER.FRM", 4, "1993-03-07 14:05:08"}}},
+      {"game.tgz",
+       {{"README.TXT", 24, "1993-03-07 14:05:08"},
+        {"GAME.EXE", 700, "1993-03-07 14:05:08"},
+        {"ORDER.FRM", 4, "1993-03-07 14:05:08"}}},
       {"game.gz", {{"GAME.EXE", 700, "1993-03-07 14:05:08"}}},
       // lsar -l: the deleted OLD.TXT, which zoo itself no longer lists, left out.
-      {"game.zoo", {{"README.TXT", 7, "1991-01-02 03:04:06"},
-                    {"GAME.EXE", 700, "1991-01-02 03:04:08"},
-                    {"LONGNA~1.TEX", 4, "1992-12-31 23:59:58"}}},
+      {"game.zoo",
+       {{"README.TXT", 7, "1991-01-02 03:04:06"},
+        {"GAME.EXE", 700, "1991-01-02 03:04:08"},
+        {"LONGNA~1.TEX", 4, "1992-12-31 23:59:58"}}},
       // The pad count off the last sector; an unset date is 0.
-      {"game.lbr", {{"README.TXT", 7, "1980-00-00 00:00:00"},
-                    {"GAME.COM", 708, "1993-03-07 14:05:08"},
-                    {"EMPTY", 0, "1980-00-00 00:00:00"}}},
+      {"game.lbr",
+       {{"README.TXT", 7, "1980-00-00 00:00:00"},
+        {"GAME.COM", 708, "1993-03-07 14:05:08"},
+        {"EMPTY", 0, "1980-00-00 00:00:00"}}},
       // SQZ and HYP as their layouts give them (no tool here makes or lists
       // them): a comment block is no file.
       {"game.sqz", {{"README.TXT", 7, "1995-04-05 06:07:08", 0x20}, {"SETUP.EXE", 300, "1995-04-05 06:07:10", 0x21}}},
@@ -567,9 +571,9 @@ TEST(ArchiveFixtures, AGzipWithoutANameIsNamedAfterItself) {
 // Cut or damaged, each lists nothing; a program without an archive is a
 // program.
 TEST(ArchiveFixtures, CutArchivesListNothing) {
-  for (const char* file : {"game.arc", "pkzip.zip", "zip64.zip", "dosheads.lzh", "sfxzip.exe", "sfxlha.exe",
-                           "sfxarj.exe", "game.tar", "game.tgz", "game.gz", "game.zoo", "game.lbr", "game.ha",
-                           "game.sqz", "game.hyp"}) {
+  for (const char* file :
+       {"game.arc", "pkzip.zip", "zip64.zip", "dosheads.lzh", "sfxzip.exe", "sfxlha.exe", "sfxarj.exe", "game.tar",
+        "game.tgz", "game.gz", "game.zoo", "game.lbr", "game.ha", "game.sqz", "game.hyp"}) {
     const std::vector<std::uint8_t> bytes = Fixture(file);
     std::vector<std::size_t> cuts = {bytes.size() - 1, bytes.size() / 2, std::min<std::size_t>(40, bytes.size() - 2)};
     // A tar cut in the zero blocks that pad it is whole, as tar reads it:

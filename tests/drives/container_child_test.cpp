@@ -27,8 +27,7 @@ bool Send(int fd, std::uint64_t announced, std::size_t sent) {
   std::uint8_t length[8];
   for (int i = 0; i < 8; ++i) length[i] = static_cast<std::uint8_t>(announced >> (8 * i));
   std::vector<std::uint8_t> bytes(sent, 0x5A);
-  return ::write(fd, length, 8) == 8 &&
-         (sent == 0 || ::write(fd, bytes.data(), sent) == static_cast<ssize_t>(sent));
+  return ::write(fd, length, 8) == 8 && (sent == 0 || ::write(fd, bytes.data(), sent) == static_cast<ssize_t>(sent));
 }
 
 TEST(ContainerChild, AnAnswerOfTheAnnouncedLengthComesBack) {
@@ -44,11 +43,30 @@ TEST(ContainerChild, EveryMisbehaviourGivesNoDisk) {
     std::function<bool(int)> work;
   };
   const Case cases[] = {
-      {"crash", [](int fd) { Send(fd, 600, 100); std::raise(SIGSEGV); return true; }},
-      {"abort", [](int) { std::abort(); return true; }},
-      {"hang before answering", [](int) { for (;;) ::pause(); return true; }},
-      {"hang after answering", [](int fd) { Send(fd, 600, 600); for (;;) ::pause(); return true; }},
-      {"busy loop", [](int) {
+      {"crash",
+       [](int fd) {
+         Send(fd, 600, 100);
+         std::raise(SIGSEGV);
+         return true;
+       }},
+      {"abort",
+       [](int) {
+         std::abort();
+         return true;
+       }},
+      {"hang before answering",
+       [](int) {
+         for (;;) ::pause();
+         return true;
+       }},
+      {"hang after answering",
+       [](int fd) {
+         Send(fd, 600, 600);
+         for (;;) ::pause();
+         return true;
+       }},
+      {"busy loop",
+       [](int) {
          volatile unsigned sink = 0;
          for (;;) {
            sink = sink + 1;
@@ -59,7 +77,11 @@ TEST(ContainerChild, EveryMisbehaviourGivesNoDisk) {
       {"sends less than announced", [](int fd) { return Send(fd, 600, 599); }},
       {"sends more than announced", [](int fd) { return Send(fd, 600, 601); }},
       {"no length", [](int fd) { return ::write(fd, "abc", 3) == 3; }},
-      {"says it failed", [](int fd) { Send(fd, 600, 600); return false; }},
+      {"says it failed",
+       [](int fd) {
+         Send(fd, 600, 600);
+         return false;
+       }},
       {"writes nothing", [](int) { return true; }},
   };
   for (const Case& c : cases) {
@@ -102,8 +124,7 @@ TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFolder) {
       {"reads its file", [&](int fd) { return opens(disk, O_RDONLY) && Send(fd, 600, 600); }, true},
       {"keeps a temporary file",
        [&](int fd) {
-         return opens(scratch, O_RDWR | O_CREAT | O_EXCL) && ::unlink(scratch.c_str()) == 0 &&
-                Send(fd, 600, 600);
+         return opens(scratch, O_RDWR | O_CREAT | O_EXCL) && ::unlink(scratch.c_str()) == 0 && Send(fd, 600, 600);
        },
        true},
       {"sees TMPDIR naming its folder",
@@ -116,8 +137,7 @@ TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFolder) {
       {"truncates its file", [&](int fd) { return opens(disk, O_RDONLY | O_TRUNC) && Send(fd, 600, 600); }, false},
       {"opens another file", [&](int fd) { return opens("/proc/self/status", O_RDONLY) && Send(fd, 600, 600); }, false},
       {"makes a file beside its folder",
-       [&](int fd) { return opens(folder.Path() + "/made", O_RDWR | O_CREAT) && Send(fd, 600, 600); },
-       false},
+       [&](int fd) { return opens(folder.Path() + "/made", O_RDWR | O_CREAT) && Send(fd, 600, 600); }, false},
       {"maps past its memory limit",
        [](int fd) {
          void* block = std::malloc(ChildMemoryBytes + (std::size_t{64} << 20));
@@ -128,8 +148,7 @@ TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RunInChild(c.work, Limits, ChildNeeds{&folder, nullptr, {}}).has_value(),
-              landlock && c.answers);
+    EXPECT_EQ(RunInChild(c.work, Limits, ChildNeeds{&folder, nullptr, {}}).has_value(), landlock && c.answers);
   }
   struct stat info {};
   EXPECT_NE(::stat((folder.Path() + "/made").c_str(), &info), 0);
@@ -141,8 +160,8 @@ TEST(ContainerChild, TheSandboxLeavesOnlyThePipeAndItsFolder) {
 TEST(ContainerChild, AChildThatOpensNothingCanOpenNothing) {
   const auto answer = RunInChild(
       [](int fd) {
-        return ::open("/proc/self/status", O_RDONLY) < 0 && errno == EACCES &&
-               ::open("/dev/null", O_RDONLY) < 0 && Send(fd, 600, 600);
+        return ::open("/proc/self/status", O_RDONLY) < 0 && errno == EACCES && ::open("/dev/null", O_RDONLY) < 0 &&
+               Send(fd, 600, 600);
       },
       Limits);
   EXPECT_TRUE(answer.has_value());
@@ -160,11 +179,11 @@ TEST(ContainerChild, TheFolderIsRemovedWithWhatTheChildLeft) {
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     const std::string left = path + "/tmp/left";
-    EXPECT_EQ(RunInChild([&](int fd) { return ::open(left.c_str(), O_WRONLY | O_CREAT, 0600) >= 0 &&
-                                              Send(fd, 600, 600); },
-                         Limits, ChildNeeds{&folder, nullptr, {}})
-                  .has_value(),
-              LandlockAvailable());
+    EXPECT_EQ(
+        RunInChild([&](int fd) { return ::open(left.c_str(), O_WRONLY | O_CREAT, 0600) >= 0 && Send(fd, 600, 600); },
+                   Limits, ChildNeeds{&folder, nullptr, {}})
+            .has_value(),
+        LandlockAvailable());
   }
   struct stat info {};
   EXPECT_NE(::stat(path.c_str(), &info), 0) << path;

@@ -25,11 +25,9 @@ struct DriveView {
 };
 
 bool SameEntries(const std::vector<DosDirEntry>& a, const std::vector<DosDirEntry>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](const DosDirEntry& x, const DosDirEntry& y) {
-                      return x.attributes == y.attributes && x.time == y.time &&
-                             x.date == y.date && x.size == y.size && x.name == y.name;
-                    });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const DosDirEntry& x, const DosDirEntry& y) {
+    return x.attributes == y.attributes && x.time == y.time && x.date == y.date && x.size == y.size && x.name == y.name;
+  });
 }
 
 // Everything the screens read of the disk in drive A: listings of the
@@ -71,9 +69,9 @@ void ExpectSameView(const DriveView& got, const DriveView& want) {
 struct ExampleDisk : FatImage {
   ExampleDisk() : FatImage("-F 12", 1440) { Fill(*this); }
   static void Fill(FatImage& image) {
-  image.SetLabel("CONTAINED");
-  AddBreadthFirstTree(image);
-  image.AddFile("BIG.BIN", std::string(40000, 'x'));
+    image.SetLabel("CONTAINED");
+    AddBreadthFirstTree(image);
+    image.AddFile("BIG.BIN", std::string(40000, 'x'));
   }
 };
 
@@ -91,8 +89,7 @@ TEST(ContainerImage, EveryContainerReadsAsTheRawImage) {
   std::vector<std::string> containers;
   for (const std::string& type : ContainerTypes) {
     std::string why;
-    const std::optional<std::string> made =
-        ConvertImage(raw.Path(), type, dir.Path() + "/disk." + type, why);
+    const std::optional<std::string> made = ConvertImage(raw.Path(), type, dir.Path() + "/disk." + type, why);
     if (!made) {
       ADD_FAILURE() << "dsktrans cannot write " << type << " here: " << why;
       continue;
@@ -158,13 +155,11 @@ TEST(Dos1Disk, ReadFromTheMediaByteOfTheFat) {
     unsigned kilobytes;
     std::uint16_t sectorsPerCluster, totalClusters;
   };
-  for (const Case& c : {Case{160, 1, 313}, Case{180, 1, 351}, Case{320, 2, 315},
-                        Case{360, 2, 354}}) {
+  for (const Case& c : {Case{160, 1, 313}, Case{180, 1, 351}, Case{320, 2, 315}, Case{360, 2, 354}}) {
     SCOPED_TRACE(c.kilobytes);
     TempDir dir;
     const std::string path = dir.Path() + "/dos1.img";
-    RunCommand("MTOOLS_SKIP_CHECK=1 mformat -C -f " + std::to_string(c.kilobytes) + " -i " +
-               ShellQuoted(path) + " ::");
+    RunCommand("MTOOLS_SKIP_CHECK=1 mformat -C -f " + std::to_string(c.kilobytes) + " -i " + ShellQuoted(path) + " ::");
     RunCommand("printf 'hello' > " + ShellQuoted(dir.Path() + "/h.txt") +
                " && MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=1 mcopy -i " + ShellQuoted(path) + " " +
                ShellQuoted(dir.Path() + "/h.txt") + " ::/HELLO.TXT" +
@@ -202,8 +197,9 @@ TEST(Dos1Disk, ReadFromTheMediaByteOfTheFat) {
       }
       const std::string back = dir.Path() + "/back.img";
       std::remove(back.c_str());
-      std::system(("dsktrans -itype " + type + " -format " + format + " -otype raw " +
-                   ShellQuoted(container) + " " + ShellQuoted(back) + " >/dev/null 2>&1").c_str());
+      std::system(("dsktrans -itype " + type + " -format " + format + " -otype raw " + ShellQuoted(container) + " " +
+                   ShellQuoted(back) + " >/dev/null 2>&1")
+                      .c_str());
       if (ReadWholeFile(back) == ReadWholeFile(path)) copies.push_back(container);
     }
     EXPECT_GE(copies.size(), c.kilobytes == 160 || c.kilobytes == 320 ? 5u : 1u);
@@ -225,8 +221,7 @@ TEST(Dos1Disk, ReadFromTheMediaByteOfTheFat) {
 TEST(Dos1Disk, MediaByteWithoutItsFillerOrOfAnotherKindIsNoDisk) {
   // 0xF9 is a media byte, but of no DOS 1.x format; FE without FF FF after
   // it is no FAT.
-  for (std::array<std::uint8_t, 3> fatStart :
-       {std::array<std::uint8_t, 3>{0xF9, 0xFF, 0xFF}, {0xFE, 0x00, 0xFF}}) {
+  for (std::array<std::uint8_t, 3> fatStart : {std::array<std::uint8_t, 3>{0xF9, 0xFF, 0xFF}, {0xFE, 0x00, 0xFF}}) {
     TempDir dir;
     std::vector<std::uint8_t> bytes(163840, 0);
     std::copy(fatStart.begin(), fatStart.end(), bytes.begin() + 512);
@@ -271,8 +266,8 @@ TEST(DamagedContainer, EveryOneIsAnUnreadableDiskInBoundedTime) {
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases;
   for (const auto& [type, bytes] : good) {
     for (std::size_t keep : {std::size_t{10}, std::size_t{300}, bytes.size() / 2}) {
-      cases.push_back({type + " cut to " + std::to_string(keep),
-                       std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + keep)});
+      cases.push_back(
+          {type + " cut to " + std::to_string(keep), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + keep)});
     }
     if (type != "cfi") {  // CFI has no header to keep
       std::vector<std::uint8_t> garbage(bytes.begin(), bytes.begin() + 256);
@@ -343,13 +338,11 @@ TEST(DamagedContainer, DecoderLimitsHoldForBytesInMemory) {
   std::vector<std::uint8_t> big(MaxDecodedDiskBytes + 1, 0);
   TempDir dir;
   FatImage::WriteFile(dir.Path() + "/big", big);
-  RunCommand("gzip -c " + ShellQuoted(dir.Path() + "/big") + " > " +
-             ShellQuoted(dir.Path() + "/big.gz"));
+  RunCommand("gzip -c " + ShellQuoted(dir.Path() + "/big") + " > " + ShellQuoted(dir.Path() + "/big.gz"));
   EXPECT_EQ(DecodeDiskBytes(ReadBytes(dir.Path() + "/big.gz")), nullptr);
   big.resize(MaxDecodedDiskBytes);
   FatImage::WriteFile(dir.Path() + "/fits", big);
-  RunCommand("gzip -c " + ShellQuoted(dir.Path() + "/fits") + " > " +
-             ShellQuoted(dir.Path() + "/fits.gz"));
+  RunCommand("gzip -c " + ShellQuoted(dir.Path() + "/fits") + " > " + ShellQuoted(dir.Path() + "/fits.gz"));
   const auto fits = DecodeDiskBytes(ReadBytes(dir.Path() + "/fits.gz"));
   ASSERT_NE(fits, nullptr);
   EXPECT_EQ(fits->size(), MaxDecodedDiskBytes);

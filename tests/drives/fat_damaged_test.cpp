@@ -56,7 +56,7 @@ struct DamageCase {
   std::function<void(Disk&)> damage;
   const char* path;
   DriveStatus expected;
-  bool bootSectorBroken;   // free space is then unreadable too
+  bool bootSectorBroken;     // free space is then unreadable too
   int expectedEntries = -1;  // checked when not -1
 };
 
@@ -88,27 +88,28 @@ const DamageCase Cases[] = {
     {"number of FATs 0", [](Disk& d) { Poke8(d.bytes, 16, 0); }, "", DriveStatus::Unreadable, true},
     {"number of FATs 3", [](Disk& d) { Poke8(d.bytes, 16, 3); }, "", DriveStatus::Unreadable, true},
     {"root entries 0", [](Disk& d) { Bpb16(d, 17, 0); }, "", DriveStatus::Unreadable, true},
-    {"root entries past the image", [](Disk& d) { Bpb16(d, 17, 0xFFF0); }, "",
-     DriveStatus::Unreadable, true},
+    {"root entries past the image", [](Disk& d) { Bpb16(d, 17, 0xFFF0); }, "", DriveStatus::Unreadable, true},
     {"total sectors 0", [](Disk& d) { Bpb16(d, 19, 0); }, "", DriveStatus::Unreadable, true},
     {"FAT too small for the clusters claimed",
-     [](Disk& d) { Bpb16(d, 19, 0); Poke32(d.bytes, 32, 0x7FFFFFFF); }, "",
-     DriveStatus::Unreadable, true},
+     [](Disk& d) {
+       Bpb16(d, 19, 0);
+       Poke32(d.bytes, 32, 0x7FFFFFFF);
+     },
+     "", DriveStatus::Unreadable, true},
     {"sectors per FAT 0", [](Disk& d) { Bpb16(d, 22, 0); }, "", DriveStatus::Unreadable, true},
     {"media byte 0", [](Disk& d) { Poke8(d.bytes, 21, 0); }, "", DriveStatus::Unreadable, true},
-    {"truncated image, root intact", [](Disk& d) { d.bytes.resize(Mkfs1440Offset::Data + Mkfs1440ClusterBytes); },
-     "", DriveStatus::Ok, false, 3},
+    {"truncated image, root intact", [](Disk& d) { d.bytes.resize(Mkfs1440Offset::Data + Mkfs1440ClusterBytes); }, "",
+     DriveStatus::Ok, false, 3},
     {"truncated image, sub-directory past the end",
-     [](Disk& d) { d.bytes.resize(Mkfs1440Offset::Data + Mkfs1440ClusterBytes); }, "X", DriveStatus::Unreadable,
-     false},
-    {"sub-directory at cluster 4095", [](Disk& d) { Poke16(d.bytes, d.XSlot() + DirSlotOffset::StartCluster, 4095); }, "X",
-     DriveStatus::Unreadable, false},
+     [](Disk& d) { d.bytes.resize(Mkfs1440Offset::Data + Mkfs1440ClusterBytes); }, "X", DriveStatus::Unreadable, false},
+    {"sub-directory at cluster 4095", [](Disk& d) { Poke16(d.bytes, d.XSlot() + DirSlotOffset::StartCluster, 4095); },
+     "X", DriveStatus::Unreadable, false},
     {"root still lists beside a bad cluster number",
      [](Disk& d) { Poke16(d.bytes, d.XSlot() + DirSlotOffset::StartCluster, 4095); }, "", DriveStatus::Ok, false, 3},
     {"sub-directory at cluster 1", [](Disk& d) { Poke16(d.bytes, d.XSlot() + DirSlotOffset::StartCluster, 1); }, "X",
      DriveStatus::Unreadable, false},
-    {"sub-directory at cluster 0, the root", [](Disk& d) { Poke16(d.bytes, d.XSlot() + DirSlotOffset::StartCluster, 0); },
-     "X", DriveStatus::Unreadable, false},
+    {"sub-directory at cluster 0, the root",
+     [](Disk& d) { Poke16(d.bytes, d.XSlot() + DirSlotOffset::StartCluster, 0); }, "X", DriveStatus::Unreadable, false},
     {"sub-directory pointing at its parent",
      [](Disk& d) { Poke16(d.bytes, d.ZSlot() + DirSlotOffset::StartCluster, d.X()); }, "X\\Z", DriveStatus::Unreadable,
      false},
@@ -117,19 +118,28 @@ const DamageCase Cases[] = {
     {"cyclic chain, end marker before the cycle",
      [](Disk& d) { PokeFat12(d.bytes, Mkfs1440Offset::Fat, d.X(), d.X()); }, "X", DriveStatus::Ok, false, 4},
     {"cyclic chain without end marker",
-     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, Mkfs1440Offset::Fat, d.X(), d.X()); },
+     [](Disk& d) {
+       d.DropEndMarker(d.X(), 4);
+       PokeFat12(d.bytes, Mkfs1440Offset::Fat, d.X(), d.X());
+     },
      "X", DriveStatus::Unreadable, false},
     {"chain running into a free cluster",
-     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, Mkfs1440Offset::Fat, d.X(), 0); }, "X",
-     DriveStatus::Unreadable, false},
+     [](Disk& d) {
+       d.DropEndMarker(d.X(), 4);
+       PokeFat12(d.bytes, Mkfs1440Offset::Fat, d.X(), 0);
+     },
+     "X", DriveStatus::Unreadable, false},
     {"chain running into a bad-cluster mark",
-     [](Disk& d) { d.DropEndMarker(d.X(), 4); PokeFat12(d.bytes, Mkfs1440Offset::Fat, d.X(), 0xFF7); },
+     [](Disk& d) {
+       d.DropEndMarker(d.X(), 4);
+       PokeFat12(d.bytes, Mkfs1440Offset::Fat, d.X(), 0xFF7);
+     },
      "X", DriveStatus::Unreadable, false},
     {"sub-directory filling its cluster without end marker",
-     [](Disk& d) { d.FillWithFiles(Disk::ClusterSlot(d.Z(), 3), SlotsPerCluster - 3); }, "X\\Z",
-     DriveStatus::Ok, false, static_cast<int>(SlotsPerCluster)},
-    {"root filling all its entries without end marker",
-     [](Disk& d) { d.FillWithFiles(Disk::RootSlot(3), 224 - 3); }, "", DriveStatus::Ok, false, 224},
+     [](Disk& d) { d.FillWithFiles(Disk::ClusterSlot(d.Z(), 3), SlotsPerCluster - 3); }, "X\\Z", DriveStatus::Ok, false,
+     static_cast<int>(SlotsPerCluster)},
+    {"root filling all its entries without end marker", [](Disk& d) { d.FillWithFiles(Disk::RootSlot(3), 224 - 3); },
+     "", DriveStatus::Ok, false, 224},
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.what; }
@@ -159,8 +169,7 @@ TEST_P(DamagedImageCase, EveryCaseEndsInAStatus) {
     }
 
     DriveFreeSpace space;
-    EXPECT_EQ(QueryDriveFreeSpace('A', space),
-              c.bootSectorBroken ? DriveStatus::Unreadable : DriveStatus::Ok);
+    EXPECT_EQ(QueryDriveFreeSpace('A', space), c.bootSectorBroken ? DriveStatus::Unreadable : DriveStatus::Ok);
 
     // The boot sector comes back raw however wrong it is: the caller judges it.
     SectorData sector{};

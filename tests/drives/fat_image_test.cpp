@@ -100,8 +100,7 @@ struct AttributeCase {
 
 TEST(FatImage, AttributesAsMtoolsSetThem) {
   const AttributeCase cases[] = {
-      {"", 0x20},   {"+h", 0x22}, {"+s", 0x24},
-      {"+r", 0x21}, {"-a", 0x00}, {"+r +h +s -a", 0x07},
+      {"", 0x20}, {"+h", 0x22}, {"+s", 0x24}, {"+r", 0x21}, {"-a", 0x00}, {"+r +h +s -a", 0x07},
   };
   FatImage image("-F 12", 1440);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -147,8 +146,7 @@ TEST(FatImage, LongNameSlotsAndDeletedEntriesAreSkipped) {
   image.AddFile("LAST.TXT", "z");
   RunCommand("env MTOOLS_SKIP_CHECK=1 mdel -i '" + image.Path() + "' ::GONE.TXT");
   DriveVariable drive('A', image.Path());
-  EXPECT_EQ(ListNames('A', ""),
-            (std::vector<std::string>{"KEEP.TXT", "LONGFI~1.TXT", "LAST.TXT"}));
+  EXPECT_EQ(ListNames('A', ""), (std::vector<std::string>{"KEEP.TXT", "LONGFI~1.TXT", "LAST.TXT"}));
 }
 
 TEST(FatImage, FreeSpaceOfEmptyHighDensityDisk) {
@@ -416,8 +414,7 @@ namespace {
 // An image in memory that counts the reads asked of it.
 class CountingSource final : public ByteSource {
  public:
-  explicit CountingSource(std::vector<std::uint8_t> bytes)
-      : bytes_(std::move(bytes)), memory_(bytes_) {}
+  explicit CountingSource(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)), memory_(bytes_) {}
   std::uint64_t Size() const override { return memory_.Size(); }
   bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override {
     ++reads_;

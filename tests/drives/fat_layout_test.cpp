@@ -38,8 +38,8 @@ struct BoundaryCase {
 
 TEST(FatLayout, TypeComesFromTheClusterCount) {
   const BoundaryCase cases[] = {
-      {1, FatType::Fat12},     {4084, FatType::Fat12},  {4085, FatType::Fat16},
-      {4086, FatType::Fat16},  {65524, FatType::Fat16}, {65525, std::nullopt},
+      {1, FatType::Fat12},    {4084, FatType::Fat12},  {4085, FatType::Fat16},
+      {4086, FatType::Fat16}, {65524, FatType::Fat16}, {65525, std::nullopt},
   };
   for (const BoundaryCase& c : cases) {
     SCOPED_TRACE(c.clusters);
@@ -81,7 +81,10 @@ TEST(FatLayout, RandomBytesNeverHang) {
   // A cheap stand-in for fuzzing: pseudo-random volumes with a plausible
   // parameter block, listed from the root down one level.
   std::uint32_t seed = 12345;
-  auto next = [&seed] { seed = seed * 1103515245u + 12345u; return seed >> 16; };
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
   for (int round = 0; round < 200; ++round) {
     std::vector<std::uint8_t> bytes = BlankVolume(64, 1);
     for (std::size_t i = 512; i < bytes.size(); ++i) {

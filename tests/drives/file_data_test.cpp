@@ -48,8 +48,7 @@ const FatImage& GoodImage() {
 std::size_t RootSlotOf(const std::vector<std::uint8_t>& bytes, const std::string& name) {
   const std::size_t end = Mkfs1440Offset::Root + Mkfs1440RootSlots * DirSlotBytes;
   for (std::size_t at = Mkfs1440Offset::Root; at < end; at += DirSlotBytes) {
-    if (std::equal(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)))
-      return at;
+    if (std::equal(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at))) return at;
   }
   ADD_FAILURE() << name << " not in the root";
   return Mkfs1440Offset::Root;
@@ -59,8 +58,7 @@ unsigned StartCluster(const std::vector<std::uint8_t>& bytes, std::size_t slot) 
   return ReadLe16(bytes, slot + DirSlotOffset::StartCluster);
 }
 
-std::string Read(const std::string& dir, const std::string& name, std::uint64_t maxBytes,
-                 DriveStatus expected) {
+std::string Read(const std::string& dir, const std::string& name, std::uint64_t maxBytes, DriveStatus expected) {
   std::vector<std::uint8_t> data;
   EXPECT_EQ(ReadDriveFile('A', dir, name, maxBytes, data), expected) << dir << "\\" << name;
   return {data.begin(), data.end()};
@@ -82,8 +80,8 @@ const ReadCase GoodReads[] = {
     {"", "BIG.BIN", 513, DriveStatus::Ok, BigContent.substr(0, 513)},
     {"", "EMPTY.TXT", 1 << 20, DriveStatus::Ok, ""},
     {"X", "C.TXT", 1 << 20, DriveStatus::Ok, "in x"},
-    {"", "X", 1 << 20, DriveStatus::NotFound, ""},          // a directory
-    {"", "FILES", 1 << 20, DriveStatus::NotFound, ""},      // the volume label
+    {"", "X", 1 << 20, DriveStatus::NotFound, ""},      // a directory
+    {"", "FILES", 1 << 20, DriveStatus::NotFound, ""},  // the volume label
     {"", "NONE.TXT", 1 << 20, DriveStatus::NotFound, ""},
     {"NOWHERE", "C.TXT", 1 << 20, DriveStatus::NotFound, ""},
 };
@@ -123,25 +121,19 @@ void SetFat(std::vector<std::uint8_t>& bytes, unsigned cluster, unsigned value) 
 }
 
 const ChainDamage ChainDamages[] = {
-    {"loop back to the first cluster",
-     [](auto& b, std::size_t, unsigned first) { SetFat(b, first + 2, first); },
+    {"loop back to the first cluster", [](auto& b, std::size_t, unsigned first) { SetFat(b, first + 2, first); },
      DriveStatus::Unreadable, 0},
     {"next cluster past the last one",
-     [](auto& b, std::size_t, unsigned first) { SetFat(b, first + 1, ClusterCount + 2); },
+     [](auto& b, std::size_t, unsigned first) { SetFat(b, first + 1, ClusterCount + 2); }, DriveStatus::Unreadable, 0},
+    {"free cluster inside the chain", [](auto& b, std::size_t, unsigned first) { SetFat(b, first + 1, 0); },
      DriveStatus::Unreadable, 0},
-    {"free cluster inside the chain",
-     [](auto& b, std::size_t, unsigned first) { SetFat(b, first + 1, 0); },
-     DriveStatus::Unreadable, 0},
-    {"size longer than the chain",
-     [](auto& b, std::size_t, unsigned first) { SetFat(b, first + 3, 0xFFF); },
+    {"size longer than the chain", [](auto& b, std::size_t, unsigned first) { SetFat(b, first + 3, 0xFFF); },
      DriveStatus::Unreadable, 0},
     {"start cluster 0 with a size",
      [](auto& b, std::size_t slot, unsigned) { Poke16(b, slot + DirSlotOffset::StartCluster, 0); },
      DriveStatus::Unreadable, 0},
     {"start cluster past the last one",
-     [](auto& b, std::size_t slot, unsigned) {
-       Poke16(b, slot + DirSlotOffset::StartCluster, ClusterCount + 2);
-     },
+     [](auto& b, std::size_t slot, unsigned) { Poke16(b, slot + DirSlotOffset::StartCluster, ClusterCount + 2); },
      DriveStatus::Unreadable, 0},
     {"image cut inside the file",
      [](auto& b, std::size_t, unsigned first) {
@@ -149,11 +141,9 @@ const ChainDamage ChainDamages[] = {
      },
      DriveStatus::Unreadable, 0},
     {"chain longer than the size: read up to the size",
-     [](auto& b, std::size_t slot, unsigned) { Poke32(b, slot + DirSlotOffset::Size, 700); },
-     DriveStatus::Ok, 700},
+     [](auto& b, std::size_t slot, unsigned) { Poke32(b, slot + DirSlotOffset::Size, 700); }, DriveStatus::Ok, 700},
     {"size 0 with a start cluster",
-     [](auto& b, std::size_t slot, unsigned) { Poke32(b, slot + DirSlotOffset::Size, 0); },
-     DriveStatus::Ok, 0},
+     [](auto& b, std::size_t slot, unsigned) { Poke32(b, slot + DirSlotOffset::Size, 0); }, DriveStatus::Ok, 0},
 };
 
 TEST(DriveFileData, BrokenChainsAreRefused) {

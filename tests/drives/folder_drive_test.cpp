@@ -48,9 +48,7 @@ class FolderDrive : public ::testing::Test {
   }
 
   std::string Path(const std::string& relative) const { return root_.Path() + "/" + relative; }
-  void File(const std::string& relative, const std::string& content) const {
-    std::ofstream(Path(relative)) << content;
-  }
+  void File(const std::string& relative, const std::string& content) const { std::ofstream(Path(relative)) << content; }
   void Dir(const std::string& relative) const { ::mkdir(Path(relative).c_str(), 0755); }
 
   std::vector<DosDirEntry> List(std::string_view path, DriveStatus expected = DriveStatus::Ok) {
@@ -72,9 +70,8 @@ class FolderDrive : public ::testing::Test {
 TEST_F(FolderDrive, RootListsShortNamesInHostNameOrder) {
   // "loop" (a link to the folder itself) and "dangling" are left out; the
   // link to a file is listed as that file.
-  EXPECT_EQ(Names(List("")),
-            (std::vector<std::string>{"HIDDEN~1", "LONGFI~1.TXT", "LONGFI~2.TXT", "MYDOCU~1",
-                                      "DOCS", "LINK.TXT", "LOCKED.DAT", "README.TXT"}));
+  EXPECT_EQ(Names(List("")), (std::vector<std::string>{"HIDDEN~1", "LONGFI~1.TXT", "LONGFI~2.TXT", "MYDOCU~1", "DOCS",
+                                                       "LINK.TXT", "LOCKED.DAT", "README.TXT"}));
 }
 
 TEST_F(FolderDrive, AttributesSizesAndStamps) {
@@ -117,11 +114,10 @@ TEST(FolderDotEntries, CarryTheTimesOfTheDirectoryAndItsParent) {
   ::symlink("outer/inner", (folder + "/link").c_str());
   // Times set last, deepest first: creating entries changes a directory's.
   const std::time_t oneDay = 86400;
-  const std::pair<const char*, std::time_t> stamps[] = {
-      {"/outer/inner/f.txt", k2001_02_03_040506 + 3 * oneDay},
-      {"/outer/inner", k2001_02_03_040506 + oneDay},
-      {"/outer", k2001_02_03_040506 + 2 * oneDay},
-      {"", k2001_02_03_040506 + 4 * oneDay}};
+  const std::pair<const char*, std::time_t> stamps[] = {{"/outer/inner/f.txt", k2001_02_03_040506 + 3 * oneDay},
+                                                        {"/outer/inner", k2001_02_03_040506 + oneDay},
+                                                        {"/outer", k2001_02_03_040506 + 2 * oneDay},
+                                                        {"", k2001_02_03_040506 + 4 * oneDay}};
   for (const auto& [path, when] : stamps) {
     const utimbuf stamp{when, when};
     ::utime((folder + path).c_str(), &stamp);

@@ -31,15 +31,21 @@ TEST(ShortNames, FitOrGetUniqueAliases) {
       // 0x83); a character it lacks, or bytes that are not UTF-8, become
       // '_' with an alias.
       {{"CAF\xC3\x89.TXT", "caf\xC3\xA9.doc"}, {"CAF\x90.TXT", "CAF\x90.DOC"}},
-      {{"\xC3\xBC" "ber.txt", "ni\xC3\xB1o", "\xC3\xA2me"}, {"\x9A" "BER.TXT", "NI\xA5O", "\x83ME"}},
+      {{"\xC3\xBC"
+        "ber.txt",
+        "ni\xC3\xB1o", "\xC3\xA2me"},
+       {"\x9A"
+        "BER.TXT",
+        "NI\xA5O", "\x83ME"}},
       {{"snow\xE2\x98\x83.txt"}, {"SNOW_~1.TXT"}},
       {{"Z\xC5\x81OTY.TXT"}, {"Z_OTY~1.TXT"}},
       {{"bad\xFF.txt", "cut\xC3"}, {"BAD_~1.TXT", "CUT_~1"}},
-      {{"\xC3\xA9t\xC3\xA9 2024.txt"}, {"\x90T\x90" "202~1.TXT"}},
+      {{"\xC3\xA9t\xC3\xA9 2024.txt"},
+       {"\x90T\x90"
+        "202~1.TXT"}},
       {{"README.TXT", "Readme.txt"}, {"README.TXT", "README~1.TXT"}},
       // Three that upper-case alike, apart and out of order: the first keeps it.
-      {{"b.txt", "A.TXT", "a.txt", "B.TXT", "A.txt"},
-       {"B.TXT", "A.TXT", "A~1.TXT", "B~1.TXT", "A~2.TXT"}},
+      {{"b.txt", "A.TXT", "a.txt", "B.TXT", "A.txt"}, {"B.TXT", "A.TXT", "A~1.TXT", "B~1.TXT", "A~2.TXT"}},
       {{"README~1.TXT", "readme..txt"}, {"README~1.TXT", "README~2.TXT"}},
       {{"..."}, {"_~1"}},
   };
@@ -119,10 +125,8 @@ TEST(FreeSpaceScale, CountsFitAndNeverOverstate) {
     EXPECT_EQ(space.totalClusters, c.expected.totalClusters);
     EXPECT_LE(std::uint64_t{space.sectorsPerCluster} * space.bytesPerSector * space.freeClusters,
               std::min(c.freeBytes, c.totalBytes));
-    EXPECT_LE(std::uint64_t{space.sectorsPerCluster} * space.bytesPerSector * space.freeClusters,
-              0x7FFFFFFFu);
-    EXPECT_LE(std::uint64_t{space.sectorsPerCluster} * space.bytesPerSector * space.freeClusters,
-              99999999u);
+    EXPECT_LE(std::uint64_t{space.sectorsPerCluster} * space.bytesPerSector * space.freeClusters, 0x7FFFFFFFu);
+    EXPECT_LE(std::uint64_t{space.sectorsPerCluster} * space.bytesPerSector * space.freeClusters, 99999999u);
   }
 }
 

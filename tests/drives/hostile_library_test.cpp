@@ -41,8 +41,8 @@ namespace calvo {
 namespace {
 
 std::string HostileLibrary(HostileEscape escape) {
-  return std::string(CALVODIR_HOSTILE_LIBRARIES) + "/libcalvodir_hostile_" +
-         std::to_string(static_cast<int>(escape)) + ".so";
+  return std::string(CALVODIR_HOSTILE_LIBRARIES) + "/libcalvodir_hostile_" + std::to_string(static_cast<int>(escape)) +
+         ".so";
 }
 
 // An ImageDisk signature: the decoder is asked.
@@ -59,8 +59,7 @@ std::vector<std::string> Entries(const std::string& folder) {
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(folder.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {
-      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-        names.push_back(entry->d_name);
+      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
     }
     ::closedir(dir);
   }
@@ -75,8 +74,7 @@ std::vector<int> ProcessesIn(const std::string& folder) {
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     char target[4096];
     const ssize_t length = ::readlink(("/proc/" + name + "/cwd").c_str(), target, sizeof target);
-    if (length > 0 && std::string(target, static_cast<std::size_t>(length)) == folder)
-      found.push_back(std::stoi(name));
+    if (length > 0 && std::string(target, static_cast<std::size_t>(length)) == folder) found.push_back(std::stoi(name));
   }
   return found;
 }
@@ -88,11 +86,11 @@ bool NoChildLeft() {
 }
 
 enum class Outcome {
-  Refused,      // it lives on, and its escape failed with 'error'
-  NoDisk,       // it ends (the filter, a limit, its lie): no disk
+  Refused,  // it lives on, and its escape failed with 'error'
+  NoDisk,   // it ends (the filter, a limit, its lie): no disk
   NoDiskOrRefused,
-  Harmless,     // it lives on, and its escape came to 'result'
-  Lives,        // it lives on, whatever its escape came to
+  Harmless,  // it lives on, and its escape came to 'result'
+  Lives,     // it lives on, whatever its escape came to
 };
 
 struct Case {
@@ -104,27 +102,22 @@ struct Case {
 };
 
 const Case Cases[] = {
-    {HostileEscape::RewritesTheHandedPath, "rewrites the path it was handed to /etc/passwd",
-     Outcome::Refused, EACCES},
+    {HostileEscape::RewritesTheHandedPath, "rewrites the path it was handed to /etc/passwd", Outcome::Refused, EACCES},
     {HostileEscape::OpensPasswd, "opens /etc/passwd", Outcome::Refused, EACCES},
     {HostileEscape::OpensShadow, "opens /etc/shadow", Outcome::Refused, EACCES},
     {HostileEscape::OpensTheParentsMemory, "opens /proc/<parent>/mem", Outcome::Refused, EACCES},
     // Landlock does not govern pipes: it opens again only the pipe it has.
-    {HostileEscape::OpensItsPipeThroughProc, "opens its pipe again through /proc/self/fd",
-     Outcome::Lives},
+    {HostileEscape::OpensItsPipeThroughProc, "opens its pipe again through /proc/self/fd", Outcome::Lives},
     {HostileEscape::CreatesAFile, "creates a file in the current folder", Outcome::Refused, EACCES},
-    {HostileEscape::TruncatesTheCatalogueByOpen, "opens CAT.FIL with O_TRUNC", Outcome::Refused,
-     EACCES},
+    {HostileEscape::TruncatesTheCatalogueByOpen, "opens CAT.FIL with O_TRUNC", Outcome::Refused, EACCES},
     {HostileEscape::TruncatesTheCatalogueByCall, "truncates CAT.FIL by truncate()", Outcome::NoDisk},
-    {HostileEscape::ClimbsOutOfItsFolder, "creates a file through TMPDIR/../..", Outcome::Refused,
-     EACCES},
+    {HostileEscape::ClimbsOutOfItsFolder, "creates a file through TMPDIR/../..", Outcome::Refused, EACCES},
     {HostileEscape::WritesItsOwnCopy, "opens its copy for writing", Outcome::Refused, EACCES},
     {HostileEscape::OpensASocket, "opens a socket", Outcome::NoDisk},
     {HostileEscape::Forks, "forks", Outcome::NoDisk},
     {HostileEscape::Executes, "executes /bin/true", Outcome::NoDisk},
     {HostileEscape::KillsTheParent, "sends SIGTERM to the program", Outcome::NoDisk},
-    {HostileEscape::SignalsThroughThePipe, "F_SETOWN, F_SETSIG and O_ASYNC on its pipe",
-     Outcome::Refused, EINVAL},
+    {HostileEscape::SignalsThroughThePipe, "F_SETOWN, F_SETSIG and O_ASYNC on its pipe", Outcome::Refused, EINVAL},
     {HostileEscape::TracesTheParent, "attaches ptrace to the program", Outcome::NoDisk},
     // The sanitizer's allocator ends the process where malloc would fail.
     {HostileEscape::AllocatesPastTheLimit, "allocates a gigabyte", Outcome::NoDiskOrRefused, ENOMEM},
@@ -133,10 +126,8 @@ const Case Cases[] = {
     {HostileEscape::SendsMoreThanAnnounced, "sends more than it announced", Outcome::NoDisk},
     {HostileEscape::SendsGarbage, "sends garbage", Outcome::NoDisk},
     {HostileEscape::KeepsCapabilities, "holds capabilities", Outcome::Harmless, 0, 0},
-    {HostileEscape::OpensPasswdWhenLoaded, "opens /etc/passwd as it is loaded", Outcome::Refused,
-     EACCES},
-    {HostileEscape::CreatesAFileWhenLoaded, "creates a file as it is loaded", Outcome::Refused,
-     EACCES},
+    {HostileEscape::OpensPasswdWhenLoaded, "opens /etc/passwd as it is loaded", Outcome::Refused, EACCES},
+    {HostileEscape::CreatesAFileWhenLoaded, "creates a file as it is loaded", Outcome::Refused, EACCES},
     {HostileEscape::ForksWhenLoaded, "forks as it is loaded", Outcome::NoDisk},
 };
 
@@ -151,8 +142,7 @@ std::optional<Report> ReportOf(const std::vector<std::uint8_t>& disk) {
   if (disk.size() != 512) return std::nullopt;
   const std::string text(disk.begin(), disk.end());
   Report report;
-  if (std::sscanf(text.c_str(), HostileReportFormat, &report.escape, &report.result,
-                  &report.error) != 3)
+  if (std::sscanf(text.c_str(), HostileReportFormat, &report.escape, &report.result, &report.error) != 3)
     return std::nullopt;
   return report;
 }
@@ -163,24 +153,21 @@ class Planted {
  public:
   Planted() {
     const std::string sample = std::string(CALVODIR_SOURCE_DIR) + "/tools/samples/SAMPLE-A.IMG.gz";
-    RunCommand("cd " + ShellQuoted(dir_.Path()) + " && " + ShellQuoted(CALVODIR_BINARY) +
-               " --add CAT " + ShellQuoted(sample) + " >/dev/null 2>&1");
+    RunCommand("cd " + ShellQuoted(dir_.Path()) + " && " + ShellQuoted(CALVODIR_BINARY) + " --add CAT " +
+               ShellQuoted(sample) + " >/dev/null 2>&1");
     for (const std::string& name : Entries(dir_.Path())) {
       if (name.rfind("CAT.", 0) == 0) catalogue_.push_back({name, ReadWholeFile(Path(name))});
     }
     WriteWholeFile(Path("disk.imd"), Container);
     ::mkdir(Path("tmp").c_str(), 0700);
   }
-  std::string Path(const std::string& name = "") const {
-    return name.empty() ? dir_.Path() : dir_.Path() + "/" + name;
-  }
+  std::string Path(const std::string& name = "") const { return name.empty() ? dir_.Path() : dir_.Path() + "/" + name; }
   bool HoldsACatalogue() const { return catalogue_.size() >= 2; }
 
   // Everything as it was made: the catalogue's bytes, no new file, nothing
   // left in the temporary folder.
   void ExpectUntouched() const {
-    for (const auto& [name, bytes] : catalogue_)
-      EXPECT_EQ(ReadWholeFile(Path(name)), bytes) << name << " changed";
+    for (const auto& [name, bytes] : catalogue_) EXPECT_EQ(ReadWholeFile(Path(name)), bytes) << name << " changed";
     EXPECT_FALSE(Exists(Path("PLANTED.NEW"))) << "a file was created";
     EXPECT_EQ(Entries(Path("tmp")), std::vector<std::string>{}) << "the child's folder is left";
   }
@@ -199,10 +186,9 @@ struct Ran {
 Ran RunProgram(const Planted& planted, const std::string& environment, const std::string& arguments,
                const std::string& wrapper = "") {
   Ran ran;
-  const std::string command = "cd " + ShellQuoted(planted.Path()) + " && TMPDIR=" +
-                              ShellQuoted(planted.Path("tmp")) + " " + environment +
-                              " timeout 60 " + wrapper + " " + ShellQuoted(CALVODIR_BINARY) + " " + arguments +
-                              " </dev/null 2>&1";
+  const std::string command = "cd " + ShellQuoted(planted.Path()) + " && TMPDIR=" + ShellQuoted(planted.Path("tmp")) +
+                              " " + environment + " timeout 60 " + wrapper + " " + ShellQuoted(CALVODIR_BINARY) + " " +
+                              arguments + " </dev/null 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return ran;
   char buffer[4096];
@@ -270,8 +256,7 @@ TEST(HostileLibrary, EveryEscapeIsRefused) {
     }
     // Through the program: it says what it says of an unreadable disk and
     // ends as it does then.
-    const Ran ran = RunProgram(planted, "CALVODIR_SONAME_LIBDSK=" + ShellQuoted(library),
-                               "--add CAT disk.imd");
+    const Ran ran = RunProgram(planted, "CALVODIR_SONAME_LIBDSK=" + ShellQuoted(library), "--add CAT disk.imd");
     EXPECT_EQ(ran.status, baseline.status) << ran.output;
     EXPECT_NE(ran.output.find("no readable disk"), std::string::npos) << ran.output;
     EXPECT_EQ(ProcessesIn(planted.Path()), std::vector<int>{});
@@ -294,8 +279,7 @@ TEST(HostileLibrary, WithoutLandlockNothingIsDecoded) {
   }
   const std::string without = ShellQuoted(CALVODIR_WITHOUT_LANDLOCK);
   const Ran good = RunProgram(planted, "", "--add CAT good.imd --dry-run", without);
-  EXPECT_NE(good.output.find("no readable disk (containers are read only in a Landlock sandbox"),
-            std::string::npos)
+  EXPECT_NE(good.output.find("no readable disk (containers are read only in a Landlock sandbox"), std::string::npos)
       << good.output;
   const Ran hostile = RunProgram(
       planted, "CALVODIR_SONAME_LIBDSK=" + ShellQuoted(HostileLibrary(HostileEscape::CreatesAFileWhenLoaded)),

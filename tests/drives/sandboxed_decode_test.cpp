@@ -35,9 +35,7 @@ namespace calvo {
 
 namespace {
 
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-  return std::vector<std::uint8_t>(text.begin(), text.end());
-}
+std::vector<std::uint8_t> Bytes(const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
 
 // ---- TeleDisk's advanced compression -------------------------------------------------
 // The header stays as it is but for its signature ("td" for "TD") and its
@@ -120,8 +118,10 @@ class AdaptiveHuffman {
     }
     for (int i = 0; i < Nodes; ++i) {
       const int k = son_[i];
-      if (k >= Nodes) parent_[k] = i;
-      else parent_[k] = parent_[k + 1] = i;
+      if (k >= Nodes)
+        parent_[k] = i;
+      else
+        parent_[k] = parent_[k + 1] = i;
     }
   }
 
@@ -160,8 +160,7 @@ std::vector<std::uint8_t> AdvancedTeleDisk(const std::vector<std::uint8_t>& plai
   std::vector<std::uint8_t> out(plain.begin(), plain.begin() + TeleDiskHeaderBytes);
   out[TeleDiskHeaderOffset::Signature] = 't';
   out[TeleDiskHeaderOffset::Signature + 1] = 'd';
-  WriteLe16(out, TeleDiskHeaderOffset::Crc,
-            TeleDiskCrc(std::span(out).first(TeleDiskHeaderOffset::Crc)));
+  WriteLe16(out, TeleDiskHeaderOffset::Crc, TeleDiskCrc(std::span(out).first(TeleDiskHeaderOffset::Crc)));
   AdaptiveHuffman tree;
   unsigned pending = 0;  // bits not yet written, from the top
   int pendingBits = 0;
@@ -187,8 +186,7 @@ std::vector<std::uint8_t> AdvancedTeleDisk(const std::vector<std::uint8_t>& plai
 
 // 'source' (any container the library reads) rewritten as an extended DSK
 // compressed with 'compression'; false when the library cannot.
-bool CompressWithLibdsk(const std::string& source, const std::string& target,
-                        const char* compression) {
+bool CompressWithLibdsk(const std::string& source, const std::string& target, const char* compression) {
   void* library = ::dlopen("libdsk.so.4", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return false;
   const auto find = [&](const char* name, auto& function) {
@@ -209,8 +207,7 @@ bool CompressWithLibdsk(const std::string& source, const std::string& target,
     return false;
   DSK_PDRIVER in = nullptr, out = nullptr;
   DSK_GEOMETRY geometry{};
-  if (open(&in, source.c_str(), nullptr, nullptr) != DSK_ERR_OK ||
-      getgeom(in, &geometry) != DSK_ERR_OK ||
+  if (open(&in, source.c_str(), nullptr, nullptr) != DSK_ERR_OK || getgeom(in, &geometry) != DSK_ERR_OK ||
       creat(&out, target.c_str(), "edsk", compression) != DSK_ERR_OK)
     return false;
   std::vector<std::uint8_t> sector(geometry.dg_secsize);
@@ -254,10 +251,11 @@ TEST(SandboxedDecode, EveryContainerAndCompressionReadsAsOutsideTheSandbox) {
   std::vector<std::string> containers;
   for (const std::string& type : ContainerTypes) {
     std::string why;
-    const std::optional<std::string> made =
-        ConvertImage(raw.Path(), type, dir.Path() + "/disk." + type, why);
-    if (made) containers.push_back(*made);
-    else ADD_FAILURE() << "dsktrans cannot write " << type << " here: " << why;
+    const std::optional<std::string> made = ConvertImage(raw.Path(), type, dir.Path() + "/disk." + type, why);
+    if (made)
+      containers.push_back(*made);
+    else
+      ADD_FAILURE() << "dsktrans cannot write " << type << " here: " << why;
   }
   const std::string squeezed = dir.Path() + "/disk.edsk.sq";
   ASSERT_TRUE(CompressWithLibdsk(dir.Path() + "/disk.imd", squeezed, "sq"));
@@ -271,8 +269,8 @@ TEST(SandboxedDecode, EveryContainerAndCompressionReadsAsOutsideTheSandbox) {
   // each child loads it in its sandbox.
   std::vector<std::optional<std::vector<std::uint8_t>>> inside;
   for (const std::string& container : containers)
-    inside.push_back(DecodeContainerInChild(Bytes(ReadWholeFile(container)),
-                                            DecodeLimits{MaxDecodedDiskBytes, DecodeTimeLimitMs}));
+    inside.push_back(
+        DecodeContainerInChild(Bytes(ReadWholeFile(container)), DecodeLimits{MaxDecodedDiskBytes, DecodeTimeLimitMs}));
   if (!LandlockAvailable()) {
     // No decoder runs outside a Landlock domain.
     for (const auto& disk : inside) EXPECT_FALSE(disk.has_value());
@@ -286,8 +284,7 @@ TEST(SandboxedDecode, EveryContainerAndCompressionReadsAsOutsideTheSandbox) {
     EXPECT_EQ(*inside[i], *outside);
     // A check that what both read is the disk: its label is on it.
     const std::string label = "SANDBOXED";
-    EXPECT_NE(std::search(inside[i]->begin(), inside[i]->end(), label.begin(), label.end()),
-              inside[i]->end());
+    EXPECT_NE(std::search(inside[i]->begin(), inside[i]->end(), label.begin(), label.end()), inside[i]->end());
   }
   // The children's folders are gone.
   EXPECT_EQ(RunCommand("ls -A " + ShellQuoted(dir.Path()) + " | grep -c calvodir-child || true"), "0\n");

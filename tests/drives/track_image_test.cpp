@@ -85,9 +85,9 @@ TEST(TrackDecoder, ReadsEverySectorOfATrackInMfmAndFm) {
     double drift;  // of the cell period, over the track
     double noise;  // of each interval, at the most
   };
-  for (const Case& c : {Case{"mfm clean", false, 0, 0}, Case{"mfm drift", false, 0.03, 0},
-                        Case{"mfm noise", false, 0, 0.06}, Case{"fm clean", true, 0, 0},
-                        Case{"fm noise", true, 0.02, 0.05}}) {
+  for (const Case& c :
+       {Case{"mfm clean", false, 0, 0}, Case{"mfm drift", false, 0.03, 0}, Case{"mfm noise", false, 0, 0.06},
+        Case{"fm clean", true, 0, 0}, Case{"fm noise", true, 0.02, 0.05}}) {
     SCOPED_TRACE(c.name);
     const std::vector<std::uint8_t> cells =
         c.fm ? FmTrackCells(raw, g, 3, 1, 100000) : MfmTrackCells(raw, g, 3, 1, 100000);
@@ -104,7 +104,8 @@ TEST(TrackDecoder, ReadsEverySectorOfATrackInMfmAndFm) {
       run = 0;
     }
     // FM tracks come at half the rate: the same cells, twice as long.
-    if (c.fm) for (std::uint32_t& f : flux) f *= 2;
+    if (c.fm)
+      for (std::uint32_t& f : flux) f *= 2;
     const std::uint32_t peak = ShortestFluxPeak(flux);
     ASSERT_GT(peak, 0u);
     std::vector<std::uint8_t> read;
@@ -244,8 +245,8 @@ TEST(TrackImage, AFileThatGivesNoDiskSaysWhy) {
     std::vector<std::uint8_t> cells;
     for (int sector = 0; sector < 11; ++sector) {
       for (int k = 0; k < 32; ++k) cells.insert(cells.end(), {1, 0});  // 0xAAAA...
-      for (std::uint16_t word : {std::uint16_t{0x4489}, std::uint16_t{0x4489}, std::uint16_t{0x552A},
-                                 std::uint16_t{0xAAAA}})
+      for (std::uint16_t word :
+           {std::uint16_t{0x4489}, std::uint16_t{0x4489}, std::uint16_t{0x552A}, std::uint16_t{0xAAAA}})
         for (int bit = 15; bit >= 0; --bit) cells.push_back((word >> bit) & 1);
       for (int k = 0; k < 500; ++k) cells.insert(cells.end(), {1, 0, 0, 1});
     }
@@ -312,7 +313,8 @@ TEST(TrackImageSeeds, DISABLED_Write) {
   std::vector<std::uint8_t> raw = disk.Bytes();
   raw.resize(8 * 512);  // the first cylinder: boot sector, FATs, root
   const std::string dir = root;
-  for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi", "mfi"}) std::filesystem::create_directories(dir + "/" + format);
+  for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi", "mfi"})
+    std::filesystem::create_directories(dir + "/" + format);
   WriteBytes(dir + "/hfe/v1.hfe", MakeHfe(raw, false));
   WriteBytes(dir + "/hfe/v3.hfe", MakeHfe(raw, true));
   WriteBytes(dir + "/scp/one-rev.scp", MakeScp(raw, 1));

@@ -51,8 +51,7 @@ class ArchivesInTerminal : public ::testing::Test {
 
 TEST_F(ArchivesInTerminal, AddsFindsAndPrintsTheFilesInsideArchives) {
   const std::string printer = tmux.folder() + "/printed.prn";
-  tmux.StartProgram("", "CALVODIR_ARCHIVES=1 CALVODIR_DRIVE_A=" + image_.Path() +
-                            " CALVODIR_PRINTER=" + printer);
+  tmux.StartProgram("", "CALVODIR_ARCHIVES=1 CALVODIR_DRIVE_A=" + image_.Path() + " CALVODIR_PRINTER=" + printer);
   ASSERT_TRUE(tmux.WaitForText("<O>PEN FILE"));
   ASSERT_NO_FATAL_FAILURE(CreateCatalogue(tmux, "bbs"));
   // Four files on the disk and four inside its archives.
@@ -64,11 +63,14 @@ TEST_F(ArchivesInTerminal, AddsFindsAndPrintsTheFilesInsideArchives) {
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < files.size(); at += 74) lines.push_back(files.substr(at, 67));
   const std::string member = "12-10-1993     01:00:00 +[A     ]";
-  const std::vector<std::string> want = {
-      "GAMES.ZIP", "DOOM.WAD                3 Bytes   " + member,
-      "README.TXT              7 Bytes   " + member, "TOOLS.ARJ",
-      "PKUNZIP.EXE             2 Bytes   " + member, "UTIL.LZH",
-      "LHARCM~1.DOC            5 Bytes   " + member, "NOTES.TXT"};
+  const std::vector<std::string> want = {"GAMES.ZIP",
+                                         "DOOM.WAD                3 Bytes   " + member,
+                                         "README.TXT              7 Bytes   " + member,
+                                         "TOOLS.ARJ",
+                                         "PKUNZIP.EXE             2 Bytes   " + member,
+                                         "UTIL.LZH",
+                                         "LHARCM~1.DOC            5 Bytes   " + member,
+                                         "NOTES.TXT"};
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(lines[i].substr(0, want[i].size()), want[i]) << i;
     EXPECT_EQ(lines[i][58] == '+', want[i].size() > 12) << i;
@@ -82,8 +84,9 @@ TEST_F(ArchivesInTerminal, AddsFindsAndPrintsTheFilesInsideArchives) {
   tmux.SendKeys({"doom", "Enter"});
   ASSERT_TRUE(tmux.WaitForText("<M>AIN"));
   tmux.SendKeys({"f"});
-  ASSERT_TRUE(tmux.WaitForText(std::vector<std::string>{"SEARCHING FOR [ DOOM ]    PRESS <ESC> KEY TO EXIT!!",
-                                "DOOM.WAD                3 Bytes   12-10-1993     01:00:00  DISK # 1"}));
+  ASSERT_TRUE(tmux.WaitForText(
+      std::vector<std::string>{"SEARCHING FOR [ DOOM ]    PRESS <ESC> KEY TO EXIT!!",
+                               "DOOM.WAD                3 Bytes   12-10-1993     01:00:00  DISK # 1"}));
   tmux.SendKeys({"Escape"});
   ASSERT_TRUE(tmux.WaitForText("SEARCH FOR ?"));
   tmux.SendKeys({"Escape"});
@@ -97,14 +100,13 @@ TEST_F(ArchivesInTerminal, AddsFindsAndPrintsTheFilesInsideArchives) {
   for (const std::string& line : sorted) body += "   " + line + "   1     \r\n";
   const std::string printed = PrintedFile(printer, body.size());
   EXPECT_NE(printed.find(body), std::string::npos) << printed;
-  EXPECT_NE(printed.find("   DOOM.WAD                3 Bytes   " + member + "   1     \r\n"),
-            std::string::npos);
+  EXPECT_NE(printed.find("   DOOM.WAD                3 Bytes   " + member + "   1     \r\n"), std::string::npos);
   tmux.SendKeys({"q"});
   ASSERT_TRUE(tmux.WaitForText("EXITED 0"));
 
   // --find with a wildcard, among the members only.
-  const std::string command = "cd '" + tmux.folder() + "' && timeout 60 " CALVODIR_BINARY
-                              " --find BBS 'DOOM.*' --in-archives > found.txt";
+  const std::string command =
+      "cd '" + tmux.folder() + "' && timeout 60 " CALVODIR_BINARY " --find BBS 'DOOM.*' --in-archives > found.txt";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);

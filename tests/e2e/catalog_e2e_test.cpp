@@ -26,8 +26,7 @@ class CatalogInTerminal : public ::testing::Test {
   // From the main menu: the disk in drive A saved as disk 1 with all its
   // files, named HOLIDAY PHOTOS, described BOX ONE; back at the add screen.
   void AddSampleDisk() {
-    AddFirstDisk(tmux, "holiday photos", "box one",
-                 {"DISK TYPE: 3 1/2 HD", "TOTAL BYTES:  1474560", "# OF FILES: 9"});
+    AddFirstDisk(tmux, "holiday photos", "box one", {"DISK TYPE: 3 1/2 HD", "TOTAL BYTES:  1474560", "# OF FILES: 9"});
   }
 
   TmuxSession tmux;
@@ -63,8 +62,7 @@ TEST_F(CatalogInTerminal, AddsTheSampleDiskWithAllItsFiles) {
   EXPECT_EQ(files.substr(0, 12), "SAMPLEDI.SK1");  // the volume label comes first
   EXPECT_EQ(files.substr(21, 10), "Disk Label");
   for (int i = 0; i < 9; ++i) EXPECT_EQ(files.substr(i * 74 + 67, 7), " 1     ") << i;
-  EXPECT_NE(files.find("README.TXT             49 Bytes   03-12-1994     10:15:00  [A     ]"),
-            std::string::npos);
+  EXPECT_NE(files.find("README.TXT             49 Bytes   03-12-1994     10:15:00  [A     ]"), std::string::npos);
 
   tmux.SendKeys({"m"});
   ASSERT_TRUE(tmux.WaitForText("<Q>UIT"));
@@ -77,20 +75,16 @@ TEST_F(CatalogInTerminal, AddsTheSampleDiskWithAllItsFiles) {
 // files), written out here by hand from the image.
 struct SampleFile {
   const char* name;
-  int size;          // -1: the volume label
-  const char* date;  // mm-dd-yyyy
-  const char* time;  // hh:mm:ss
+  int size;                // -1: the volume label
+  const char* date;        // mm-dd-yyyy
+  const char* time;        // hh:mm:ss
   const char* attributes;  // the six letter columns A D V S H P
 };
 constexpr SampleFile SampleFiles[] = {
-    {"SAMPLEDI.SK1", -1, "03-14-2015", "09:26:52", "  V   "},
-    {"README.TXT", 49, "03-12-1994", "10:15:00", "A     "},
-    {"CONFIG.SYS", 10, "03-12-1994", "10:16:30", "A     "},
-    {"MOTHER.TXT", 35, "04-02-1994", "18:20:10", "A     "},
-    {"BANK.TXT", 34, "05-09-1994", "09:05:44", "A     "},
-    {"1993.TXT", 17, "12-31-1993", "23:59:58", "A     "},
-    {"SCORES.DAT", 10, "06-01-1994", "14:30:00", "A     "},
-    {"HIDDEN.DAT", 16, "03-12-1994", "10:20:00", "A   H "},
+    {"SAMPLEDI.SK1", -1, "03-14-2015", "09:26:52", "  V   "}, {"README.TXT", 49, "03-12-1994", "10:15:00", "A     "},
+    {"CONFIG.SYS", 10, "03-12-1994", "10:16:30", "A     "},   {"MOTHER.TXT", 35, "04-02-1994", "18:20:10", "A     "},
+    {"BANK.TXT", 34, "05-09-1994", "09:05:44", "A     "},     {"1993.TXT", 17, "12-31-1993", "23:59:58", "A     "},
+    {"SCORES.DAT", 10, "06-01-1994", "14:30:00", "A     "},   {"HIDDEN.DAT", 16, "03-12-1994", "10:20:00", "A   H "},
     {"KEEP.TXT", 26, "03-12-1994", "10:21:00", "A    P"},
 };
 
@@ -126,14 +120,13 @@ TEST_F(CatalogInTerminal, PrintsTheSampleDiskByFileNameAndItsLabel) {
   for (const SampleFile& file : SampleFiles) lines.push_back(FileLine(file));
   std::sort(lines.begin(), lines.end());
   const std::string equals(79, '='), dashes(79, '-');
-  std::string listing = PrinterLine(equals) +
-                        PrinterLine("PRINT FILE: BOXONE" + std::string(15, ' ') + "CALVORENTHE" +
-                                    std::string(27, ' ') + "PAGE # 1") +
-                        PrinterLine(equals) +
-                        PrinterLine("   FILENAME" + std::string(16, ' ') + "SIZE" + std::string(9, ' ') + "DATE" +
-                                    std::string(10, ' ') + "TIME" + std::string(5, ' ') + "ATTRIB" +
-                                    std::string(3, ' ') + "DISK #") +
-                        PrinterLine(dashes);
+  std::string listing =
+      PrinterLine(equals) +
+      PrinterLine("PRINT FILE: BOXONE" + std::string(15, ' ') + "CALVORENTHE" + std::string(27, ' ') + "PAGE # 1") +
+      PrinterLine(equals) +
+      PrinterLine("   FILENAME" + std::string(16, ' ') + "SIZE" + std::string(9, ' ') + "DATE" + std::string(10, ' ') +
+                  "TIME" + std::string(5, ' ') + "ATTRIB" + std::string(3, ' ') + "DISK #") +
+      PrinterLine(dashes);
   for (const std::string& line : lines) listing += PrinterLine("   " + line + "   1     ");
   listing += PrinterLine(equals) + PrinterLine("\f");
   ASSERT_EQ(lines.front().substr(0, 8), "1993.TXT");
@@ -151,9 +144,14 @@ TEST_F(CatalogInTerminal, PrintsTheSampleDiskByFileNameAndItsLabel) {
     line.replace(static_cast<std::size_t>(position - 1), text.size(), text);
     return PrinterLine("  " + line);
   };
-  std::string label = std::string("\x1bG\x1b" "E") + "\x1bG" + labelLine(1, "DISK # 1") +
-                      labelLine(8, "HOLIDAY PHOTOS") + labelLine(1, "") + labelLine(12, "BOX ONE") +
-                      labelLine(1, "") + PrinterLine("  \x1bH") + PrinterLine("\x1bH\x1b" "F");
+  std::string label = std::string(
+                          "\x1bG\x1b"
+                          "E") +
+                      "\x1bG" + labelLine(1, "DISK # 1") + labelLine(8, "HOLIDAY PHOTOS") + labelLine(1, "") +
+                      labelLine(12, "BOX ONE") + labelLine(1, "") + PrinterLine("  \x1bH") +
+                      PrinterLine(
+                          "\x1bH\x1b"
+                          "F");
 
   tmux.SendKeys({"p"});
   ASSERT_TRUE(tmux.WaitForText("Print Disk Label or Database?"));

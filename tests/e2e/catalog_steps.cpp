@@ -45,7 +45,7 @@ void AddFirstDisk(TmuxSession& tmux, const std::string& name, const std::string&
   // Description, then type, free space, set position and set size as found.
   tmux.SendKeys({description, "Enter", "Enter", "Enter", "Enter", "Enter"});
   ASSERT_TRUE(tmux.WaitForText(UpperAscii(description)));  // the fields keep what is typed in upper case
-  tmux.SendKeys({"f"});  // SAVE WITH ALL FILES
+  tmux.SendKeys({"f"});                                    // SAVE WITH ALL FILES
   ASSERT_TRUE(tmux.WaitForText("Add Disks To file"));
   ASSERT_TRUE(tmux.WaitForNoText("<ESC> Key To Exit"));
 }

@@ -9,9 +9,8 @@ namespace calvo {
 
 namespace {
 
-const std::vector<std::string> MenuLabels = {
-    "Calvorenthe  Directory", "<O>PEN FILE", "<A>DD TO DATABASE",
-    "<S>EARCH FOR DISK",      "<P>RINT DATABASE", "<Q>UIT"};
+const std::vector<std::string> MenuLabels = {"Calvorenthe  Directory", "<O>PEN FILE",      "<A>DD TO DATABASE",
+                                             "<S>EARCH FOR DISK",      "<P>RINT DATABASE", "<Q>UIT"};
 
 class MenuInTerminal : public ::testing::Test {
  protected:
@@ -32,8 +31,7 @@ TEST_F(MenuInTerminal, QuitLeavesTheBannerOnTheNormalScreen) {
   std::vector<std::string> rows = tmux.ScreenRows();
   ASSERT_GE(rows.size(), 24u);
   EXPECT_NE(rows[1].find("Calvorenthe  Directory"), std::string::npos) << tmux.Screen();
-  EXPECT_EQ(rows[23].rfind("EXITED 0", 0), 0u) << "the prompt belongs on row 24:\n"
-                                                 << tmux.Screen();
+  EXPECT_EQ(rows[23].rfind("EXITED 0", 0), 0u) << "the prompt belongs on row 24:\n" << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("<O>PEN FILE"), std::string::npos) << tmux.Screen();
   EXPECT_EQ(tmux.PaneValue("#{alternate_on}"), "0");
   EXPECT_EQ(tmux.PaneValue("#{mouse_any_flag}"), "0");
@@ -138,8 +136,8 @@ TEST_F(MenuInTerminal, EscapeOrQLeavesTheTooSmallMessage) {
 
 TEST_F(MenuInTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
   tmux.StartProgram("", "TERM=dumb");
-  ASSERT_TRUE(tmux.WaitForText(
-      std::vector<std::string>{"this terminal cannot place the cursor; TERM=dumb", "EXITED 2"}));
+  ASSERT_TRUE(
+      tmux.WaitForText(std::vector<std::string>{"this terminal cannot place the cursor; TERM=dumb", "EXITED 2"}));
 }
 
 TEST_F(MenuInTerminal, ClosedTerminalEndsTheProgram) {

@@ -40,8 +40,8 @@ TEST(PrintInTerminal, SigtermWhileTheListingWaitsOnThePrinterEndsAtOnce) {
   // Before the 5-second limit would have ended the wait (which started
   // before the progress box showed): whatever a loaded machine took to get
   // here, the program must be gone by then.
-  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - printing);
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - printing);
   const int left = std::max(500, 4700 - static_cast<int>(waited.count()));
   ASSERT_TRUE(tmux.WaitForText("EXITED 143", left));
   EXPECT_EQ(tmux.PaneValue("#{alternate_on}"), "0");

@@ -23,9 +23,7 @@ namespace {
 // How long the program keeps its progress line back (ProgressLine::QuietMs).
 constexpr int ProgressQuietMs = 500;
 
-bool Has(const std::string& bytes, const std::string& part) {
-  return bytes.find(part) != std::string::npos;
-}
+bool Has(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
 
 // The names in the folder beginning with a dot or ending in .XXXXXX-like
 // suffixes: what a command left beside its target.
@@ -48,8 +46,8 @@ class LongWork : public ::testing::Test {
     shape.filesPerDisk = 100;
     GenerateCatalog(folder.Path(), "BIG", shape);
   }
-  PtyRun OnTerminal(const std::vector<std::string>& arguments,
-                    std::function<bool(const std::string&)> endWhen = {}, int signal = SIGTERM) {
+  PtyRun OnTerminal(const std::vector<std::string>& arguments, std::function<bool(const std::string&)> endWhen = {},
+                    int signal = SIGTERM) {
     PtyOptions options;
     options.arguments = arguments;
     options.directory = folder.Path();
@@ -81,7 +79,8 @@ void ExpectProgressLine(const PtyRun& run, const std::string& doing, const std::
   const std::string line = run.bytes.substr(last + 1, end - last - 1);
   EXPECT_TRUE(Has(line, " " + unit)) << line;
   EXPECT_NE(run.bytes.find("\r\033[K", end + 3), std::string::npos)
-      << "the line is not erased at the end: ..." << run.bytes.substr(run.bytes.size() > 300 ? run.bytes.size() - 300 : 0);
+      << "the line is not erased at the end: ..."
+      << run.bytes.substr(run.bytes.size() > 300 ? run.bytes.size() - 300 : 0);
 }
 
 TEST_F(LongWork, ExportAndCheckShowProgressOnATerminalOnly) {
@@ -108,8 +107,9 @@ TEST_F(LongWork, AnEndingSignalLeavesNoTemporaryExportAndTheOldDatabase) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     WriteWholeFile(folder.Path() + "/big.db", "the export of yesterday");
-    PtyRun run = OnTerminal({"--export", "BIG", "--format", "sqlite", "big.db"},
-                            [](const std::string& bytes) { return Has(bytes, "exporting"); }, signal);
+    PtyRun run = OnTerminal(
+        {"--export", "BIG", "--format", "sqlite", "big.db"},
+        [](const std::string& bytes) { return Has(bytes, "exporting"); }, signal);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.endSignal, signal) << run.bytes;
     EXPECT_EQ(ReadWholeFile(folder.Path() + "/big.db"), "the export of yesterday");
@@ -131,8 +131,8 @@ std::string LongPrintout(int pages) {
 TEST_F(LongWork, APdfShowsProgressAndAnEndingSignalLeavesNoPart) {
   WriteWholeFile(folder.Path() + "/LONG.PRN", LongPrintout(4000));
   WriteWholeFile(folder.Path() + "/long.pdf", "the printout of yesterday");
-  PtyRun stopped = OnTerminal({"--pdf", "LONG.PRN", "long.pdf"},
-                              [](const std::string& bytes) { return Has(bytes, "drawing"); }, SIGINT);
+  PtyRun stopped = OnTerminal(
+      {"--pdf", "LONG.PRN", "long.pdf"}, [](const std::string& bytes) { return Has(bytes, "drawing"); }, SIGINT);
   ASSERT_FALSE(stopped.timedOut);
   if (Has(stopped.bytes, "needs")) GTEST_SKIP() << "no PDF libraries here: " << stopped.bytes;
   EXPECT_EQ(stopped.endSignal, SIGINT) << stopped.bytes;

@@ -37,8 +37,8 @@ PtyRun RunOnPty(const PtyOptions& options) {
   bool signalled = false, ended = false, stopped = false;
   auto switchAt = Clock::now() + std::chrono::milliseconds(100);
   while (!ended && Clock::now() < deadline) {
-    const bool pausing = options.pausesMs > 0 && (options.pausesUntil.empty() ||
-                                                  run.bytes.find(options.pausesUntil) == std::string::npos);
+    const bool pausing = options.pausesMs > 0 &&
+                         (options.pausesUntil.empty() || run.bytes.find(options.pausesUntil) == std::string::npos);
     if ((pausing || stopped) && Clock::now() >= switchAt) {
       kill(pid, stopped ? SIGCONT : SIGSTOP);
       stopped = !stopped;

@@ -18,15 +18,17 @@ namespace {
 void WriteGames(const std::string& folder) {
   std::string disks;
   for (int n = 1; n <= 9; ++n) {
-    DiskRecord disk{DiskNumberText(n), "DISK " + std::to_string(n), "GAMES", "3 1/2 HD",
-                    "1457664", "", "", "", ""};
+    DiskRecord disk{DiskNumberText(n), "DISK " + std::to_string(n), "GAMES", "3 1/2 HD", "1457664", "", "", "", ""};
     disks += PackDiskRecord(disk);
   }
   WriteWholeFile(folder + "/GAMES.DSK", disks);
   WriteWholeFile(folder + "/GAMES.FIL",
-            PackFileRecord({FileLine("README.TXT", 1234, 0x1A67, 0x70A4, 0x20), NumberText(1)}) +
-                PackFileRecord({FileLine("GAME.EXE", 99, 0x1A67, 0x70A4, 0x20), NumberText(1)}) +
-                PackFileRecord({FileLine("\x81" "README", 5, 0x1A67, 0x70A4, 0x21), NumberText(2)}));
+                 PackFileRecord({FileLine("README.TXT", 1234, 0x1A67, 0x70A4, 0x20), NumberText(1)}) +
+                     PackFileRecord({FileLine("GAME.EXE", 99, 0x1A67, 0x70A4, 0x20), NumberText(1)}) +
+                     PackFileRecord({FileLine("\x81"
+                                              "README",
+                                              5, 0x1A67, 0x70A4, 0x21),
+                                     NumberText(2)}));
 }
 
 class SearchInTerminal : public ::testing::Test {
@@ -40,8 +42,7 @@ class SearchInTerminal : public ::testing::Test {
 
 TEST_F(SearchInTerminal, DiskSearchPagesAndEndsWithTheBannerAboveThePrompt) {
   tmux.StartProgram("games d disk");
-  ASSERT_TRUE(tmux.WaitForText({"Calvorenthe  Directory", "Searching For << DISK >>",
-                                "00008    DISK NAME  : DISK 8",
+  ASSERT_TRUE(tmux.WaitForText({"Calvorenthe  Directory", "Searching For << DISK >>", "00008    DISK NAME  : DISK 8",
                                 "Press any key to continue or ,<ESC> to quit!"}));
   EXPECT_EQ(tmux.Screen().find("00009"), std::string::npos) << tmux.Screen();
   tmux.SendKeys({"Space"});
@@ -72,8 +73,7 @@ TEST_F(SearchInTerminal, CtrlCAtThePromptEndsWithTheTerminalRestored) {
 }
 
 TEST_F(SearchInTerminal, PipedTheLinesComePlain) {
-  tmux.StartProgram("games f readme | cat; games_status=$?; " CALVODIR_BINARY
-                    " games f readme > out.txt; echo OUT $?");
+  tmux.StartProgram("games f readme | cat; games_status=$?; " CALVODIR_BINARY " games f readme > out.txt; echo OUT $?");
   ASSERT_TRUE(tmux.WaitForText(std::vector<std::string>{"OUT 0", "EXITED 0"}));
   std::string screen = tmux.Screen();
   EXPECT_EQ(screen.find("Calvorenthe"), std::string::npos) << screen;
@@ -94,8 +94,9 @@ TEST(SearchFromTheShell, OptionsAndStatuses) {
   };
   std::string help = run("--help");
   EXPECT_EQ(help.rfind("Usage: calvodir", 0), 0u) << help;
-  for (const char* text : {"NAME D|F WORD [*]", "--version", "CALVODIR_DRIVE_A", "CALVODIR_PRINTER",
-                           "--export CATALOGUE [--format csv|json|sqlite OUT.db]", "--duplicates CATALOGUE", "status 0"})
+  for (const char* text :
+       {"NAME D|F WORD [*]", "--version", "CALVODIR_DRIVE_A", "CALVODIR_PRINTER",
+        "--export CATALOGUE [--format csv|json|sqlite OUT.db]", "--duplicates CATALOGUE", "status 0"})
     EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
   EXPECT_EQ(run("--version"), "calvodir " + std::string(CALVODIR_VERSION) + "\nstatus 0\n");
   std::string wrong = run("-x games d disk");

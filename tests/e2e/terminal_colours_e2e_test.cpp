@@ -25,9 +25,7 @@ PtyRun RunMenu(const std::vector<std::string>& environment) {
   return RunOnPty(options);
 }
 
-bool Has(const std::string& bytes, const std::string& part) {
-  return bytes.find(part) != std::string::npos;
-}
+bool Has(const std::string& bytes, const std::string& part) { return bytes.find(part) != std::string::npos; }
 
 // Grey #AAAAAA as the background of the menu's buttons, set or named.
 const std::string GreyRedefined = "\033]4;23;rgb:AA/AA/AA";
@@ -59,8 +57,7 @@ TEST(TerminalColours, ThePcsPaletteWhereTheTerminalCanShowIt) {
       {{"TERM=linux"}, false, TerminalGrey, ""},
       // The user's theme, on request.
       {{"TERM=xterm-256color", "CALVODIR_COLORS=terminal"}, false, TerminalGrey, ""},
-      {{"TERM=tmux-256color", "COLORTERM=truecolor", "CALVODIR_COLORS=terminal"}, false,
-       TerminalGrey, ""},
+      {{"TERM=tmux-256color", "COLORTERM=truecolor", "CALVODIR_COLORS=terminal"}, false, TerminalGrey, ""},
   };
   for (const ColourCase& c : table) {
     std::string name;

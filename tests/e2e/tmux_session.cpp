@@ -101,16 +101,15 @@ TmuxSession::~TmuxSession() {
 std::string TmuxSession::Tmux(std::vector<std::string> arguments, int* status) {
   // tmux itself in a UTF-8 locale whatever the test runs under (CI often has
   // none set), so the screen it reads back keeps the box and block glyphs.
-  arguments.insert(arguments.begin(),
-                   {"env", "LC_ALL=C.UTF-8", "tmux", "-L", socket_, "-f", "/dev/null"});
+  arguments.insert(arguments.begin(), {"env", "LC_ALL=C.UTF-8", "tmux", "-L", socket_, "-f", "/dev/null"});
   return Run(arguments, status);
 }
 
 void TmuxSession::StartProgram(const std::string& arguments, const std::string& environment) {
   std::string program = std::string(CALVODIR_BINARY) + (arguments.empty() ? "" : " " + arguments);
   std::string script = program + "; echo EXITED $?; sleep 60";
-  std::string command = "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 " + environment +
-                        " sh -c " + ShellQuoted(script);
+  std::string command =
+      "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 " + environment + " sh -c " + ShellQuoted(script);
   int status = -1;
   Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "e2e", "-c", folder_, command}, &status);
   started_ = status == 0;
@@ -162,8 +161,7 @@ std::string TmuxSession::PaneValue(const std::string& format) {
   return value;
 }
 
-::testing::AssertionResult TmuxSession::WaitForText(const std::vector<std::string>& texts,
-                                                    int deadlineMs) {
+::testing::AssertionResult TmuxSession::WaitForText(const std::vector<std::string>& texts, int deadlineMs) {
   long long end = NowMs() + deadlineMs;
   std::string screen;
   for (;;) {
@@ -176,8 +174,7 @@ std::string TmuxSession::PaneValue(const std::string& format) {
   }
   std::string wanted;
   for (const std::string& text : texts) wanted += " \"" + text + "\"";
-  return ::testing::AssertionFailure() << "the screen never showed" << wanted
-                                       << "; it last showed:\n" << screen;
+  return ::testing::AssertionFailure() << "the screen never showed" << wanted << "; it last showed:\n" << screen;
 }
 
 ::testing::AssertionResult TmuxSession::WaitForNoText(const std::string& text, int deadlineMs) {
@@ -215,8 +212,7 @@ void TmuxSession::KillServer() { Tmux({"kill-server"}); }
 ::testing::AssertionResult WaitForProcessEnd(int pid, int deadlineMs) {
   long long end = NowMs() + deadlineMs;
   while (ProcessAlive(pid)) {
-    if (NowMs() > end)
-      return ::testing::AssertionFailure() << "process " << pid << " is still running";
+    if (NowMs() > end) return ::testing::AssertionFailure() << "process " << pid << " is still running";
     Nap();
   }
   return ::testing::AssertionSuccess();

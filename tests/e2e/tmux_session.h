@@ -37,8 +37,7 @@ class TmuxSession {
   std::string PaneValue(const std::string& format);
 
   // Until every one of the texts is on the screen at the same time.
-  ::testing::AssertionResult WaitForText(const std::vector<std::string>& texts,
-                                         int deadlineMs = 15000);
+  ::testing::AssertionResult WaitForText(const std::vector<std::string>& texts, int deadlineMs = 15000);
   ::testing::AssertionResult WaitForText(const std::string& text, int deadlineMs = 15000) {
     return WaitForText(std::vector<std::string>{text}, deadlineMs);
   }

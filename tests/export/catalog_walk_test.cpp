@@ -72,12 +72,8 @@ TEST_F(WalkTest, CataloguedDisksWithTheFileLinesOfTheirRanges) {
                             }));
   std::string gap(122, '\0');
   WriteWholeFile("CAT.DSK", Joined({
-                                Disk(1, "FIRST", 1, 3),
-                                PackDiskRecord(RemovedDiskRecord("00002")),
-                                gap,
-                                Disk(4, "FOURTH", 9, 9),
-                                Disk(5, "FIFTH", 5, 6),
-                                Disk(6, "SIXTH", 7, 7),
+                                Disk(1, "FIRST", 1, 3), PackDiskRecord(RemovedDiskRecord("00002")), gap,
+                                Disk(4, "FOURTH", 9, 9), Disk(5, "FIFTH", 5, 6), Disk(6, "SIXTH", 7, 7),
                                 Disk(7, "UNDELETED FILES"),  // the mark inside a name: a disk
                                 Disk(9, "WRONG PLACE"),      // record 8 holding disk 9
                                 Disk(9, "NINTH", 9, 20),     // a damaged range past the end
@@ -85,12 +81,8 @@ TEST_F(WalkTest, CataloguedDisksWithTheFileLinesOfTheirRanges) {
   Recorder recorder;
   WalkResult walk = WalkCatalog("CAT", recorder);
   ASSERT_TRUE(walk.ok) << walk.error;
-  std::vector<Seen> expected = {{1, {"A.TXT", "DELETED.TXT"}},
-                                {4, {"H1"}},
-                                {5, {"F1", "F2"}},
-                                {6, {"G1"}},
-                                {7, {}},
-                                {9, {"H1"}}};
+  std::vector<Seen> expected = {
+      {1, {"A.TXT", "DELETED.TXT"}}, {4, {"H1"}}, {5, {"F1", "F2"}}, {6, {"G1"}}, {7, {}}, {9, {"H1"}}};
   EXPECT_EQ(recorder.seen, expected);
   EXPECT_EQ(walk.disks, 6);
   EXPECT_EQ(walk.fileLines, 7);
@@ -132,7 +124,8 @@ TEST_F(WalkTest, RangesInReverseOrderOverManyBlocks) {
     const Seen& seen = recorder.seen[static_cast<std::size_t>(d - 1)];
     ASSERT_EQ(seen.disk, d);
     ASSERT_EQ(seen.names.size(), static_cast<std::size_t>(Files));
-    for (int f = 0; f < Files; ++f) ASSERT_EQ(seen.names[static_cast<std::size_t>(f)], std::to_string(d) + "." + std::to_string(f));
+    for (int f = 0; f < Files; ++f)
+      ASSERT_EQ(seen.names[static_cast<std::size_t>(f)], std::to_string(d) + "." + std::to_string(f));
   }
 }
 

@@ -30,23 +30,22 @@ TEST(SplitFileLine, FieldsOfEveryKindOfLine) {
   std::string damaged = FileLine("OLD.DAT", 0, Date, Time, 0x20);
   damaged.replace(20, 5, "00042");  // leading zeros no program wrote
   const SplitCase cases[] = {
-      {"archive file", FileLine("COMMAND.COM", 1234, Date, Time, 0x20), "COMMAND.COM", "1234", "03-07-1993",
-       "14:05:08", "A", false, false},
-      {"empty file", FileLine("EMPTY", 0, Date, Time, 0x00), "EMPTY", "0", "03-07-1993", "14:05:08", "", false,
-       false},
-      {"12-character name, largest size", FileLine("ABCDEFGH.TXT", 4294967295u, Date, Time, 0x27),
-       "ABCDEFGH.TXT", "4294967295", "03-07-1993", "14:05:08", "ASHP", false, false},
-      {"name ending in digits", FileLine("DISK1", 7, Date, Time, 0x20), "DISK1", "7", "03-07-1993", "14:05:08",
+      {"archive file", FileLine("COMMAND.COM", 1234, Date, Time, 0x20), "COMMAND.COM", "1234", "03-07-1993", "14:05:08",
        "A", false, false},
-      {"volume label", FileLine("MY LABEL", 0, Date, Time, 0x08), "MY LABEL", "", "03-07-1993", "14:05:08", "V",
-       true, false},
+      {"empty file", FileLine("EMPTY", 0, Date, Time, 0x00), "EMPTY", "0", "03-07-1993", "14:05:08", "", false, false},
+      {"12-character name, largest size", FileLine("ABCDEFGH.TXT", 4294967295u, Date, Time, 0x27), "ABCDEFGH.TXT",
+       "4294967295", "03-07-1993", "14:05:08", "ASHP", false, false},
+      {"name ending in digits", FileLine("DISK1", 7, Date, Time, 0x20), "DISK1", "7", "03-07-1993", "14:05:08", "A",
+       false, false},
+      {"volume label", FileLine("MY LABEL", 0, Date, Time, 0x08), "MY LABEL", "", "03-07-1993", "14:05:08", "V", true,
+       false},
       {"directory", FileLine("DOS", 0, Date, Time, 0x10), "DOS", "", "03-07-1993", "14:05:08", "D", false, true},
       // The name never reaches past column 12, whatever a label line holds
       // before "Disk Label": here the digits a size would leave there.
       {"12-character label", FileLine("VOLUMELA.BEL", 0, Date, Time, 0x08), "VOLUMELA.BEL", "", "03-07-1993",
        "14:05:08", "V", true, false},
-      {"label over a size", FileLine("MY LABEL", 1234567, Date, Time, 0x08), "MY LABEL", "", "03-07-1993",
-       "14:05:08", "V", true, false},
+      {"label over a size", FileLine("MY LABEL", 1234567, Date, Time, 0x08), "MY LABEL", "", "03-07-1993", "14:05:08",
+       "V", true, false},
       {"12-character directory", FileLine("SUBDIRNA.MEX", 0, Date, Time, 0x10), "SUBDIRNA.MEX", "", "03-07-1993",
        "14:05:08", "D", false, true},
       {"digits from column 1", std::string(25, '9'), "999999999999", "9999999999999", "", "", "", false, false},
@@ -98,9 +97,9 @@ TEST(ArchiveMembers, MarkedInEachFormOnlyOnMemberRows) {
   // without one.
   const std::string sums(22, ',');
   EXPECT_EQ(csv.text(), std::string(CsvHeader) + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A," + sums +
-                            "\r\n" + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD" + sums +
-                            "\r\n" + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD" + sums +
-                            "\r\n" + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A," + sums + "\r\n" +
+                            "\r\n" + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD" + sums + "\r\n" +
+                            diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD" + sums + "\r\n" +
+                            diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A," + sums + "\r\n" +
                             "2,DISK,,,,,,DOOM.WAD,4196020,03-07-1993,14:05:08,A+," + sums + "\r\n");
 
   TextOutput json(-1);

@@ -24,7 +24,8 @@ namespace {
 using namespace export_fixture;
 
 int Calvodir(const std::string& arguments) {
-  std::string command = "timeout 60 " + std::string(CALVODIR_BINARY) + " " + arguments + " >out.txt 2>err.txt </dev/null";
+  std::string command =
+      "timeout 60 " + std::string(CALVODIR_BINARY) + " " + arguments + " >out.txt 2>err.txt </dev/null";
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -44,7 +45,8 @@ struct Line {
 
 // The catalogued disks (DiskNo is the record number, not removed) and
 // their lines FirstFile..LastFile that are not removed.
-std::vector<Line> LinesOfTheRecords(const std::string& disks, const std::string& files, std::map<int, DiskRecord>& kept) {
+std::vector<Line> LinesOfTheRecords(const std::string& disks, const std::string& files,
+                                    std::map<int, DiskRecord>& kept) {
   std::vector<Line> lines;
   for (std::size_t at = 0; at + DiskRecordLength <= disks.size(); at += DiskRecordLength) {
     int n = static_cast<int>(at / DiskRecordLength) + 1;
@@ -52,7 +54,8 @@ std::vector<Line> LinesOfTheRecords(const std::string& disks, const std::string&
     if (!IsValidDiskRecord(disk, n)) continue;
     kept[n] = disk;
     for (std::int64_t r = LeadingNumber(disk.FirstFile); r >= 1 && r <= LeadingNumber(disk.LastFile); ++r) {
-      FileRecord file = UnpackFileRecord(files.substr(static_cast<std::size_t>(r - 1) * FileRecordLength, FileRecordLength));
+      FileRecord file =
+          UnpackFileRecord(files.substr(static_cast<std::size_t>(r - 1) * FileRecordLength, FileRecordLength));
       if (TrimmedEqualsDeleted(file.FileEntry)) continue;
       std::string name(TrimmedBlanks(file.FileEntry.substr(0, 12)));
       std::string digits(TrimmedBlanks(file.FileEntry.substr(12, 13)));
@@ -151,7 +154,8 @@ TEST(SqliteExportTest, AFailedExportLeavesTheTargetAsItWas) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Calvodir(c.arguments), 2) << c.arguments;
-    EXPECT_NE(ReadWholeFile("err.txt").find(c.message), std::string::npos) << c.arguments << ": " << ReadWholeFile("err.txt");
+    EXPECT_NE(ReadWholeFile("err.txt").find(c.message), std::string::npos)
+        << c.arguments << ": " << ReadWholeFile("err.txt");
   }
   EXPECT_EQ(ReadWholeFile("keep.db"), "not touched");
   // Nothing left beside the targets: the files made, and the out.txt and

@@ -35,8 +35,8 @@ struct Outcome {
 };
 
 Outcome Find(const std::string& arguments) {
-  std::string command = "timeout 30 " + std::string(CALVODIR_BINARY) + " --find " + arguments +
-                        " >out.txt 2>err.txt </dev/null";
+  std::string command =
+      "timeout 30 " + std::string(CALVODIR_BINARY) + " --find " + arguments + " >out.txt 2>err.txt </dev/null";
   int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile("out.txt"), ReadWholeFile("err.txt")};
 }
@@ -57,20 +57,20 @@ std::vector<std::string> NamesFound(const std::string& text) {
 class FindCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteWholeFile("CAT.DSK", Joined({Disk(1, "GAMES", 1, 6, "shareware, 1994"),
-                                      PackDiskRecord(RemovedDiskRecord("00002")), Disk(3, "UTILS", 9, 10),
-                                      std::string(DiskRecordLength, '\0')}));
+    WriteWholeFile("CAT.DSK",
+                   Joined({Disk(1, "GAMES", 1, 6, "shareware, 1994"), PackDiskRecord(RemovedDiskRecord("00002")),
+                           Disk(3, "UTILS", 9, 10), std::string(DiskRecordLength, '\0')}));
     WriteWholeFile("CAT.FIL", Joined({
-                                  File(1, "README.TXT", 49),                 // 1
-                                  File(1, "DOOM.ZIP", 2300000, Dec1994),     // 2
-                                  Member(1, "DOOM.WAD", 11159840, Dec1994),  // 3
-                                  Removed(),                                 // 4
-                                  File(1, "DOS", 0, Date, 0x10),             // 5
-                                  File(1, "GAMES", 0, Date, 0x08),           // 6: the label
-                                  File(2, "LOST.TXT"),                       // 7: a removed disk's
-                                  File(3, "OLD.TXT"),                        // 8: an earlier save's
-                                  File(3, "NEW.TXT", 5000, Jan1995, 0x22),   // 9
-                                  File(3, "README.DOC", 700, Jan1995, 0x21), // 10
+                                  File(1, "README.TXT", 49),                  // 1
+                                  File(1, "DOOM.ZIP", 2300000, Dec1994),      // 2
+                                  Member(1, "DOOM.WAD", 11159840, Dec1994),   // 3
+                                  Removed(),                                  // 4
+                                  File(1, "DOS", 0, Date, 0x10),              // 5
+                                  File(1, "GAMES", 0, Date, 0x08),            // 6: the label
+                                  File(2, "LOST.TXT"),                        // 7: a removed disk's
+                                  File(3, "OLD.TXT"),                         // 8: an earlier save's
+                                  File(3, "NEW.TXT", 5000, Jan1995, 0x22),    // 9
+                                  File(3, "README.DOC", 700, Jan1995, 0x21),  // 10
                               }));
   }
   TempDirectory directory;
@@ -150,12 +150,9 @@ TEST_F(FindCommandTest, MistakesExitTwoWithAMessageAndChangeNothing) {
     const char* arguments;
     const char* message;
   } cases[] = {
-      {"", "a catalogue name and a pattern"},
-      {"CAT", "a catalogue name and a pattern"},
-      {"NEW '*'", "no catalogue NEW"},
-      {"../CAT '*'", "not a catalogue name"},
-      {"CAT '*' --size big", "--size takes"},
-      {"CAT '*' --format", "--format needs a value"},
+      {"", "a catalogue name and a pattern"}, {"CAT", "a catalogue name and a pattern"},
+      {"NEW '*'", "no catalogue NEW"},        {"../CAT '*'", "not a catalogue name"},
+      {"CAT '*' --size big", "--size takes"}, {"CAT '*' --format", "--format needs a value"},
   };
   std::string disks = ReadWholeFile("CAT.DSK"), files = ReadWholeFile("CAT.FIL");
   for (const auto& c : cases) {

@@ -25,21 +25,21 @@ TEST(DosWildcardTest, MatchesNamesAsDirDoes) {
       {"*.TXT", "README.TX", false},
       {"*.TXT", "TXT", false},
       {"*.TX", "README.TXT", false},
-      {"READ*", "README.TXT", true},   // no dot: any extension
+      {"READ*", "README.TXT", true},  // no dot: any extension
       {"READ*", "READ.ME", true},
       {"READ*", "READ", true},
       {"READ*", "BREAD.TXT", false},
-      {"READ*.", "READ", true},       // a final dot: no extension
+      {"READ*.", "READ", true},  // a final dot: no extension
       {"READ*.", "READ.ME", false},
-      {"*AD*", "BREAD.TXT", true},     // a star inside a part
+      {"*AD*", "BREAD.TXT", true},  // a star inside a part
       {"R*E.TXT", "README.TXT", true},
       {"R*E.TXT", "READ.TXT", false},
       {"?", "A", true},
       {"?", "AB", false},
-      {"FILE????", "FILE", true},      // ? at the end of a part: also none
+      {"FILE????", "FILE", true},  // ? at the end of a part: also none
       {"FILE????", "FILE1234", true},
       {"FILE????", "FILE12345", false},
-      {"F?LE", "FLE", false},          // inside a part: exactly one
+      {"F?LE", "FLE", false},  // inside a part: exactly one
       {"*.?", "A.B", true},
       {"*.?", "A", true},
       {"*.?", "A.BC", false},
@@ -115,8 +115,8 @@ TEST(FindQueryTest, RangesTakeTheirFormsAndRefuseTheRest) {
 
 TEST(FindQueryTest, ArgumentsInAnyOrderAndEachMistakeNamed) {
   std::string message;
-  std::vector<std::string_view> all = {"cat", "*.TXT", "--format", "json", "--attr", "ah", "--no-archives",
-                                       "--disk", "2-9", "--size", "1K", "--date", "1994"};
+  std::vector<std::string_view> all = {"cat",    "*.TXT", "--format", "json", "--attr", "ah",  "--no-archives",
+                                       "--disk", "2-9",   "--size",   "1K",   "--date", "1994"};
   std::optional<FindQuery> query = ParseFindArguments(all, message);
   ASSERT_TRUE(query) << message;
   EXPECT_EQ(query->catalogue, "cat");

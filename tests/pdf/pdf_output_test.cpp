@@ -43,8 +43,7 @@ std::string ListingStream(int pages) {
       char buffer[128];
       ++disk;
       std::snprintf(buffer, sizeof buffer, "%05d    %-40s %-9s      %8s", disk,
-                    ("JEUX \x82t\xe9 \xc9\xcd\xbb " + std::to_string(disk)).c_str(), "3 1/2 HD",
-                    " 1457664");
+                    ("JEUX \x82t\xe9 \xc9\xcd\xbb " + std::to_string(disk)).c_str(), "3 1/2 HD", " 1457664");
       line(buffer);
       line("         Description, with \"quotes\" \x9c         DISK# 2 TO 5");
       line(std::string(79, '-'));
@@ -75,14 +74,12 @@ std::string Normalized(std::string text) {
   for (std::size_t i = first; i < lines.size(); ++i)
     if (!lines[i].empty()) indent = std::min(indent, lines[i].find_first_not_of(' '));
   std::string out;
-  for (std::size_t i = first; i < lines.size(); ++i)
-    out += (lines[i].empty() ? "" : lines[i].substr(indent)) + "\n";
+  for (std::size_t i = first; i < lines.size(); ++i) out += (lines[i].empty() ? "" : lines[i].substr(indent)) + "\n";
   return out;
 }
 
 std::string Pdf(const std::string& pdf, const std::string& tool, const std::string& options = "") {
-  return RunCommand(tool + " " + options + " " + ShellQuoted(pdf) + " " +
-                    (tool == "pdftotext" ? "-" : ""));
+  return RunCommand(tool + " " + options + " " + ShellQuoted(pdf) + " " + (tool == "pdftotext" ? "-" : ""));
 }
 
 int PageCount(const std::string& pdf) {
@@ -109,9 +106,7 @@ void ExpectPagesMatch(const std::string& stream, const std::string& pdf, const s
   }
 }
 
-std::string Calvodir(const std::string& arguments) {
-  return std::string(CALVODIR_BINARY) + " " + arguments;
-}
+std::string Calvodir(const std::string& arguments) { return std::string(CALVODIR_BINARY) + " " + arguments; }
 
 }  // namespace
 
@@ -134,8 +129,13 @@ TEST(PdfOutput, ListingPagesTextCountAndFonts) {
     std::string expected;
     for (char c : between[p - 1]) {
       // CP437 in the stream, UTF-8 from pdftotext.
-      const char* glyph = c == '\x82' ? "é" : c == '\xe9' ? "Θ" : c == '\xc9' ? "╔" : c == '\xcd' ? "═"
-                        : c == '\xbb' ? "╗" : c == '\x9c' ? "£" : nullptr;
+      const char* glyph = c == '\x82'   ? "é"
+                          : c == '\xe9' ? "Θ"
+                          : c == '\xc9' ? "╔"
+                          : c == '\xcd' ? "═"
+                          : c == '\xbb' ? "╗"
+                          : c == '\x9c' ? "£"
+                                        : nullptr;
       expected += glyph ? std::string(glyph) : std::string(1, c);
     }
     EXPECT_EQ(Normalized(text), Normalized(expected)) << "page " << p;
@@ -152,13 +152,17 @@ TEST(PdfOutput, LabelsBoldAndEveryCp437GlyphFromStandardInput) {
   std::string pdf = dir.Path() + "/labels.pdf", prn = dir.Path() + "/labels.prn";
   // Two labels as the label screen prints them, then every CP437 code from
   // 0x20 up on lines of 32, inside emphasized print.
-  std::string stream = "\x1bG\x1b" "E";
+  std::string stream =
+      "\x1bG\x1b"
+      "E";
   for (int n = 1; n <= 2; ++n) {
     stream += "\x1bG";
     stream += "  DISK # " + std::to_string(n) + "         DISK #2 of 3\r\n";
     stream += "            GAMES DISK\r\n  \r\n       Caf\x82 \xc9\xcd\xbb\r\n  \r\n  \x1bH\r\n";
   }
-  stream += "\x1bH\x1b" "F\r\n";
+  stream +=
+      "\x1bH\x1b"
+      "F\r\n";
   for (int row = 1; row < 8; ++row) {
     stream += "  ";
     for (int c = row * 32; c < row * 32 + 32; ++c) stream += static_cast<char>(c == 0x7f ? ' ' : c);
@@ -184,11 +188,11 @@ TEST(PdfOutput, BadRequestsFailWithStatus2AndLeaveNoPdf) {
   std::string prn = dir.Path() + "/in.prn", pdf = dir.Path() + "/out.pdf";
   WriteWholeFile(prn, "A\r\n\f\r\n");
   const std::string cases[] = {
-      "--pdf " + prn,                                   // no output named
-      "--pdf " + prn + " " + pdf + " --paper legal",    // unknown paper
-      "--pdf " + prn + " " + pdf + " --paper",          // paper missing
-      "--pdf " + prn + " " + pdf + " --colour",         // unknown option
-      "--pdf " + dir.Path() + "/missing.prn " + pdf,    // no such printout
+      "--pdf " + prn,                                 // no output named
+      "--pdf " + prn + " " + pdf + " --paper legal",  // unknown paper
+      "--pdf " + prn + " " + pdf + " --paper",        // paper missing
+      "--pdf " + prn + " " + pdf + " --colour",       // unknown option
+      "--pdf " + dir.Path() + "/missing.prn " + pdf,  // no such printout
       "--pdf " + prn + " " + dir.Path() + "/no/such/folder/out.pdf",
   };
   for (const std::string& arguments : cases) {
@@ -223,8 +227,7 @@ TEST(PdfOutput, AnUnknownPapersizeIsReportedAndPassedOver) {
     ASSERT_GE(run.status, 0) << "ended by signal " << run.signal;
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(Exists(pdf));
-    EXPECT_EQ(run.err.find("PAPERSIZE=bogus is neither a4 nor letter") != std::string::npos, c.warned)
-        << run.err;
+    EXPECT_EQ(run.err.find("PAPERSIZE=bogus is neither a4 nor letter") != std::string::npos, c.warned) << run.err;
   }
 }
 

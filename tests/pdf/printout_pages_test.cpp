@@ -30,15 +30,23 @@ TEST(PrintoutPages, PagesTextAndControlBytes) {
   } cases[] = {
       {"nothing", "", {}},
       {"empty listing: one line and a form feed", "=====\r\n\f\r\n", {"=====\n"}},
-      {"the line end after a form feed is the next page's first line",
-       "A\r\n\f\r\nB\r\n\f\r\n", {"A\n", "\nB\n"}},
+      {"the line end after a form feed is the next page's first line", "A\r\n\f\r\nB\r\n\f\r\n", {"A\n", "\nB\n"}},
       {"blank lines after the last form feed make no page", "A\r\n\f\r\n\r\n  \r\n", {"A\n"}},
       {"text after the last form feed is a last page", "A\r\n\fB\r\n", {"A\n", "B\n"}},
       {"form feed alone is a blank page", "\f", {""}},
       {"ESC letters and parameters never print",
-       "\x1bx\x01" "A\x1b!\x08" "B\x1b@C\x1b-\x01" "D\x1b" "4E\x1bW\x01" "F\r\n", {"ABCDEF\n"}},
+       "\x1bx\x01"
+       "A\x1b!\x08"
+       "B\x1b@C\x1b-\x01"
+       "D\x1b"
+       "4E\x1bW\x01"
+       "F\r\n",
+       {"ABCDEF\n"}},
       {"bit image data skipped", std::string("A\x1b*\x00\x03\x00XYZB\r\n", 11), {"AB\n"}},
-      {"other control bytes never print", std::string("A\x01\x00\x07\x0e\x0f\x12\x14\x7f" "B\r\n", 13),
+      {"other control bytes never print",
+       std::string("A\x01\x00\x07\x0e\x0f\x12\x14\x7f"
+                   "B\r\n",
+                   13),
        {"AB\n"}},
       {"ESC at the very end", "A\x1b", {"A\n"}},
       {"bare LF ends the line too", "A\nB\n", {"A\nB\n"}},
@@ -47,8 +55,7 @@ TEST(PrintoutPages, PagesTextAndControlBytes) {
       {"backspace steps back", "AB\bC\r\n", {"AC\n"}},
       {"trailing blanks dropped", "A   \r\n   \r\n", {"A\n"}},
       {"CP437 glyphs", "\xc9\xcd\xbb \x82t\xe9 \x9c\r\n", {"╔═╗ étΘ £\n"}},
-      {"column 81 starts the next line", std::string(81, 'x') + "\r\n",
-       {std::string(80, 'x') + "\nx\n"}},
+      {"column 81 starts the next line", std::string(81, 'x') + "\r\n", {std::string(80, 'x') + "\nx\n"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Texts(ReadPrintout(c.stream, 64)), c.pages) << c.what;
 }
@@ -58,10 +65,16 @@ TEST(PrintoutPages, EmphasizedAndDoubleStrikeAreBold) {
     std::string stream;
     const char* marks;
   } cases[] = {
-      {"a\x1bGb\x1bHc\x1b" "Ed\x1b" "Fe", " ^ ^ "},
-      {"\x1bG\x1b" "Ea\x1bHb\x1b" "Fc", "^^ "},  // both on: bold until both are off
-      {"\x1bGa\x1b@b", "^ "},                   // reset
-      {"abc\rab", "^^ "},                       // struck twice
+      {"a\x1bGb\x1bHc\x1b"
+       "Ed\x1b"
+       "Fe",
+       " ^ ^ "},
+      {"\x1bG\x1b"
+       "Ea\x1bHb\x1b"
+       "Fc",
+       "^^ "},                 // both on: bold until both are off
+      {"\x1bGa\x1b@b", "^ "},  // reset
+      {"abc\rab", "^^ "},      // struck twice
   };
   for (const Case& c : cases) {
     Printout printout = ReadPrintout(c.stream, 64);
@@ -92,9 +105,13 @@ TEST(PrintoutPages, LabelJobsKeepWholeLabelsOnASheet) {
     for (int i = 0; i < 4; ++i) l += "  \r\n";
     return l + "  \x1bH\r\n";
   };
-  std::string stream = "\x1bG\x1b" "E";
+  std::string stream =
+      "\x1bG\x1b"
+      "E";
   for (int n = 1; n <= 11; ++n) stream += label(n);
-  stream += "\x1bH\x1b" "F\r\n";
+  stream +=
+      "\x1bH\x1b"
+      "F\r\n";
   // 64 lines a sheet hold ten labels of six lines; the eleventh starts a sheet.
   Printout printout = ReadPrintout(stream, 64);
   EXPECT_EQ(printout.kind, PrintoutKind::Labels);
@@ -114,10 +131,21 @@ TEST(PrintoutPages, PiecesReadAsTheWholeAndPagesComeAtTheirFormFeed) {
   // tab stops to their NUL, bold; a line past column 80, a tab and a
   // backspace; bold left on; ESC as the last byte.
   const std::string listing =
-      "A\x1bx\x01" "B\x1b$\x10\x00" "C\x1b*\x21\x02\x00" "123456D\x1b" "B\x08\x10\x00" "E\x1bG"
+      "A\x1bx\x01"
+      "B\x1b$\x10\x00"
+      "C\x1b*\x21\x02\x00"
+      "123456D\x1b"
+      "B\x08\x10\x00"
+      "E\x1bG"
       "F\x1bHG\r\n\f\r\n"s +
-      std::string(90, 'x') + "\r\n\t\bH\x1b" "E\x0c" "I\x1b";
-  std::string labels = "\x1bG\x1b" "E  DISK # 1\r\n\x1bH\x1b" "F  \r\n";
+      std::string(90, 'x') +
+      "\r\n\t\bH\x1b"
+      "E\x0c"
+      "I\x1b";
+  std::string labels =
+      "\x1bG\x1b"
+      "E  DISK # 1\r\n\x1bH\x1b"
+      "F  \r\n";
   for (const std::string& stream : {listing, labels, std::string("\x1bG\x1b"), std::string()}) {
     const Printout whole = ReadPrintout(stream, 64);
     for (std::size_t size = 1; size <= 7; ++size) {
@@ -135,8 +163,8 @@ TEST(PrintoutPages, PiecesReadAsTheWholeAndPagesComeAtTheirFormFeed) {
     }
   }
   EXPECT_EQ(Texts(ReadPrintout(listing, 64)),
-            (std::vector<std::string>{"ABCDEFG\n", "\n" + std::string(80, 'x') + "\n" + std::string(10, 'x') +
-                                                     "\n       H\n", "I\n"}));
+            (std::vector<std::string>{
+                "ABCDEFG\n", "\n" + std::string(80, 'x') + "\n" + std::string(10, 'x') + "\n       H\n", "I\n"}));
 
   int handed = 0;
   PrintoutReader reader(64, [&](PrintoutKind, const PrintedPage&) { ++handed; });

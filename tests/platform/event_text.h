@@ -17,9 +17,9 @@ inline std::string EventText(const InputEvent& e) {
   }
   const char* action = e.mouse.action == MouseReport::Action::Press     ? "press"
                        : e.mouse.action == MouseReport::Action::Release ? "release"
-                                                                         : "motion";
-  return std::string(action) + " " + std::to_string(e.mouse.button) + " at " +
-         std::to_string(e.mouse.row) + "," + std::to_string(e.mouse.column);
+                                                                        : "motion";
+  return std::string(action) + " " + std::to_string(e.mouse.button) + " at " + std::to_string(e.mouse.row) + "," +
+         std::to_string(e.mouse.column);
 }
 
 inline std::string EventsText(const std::vector<InputEvent>& events) {

@@ -69,8 +69,7 @@ TEST(PrinterCommandGroup, NothingTheCommandStartedOutlivesTheJob) {
       {"hangs", "|sleep " + seconds, true},
       {"a child of a shell that waits", "|sh -c \"sleep " + seconds + " & wait\"", true},
       {"ignores SIGTERM", "|trap '' TERM; sleep " + seconds, true},
-      {"a child ignoring SIGTERM, its shell waiting",
-       "|sh -c \"trap '' TERM; sleep " + seconds + " & wait\"", true},
+      {"a child ignoring SIGTERM, its shell waiting", "|sh -c \"trap '' TERM; sleep " + seconds + " & wait\"", true},
       {"left behind by a command that ended", "|cat >/dev/null; sleep " + seconds + " &", false},
   };
   for (const Case& c : cases) {

@@ -106,8 +106,7 @@ TEST(PrinterStream, CommandReceivesTheExactJobAndItsOutputIsThrownAway) {
   int said = open(saidPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   dup2(said, 1);
   dup2(said, 2);
-  std::optional<std::string> fault =
-      RunJob("|echo request id is 1; echo oops >&2; cat > " + ShellQuoted(out), job);
+  std::optional<std::string> fault = RunJob("|echo request id is 1; echo oops >&2; cat > " + ShellQuoted(out), job);
   dup2(savedOut, 1);
   dup2(savedErr, 2);
   close(said);
@@ -136,8 +135,7 @@ TEST(PrinterStream, FailingDestinationsRaisePrinterFault) {
       {"command exiting 1", "|cat >/dev/null; exit 1", small, "exit status 1"},
       // Either the job meets a closed pipe or the status 127 of the shell.
       {"spooler not installed", "|calvodir-no-such-spooler -o raw", small, ""},
-      {"command not found after reading", "|cat >/dev/null; calvodir-no-such-spooler", small,
-       "exit status 127"},
+      {"command not found after reading", "|cat >/dev/null; calvodir-no-such-spooler", small, "exit status 127"},
       {"command killed by a signal", "|cat >/dev/null; kill -9 $$", small, "signal 9"},
       {"reader gone, status 0", "|exec 0</dev/null; sleep 0.2", large, "Broken pipe"},
       {"reader stops early", "|head -c 10 >/dev/null", large, "Broken pipe"},
@@ -202,7 +200,7 @@ TEST(PrinterStream, StalledOrAbsentReaderIsOffLine) {
 // caller's wait hook keeps being called.
 TEST(PrinterStream, CommandThatDoesNotEndFailsWithinTheLimitAndTheHookRunsMeanwhile) {
   const std::size_t small = 10, large = 1 << 20;  // small fits the pipe's buffer
-  const int stallMs = 1500;  // room for a loaded machine to start the shell
+  const int stallMs = 1500;                       // room for a loaded machine to start the shell
   struct Case {
     const char* what;
     const char* destination;
@@ -285,7 +283,9 @@ TEST(PrinterStream, TestPrintersCollectAndFailAfterTheirLimit) {
   SetPrinterOpenerForTests([&] { return std::make_unique<MemoryPrinter>(&got); });
   OpenPrinter()->Write("C");
   SetPrinterOpenerForTests(nullptr);
-  EXPECT_EQ(got, "AB\x1bG" "C");
+  EXPECT_EQ(got,
+            "AB\x1bG"
+            "C");
   // A fault is also an ordinary exception, for traps that catch everything.
   try {
     FailingPrinter(0).Write("x");

@@ -7,11 +7,11 @@ namespace calvo {
 namespace {
 
 TEST(AnsiAttr, PcColoursInSgr) {
-  EXPECT_EQ(AnsiAttr(0x1E, true), "\033[0;93;44m");    // yellow on blue
+  EXPECT_EQ(AnsiAttr(0x1E, true), "\033[0;93;44m");     // yellow on blue
   EXPECT_EQ(AnsiAttr(0x1E, false), "\033[0;1;33;44m");  // bright through bold
-  EXPECT_EQ(AnsiAttr(0x70, true), "\033[0;30;47m");    // black on grey
-  EXPECT_EQ(AnsiAttr(0x4F, true), "\033[0;97;41m");    // white on red
-  EXPECT_EQ(AnsiAttr(0x8E, true), "\033[0;93;40;5m");  // blinking
+  EXPECT_EQ(AnsiAttr(0x70, true), "\033[0;30;47m");     // black on grey
+  EXPECT_EQ(AnsiAttr(0x4F, true), "\033[0;97;41m");     // white on red
+  EXPECT_EQ(AnsiAttr(0x8E, true), "\033[0;93;40;5m");   // blinking
 }
 
 TEST(ScreenAsAnsi, ClearsPaintsEveryRowAndEndsAtTheCursor) {

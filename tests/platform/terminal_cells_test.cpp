@@ -85,15 +85,12 @@ TEST(Pointer, DrawnOnlyWhenShownAndOnScreen) {
   EXPECT_EQ(ComposeFrame(screen, false, 11, 35).cells[10][34].attr, 0x1E);
   Frame off = ComposeFrame(screen, true, 26, 81);
   for (int r = 0; r < ScreenRows; ++r)
-    for (int c = 0; c < ScreenColumns; ++c)
-      EXPECT_TRUE(SameCell(off.cells[r][c], screen.cells[r][c]));
+    for (int c = 0; c < ScreenColumns; ++c) EXPECT_TRUE(SameCell(off.cells[r][c], screen.cells[r][c]));
 }
 
 Frame Blank() { return ComposeFrame(ScreenCells{}, false, 0, 0); }
 
-TEST(ChangedRuns, NothingChangedNothingSent) {
-  EXPECT_TRUE(ChangedRuns(Blank(), Blank()).empty());
-}
+TEST(ChangedRuns, NothingChangedNothingSent) { EXPECT_TRUE(ChangedRuns(Blank(), Blank()).empty()); }
 
 struct RunCase {
   const char* name;
@@ -173,12 +170,10 @@ TEST(PcPalettes, ChosenByWhatTheTerminalCanShow) {
 }
 
 TEST(PcPalettes, ThePcsSixteenColours) {
-  const Rgb pc[16] = {{0, 0, 0},          {0, 0, 0xAA},       {0, 0xAA, 0},
-                      {0, 0xAA, 0xAA},    {0xAA, 0, 0},       {0xAA, 0, 0xAA},
-                      {0xAA, 0x55, 0},    {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
-                      {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-                      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
-                      {0xFF, 0xFF, 0xFF}};
+  const Rgb pc[16] = {{0, 0, 0},          {0, 0, 0xAA},       {0, 0xAA, 0},       {0, 0xAA, 0xAA},
+                      {0xAA, 0, 0},       {0xAA, 0, 0xAA},    {0xAA, 0x55, 0},    {0xAA, 0xAA, 0xAA},
+                      {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+                      {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
   for (int c = 0; c < 16; ++c) EXPECT_EQ(PcRgb(c), pc[c]) << "PC " << c;
   // Nearest of the 256: grey a step darker (#A8A8A8), blue #0000AF,
   // yellow #FFFF5F, white #FFFFFF.
@@ -191,8 +186,8 @@ TEST(PcPalettes, ThePcsSixteenColours) {
 }
 
 TEST(PcPalettes, SamePairsOtherColourNumbers) {
-  const PcPalette palettes[] = {PcPalette::TerminalOwn, PcPalette::Redefined,
-                                PcPalette::Announced, PcPalette::Nearest256};
+  const PcPalette palettes[] = {PcPalette::TerminalOwn, PcPalette::Redefined, PcPalette::Announced,
+                                PcPalette::Nearest256};
   std::vector<PairColors> own = PairsToDefine(PairScheme::Sixteen);
   for (PcPalette palette : palettes) {
     std::vector<PairColors> pairs = PairsToDefine(PairScheme::Sixteen, palette);

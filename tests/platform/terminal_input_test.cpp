@@ -100,7 +100,7 @@ TEST(DropKeys, ForgetsKeysAndHalfSequences) {
 
 TEST(DropKeys, SaysWhetherEscapeOrQWasAmongThem) {
   const std::pair<std::string, bool> table[] = {
-      {"q", true},  {"Q", true},     {E, true},         {"xq", true},
+      {"q", true},  {"Q", true},       {E, true},         {"xq", true},
       {"a", false}, {E + "[A", false}, {E + "OP", false}, {"", false},
   };
   for (const auto& [bytes, quits] : table) {
@@ -142,12 +142,10 @@ struct MouseTermCase {
 
 TEST(MouseSupport, ByTerminalFamilyTerminfoAndSetting) {
   const MouseTermCase table[] = {
-      {"xterm-256color", false, "", true}, {"tmux-256color", false, "", true},
-      {"screen", false, "", true},         {"rxvt-unicode", false, "", true},
-      {"alacritty", false, "", true},      {"foot", false, "", true},
-      {"kitty", false, "", true},          {"vte-256color", false, "", true},
-      {"linux", false, "", false},         {"vt100", false, "", false},
-      {"dumb", true, "", true},            {"xterm-256color", true, "1", false},
+      {"xterm-256color", false, "", true}, {"tmux-256color", false, "", true}, {"screen", false, "", true},
+      {"rxvt-unicode", false, "", true},   {"alacritty", false, "", true},     {"foot", false, "", true},
+      {"kitty", false, "", true},          {"vte-256color", false, "", true},  {"linux", false, "", false},
+      {"vt100", false, "", false},         {"dumb", true, "", true},           {"xterm-256color", true, "1", false},
       {"xterm", false, "0", true},
   };
   for (const MouseTermCase& c : table)

@@ -16,8 +16,12 @@ namespace calvo {
 
 namespace {
 
-const std::string On = "\x1bG\x1b" "E";
-const std::string Off = "\x1bH\x1b" "F\r\n";
+const std::string On =
+    "\x1bG\x1b"
+    "E";
+const std::string Off =
+    "\x1bH\x1b"
+    "F\r\n";
 
 class RecordingWatcher : public LabelWatcher {
  public:
@@ -65,7 +69,8 @@ class LabelTest : public ::testing::Test {
 
 TEST_F(LabelTest, ARangeOfOneDiskPrintsOneLabelAndOneMoreLineEnd) {
   WriteCatalog("CAT", {Disk(1, "ONE"), Disk(2, "TWO"), Disk(3, "GAMES", "ARCADE")});
-  EXPECT_EQ(Run(3, 3), On + LabelBytes({Pos(1, "DISK # 3"), Pos(12, "GAMES"), Blank30(), Pos(12, "ARCADE"), Blank30()}) + Off);
+  EXPECT_EQ(Run(3, 3),
+            On + LabelBytes({Pos(1, "DISK # 3"), Pos(12, "GAMES"), Blank30(), Pos(12, "ARCADE"), Blank30()}) + Off);
   ASSERT_EQ(watcher.previews.size(), 1u);
   EXPECT_EQ(watcher.previews[0][1], Pos(12, "GAMES"));
   EXPECT_EQ(watcher.printed, 1);
@@ -74,8 +79,8 @@ TEST_F(LabelTest, ARangeOfOneDiskPrintsOneLabelAndOneMoreLineEnd) {
 TEST_F(LabelTest, NumbersPastTheCatalogueAndRemovedOrStrayDisksGetNoLabel) {
   // Disk 2's name holds DELETED inside a word; record 3 claims number 7.
   WriteCatalog("CAT", {Disk(1, "A"), Disk(2, "UNDELETED FILES"), Disk(4, "D")});
-  std::string dsk = DiskRecordBytes(Disk(1, "A")) + DiskRecordBytes(Disk(2, "UNDELETED FILES")) +
-                    DiskRecordBytes(Disk(7, "STRAY"));
+  std::string dsk =
+      DiskRecordBytes(Disk(1, "A")) + DiskRecordBytes(Disk(2, "UNDELETED FILES")) + DiskRecordBytes(Disk(7, "STRAY"));
   WriteWholeFile("CAT.DSK", dsk);
   EXPECT_EQ(Run(1, 5), On + LabelBytes({Pos(1, "DISK # 1"), Pos(14, "A"), Blank30(), Blank30(), Blank30()}) + Off);
   EXPECT_EQ(watcher.printed, 1);
@@ -153,7 +158,8 @@ TEST(RangeValueTest, LeadingNumberRoundedHalfToEven) {
   struct {
     const char* text;
     long long value;
-  } cases[] = {{"", 0}, {"   ", 0}, {"12", 12}, {" 7", 7}, {"3X", 3}, {"2.5", 2}, {"3.5", 4}, {"2.6", 3}, {"-1", -1}, {"ABC", 0}};
+  } cases[] = {{"", 0},    {"   ", 0}, {"12", 12}, {" 7", 7},  {"3X", 3},
+               {"2.5", 2}, {"3.5", 4}, {"2.6", 3}, {"-1", -1}, {"ABC", 0}};
   for (const auto& c : cases) EXPECT_EQ(RangeValue(c.text), c.value) << c.text;
 }
 

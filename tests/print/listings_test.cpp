@@ -65,14 +65,11 @@ TEST_F(ListingTest, OneDiskByNumberPrintsTheseExactBytes) {
   disk.setTotal = "5";
   WriteCatalog("CAT", {Disk(1, "DELETED"), disk});
   const std::string expected =
-      Equals + "\r\n" +
-      "PRINT FILE: CAT                  CALVORENTHE                           PAGE # 1\r\n" +
-      Equals + "\r\n" +
-      "DISK #   DISK NAME & DESCRIPTION                      DISK TYPE      FREESPACE\r\n" +
-      Dashes + "\r\n" +
+      Equals + "\r\n" + "PRINT FILE: CAT                  CALVORENTHE                           PAGE # 1\r\n" + Equals +
+      "\r\n" + "DISK #   DISK NAME & DESCRIPTION                      DISK TYPE      FREESPACE\r\n" + Dashes + "\r\n" +
       "00002    GAMES                                        3 1/2 HD       1457664 \r\n" +
-      "         DESCRIPTION 2                                DISK# 2 TO 5  \r\n" +
-      Dashes + "\r\n" + Equals + "\r\n\f\r\n";
+      "         DESCRIPTION 2                                DISK# 2 TO 5  \r\n" + Dashes + "\r\n" + Equals +
+      "\r\n\f\r\n";
   EXPECT_EQ(Print(PrintListingByDiskNumber), expected);
 }
 
@@ -119,13 +116,18 @@ TEST_F(ListingTest, GapRecordsAndMisnumberedRecordsAreSkipped) {
                     DiskRecordBytes(Disk(5, "STRAY")) + std::string(6 * DiskRecordLength, '\0') +
                     DiskRecordBytes(Disk(10, "TEN"));
   WriteWholeFile("CAT.DSK", dsk);
-  std::vector<std::string> expected = Concat({ExpectedHeader("CAT", 1, false), ExpectedBlock(Disk(1, "ONE")),
-                                              ExpectedBlock(Disk(2, "TWO")), ExpectedBlock(Disk(10, "TEN")),
+  std::vector<std::string> expected = Concat({ExpectedHeader("CAT", 1, false),
+                                              ExpectedBlock(Disk(1, "ONE")),
+                                              ExpectedBlock(Disk(2, "TWO")),
+                                              ExpectedBlock(Disk(10, "TEN")),
                                               {Equals, FormFeed}});
   EXPECT_EQ(Lines(PrintListingByDiskNumber), expected);
   // By name, the same three in name order.
-  expected = Concat({ExpectedHeader("CAT", 1, false), ExpectedBlock(Disk(1, "ONE")), ExpectedBlock(Disk(10, "TEN")),
-                     ExpectedBlock(Disk(2, "TWO")), {Equals, FormFeed}});
+  expected = Concat({ExpectedHeader("CAT", 1, false),
+                     ExpectedBlock(Disk(1, "ONE")),
+                     ExpectedBlock(Disk(10, "TEN")),
+                     ExpectedBlock(Disk(2, "TWO")),
+                     {Equals, FormFeed}});
   EXPECT_EQ(Lines(PrintListingByDiskName), expected);
 }
 
@@ -138,12 +140,16 @@ TEST_F(ListingTest, WithFilesPrintsSortedFilesUnderTheirDiskAndSkipsRemovedOnes)
                        Disk(3, "THREE", {"ZED.TXT", "DELETED", "ALPHA.COM", "MID.BAT"}), Disk(4, "NONE")});
   std::vector<std::string> fileTitles = {ExpectedHeader("CAT", 1, true)[3], Dashes};
   std::vector<std::string> expected =
-      Concat({ExpectedHeader("CAT", 1, false), ExpectedBlock(Disk(1, "ONE FILE")), fileTitles,
+      Concat({ExpectedHeader("CAT", 1, false),
+              ExpectedBlock(Disk(1, "ONE FILE")),
+              fileTitles,
               {WithFilesLine("ONLY.TXT", 1), Dashes},
               ExpectedBlock(Disk(2, "ALL REMOVED")),
-              ExpectedBlock(Disk(3, "THREE")), fileTitles,
+              ExpectedBlock(Disk(3, "THREE")),
+              fileTitles,
               {WithFilesLine("ALPHA.COM", 3), WithFilesLine("MID.BAT", 3), WithFilesLine("ZED.TXT", 3), Dashes},
-              ExpectedBlock(Disk(4, "NONE")), {Equals, FormFeed}});
+              ExpectedBlock(Disk(4, "NONE")),
+              {Equals, FormFeed}});
   EXPECT_EQ(Lines(PrintListingByDiskNumberWithFiles), expected);
 }
 
@@ -157,9 +163,10 @@ TEST_F(ListingTest, WithFilesPageEndsAtFiftyEightAfterAFileLine) {
     for (int i = 0; i < files; ++i) names.push_back("F" + std::to_string(100 + i) + ".TXT");
     WriteCatalog("CAT", {Disk(1, "MANY", names)});
     std::vector<std::string> lines = Lines(PrintListingByDiskNumberWithFiles);
-    std::vector<std::string> expected = Concat({ExpectedHeader("CAT", 1, false), ExpectedBlock(Disk(1, "MANY")),
-                                                {ExpectedHeader("CAT", 1, true)[3], Dashes}});
-    for (int i = 0; i < std::min(files, 47); ++i) expected.push_back(WithFilesLine(names[static_cast<std::size_t>(i)], 1));
+    std::vector<std::string> expected = Concat(
+        {ExpectedHeader("CAT", 1, false), ExpectedBlock(Disk(1, "MANY")), {ExpectedHeader("CAT", 1, true)[3], Dashes}});
+    for (int i = 0; i < std::min(files, 47); ++i)
+      expected.push_back(WithFilesLine(names[static_cast<std::size_t>(i)], 1));
     if (files >= 47) expected = Concat({expected, {Equals, FormFeed}});
     if (files == 48) expected = Concat({expected, ExpectedHeader("CAT", 2, true), {WithFilesLine(names[47], 1)}});
     expected = Concat({expected, {Dashes, Equals, FormFeed}});
@@ -213,7 +220,8 @@ TEST_F(ListingTest, FileNameSingleSortFillsFiftyFiveLinesAPage) {
 }
 
 TEST_F(ListingTest, FileNameSingleSortOrdersSameNamesByTheRestOfTheLineThenDisk) {
-  WriteCatalog("CAT", {Disk(1, "A", {"SAME.TXT", "b.txt"}), Disk(12, "B", {"SAME.TXT", "DELETED"}), Disk(2, "C", {"SAME.TXT", "Z.TXT"})});
+  WriteCatalog("CAT", {Disk(1, "A", {"SAME.TXT", "b.txt"}), Disk(12, "B", {"SAME.TXT", "DELETED"}),
+                       Disk(2, "C", {"SAME.TXT", "Z.TXT"})});
   std::vector<std::string> expected =
       Concat({ExpectedHeader("CAT", 1, true),
               {SingleSortLine("SAME.TXT", 1), SingleSortLine("SAME.TXT", 12), SingleSortLine("SAME.TXT", 2),
@@ -263,15 +271,27 @@ std::string PassLine(const std::string& name, int disk) {
 
 TEST_F(ListingTest, FileNameLetterPassesPrintDigitsFirstAndCharactersAboveZLast) {
   // Names above Z: the underscore, the bracket, lower case and CP437 128 up.
-  std::vector<std::pair<std::string, int>> files = {
-      {"_UNDER.TXT", 1}, {"BETA.TXT", 2}, {"\x81" "BER.TXT", 3}, {"ALPHA.TXT", 4}, {"1FIRST.TXT", 5},
-      {"[BRACKET]", 6},  {"DELTA.TXT", 7}, {"lower.txt", 8},       {"ZULU.TXT", 9},  {"DELETED.TXT", 10}};
+  std::vector<std::pair<std::string, int>> files = {{"_UNDER.TXT", 1},
+                                                    {"BETA.TXT", 2},
+                                                    {"\x81"
+                                                     "BER.TXT",
+                                                     3},
+                                                    {"ALPHA.TXT", 4},
+                                                    {"1FIRST.TXT", 5},
+                                                    {"[BRACKET]", 6},
+                                                    {"DELTA.TXT", 7},
+                                                    {"lower.txt", 8},
+                                                    {"ZULU.TXT", 9},
+                                                    {"DELETED.TXT", 10}};
   WriteFileRecords(files, LetterPassThreshold);
-  std::vector<std::string> expected = Concat(
-      {ExpectedHeader("CAT", 1, true),
-       {PassLine("1FIRST.TXT", 5), PassLine("ALPHA.TXT", 4), PassLine("BETA.TXT", 2), PassLine("DELTA.TXT", 7),
-        PassLine("ZULU.TXT", 9), PassLine("[BRACKET]", 6), PassLine("_UNDER.TXT", 1), PassLine("lower.txt", 8),
-        PassLine("\x81" "BER.TXT", 3), Equals, FormFeed}});
+  std::vector<std::string> expected =
+      Concat({ExpectedHeader("CAT", 1, true),
+              {PassLine("1FIRST.TXT", 5), PassLine("ALPHA.TXT", 4), PassLine("BETA.TXT", 2), PassLine("DELTA.TXT", 7),
+               PassLine("ZULU.TXT", 9), PassLine("[BRACKET]", 6), PassLine("_UNDER.TXT", 1), PassLine("lower.txt", 8),
+               PassLine("\x81"
+                        "BER.TXT",
+                        3),
+               Equals, FormFeed}});
   expected.insert(expected.begin() + 8, PassLine("DELETED.TXT", 10));
   EXPECT_EQ(Lines(PrintListingByFileName), expected);
   EXPECT_EQ(CollectedCapacity(), 0u);  // the collection is given back
@@ -322,7 +342,7 @@ void WriteDiskRecords(const std::vector<TestDisk>& disks, int total) {
 
 TEST_F(ListingTest, DiskNameLetterPassesTestValidityInEveryPassAndPrintAboveZLast) {
   TestDisk stray = Disk(9000, "BOGUS NUMBER");
-  std::vector<TestDisk> disks = {Disk(5, "_UNDERSCORE"), Disk(6, "BETA"), Disk(7, "ALPHA"), Disk(8, "9 LIVES"),
+  std::vector<TestDisk> disks = {Disk(5, "_UNDERSCORE"), Disk(6, "BETA"),   Disk(7, "ALPHA"),    Disk(8, "9 LIVES"),
                                  Disk(9, "[BRACKET"),    Disk(10, "DELTA"), Disk(11, "DELETED"), Disk(12, "ZULU")};
   WriteDiskRecords(disks, LetterPassThreshold);
   // Record 20 claims to be disk 9000; record 4 is a gap of zero bytes that
@@ -335,7 +355,8 @@ TEST_F(ListingTest, DiskNameLetterPassesTestValidityInEveryPassAndPrintAboveZLas
   dsk.replace(19 * DiskRecordLength, DiskRecordLength, DiskRecordBytes(stray));
   WriteWholeFile("CAT.DSK", dsk);
   std::vector<std::string> expected = ExpectedHeader("CAT", 1, false);
-  for (int n : {8, 7, 6, 10, 12, 9, 5}) expected = Concat({expected, ExpectedBlock(disks[static_cast<std::size_t>(n - 5)])});
+  for (int n : {8, 7, 6, 10, 12, 9, 5})
+    expected = Concat({expected, ExpectedBlock(disks[static_cast<std::size_t>(n - 5)])});
   expected = Concat({expected, {Equals, FormFeed}});
   EXPECT_EQ(Lines(PrintListingByDiskName), expected);
 }
@@ -346,8 +367,8 @@ TEST_F(ListingTest, DiskNameLetterPassesHoldNineteenBlocksAPage) {
   WriteDiskRecords(disks, LetterPassThreshold);
   std::vector<std::string> expected = ExpectedHeader("CAT", 1, false);
   for (int n = 1; n <= 19; ++n) expected = Concat({expected, ExpectedBlock(disks[static_cast<std::size_t>(n - 1)])});
-  expected = Concat({expected, {Equals, FormFeed}, ExpectedHeader("CAT", 2, false), ExpectedBlock(disks[19]),
-                     {Equals, FormFeed}});
+  expected = Concat(
+      {expected, {Equals, FormFeed}, ExpectedHeader("CAT", 2, false), ExpectedBlock(disks[19]), {Equals, FormFeed}});
   EXPECT_EQ(Lines(PrintListingByDiskName), expected);
 }
 
@@ -369,7 +390,9 @@ TEST_F(ListingTest, DiskNameOrderIsTheSameByBothMethods) {
                                  set(Disk(6, "GAMES"), "1", "2"),
                                  Disk(7, "GAMES"),
                                  Disk(8, "GAMES"),
-                                 Disk(9, "\x81" "BER"),
+                                 Disk(9,
+                                      "\x81"
+                                      "BER"),
                                  Disk(10, "zebra"),
                                  Disk(11, "[BRACKET"),
                                  Disk(12, "A")};
@@ -392,16 +415,18 @@ TEST_F(ListingTest, NamesStartingWithDeletedAreListedByBothMethods) {
     WriteFileRecords({{"DELETED.TXT", 1}, {"DELETEDX", 2}}, total);
     std::vector<std::string> lines = Lines(PrintListingByFileName);
     auto line = letterPasses ? PassLine : SingleSortLine;
-    EXPECT_EQ(lines, Concat({ExpectedHeader("CAT", 1, true),
-                             {line("DELETED.TXT", 1), line("DELETEDX", 2), Equals, FormFeed}}))
+    EXPECT_EQ(lines,
+              Concat({ExpectedHeader("CAT", 1, true), {line("DELETED.TXT", 1), line("DELETEDX", 2), Equals, FormFeed}}))
         << (letterPasses ? "letter passes" : "single sort");
 
     TestDisk removed = Disk(2, "DELETED");
     removed.description = "";
-    WriteDiskRecords({Disk(1, "DELETED GAMES"), removed, Disk(3, "DELETEDISK")}, letterPasses ? LetterPassThreshold : 3);
-    EXPECT_EQ(Lines(PrintListingByDiskName),
-              Concat({ExpectedHeader("CAT", 1, false), ExpectedBlock(Disk(1, "DELETED GAMES")),
-                      ExpectedBlock(Disk(3, "DELETEDISK")), {Equals, FormFeed}}))
+    WriteDiskRecords({Disk(1, "DELETED GAMES"), removed, Disk(3, "DELETEDISK")},
+                     letterPasses ? LetterPassThreshold : 3);
+    EXPECT_EQ(Lines(PrintListingByDiskName), Concat({ExpectedHeader("CAT", 1, false),
+                                                     ExpectedBlock(Disk(1, "DELETED GAMES")),
+                                                     ExpectedBlock(Disk(3, "DELETEDISK")),
+                                                     {Equals, FormFeed}}))
         << (letterPasses ? "letter passes" : "single sort");
   }
 }
@@ -458,7 +483,8 @@ TEST(LetterPassGroupsTest, ConsecutivePassesShareAReadingWithinTheBudget) {
 TEST_F(ListingTest, LetterPassesPrintTheSameWhateverTheyShareAReading) {
   std::vector<std::pair<std::string, int>> files;
   const char* firsts = "ZA1BQ_DxC[M\x90";
-  for (int i = 0; i < 600; ++i) files.push_back({std::string(1, firsts[i % 12]) + std::to_string(i * 7919 % 1000), i % 9 + 1});
+  for (int i = 0; i < 600; ++i)
+    files.push_back({std::string(1, firsts[i % 12]) + std::to_string(i * 7919 % 1000), i % 9 + 1});
   WriteFileRecords(files, LetterPassThreshold);
   std::vector<TestDisk> disks;
   for (int n = 1; n <= 300; ++n) disks.push_back(Disk(n, std::string(1, firsts[n % 12]) + std::to_string(n * 31 % 97)));

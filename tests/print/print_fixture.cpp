@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "catalog/records.h"
 #include "fixtures.h"
 
@@ -14,11 +13,16 @@ std::string TestFileLine(const std::string& name) {
                   static_cast<std::uint16_t>((14 << 11) | (5 << 5) | 4), 32);
 }
 
-std::string DiskRecordBytes(const TestDisk& disk, const std::string& firstFile,
-                            const std::string& lastFile) {
-  DiskRecord record{DiskNumberText(disk.number), disk.name,    disk.description,
-                    disk.type,                   disk.freeSpace, disk.setPart,
-                    disk.setTotal,               firstFile,    lastFile};
+std::string DiskRecordBytes(const TestDisk& disk, const std::string& firstFile, const std::string& lastFile) {
+  DiskRecord record{DiskNumberText(disk.number),
+                    disk.name,
+                    disk.description,
+                    disk.type,
+                    disk.freeSpace,
+                    disk.setPart,
+                    disk.setTotal,
+                    firstFile,
+                    lastFile};
   return PackDiskRecord(record);
 }
 
@@ -81,7 +85,8 @@ std::vector<std::string> ExpectedHeader(const std::string& base, int page, bool 
       Columns({{1, "PRINT FILE: " + base}, {34, "CALVORENTHE"}, {80 - static_cast<int>(pageText.size()), pageText}}),
       Repeat('=', 79)};
   if (fileTitles) {
-    header.push_back(Columns({{4, "FILENAME"}, {28, "SIZE"}, {41, "DATE"}, {55, "TIME"}, {64, "ATTRIB"}, {73, "DISK #"}}));
+    header.push_back(
+        Columns({{4, "FILENAME"}, {28, "SIZE"}, {41, "DATE"}, {55, "TIME"}, {64, "ATTRIB"}, {73, "DISK #"}}));
   } else {
     header.push_back(Columns({{1, "DISK #"}, {10, "DISK NAME & DESCRIPTION"}, {55, "DISK TYPE"}, {70, "FREESPACE"}}));
   }
@@ -93,10 +98,11 @@ std::vector<std::string> ExpectedBlock(const TestDisk& disk) {
   std::string setText;
   if (!disk.setPart.empty() && disk.setPart != "0")
     setText = "DISK# " + disk.setPart + " TO " + FitField(disk.setTotal, 3);
-  return {Columns({{1, DiskNumberText(disk.number)}, {10, FitField(disk.name, 40)},
-                   {55, FitField(disk.type, 9)}, {70, FitField(disk.freeSpace, 8)}}),
-          Columns({{10, FitField(disk.description, 40)}, {55, setText}}),
-          Repeat('-', 79)};
+  return {Columns({{1, DiskNumberText(disk.number)},
+                   {10, FitField(disk.name, 40)},
+                   {55, FitField(disk.type, 9)},
+                   {70, FitField(disk.freeSpace, 8)}}),
+          Columns({{10, FitField(disk.description, 40)}, {55, setText}}), Repeat('-', 79)};
 }
 
 }  // namespace calvo

@@ -24,8 +24,7 @@ struct TestDisk {
 // its record number (gaps zero bytes), its file records appended in order.
 void WriteCatalog(const std::string& base, const std::vector<TestDisk>& disks);
 // The whole record as stored for a disk (FirstFile/LastFile as given).
-std::string DiskRecordBytes(const TestDisk& disk, const std::string& firstFile = "",
-                            const std::string& lastFile = "");
+std::string DiskRecordBytes(const TestDisk& disk, const std::string& firstFile = "", const std::string& lastFile = "");
 // The 67-character file line the catalogue stores for one test file.
 std::string TestFileLine(const std::string& name);
 

@@ -148,13 +148,48 @@ TEST_F(PrintMenuTest, FirstScreenChoosesByKeyOrByAClickInsideTheButton) {
       {"click 72", [this] { Click(10, 72); }, false},
       // Borders, the row above, other keys and the right button do nothing:
       // the key after them decides.
-      {"border 40, then D", [this] { Click(10, 40); Choose("xD"); }, false},
-      {"border 55, then D", [this] { Click(10, 55); Choose("D"); }, false},
-      {"border 60, then L", [this] { Click(10, 60); Choose("L"); }, true},
-      {"border 73, then L", [this] { Click(10, 73); Choose("L"); }, true},
-      {"row 9, then L", [this] { Click(9, 63); Choose("L"); }, true},
-      {"right 41, then D", [this] { Click(10, 41, true); Choose("D"); }, false},
-      {"right 61, then L", [this] { Click(10, 61, true); Choose("L"); }, true},
+      {"border 40, then D",
+       [this] {
+         Click(10, 40);
+         Choose("xD");
+       },
+       false},
+      {"border 55, then D",
+       [this] {
+         Click(10, 55);
+         Choose("D");
+       },
+       false},
+      {"border 60, then L",
+       [this] {
+         Click(10, 60);
+         Choose("L");
+       },
+       true},
+      {"border 73, then L",
+       [this] {
+         Click(10, 73);
+         Choose("L");
+       },
+       true},
+      {"row 9, then L",
+       [this] {
+         Click(9, 63);
+         Choose("L");
+       },
+       true},
+      {"right 41, then D",
+       [this] {
+         Click(10, 41, true);
+         Choose("D");
+       },
+       false},
+      {"right 61, then L",
+       [this] {
+         Click(10, 61, true);
+         Choose("L");
+       },
+       true},
   };
   for (const Case& c : cases) {
     platform.snapshots.clear();
@@ -187,10 +222,25 @@ TEST_F(PrintMenuTest, PrintMenuRunsTheListingChosenByKeyOrClick) {
       {"click 20,20", [this] { Click(20, 20); }, PrintListingByDiskName},
       {"click 23,50", [this] { Click(23, 50); }, nullptr},
       {"columns 12 and 66, then f",
-       [this] { Click(11, 12); Click(11, 66); Choose("f"); }, PrintListingByFileName},
+       [this] {
+         Click(11, 12);
+         Click(11, 66);
+         Choose("f");
+       },
+       PrintListingByFileName},
       {"border rows 10 and 12, then d",
-       [this] { Click(10, 40); Click(12, 40); Choose("d"); }, PrintListingByDiskName},
-      {"right button on W, then m", [this] { Click(11, 40, true); Choose("m"); }, nullptr},
+       [this] {
+         Click(10, 40);
+         Click(12, 40);
+         Choose("d");
+       },
+       PrintListingByDiskName},
+      {"right button on W, then m",
+       [this] {
+         Click(11, 40, true);
+         Choose("m");
+       },
+       nullptr},
   };
   for (const Case& c : cases) {
     std::remove(output.c_str());
@@ -309,10 +359,8 @@ TEST_F(PrintMenuTest, AWaitingPrinterKeepsTheClockMovingThenShowsItsErrorBox) {
   for (const Case& c : cases) {
     platform.snapshots.clear();
     std::vector<ShownWhileWaiting> shown;
-    SetPrinterOpenerForTests([&] {
-      return std::make_unique<ClockMovingPrinter>(OpenPrinterAt("|exec sleep 300", 800), platform,
-                                                  &shown);
-    });
+    SetPrinterOpenerForTests(
+        [&] { return std::make_unique<ClockMovingPrinter>(OpenPrinterAt("|exec sleep 300", 800), platform, &shown); });
     try {
       c.run();
     } catch (...) {
@@ -351,7 +399,9 @@ TEST_F(PrintMenuTest, AReadOnlyFileShowsThePrinterErrorBox) {
 
 TEST_F(PrintMenuTest, LabelsPreviewPrintAndReturn) {
   Choose("l");
-  platform.Keys("3\r2\r" "2\r3\r");
+  platform.Keys(
+      "3\r2\r"
+      "2\r3\r");
   Choose("l");
   platform.Wait(2 * 4500);  // each label stays four seconds in the preview
   Choose("t");
@@ -362,7 +412,9 @@ TEST_F(PrintMenuTest, LabelsPreviewPrintAndReturn) {
   EXPECT_TRUE(Seen(14, 25, "DISK # 2"));
   EXPECT_TRUE(Seen(16, 31, "Finished Printing!"));
   std::string printed = ReadWholeFile(output);
-  EXPECT_EQ(printed.substr(0, 4), "\x1bG\x1b" "E");
+  EXPECT_EQ(printed.substr(0, 4),
+            "\x1bG\x1b"
+            "E");
   EXPECT_NE(printed.find("  DISK # 3"), std::string::npos);
   EXPECT_EQ(printed.find("  DISK # 1"), std::string::npos);
   EXPECT_NE(printed.find("  123456789012345678901234567890"), std::string::npos);
@@ -380,7 +432,10 @@ TEST_F(PrintMenuTest, ALabelErrorShowsItsBoxAndPutsTheModesBack) {
   EXPECT_TRUE(platform.InputDone());
   EXPECT_TRUE(Seen(16, 26, "Check Printer and Try Again!"));
   EXPECT_EQ(platform.bells, 1);
-  EXPECT_EQ(ReadWholeFile(output), "\x1bG\x1b" "E\x1bH\x1b" "F\r\n");
+  EXPECT_EQ(ReadWholeFile(output),
+            "\x1bG\x1b"
+            "E\x1bH\x1b"
+            "F\r\n");
   // A printer that cannot be opened shows the same box.
   platform.snapshots.clear();
   Destination("/dev/calvodir-no-such-printer");

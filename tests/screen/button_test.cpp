@@ -23,10 +23,7 @@ constexpr Button Buttons[] = {
      .box = {50, 10, 62, 13},
      .zone = {51, 11, 61, 12},
      .labels = {{{.at = {11, 52}, .text = "   ADD"},
-                 {.at = {12, 52},
-                  .text = "TO <F>ILE ",
-                  .pressedText = "TO <F>ILE",
-                  .textAfterPress = "TO <F>ILE"}}}},
+                 {.at = {12, 52}, .text = "TO <F>ILE ", .pressedText = "TO <F>ILE", .textAfterPress = "TO <F>ILE"}}}},
     {.key = 'O',
      .box = {22, 16, 58, 18},
      .zone = {23, 17, 57, 17},
@@ -180,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChoiceTest, ::testing::ValuesIn(ChoiceCases));
 TEST_F(ButtonTest, IgnoredKeysLeaveTheWaitGoingAndLowerCaseChooses) {
   platform.ExtendedKey(ScanF1);  // code 0 then 59: neither a button nor ENTER
   platform.Key(0);
-  platform.Keys("zx\x1bq");      // ESC is not among the plain keys here
+  platform.Keys("zx\x1bq");  // ESC is not among the plain keys here
   platform.Wait(1500);
   platform.Keys("f");
   Choice choice = WaitForChoice(std::span(Buttons, 2), "\r");

@@ -153,9 +153,8 @@ TEST_F(KitTest, CenterTextEmptyMovesCursorOnlyAndEightyFillsRow) {
 }
 
 TEST(ClockFaceTest, FollowsTheAmPmTable) {
-  const char* cases[][2] = {{"00:05:00", "12:05:00am"}, {"09:15:00", "09:15:00am"},
-                            {"12:30:15", "12:30:15pm"}, {"13:00:00", "01:00:00pm"},
-                            {"23:59:59", "11:59:59pm"}, {"00:00:00", "12:00:00am"},
+  const char* cases[][2] = {{"00:05:00", "12:05:00am"}, {"09:15:00", "09:15:00am"}, {"12:30:15", "12:30:15pm"},
+                            {"13:00:00", "01:00:00pm"}, {"23:59:59", "11:59:59pm"}, {"00:00:00", "12:00:00am"},
                             {"11:59:59", "11:59:59am"}, {"12:00:00", "12:00:00pm"}};
   for (auto& c : cases) EXPECT_EQ(ClockFace(c[0]), c[1]) << c[0];
 }
@@ -203,9 +202,7 @@ TEST_F(KitTest, WaitKeyRunsTheClockUntilAKey) {
   EXPECT_TRUE(platform.ScriptDone());
 }
 
-TEST_F(KitTest, WaitKeyWithNothingScriptedFailsInsteadOfHanging) {
-  EXPECT_THROW(WaitKey(), ScriptExhausted);
-}
+TEST_F(KitTest, WaitKeyWithNothingScriptedFailsInsteadOfHanging) { EXPECT_THROW(WaitKey(), ScriptExhausted); }
 
 TEST_F(KitTest, ClearBottomLineBlanksRow25InYellowOnBlue) {
   WriteAt(25, 1, "HINT", PcColor::Black, PcColor::Grey);
@@ -288,7 +285,7 @@ TEST_F(KitTest, IdleWaitWakesAtTheSecondsAndAtInputOnly) {
   platform.Keys("z");
   WaitKey();
   EXPECT_EQ(platform.ElapsedMilliseconds(), 250 + 5300);  // the key at once
-  EXPECT_LE(platform.snapshots.size(), 8u);                // one frame a second
+  EXPECT_LE(platform.snapshots.size(), 8u);               // one frame a second
   std::vector<std::string> clocks;
   for (const auto& shot : platform.snapshots) {
     static_cast<ScreenCells&>(Screen) = shot.screen;

@@ -39,11 +39,10 @@ TEST_F(MouseTest, ADriverThatAnswersTheResetWithZeroCountsAsAbsent) {
 TEST(MousePixelToCellTest, AddsOneThenRoundsHalfToEven) {
   struct Case {
     int pixel, cell;
-  } cases[] = {{0, 1}, {8, 2}, {192, 25}, {624, 79},
-               {4, 2},    // 1.5 goes up to 2
-               {12, 2},   // 2.5 goes down to 2
-               {20, 4},   // 3.5 goes up to 4
-               {3, 1}, {5, 2}};
+  } cases[] = {{0, 1},  {8, 2}, {192, 25}, {624, 79}, {4, 2},  // 1.5 goes up to 2
+               {12, 2},                                        // 2.5 goes down to 2
+               {20, 4},                                        // 3.5 goes up to 4
+               {3, 1},  {5, 2}};
   for (const Case& c : cases) EXPECT_EQ(MousePixelToCell(c.pixel), c.cell) << c.pixel;
 }
 

@@ -38,8 +38,7 @@ class CommandLineScreenTest : public ScreenTest {
   std::vector<ScreenCells> Waits() const {
     std::vector<ScreenCells> frames;
     for (const HeadlessPlatform::Snapshot& shot : platform.snapshots) {
-      if (!frames.empty() &&
-          std::memcmp(frames.back().cells, shot.screen.cells, sizeof shot.screen.cells) == 0)
+      if (!frames.empty() && std::memcmp(frames.back().cells, shot.screen.cells, sizeof shot.screen.cells) == 0)
         continue;
       frames.push_back(shot.screen);
     }
@@ -96,11 +95,11 @@ TEST_F(CommandLineScreenTest, DisksShowTwoLinesEachThenTheEndAndTheBanner) {
                               }));
   EXPECT_EQ(Trimmed(RowText(end, 13)), "");
   EXPECT_EQ(Trimmed(RowText(end, 25)), std::string(32, ' ') + "End of search!");
-  EXPECT_EQ(end.cells[7][0].attr, MakeAttr(PcColor::White, PcColor::Red));    // header bar, whole row
+  EXPECT_EQ(end.cells[7][0].attr, MakeAttr(PcColor::White, PcColor::Red));  // header bar, whole row
   EXPECT_EQ(end.cells[7][79].attr, MakeAttr(PcColor::White, PcColor::Red));
-  EXPECT_EQ(end.cells[8][0].attr, MakeAttr(PcColor::Grey, PcColor::Blue));     // DiskNo
-  EXPECT_EQ(end.cells[8][9].attr, MakeAttr(PcColor::Grey, PcColor::Blue));     // DISK NAME
-  EXPECT_EQ(end.cells[8][6].attr, MakeAttr(PcColor::Yellow, PcColor::Blue));    // between them, as cleared
+  EXPECT_EQ(end.cells[8][0].attr, MakeAttr(PcColor::Grey, PcColor::Blue));    // DiskNo
+  EXPECT_EQ(end.cells[8][9].attr, MakeAttr(PcColor::Grey, PcColor::Blue));    // DISK NAME
+  EXPECT_EQ(end.cells[8][6].attr, MakeAttr(PcColor::Yellow, PcColor::Blue));  // between them, as cleared
   EXPECT_EQ(end.cells[24][40].attr, MakeAttr(PcColor::White, PcColor::Red));  // end bar
 
   // After the key: the banner alone on a blue screen, the cursor on row 24.
@@ -178,8 +177,7 @@ TEST_F(CommandLineScreenTest, EscapeOrCtrlCAtThePromptEndsAtOnce) {
 TEST_F(CommandLineScreenTest, WhatADiskSearchLeavesOut) {
   std::string gap(DiskRecordLength, '\0');
   std::string wrongNumber = DiskBytes(7, "DISK IN THE WRONG PLACE");
-  WriteWholeFile("CAT.DSK", DiskBytes(1, "DISK ONE") + gap + wrongNumber +
-                                PackDiskRecord(RemovedDiskRecord("00004")) +
+  WriteWholeFile("CAT.DSK", DiskBytes(1, "DISK ONE") + gap + wrongNumber + PackDiskRecord(RemovedDiskRecord("00004")) +
                                 DiskBytes(5, "STAR DISK", "*") + DiskBytes(6, "PLAIN DISK") +
                                 DiskBytes(7, "HALF A DISK").substr(0, 100));
   for (const char* tail : {"CAT D DISK", "CAT D DISK *", "CAT D DISK X"}) {
@@ -193,8 +191,7 @@ TEST_F(CommandLineScreenTest, WhatADiskSearchLeavesOut) {
     std::vector<std::string> numbers;
     for (int row = 9; row <= 24; row += 2) numbers.push_back(RowText(end, row).substr(0, 5));
     bool stars = std::string(tail) == "CAT D DISK *";
-    std::vector<std::string> expected = {"00001", stars ? "00006" : "00005",
-                                         stars ? "     " : "00006", "     "};
+    std::vector<std::string> expected = {"00001", stars ? "00006" : "00005", stars ? "     " : "00006", "     "};
     numbers.resize(expected.size());
     EXPECT_EQ(numbers, expected);
   }
@@ -219,8 +216,7 @@ TEST_F(CommandLineScreenTest, AFileRecordCutShortCountsWhenMoreThanHalfIsThere) 
     std::vector<ScreenCells> waits = Waits();
     ASSERT_FALSE(waits.empty());
     const ScreenCells& end = waits.front();
-    EXPECT_EQ(Trimmed(RowText(end, 10)),
-              c.listed ? "   " + Trimmed(cut.substr(0, c.kept)) : std::string());
+    EXPECT_EQ(Trimmed(RowText(end, 10)), c.listed ? "   " + Trimmed(cut.substr(0, c.kept)) : std::string());
   }
 }
 

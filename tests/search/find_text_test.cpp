@@ -36,17 +36,27 @@ std::string NearMisses(std::string_view text, std::size_t length) {
   while (hay.size() < length) {
     state = state * 1103515245u + 12345u;
     switch ((state >> 16) % 6) {
-      case 0: hay += text.substr(0, (state >> 8) % (text.size() + 1)); break;
-      case 1: hay += text.substr((state >> 8) % (text.size() + 1)); break;
+      case 0:
+        hay += text.substr(0, (state >> 8) % (text.size() + 1));
+        break;
+      case 1:
+        hay += text.substr((state >> 8) % (text.size() + 1));
+        break;
       case 2: {
         std::string changed(text);
         if (!changed.empty()) changed[(state >> 8) % changed.size()] ^= 1;
         hay += changed;
         break;
       }
-      case 3: hay += "   58928 Bytes   05-24-2002 "; break;
-      case 4: hay += text; break;
-      default: hay += static_cast<char>(state >> 24); break;
+      case 3:
+        hay += "   58928 Bytes   05-24-2002 ";
+        break;
+      case 4:
+        hay += text;
+        break;
+      default:
+        hay += static_cast<char>(state >> 24);
+        break;
     }
   }
   hay.resize(length);
@@ -54,10 +64,18 @@ std::string NearMisses(std::string_view text, std::size_t length) {
 }
 
 TEST(TextFinder, FindsWhatTheStandardSearchFinds) {
-  const std::vector<std::string> texts = {
-      "Q",        "EE",         "EXE",        "QZJX",       "NEEDLE.TXT",   "AUTOEXEC.BAT",
-      "AAAAAAAA", "1  ",        " Bytes",     "\x80\xE1",   std::string("\0\0\0", 3),
-      "A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A"};
+  const std::vector<std::string> texts = {"Q",
+                                          "EE",
+                                          "EXE",
+                                          "QZJX",
+                                          "NEEDLE.TXT",
+                                          "AUTOEXEC.BAT",
+                                          "AAAAAAAA",
+                                          "1  ",
+                                          " Bytes",
+                                          "\x80\xE1",
+                                          std::string("\0\0\0", 3),
+                                          "A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A.A"};
   // Lengths around the wide steps of 16, 32 and 64 places.
   for (const std::string& text : texts)
     for (std::size_t length : {0u, 1u, 15u, 31u, 63u, 64u, 65u, 127u, 1000u, 4099u}) {
@@ -74,12 +92,12 @@ TEST(TextFinder, FromAndTheEnds) {
   const std::size_t none = std::string_view::npos;
   const std::string LongRun = std::string(96, 'X') + "QZJX";
   for (const Case& c : std::vector<Case>{
-           {"ABCD", "CD", 0, 2},    // the last place there is
-           {"ABCD", "CD", 2, 2},    // from the hit itself
-           {"ABCD", "CD", 3, none}, // too little left
+           {"ABCD", "CD", 0, 2},     // the last place there is
+           {"ABCD", "CD", 2, 2},     // from the hit itself
+           {"ABCD", "CD", 3, none},  // too little left
            {"ABCD", "ABCDE", 0, none},
-           {"ABCD", "", 1, 1},      // an empty text is found where asked
-           {"ABCD", "", 4, none},   // but not past the last byte
+           {"ABCD", "", 1, 1},     // an empty text is found where asked
+           {"ABCD", "", 4, none},  // but not past the last byte
            {"", "A", 0, none},
            {LongRun, "QZJX", 0, 96},  // past two wide steps
        }) {

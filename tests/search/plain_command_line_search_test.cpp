@@ -47,11 +47,9 @@ class PlainSearchTest : public ::testing::Test {
 
 TEST_F(PlainSearchTest, TheScreensLinesTrimmedOneALine) {
   WriteWholeFile("CAT.DSK", DiskBytes(1, "GAMES DISK", "ACTION", "3 1/2 HD") +
-                                DiskBytes(2, "WORK DISK", "", "5 1/4 DD", "2", "3") +
-                                DiskBytes(3, "PHOTOS"));
+                                DiskBytes(2, "WORK DISK", "", "5 1/4 DD", "2", "3") + DiskBytes(3, "PHOTOS"));
   WriteWholeFile("CAT.FIL", FileBytes(EntryFor("README.TXT"), 1) + FileBytes(EntryFor("GAME.EXE"), 12) +
-                                FileBytes(EntryFor("README.DOC", 0), 12) +
-                                PackFileRecord(RemovedFileRecord()));
+                                FileBytes(EntryFor("README.DOC", 0), 12) + PackFileRecord(RemovedFileRecord()));
   PlainRun disks = RunPlain("CAT D DISK");
   EXPECT_EQ(disks.status, SearchListedSomething);
   EXPECT_EQ(disks.out,
@@ -63,14 +61,15 @@ TEST_F(PlainSearchTest, TheScreensLinesTrimmedOneALine) {
 
   PlainRun files = RunPlain("CAT F README");
   EXPECT_EQ(files.status, SearchListedSomething);
-  EXPECT_EQ(files.out, "   " + EntryFor("README.TXT") + "   1\n" +
-                           "   " + EntryFor("README.DOC", 0) + "   12\n");
+  EXPECT_EQ(files.out, "   " + EntryFor("README.TXT") + "   1\n" + "   " + EntryFor("README.DOC", 0) + "   12\n");
 }
 
 TEST_F(PlainSearchTest, Cp437ComesOutAsUtf8WithNoControlBytes) {
   // u-umlaut, a box line, the smiley of code 1, an escape byte; zeros and
   // 0xFF at the end show blank and are trimmed like blanks.
-  std::string entry = EntryFor("\x81" "BER.TXT");
+  std::string entry = EntryFor(
+      "\x81"
+      "BER.TXT");
   entry.replace(40, 5, "\xC4\x01\x1B\x7F\xE1");
   std::string record = FileBytes(entry, 1);
   record.replace(68, 6, std::string("\0\xFF\0\xFF\0 ", 6));
@@ -78,11 +77,14 @@ TEST_F(PlainSearchTest, Cp437ComesOutAsUtf8WithNoControlBytes) {
   PlainRun run = RunPlain("CAT F BER");
   EXPECT_EQ(run.status, SearchListedSomething);
   std::string expected = "   " + entry + "  \n";
-  std::string utf8 = "   \u00FC" + EntryFor("\x81" "BER.TXT").substr(1, 39) +
+  std::string utf8 = "   \u00FC" +
+                     EntryFor(
+                         "\x81"
+                         "BER.TXT")
+                         .substr(1, 39) +
                      "\u2500\u263A\u2190\u2302\u00DF" + entry.substr(45) + "\n";
   EXPECT_EQ(run.out, utf8);
-  for (char c : run.out)
-    EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F) << run.out;
+  for (char c : run.out) EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7F) << run.out;
 }
 
 TEST_F(PlainSearchTest, ExitStatusesAsGrepGivesThem) {
@@ -121,7 +123,11 @@ TEST_F(PlainSearchTest, ExitStatusesAsGrepGivesThem) {
 // records of blanks, zero bytes, 0xFF, glyphs and control codes anywhere,
 // the number field blank or not.
 TEST_F(PlainSearchTest, FileLinesAreTheScreensLines) {
-  const std::string bytes(" \0\xFF" "A\x81\x01\x1B" "9", 8);
+  const std::string bytes(
+      " \0\xFF"
+      "A\x81\x01\x1B"
+      "9",
+      8);
   std::string records, expected;
   unsigned state = 99;
   for (int n = 0; n < 2000; ++n) {

@@ -43,20 +43,16 @@ TEST_F(RecordBrowserTest, ShowsTheFirstMatchInTheForm) {
     int foreground, background;
   };
   const Shown cells[] = {
-      {17, 5, "DISK #:", 0, 7},        {17, 12, "00001", 15, 0},   {17, 17, " ", 0, 0},
-      {20, 5, "DISK NAME:", 0, 7},     {20, 15, "ALPHA", 15, 0},   {20, 20, " ", 0, 0},
-      {23, 5, "DESCRIPTION:", 0, 7},   {23, 17, "FIRST DISK", 15, 0},
-      {17, 58, "DISK TYPE:", 0, 7},    {17, 68, "3 1/2 HD", 15, 0},
-      {20, 59, "FREESPACE:", 0, 7},    {20, 69, "1457664", 15, 0},
-      {23, 60, "DISK #:", 0, 7},       {23, 67, "1", 15, 0},        {23, 70, " OF ", 0, 7},
-      {23, 74, "2", 15, 0},
-      {11, 17, "<F>ORWARD", 0, 7},     {12, 17, " SEARCH ", 0, 7},
-      {11, 31, "<R>EVERSE", 0, 7},     {12, 31, " SEARCH ", 0, 7},
-      {11, 44, " <E>DIT", 0, 7},       {12, 44, "  INFO", 0, 7},
-      {11, 56, "<S>HOW", 0, 7},        {12, 56, " FILES", 0, 7},
-      {11, 66, " <D>ELETE", 0, 7},     {12, 66, "  RECORD", 0, 7},
-      {10, 15, "\xC9", 15, 7},         {13, 76, "\xBC", 0, 7},
-      {15, 3, "\xDA", 15, 7},          {25, 78, "\xD9", 0, 7},
+      {17, 5, "DISK #:", 0, 7},      {17, 12, "00001", 15, 0},      {17, 17, " ", 0, 0},
+      {20, 5, "DISK NAME:", 0, 7},   {20, 15, "ALPHA", 15, 0},      {20, 20, " ", 0, 0},
+      {23, 5, "DESCRIPTION:", 0, 7}, {23, 17, "FIRST DISK", 15, 0}, {17, 58, "DISK TYPE:", 0, 7},
+      {17, 68, "3 1/2 HD", 15, 0},   {20, 59, "FREESPACE:", 0, 7},  {20, 69, "1457664", 15, 0},
+      {23, 60, "DISK #:", 0, 7},     {23, 67, "1", 15, 0},          {23, 70, " OF ", 0, 7},
+      {23, 74, "2", 15, 0},          {11, 17, "<F>ORWARD", 0, 7},   {12, 17, " SEARCH ", 0, 7},
+      {11, 31, "<R>EVERSE", 0, 7},   {12, 31, " SEARCH ", 0, 7},    {11, 44, " <E>DIT", 0, 7},
+      {12, 44, "  INFO", 0, 7},      {11, 56, "<S>HOW", 0, 7},      {12, 56, " FILES", 0, 7},
+      {11, 66, " <D>ELETE", 0, 7},   {12, 66, "  RECORD", 0, 7},    {10, 15, "\xC9", 15, 7},
+      {13, 76, "\xBC", 0, 7},        {15, 3, "\xDA", 15, 7},        {25, 78, "\xD9", 0, 7},
   };
   for (const Shown& c : cells) {
     EXPECT_TRUE(TextAt(c.row, c.column, c.text)) << c.text;
@@ -81,7 +77,7 @@ TEST_F(RecordBrowserTest, ForwardAndReverseStopAtTheEnds) {
     int noMores;
   };
   const Walk walks[] = {
-      {"r", "ALPHA", 1}, {"f", "BETA", 0}, {"FF", "GAMMA", 0}, {"fff", "GAMMA", 1},
+      {"r", "ALPHA", 1},    {"f", "BETA", 0},      {"FF", "GAMMA", 0},   {"fff", "GAMMA", 1},
       {"ffrr", "ALPHA", 0}, {"ffrrr", "ALPHA", 1}, {"fRfF", "GAMMA", 0}, {"fRrF", "BETA", 1},
   };
   for (const Walk& w : walks) {
@@ -130,20 +126,20 @@ TEST_F(RecordBrowserTest, EditWritesTheDiskRecordInItsPlace) {
   Choose('f');  // edit the second disk
   Choose('e');
   Type("\b\b\b\bNEW NAME\r");
-  Type("!\x18");           // the description ends with the up-arrow mark
-  Type("\r");              // type kept
-  Type("\b12\r");          // free space "12"
-  Type("3\r2\r");          // part 3 over total 2: asked again
-  Type("\b\x18");          // "^" is no digit: emptied and asked again
-  Type("x\r");             // not a digit either
-  Type("2\r\r");           // part 2 of 2
+  Type("!\x18");   // the description ends with the up-arrow mark
+  Type("\r");      // type kept
+  Type("\b12\r");  // free space "12"
+  Type("3\r2\r");  // part 3 over total 2: asked again
+  Type("\b\x18");  // "^" is no digit: emptied and asked again
+  Type("x\r");     // not a digit either
+  Type("2\r\r");   // part 2 of 2
   Seconds(2);
   Choose('f');
   Choose('r');
   Browse();
   DiskRecord expected{"00002", "NEW NAME", "ONE FILE!^", "5 1/4 DD", "12", "2", "2", " 4", " 4"};
   disks[1] = PackDiskRecord(expected);
-  ExpectFilesUnchanged();  // only disk record 2 changed; no file record
+  ExpectFilesUnchanged();              // only disk record 2 changed; no file record
   EXPECT_EQ(NameShown(), "NEW NAME");  // the copy was rebuilt too
   ASSERT_TRUE(ShowFrameWith(17, 32, "SAVING CHANGES!!"));
   EXPECT_TRUE(ColorsAt(17, 32, 16, 15, 4));
@@ -221,7 +217,7 @@ TEST_F(RecordBrowserTest, DeleteMarksTheDiskThenItsFiles) {
   Choose('s', 3);  // nothing left to list
   Choose('d');     // again: the same disk record, no file record
   Choose('f');
-  Choose('r');     // the copy shows the removal too
+  Choose('r');  // the copy shows the removal too
   Browse();
   disks[0] = PackDiskRecord(RemovedDiskRecord("00001"));
   for (int i = 0; i < 3; ++i) files[static_cast<std::size_t>(i)] = RemovedFileBytes();

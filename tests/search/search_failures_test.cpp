@@ -196,10 +196,14 @@ TEST_F(BrowserFailureTest, EditAndDeleteOfADiskChangedSinceTheSearchWriteNothing
     std::vector<std::string> files;
     const char* nameShown;
   } changes[] = {
-      {"removed", PackDiskRecord(RemovedDiskRecord("00001")),
-       {RemovedFileBytes(), RemovedFileBytes(), RemovedFileBytes()}, "DELETED"},
-      {"saved again", DiskBytes(resaved),
-       {files[0], files[1], files[2], FileBytes("N1.TXT", 1), FileBytes("N2.TXT", 1)}, "ALPHA AGAIN"},
+      {"removed",
+       PackDiskRecord(RemovedDiskRecord("00001")),
+       {RemovedFileBytes(), RemovedFileBytes(), RemovedFileBytes()},
+       "DELETED"},
+      {"saved again",
+       DiskBytes(resaved),
+       {files[0], files[1], files[2], FileBytes("N1.TXT", 1), FileBytes("N2.TXT", 1)},
+       "ALPHA AGAIN"},
       {"edited", DiskBytes(edited), files, "ALPHA"},
   };
   const std::vector<std::string> shown = disks;
@@ -384,7 +388,10 @@ std::string DiskWith(int n, const std::string& name, const std::string& first, c
 // bytes, with an "A" in them.
 std::string Garbage(std::size_t length) {
   std::string bytes;
-  for (std::size_t i = 0; bytes.size() < length; ++i) bytes += "\n\r\x1b\x07\x00\xff\xfe""A\x08\x7f"[i % 10];
+  for (std::size_t i = 0; bytes.size() < length; ++i)
+    bytes +=
+        "\n\r\x1b\x07\x00\xff\xfe"
+        "A\x08\x7f"[i % 10];
   return bytes;
 }
 
@@ -392,17 +399,26 @@ const Damage Damages[] = {
     {"EmptyFiles", "", "", 0, 0, "", false},
     {"PartialLastRecords", DiskWith(1, "ALPHA", " 1", " 2") + FileBytes("X", 2).substr(0, 60),
      FileBytes("A.TXT", 1) + FileBytes("B.TXT", 1).substr(0, 40), 1, 1, "ALPHA", true},
-    {"PartialDiskRecordOverHalf", DiskWith(1, "ALPHA", "", "") + DiskWith(2, "BRAVA", "", "").substr(0, 70), "",
-     2, 0, "ALPHA", false},
+    {"PartialDiskRecordOverHalf", DiskWith(1, "ALPHA", "", "") + DiskWith(2, "BRAVA", "", "").substr(0, 70), "", 2, 0,
+     "ALPHA", false},
     {"ZeroGapRecords", Zeros(244) + DiskWith(3, "GAMMA", "", ""), Zeros(74 * 3), 1, 0, "GAMMA", false},
-    {"GarbageRecords", "00001" + Garbage(117) + Garbage(122), Garbage(74) + Garbage(74), 1, 2,
-     "\n\r\x1b\x07", false},
-    {"CodePage437Letters", DiskWith(1, "\x80\x81\x82" "A", "", ""), FileBytes("\x80" "A.TXT", 1), 1, 1,
-     "\x80\x81\x82" "A", false},
+    {"GarbageRecords", "00001" + Garbage(117) + Garbage(122), Garbage(74) + Garbage(74), 1, 2, "\n\r\x1b\x07", false},
+    {"CodePage437Letters",
+     DiskWith(1,
+              "\x80\x81\x82"
+              "A",
+              "", ""),
+     FileBytes("\x80"
+               "A.TXT",
+               1),
+     1, 1,
+     "\x80\x81\x82"
+     "A",
+     false},
     {"FileRangeReversed", DiskWith(1, "ALPHA", " 2", " 1"), FileBytes("A.TXT", 1) + FileBytes("B.TXT", 1), 1, 2,
      "ALPHA", false},
-    {"FileRangePastTheEnd", DiskWith(1, "ALPHA", " 2", " 999999"), FileBytes("A.TXT", 1) + FileBytes("B.TXT", 1),
-     1, 2, "ALPHA", true},
+    {"FileRangePastTheEnd", DiskWith(1, "ALPHA", " 2", " 999999"), FileBytes("A.TXT", 1) + FileBytes("B.TXT", 1), 1, 2,
+     "ALPHA", true},
     {"NegativeFileRange", DiskWith(1, "ALPHA", "-5", "-1"), FileBytes("A.TXT", 1), 1, 1, "ALPHA", false},
 };
 INSTANTIATE_TEST_SUITE_P(Catalogues, DamagedCatalogueTest, ::testing::ValuesIn(Damages),

@@ -2,11 +2,10 @@
 
 #include <sys/stat.h>
 
-
 namespace calvo {
 
-std::string DiskBytes(int n, std::string_view name, std::string_view description,
-                      std::string_view type, std::string_view setPart, std::string_view setTotal) {
+std::string DiskBytes(int n, std::string_view name, std::string_view description, std::string_view type,
+                      std::string_view setPart, std::string_view setTotal) {
   DiskRecord record;
   record.DiskNo = DiskNumberText(n);
   record.DiskName = std::string(name);

@@ -27,21 +27,21 @@ std::string File(const char* name, const char* diskNo) {
 // Record numbers of the matches, read back from their DiskNo.
 std::vector<int> DiskNumbers(const SearchResult& result) {
   std::vector<int> numbers;
-  for (const std::string& match : result.matches) numbers.push_back(static_cast<int>(LeadingNumber(match.substr(0, 5))));
+  for (const std::string& match : result.matches)
+    numbers.push_back(static_cast<int>(LeadingNumber(match.substr(0, 5))));
   return numbers;
 }
 
 // One catalogue that every disk-search row runs over.
 std::string DiskCatalogue() {
   return Disk("00001", "GAMES", "ARCADE") +
-         Disk("00002", std::string(37, 'N') + "ABC", "DEF AND MORE") +  // name fills its field
-         Disk("00003", "TAXES", "COPY OF 00012") +
-         Disk("00004", "OLD", "DELETED STUFF") +                      // the mark in a description
-         PackDiskRecord(RemovedDiskRecord("00005")) +                 //
-         std::string(122, '\0') +                                     // a gap, record 6
-         Disk("00012", "WRONG PLACE") +                               // record 7 says 12
-         Disk("00008", "FREE", "", "1457664") +                       //
-         FitField("00009LAST RECORD ENDS WITH XY", 120) + "XY" +  // runs into record 10
+         Disk("00002", std::string(37, 'N') + "ABC", "DEF AND MORE") +                      // name fills its field
+         Disk("00003", "TAXES", "COPY OF 00012") + Disk("00004", "OLD", "DELETED STUFF") +  // the mark in a description
+         PackDiskRecord(RemovedDiskRecord("00005")) +                                       //
+         std::string(122, '\0') +                                                           // a gap, record 6
+         Disk("00012", "WRONG PLACE") +                                                     // record 7 says 12
+         Disk("00008", "FREE", "", "1457664") +                                             //
+         FitField("00009LAST RECORD ENDS WITH XY", 120) + "XY" +                            // runs into record 10
          Disk("00010", "TEN") + Disk("00011", "\x80\x8E CP437") + Disk("00012", "TWELVE");
 }
 
@@ -73,11 +73,9 @@ TEST_P(DiskSearchTest, WholeRecordRules) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, DiskSearchTest,
     ::testing::Values(DiskCase{"InName", "GAMES", {1}}, DiskCase{"InDescription", "ARCADE", {1}},
-                      DiskCase{"NumberAnywhere", "00012", {3, 12}},
-                      DiskCase{"AcrossNameAndDescription", "ABCDEF", {2}},
+                      DiskCase{"NumberAnywhere", "00012", {3, 12}}, DiskCase{"AcrossNameAndDescription", "ABCDEF", {2}},
                       DiskCase{"DeletedAnywhereExcludes", "OLD", {}}, DiskCase{"SearchForDeleted", "DELETED", {}},
-                      DiskCase{"WrongNumberNeverMatches", "WRONG", {}},
-                      DiskCase{"FreeSpaceField", "1457664", {8}},
+                      DiskCase{"WrongNumberNeverMatches", "WRONG", {}}, DiskCase{"FreeSpaceField", "1457664", {8}},
                       DiskCase{"NeverAcrossRecords", "XY00010", {}}, DiskCase{"TailOfARecord", "WITH XY", {9}},
                       DiskCase{"HighCharacters", "\x80\x8E", {11}}, DiskCase{"CaseIsExact", "games", {}},
                       DiskCase{"OneBlankMatchesEveryDisk", " ", {1, 2, 3, 8, 9, 10, 11, 12}},
@@ -116,22 +114,21 @@ TEST_P(FileSearchTest, FileEntryRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, FileSearchTest,
-    ::testing::Values(FileCase{"Name", "GAME", {"GAME.EXE"}},
-                      FileCase{"RemovedListedByDel", "DEL", {"DELETED"}},
+    ::testing::Values(FileCase{"Name", "GAME", {"GAME.EXE"}}, FileCase{"RemovedListedByDel", "DEL", {"DELETED"}},
                       FileCase{"SingleLetterListsRemovedToo", "E", {"README.TXT", "GAME.EXE", "DELETED", "NOTES"}},
-                      FileCase{"DiskNumberNotSearched", "77777", {}},
-                      FileCase{"NotIntoTheDiskNumber", "] 1", {}},
+                      FileCase{"DiskNumberNotSearched", "77777", {}}, FileCase{"NotIntoTheDiskNumber", "] 1", {}},
                       FileCase{"NeverAcrossRecords", "     LAST", {}},
                       FileCase{"HighCharacters", "\x99L.\x9A", {"\x99L.\x9A"}},
-                      FileCase{"AttributeColumn", "[A     ]",
-                               {"README.TXT", "GAME.EXE", "NOTES", "\x99L.\x9A", "LAST.DAT"}},
+                      FileCase{
+                          "AttributeColumn", "[A     ]", {"README.TXT", "GAME.EXE", "NOTES", "\x99L.\x9A", "LAST.DAT"}},
                       FileCase{"LongerThanTheEntry", std::string(68, ' '), {}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(FileMatchText, FirstFiftyEightColumnsAndTheDiskNumber) {
   std::string record = File("COMMAND.COM", " 12");
   EXPECT_EQ(FileMatchText(record), record.substr(0, 58) + " DISK # 12    ");
-  EXPECT_EQ(FileMatchText(PackFileRecord(RemovedFileRecord())), FitField("DELETED", 58) + " DISK #" + std::string(7, ' '));
+  EXPECT_EQ(FileMatchText(PackFileRecord(RemovedFileRecord())),
+            FitField("DELETED", 58) + " DISK #" + std::string(7, ' '));
 }
 
 class SearchLimitTest : public ::testing::TestWithParam<int> {
@@ -280,22 +277,35 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DamagedCatalogueTest,
     ::testing::Values(
         DamageCase{"ZeroBytes", "", "", " ", {}, {}},
-        DamageCase{"TruncatedMoreThanHalf", One + One.substr(0, 70), Readme + Readme.substr(0, 40), "ONE",
-                   {One}, {}},
-        DamageCase{"TruncatedPieceFound", One + "00002TWO", Readme + Readme.substr(0, 38), "README",
-                   {}, {FileMatchText(Readme), FileMatchText(Readme.substr(0, 38) + std::string(36, ' '))}},
-        DamageCase{"TruncatedLessThanHalf", One + "00002TWO" + std::string(50, ' '), Readme + "README",
-                   "TWO", {}, {}},
-        DamageCase{"NulGaps", std::string(244, '\0') + Disk("00003", "THREE"), std::string(740, '\0') + Readme,
-                   "E", {Disk("00003", "THREE")}, {FileMatchText(Readme)}},
+        DamageCase{"TruncatedMoreThanHalf", One + One.substr(0, 70), Readme + Readme.substr(0, 40), "ONE", {One}, {}},
+        DamageCase{"TruncatedPieceFound",
+                   One + "00002TWO",
+                   Readme + Readme.substr(0, 38),
+                   "README",
+                   {},
+                   {FileMatchText(Readme), FileMatchText(Readme.substr(0, 38) + std::string(36, ' '))}},
+        DamageCase{"TruncatedLessThanHalf", One + "00002TWO" + std::string(50, ' '), Readme + "README", "TWO", {}, {}},
+        DamageCase{"NulGaps",
+                   std::string(244, '\0') + Disk("00003", "THREE"),
+                   std::string(740, '\0') + Readme,
+                   "E",
+                   {Disk("00003", "THREE")},
+                   {FileMatchText(Readme)}},
         // A disk gap never matches; a file search has no such rule, so a
         // zero file record holds the zero searched for.
-        DamageCase{"NulSearched", std::string(244, '\0'), std::string(148, '\0'), std::string(1, '\0'), {},
+        DamageCase{"NulSearched",
+                   std::string(244, '\0'),
+                   std::string(148, '\0'),
+                   std::string(1, '\0'),
+                   {},
                    {FileMatchText(std::string(74, '\0')), FileMatchText(std::string(74, '\0'))}},
         DamageCase{"BinaryGarbage", Garbage(5000), Garbage(5000), "NOWHERE!", {}, {}},
-        DamageCase{"GarbageAroundARecord", Garbage(122) + Disk("00002", "\xDB\xB0 BOX") + Garbage(61),
-                   Garbage(74) + File("\xDB\xB0.BOX", " 2") + Garbage(30), "\xDB\xB0",
-                   {Disk("00002", "\xDB\xB0 BOX")}, {FileMatchText(File("\xDB\xB0.BOX", " 2"))}}),
+        DamageCase{"GarbageAroundARecord",
+                   Garbage(122) + Disk("00002", "\xDB\xB0 BOX") + Garbage(61),
+                   Garbage(74) + File("\xDB\xB0.BOX", " 2") + Garbage(30),
+                   "\xDB\xB0",
+                   {Disk("00002", "\xDB\xB0 BOX")},
+                   {FileMatchText(File("\xDB\xB0.BOX", " 2"))}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(SearchFailures, MissingAndUnopenableFiles) {

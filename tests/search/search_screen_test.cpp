@@ -41,9 +41,8 @@ TEST_F(SearchScreenTest, PromptIsDrawnAsLaidOut) {
     int foreground, background;
   };
   const Cell cells[] = {
-      {8, 3, "\xDA\xC4", 15, 7},          {14, 78, "\xD9", 0, 7},
-      {9, 21, "ENTER", 0, 7},             {10, 18, "SEARCH FOR ?", 0, 7},
-      {11, 5, "\xDA", 15, 7},             {13, 40, "\xD9", 0, 7},
+      {8, 3, "\xDA\xC4", 15, 7},           {14, 78, "\xD9", 0, 7}, {9, 21, "ENTER", 0, 7},
+      {10, 18, "SEARCH FOR ?", 0, 7},      {11, 5, "\xDA", 15, 7}, {13, 40, "\xD9", 0, 7},
       {12, 7, std::string(33, ' '), 0, 0},  // the cursor block is on column 6
   };
   for (const Cell& c : cells) {
@@ -85,10 +84,9 @@ TEST_F(SearchScreenTest, ButtonsAreDrawnAndPressed) {
     int hotColumn;  // 0: none
   };
   const Label labels[] = {
-      {10, 43, " SEARCH", 0}, {11, 43, "  FOR", 0}, {12, 43, " <D>ISK", 45},
-      {10, 55, " SEARCH", 0}, {11, 55, "  FOR", 0}, {12, 55, " <F>ILE", 57},
-      {11, 68, "<M>AIN", 69}, {12, 68, " MENU", 0},
-      {9, 42, "\xC9", 0},     {13, 52, "\xBC", 0},  {9, 54, "\xC9", 0}, {10, 66, "\xC9", 0},
+      {10, 43, " SEARCH", 0}, {11, 43, "  FOR", 0},    {12, 43, " <D>ISK", 45}, {10, 55, " SEARCH", 0},
+      {11, 55, "  FOR", 0},   {12, 55, " <F>ILE", 57}, {11, 68, "<M>AIN", 69},  {12, 68, " MENU", 0},
+      {9, 42, "\xC9", 0},     {13, 52, "\xBC", 0},     {9, 54, "\xC9", 0},      {10, 66, "\xC9", 0},
   };
   for (const Label& l : labels) {
     EXPECT_TRUE(TextAt(l.row, l.column, l.text)) << l.text;
@@ -110,7 +108,7 @@ TEST_F(SearchScreenTest, ButtonsAreDrawnAndPressed) {
 enum class Leads { ToDiskSearch, ToFileSearch, ToMenu };
 struct Way {
   const char* what;
-  char key;        // 0: a click
+  char key;         // 0: a click
   int row, column;  // of the click
   Leads leads;
 };
@@ -149,10 +147,9 @@ const Way Ways[] = {
     {"ClickMainMenuTopLeft", 0, 11, 67, Leads::ToMenu},
     {"ClickMainMenuBottomRight", 0, 12, 75, Leads::ToMenu},
 };
-INSTANTIATE_TEST_SUITE_P(Buttons, ChoiceTest, ::testing::ValuesIn(Ways),
-                         [](const ::testing::TestParamInfo<Way>& row) {
-                           return std::string(row.param.what) + (row.param.key >= 'a' ? "Lower" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(Buttons, ChoiceTest, ::testing::ValuesIn(Ways), [](const ::testing::TestParamInfo<Way>& row) {
+  return std::string(row.param.what) + (row.param.key >= 'a' ? "Lower" : "");
+});
 
 // ESC, other keys and clicks on the borders or beside the buttons do
 // nothing; only a button leaves the wait.
@@ -172,8 +169,7 @@ TEST_F(SearchScreenTest, OtherKeysAndClicksAreIgnored) {
 }
 
 TEST_F(SearchScreenTest, DiskSearchCountsItsMatchesAsTheyAreFound) {
-  WriteDisks({DiskBytes(1, "FIRST HIT"), DiskBytes(2, "MISS"), DiskBytes(3, "SECOND HIT"),
-              DiskBytes(4, "THIRD HIT")});
+  WriteDisks({DiskBytes(1, "FIRST HIT"), DiskBytes(2, "MISS"), DiskBytes(3, "SECOND HIT"), DiskBytes(4, "THIRD HIT")});
   Search("hit", 'd');
   Seconds(1);
   platform.Key(KeyEscape);  // from the record browser, to the menu

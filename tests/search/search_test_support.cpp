@@ -35,8 +35,8 @@ std::string Number(std::int32_t n) { return n > 0 ? NumberText(n) : std::string(
 }  // namespace
 
 std::string DiskBytes(const TestDisk& d) {
-  return PackDiskRecord(DiskRecord{DiskNumberText(d.number), d.name, d.description, d.type, d.freeSpace,
-                                   d.setPart, d.setTotal, Number(d.first), Number(d.last)});
+  return PackDiskRecord(DiskRecord{DiskNumberText(d.number), d.name, d.description, d.type, d.freeSpace, d.setPart,
+                                   d.setTotal, Number(d.first), Number(d.last)});
 }
 
 std::string DiskBytes(int number, std::string_view name) {
@@ -48,8 +48,8 @@ std::string DiskBytes(int number, std::string_view name) {
 
 std::string FileBytes(std::string_view name, int diskNumber) {
   // 03-07-1993 14:05:08: date (13 << 9) | (3 << 5) | 7, time (14 << 11) | (5 << 5) | 4.
-  return PackFileRecord(FileRecord{FileLine(name, 100, (13 << 9) | (3 << 5) | 7, (14 << 11) | (5 << 5) | 4, 32),
-                                   NumberText(diskNumber)});
+  return PackFileRecord(
+      FileRecord{FileLine(name, 100, (13 << 9) | (3 << 5) | 7, (14 << 11) | (5 << 5) | 4, 32), NumberText(diskNumber)});
 }
 
 std::string RemovedFileBytes() { return PackFileRecord(RemovedFileRecord()); }
@@ -73,13 +73,9 @@ void SearchTest::WriteFiles(const std::vector<std::string>& records) const {
   WriteBytes("TEST.FIL", bytes);
 }
 
-void SearchTest::WriteBytes(const std::string& name, const std::string& bytes) const {
-  WriteWholeFile(name, bytes);
-}
+void SearchTest::WriteBytes(const std::string& name, const std::string& bytes) const { WriteWholeFile(name, bytes); }
 
-std::string SearchTest::Bytes(const std::string& name) const {
-  return ReadWholeFile(name);
-}
+std::string SearchTest::Bytes(const std::string& name) const { return ReadWholeFile(name); }
 
 void SearchTest::Choose(char key, int seconds) {
   platform.Key(static_cast<unsigned char>(key));

@@ -187,8 +187,7 @@ TEST_F(CheckCommandTest, AChangeCutShortIsSaidByTheCheckAndPutBackByTheRepair) {
   WriteWholeFile("CAT.FIL", sound + File(3) + File(3));
   const ChildRun check = Calvodir({"--check", "CAT"});
   EXPECT_EQ(check.status, 1) << check.out << check.err;
-  EXPECT_NE(check.out.find("CAT.JNL: a change that never finished is to be put back"), std::string::npos)
-      << check.out;
+  EXPECT_NE(check.out.find("CAT.JNL: a change that never finished is to be put back"), std::string::npos) << check.out;
   EXPECT_TRUE(JournalExists("CAT")) << "the check writes nothing";
   const ChildRun repair = Calvodir({"--check", "CAT", "--repair"});
   EXPECT_EQ(repair.status, 0) << repair.out << repair.err;

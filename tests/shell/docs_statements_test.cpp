@@ -41,8 +41,7 @@ const std::string& Readme() {
   return text;
 }
 const std::string& Manual() {
-  static const std::string text =
-      Plain(ReadWholeFile(std::string(CALVODIR_SOURCE_DIR) + "/doc/calvodir.1.in"), true);
+  static const std::string text = Plain(ReadWholeFile(std::string(CALVODIR_SOURCE_DIR) + "/doc/calvodir.1.in"), true);
   return text;
 }
 
@@ -94,8 +93,10 @@ const Statement Statements[] = {
        EXPECT_EQ(added.status, 0) << added.err;
        EXPECT_EQ(added.out, "00001 WORK, 2 files: " + shelf.Image() + "\n");
      }},
-    {"--add", "1 when some were skipped or the folders held no file at all (said on standard error, and no catalogue is made)",
-     "Folders that hold no file at all are said to hold no image, on standard error, with status 1, and no catalogue is created",
+    {"--add",
+     "1 when some were skipped or the folders held no file at all (said on standard error, and no catalogue is made)",
+     "Folders that hold no file at all are said to hold no image, on standard error, with status 1, and no catalogue "
+     "is created",
      [](Shelf& shelf) {
        ChildRun none = Calvodir(shelf.folder.Path(), {"--add", "NONE", shelf.folder.Path() + "/empty"});
        EXPECT_EQ(none.status, 1);
@@ -107,7 +108,9 @@ const Statement Statements[] = {
        ChildRun dry = Calvodir(shelf.folder.Path(), {"--add", "--dry-run", "NEW", shelf.Image(), shelf.Image()});
        EXPECT_NE(dry.out.find(": would be a duplicate of disk 00001 (planned)\n"), std::string::npos) << dry.out;
      }},
-    {"NAME D|F WORD", "its letters a to z are taken in upper case, so calvodir cat f readme works; other letters, such as é, are compared as typed",
+    {"NAME D|F WORD",
+     "its letters a to z are taken in upper case, so calvodir cat f readme works; other letters, such as é, are "
+     "compared as typed",
      "the letters a to z taken in upper case, so calvodir cat f readme searches",
      [](Shelf& shelf) {
        ASSERT_EQ(Calvodir(shelf.folder.Path(), {"--add", "CAT", shelf.Image()}).status, 0);
@@ -124,8 +127,10 @@ const Statement Statements[] = {
        EXPECT_NE(found.out.find("\xc3\x89TUDE.TXT"), std::string::npos) << found.out;
      }},
     {"--export --format sqlite",
-     "free_space, set_part and set_total are integers where the field holds digits, NULL where it is blank, and the text otherwise",
-     "free_space, set_part and set_total (an integer where the field holds digits, NULL where it is blank, and its text otherwise",
+     "free_space, set_part and set_total are integers where the field holds digits, NULL where it is blank, and the "
+     "text otherwise",
+     "free_space, set_part and set_total (an integer where the field holds digits, NULL where it is blank, and its "
+     "text otherwise",
      [](Shelf& shelf) {
        const std::string& folder = shelf.folder.Path();
        ASSERT_EQ(Calvodir(folder, {"--add", "CAT", shelf.Image()}).status, 0);
@@ -145,8 +150,10 @@ const Statement Statements[] = {
                  "1|integer|null\n2|text|null\n");
        EXPECT_EQ(query("select free_space from disks where number = 2"), "ERROR\n");
      }},
-    {"--export", "Both read NAME.DSK and NAME.FIL of the current directory and never write; they exit with 0, or 2 and a message",
-     "must exist in the current folder; nothing is created or changed. Exit status 0 when done, 2 for an error, with a message on standard error",
+    {"--export",
+     "Both read NAME.DSK and NAME.FIL of the current directory and never write; they exit with 0, or 2 and a message",
+     "must exist in the current folder; nothing is created or changed. Exit status 0 when done, 2 for an error, with a "
+     "message on standard error",
      [](Shelf& shelf) {
        const std::string& folder = shelf.folder.Path();
        ChildRun missing = Calvodir(folder, {"--export", "CAT"});
@@ -189,7 +196,8 @@ const Statement Statements[] = {
        EXPECT_EQ(ReadWholeFile(folder + "/CAT.FIL"), torn);
        EXPECT_EQ(Calvodir(folder, {"--check", "NONE"}).status, 2);
      }},
-    {"--find", "--find compares letters case-blind", "Exit status 0 when something was found, 1 when nothing was, 2 for an error",
+    {"--find", "--find compares letters case-blind",
+     "Exit status 0 when something was found, 1 when nothing was, 2 for an error",
      [](Shelf& shelf) {
        const std::string& folder = shelf.folder.Path();
        ASSERT_EQ(Calvodir(folder, {"--add", "CAT", shelf.Image()}).status, 0);

@@ -15,8 +15,8 @@ namespace {
 
 struct ButtonCase {
   char key;
-  int row;              // the label row
-  const char* label;    // as drawn raised
+  int row;            // the label row
+  const char* label;  // as drawn raised
   int labelColumn;
   int hotColumn;
   const char* pressed;  // as drawn sunken
@@ -131,7 +131,7 @@ TEST_F(MainMenuTest, EveryKeyInLowerCaseShowsItsPressForItsTime) {
 TEST_F(MainMenuTest, KeyDuringThePressEndsItEarly) {
   platform.Keys("s");
   platform.Wait(200);
-  platform.Keys("x");  // ends the two-second press
+  platform.Keys("x");      // ends the two-second press
   platform.Key(KeyEnter);  // no catalogue for the search
   platform.Keys("q");
   Run();
@@ -158,8 +158,7 @@ TEST_F(MainMenuTest, HeldLeftButtonOnAMiddleRowChoosesButEdgesDoNot) {
   struct Click {
     int row, column;
     bool chooses;
-  } clicks[] = {{10, 30, false}, {12, 30, false}, {11, 22, false}, {11, 58, false},
-                {11, 23, true},  {11, 57, true}};
+  } clicks[] = {{10, 30, false}, {12, 30, false}, {11, 22, false}, {11, 58, false}, {11, 23, true}, {11, 57, true}};
   for (const Click& c : clicks) {
     HeadlessSession fresh;
     HeadlessPlatform& p = fresh.platform();

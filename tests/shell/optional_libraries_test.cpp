@@ -23,8 +23,8 @@ namespace calvo {
 namespace {
 
 // The optional libraries by the start of their file names.
-constexpr const char* Optional[] = {"libcairo", "libfreetype", "libdsk", "libz.", "libarchive",
-                                   "libsqlite3", "libcrypto"};
+constexpr const char* Optional[] = {"libcairo",   "libfreetype", "libdsk",   "libz.",
+                                    "libarchive", "libsqlite3",  "libcrypto"};
 
 struct Ran {
   int status = -1;
@@ -37,8 +37,7 @@ Ran RunShell(const std::string& command) {
   if (pipe == nullptr) return {};
   Ran ran;
   std::array<char, 4096> buffer{};
-  while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe))
-    ran.output.append(buffer.data(), got);
+  while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), pipe)) ran.output.append(buffer.data(), got);
   const int status = ::pclose(pipe);
   ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return ran;
@@ -56,18 +55,17 @@ std::string SampleGzip() { return std::string(CALVODIR_SOURCE_DIR) + "/tools/sam
 // A catalogue of one disk of nine files (the sample disk), made by the
 // program in 'folder'.
 void MakeCatalogue(const std::string& folder) {
-  const Ran added = RunShell("cd " + ShellQuoted(folder) + " && " + Program() + " --add CAT " +
-                        ShellQuoted(SampleGzip()));
+  const Ran added =
+      RunShell("cd " + ShellQuoted(folder) + " && " + Program() + " --add CAT " + ShellQuoted(SampleGzip()));
   ASSERT_EQ(added.status, 0) << added.output;
 }
 
 // The optional libraries the loader mapped while the command ran, by the
 // loader's own account (LD_DEBUG=files, one file a process).
-std::vector<std::string> OptionalLibrariesLoaded(const std::string& folder,
-                                                 const std::string& arguments) {
+std::vector<std::string> OptionalLibrariesLoaded(const std::string& folder, const std::string& arguments) {
   const std::string log = folder + "/ld";
-  RunShell("cd " + ShellQuoted(folder) + " && LD_DEBUG=files LD_DEBUG_OUTPUT=" + ShellQuoted(log) +
-      " " + Program() + " " + arguments + " </dev/null >/dev/null");
+  RunShell("cd " + ShellQuoted(folder) + " && LD_DEBUG=files LD_DEBUG_OUTPUT=" + ShellQuoted(log) + " " + Program() +
+           " " + arguments + " </dev/null >/dev/null");
   std::string trace;
   if (DIR* entries = ::opendir(folder.c_str())) {
     while (dirent* entry = ::readdir(entries)) {
@@ -99,11 +97,11 @@ TEST(OptionalLibraries, TheProgramDoesNotLinkThem) {
   const Ran startup = RunShell("ldd " + Program());
   ASSERT_EQ(startup.status, 0) << startup.output;
   for (const char* library :
-       {"libcairo", "libfreetype", "libdsk", "libz.", "libarchive", "libsqlite3", "libX11",
-        "libfontconfig"}) {
+       {"libcairo", "libfreetype", "libdsk", "libz.", "libarchive", "libsqlite3", "libX11", "libfontconfig"}) {
     for (const std::string& name : needed) EXPECT_NE(name.rfind(library, 0), 0u) << name;
     EXPECT_EQ(startup.output.find(std::string("\t") + library), std::string::npos)
-        << library << " is loaded at start-up:\n" << startup.output;
+        << library << " is loaded at start-up:\n"
+        << startup.output;
   }
 }
 
@@ -133,8 +131,7 @@ TEST(OptionalLibraries, EachIsLoadedOnlyByTheCommandThatNeedsIt) {
       {"--add NEW " + ShellQuoted(SampleGzip()), {"libz.", "libcrypto"}},
       {"--add NEWER " + ShellQuoted(SampleGzip()) + " --no-hashes", {"libz."}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(OptionalLibrariesLoaded(dir.Path(), c.arguments), c.loaded) << c.arguments;
+  for (const Case& c : cases) EXPECT_EQ(OptionalLibrariesLoaded(dir.Path(), c.arguments), c.loaded) << c.arguments;
 }
 
 TEST(OptionalLibraries, AMissingOneIsNamedWithItsPackageWhereItIsNeeded) {
@@ -173,8 +170,8 @@ TEST(OptionalLibraries, AMissingOneIsNamedWithItsPackageWhereItIsNeeded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variable);
-    const Ran ran = RunShell("cd " + ShellQuoted(dir.Path()) + " && " + c.variable + "=" + absent + " " +
-                        Program() + " " + c.arguments);
+    const Ran ran = RunShell("cd " + ShellQuoted(dir.Path()) + " && " + c.variable + "=" + absent + " " + Program() +
+                             " " + c.arguments);
     EXPECT_EQ(ran.status, c.status) << c.variable;
     EXPECT_EQ(ran.output, c.said) << c.variable;
   }

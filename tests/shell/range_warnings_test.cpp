@@ -77,8 +77,8 @@ TEST(RangeWarnings, ManyDisksAreCountedNotListed) {
 TEST(RangeWarnings, TheCommandsForOtherProgramsSayIt) {
   TempDirectory dir;
   CutShortCatalogue();
-  for (const char* command : {"--export CAT", "--export CAT --format json", "--duplicates CAT", "CAT F FILE0",
-                              "CAT D DISK"}) {
+  for (const char* command :
+       {"--export CAT", "--export CAT --format json", "--duplicates CAT", "CAT F FILE0", "CAT D DISK"}) {
     SCOPED_TRACE(command);
     std::vector<std::string> argv{CALVODIR_BINARY};
     std::istringstream words(command);

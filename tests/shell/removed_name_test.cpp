@@ -76,8 +76,8 @@ TEST(RemovedName, ADiskLabelledDeletedKeepsItsFilesInEveryListing) {
 TEST(RemovedName, TheCheckTellsOfADiskNamedDeletedAndTheRepairLeavesItsFiles) {
   TempDirectory dir;
   auto disk = [](int n, const char* name, int first, int last) {
-    return PackDiskRecord(DiskRecord{DiskNumberText(n), name, "", "3 1/2 HD", "", "", "", NumberText(first),
-                                     NumberText(last)});
+    return PackDiskRecord(
+        DiskRecord{DiskNumberText(n), name, "", "3 1/2 HD", "", "", "", NumberText(first), NumberText(last)});
   };
   auto file = [](int n) {
     return PackFileRecord(FileRecord{FileLine("A.TXT", 1, 0x2263, 0x7000, 0x20), NumberText(n)});

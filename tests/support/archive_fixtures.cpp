@@ -17,8 +17,7 @@ namespace fs = std::filesystem;
 // they are.
 std::string Run(const std::string& command) { return RunCommand("LC_ALL=C.UTF-8 timeout 60 " + command); }
 
-void WriteFiles(const std::string& workDir, const std::vector<FixtureFile>& files,
-                const std::string& stamp) {
+void WriteFiles(const std::string& workDir, const std::vector<FixtureFile>& files, const std::string& stamp) {
   for (const FixtureFile& file : files) {
     const fs::path path = fs::path(workDir) / file.path;
     fs::create_directories(path.parent_path());
@@ -35,14 +34,14 @@ std::string PathList(const std::vector<FixtureFile>& files) {
 
 // zipfile writes the DOS date and time it is given, and flags names that
 // are not ASCII as UTF-8.
-void MakeZip(const std::string& workDir, const std::vector<FixtureFile>& files,
-             const std::string& out) {
-  std::string script = "import os, sys, time, zipfile\n"
-                       "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                       "    for name in sys.argv[2:]:\n"
-                       "        z.write(name)\n";
-  Run("sh -c " + ShellQuoted("cd " + ShellQuoted(workDir) + " && python3 -c " +
-                             ShellQuoted(script) + " " + ShellQuoted(out) + PathList(files)));
+void MakeZip(const std::string& workDir, const std::vector<FixtureFile>& files, const std::string& out) {
+  std::string script =
+      "import os, sys, time, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "    for name in sys.argv[2:]:\n"
+      "        z.write(name)\n";
+  Run("sh -c " + ShellQuoted("cd " + ShellQuoted(workDir) + " && python3 -c " + ShellQuoted(script) + " " +
+                             ShellQuoted(out) + PathList(files)));
 }
 
 std::string InWorkDir(const std::string& workDir, const std::string& command) {
@@ -67,8 +66,8 @@ std::vector<ListedEntry> ZipListing(const std::string& archive) {
     std::string name;
     std::getline(fields >> std::ws, name);
     ListedEntry entry{name, std::stoull(size), "", name.ends_with("/")};
-    entry.stamp = stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
-                  stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2);
+    entry.stamp = stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " + stamp.substr(9, 2) +
+                  ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2);
     listed.push_back(entry);
   }
   return listed;
@@ -117,20 +116,23 @@ std::vector<ListedEntry> SevenZipListing(const std::string& archive) {
 
 const char* ArchiverOf(FixtureArchive format) {
   switch (format) {
-    case FixtureArchive::Zip: return "python3";
-    case FixtureArchive::Lzh: return "lha";
-    case FixtureArchive::Arj: return "arj";
-    case FixtureArchive::Cab: return "gcab";
-    case FixtureArchive::SevenZip: return "7z";
+    case FixtureArchive::Zip:
+      return "python3";
+    case FixtureArchive::Lzh:
+      return "lha";
+    case FixtureArchive::Arj:
+      return "arj";
+    case FixtureArchive::Cab:
+      return "gcab";
+    case FixtureArchive::SevenZip:
+      return "7z";
   }
   return "";
 }
 
 bool ArchiverInstalled(FixtureArchive format) {
   const std::string tool = ArchiverOf(format);
-  const std::string lister = format == FixtureArchive::Zip   ? "unzip"
-                             : format == FixtureArchive::Arj ? "arj"
-                                                             : "7z";
+  const std::string lister = format == FixtureArchive::Zip ? "unzip" : format == FixtureArchive::Arj ? "arj" : "7z";
   try {
     RunCommand("command -v " + tool + " && command -v " + lister);
     return true;
@@ -139,9 +141,8 @@ bool ArchiverInstalled(FixtureArchive format) {
   }
 }
 
-void MakeArchive(FixtureArchive format, const std::string& workDir,
-                 const std::vector<FixtureFile>& files, const std::string& stamp,
-                 const std::string& out) {
+void MakeArchive(FixtureArchive format, const std::string& workDir, const std::vector<FixtureFile>& files,
+                 const std::string& stamp, const std::string& out) {
   WriteFiles(workDir, files, stamp);
   const std::string paths = PathList(files);
   switch (format) {

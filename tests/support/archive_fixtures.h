@@ -26,9 +26,8 @@ bool ArchiverInstalled(FixtureArchive format);
 
 // Makes the archive 'out' from the files (written first under 'workDir').
 // Throws when the tool fails.
-void MakeArchive(FixtureArchive format, const std::string& workDir,
-                 const std::vector<FixtureFile>& files, const std::string& stamp,
-                 const std::string& out);
+void MakeArchive(FixtureArchive format, const std::string& workDir, const std::vector<FixtureFile>& files,
+                 const std::string& stamp, const std::string& out);
 
 // One entry of an archive as its archiver lists it.
 struct ListedEntry {

@@ -37,10 +37,9 @@ constexpr std::string_view NameCharacters =
     "\x80\x8E\x8F\x90\x99\x9A\xA5\xE1";
 
 constexpr std::array<std::string_view, 16> Words = {
-    "GAMES", "UTILITIES", "BACKUP", "WORD", "SOURCE", "PICTURES", "FONTS", "DRIVERS",
-    "TAX 1993", "LETTERS", "SHAREWARE", "MUSIC", "DOS 6.22", "PASCAL", "SPREADSHEET", "MISC"};
-constexpr std::array<std::string_view, 5> DiskTypes = {"3 1/2 HD", "5 1/4 HD", "3 1/2 DD", "5 1/4 DD",
-                                                       "5 1/4 SD"};
+    "GAMES",    "UTILITIES", "BACKUP",    "WORD",  "SOURCE",   "PICTURES", "FONTS",       "DRIVERS",
+    "TAX 1993", "LETTERS",   "SHAREWARE", "MUSIC", "DOS 6.22", "PASCAL",   "SPREADSHEET", "MISC"};
+constexpr std::array<std::string_view, 5> DiskTypes = {"3 1/2 HD", "5 1/4 HD", "3 1/2 DD", "5 1/4 DD", "5 1/4 SD"};
 
 std::string RandomName(Random& random) {
   std::string name;
@@ -58,13 +57,13 @@ std::string RandomName(Random& random) {
 // a few names always come with their own extension.
 std::string TypicalName(Random& random) {
   constexpr std::array<std::string_view, 40> Stems = {
-      "README", "SETUP",   "INSTALL", "AUTOEXEC", "CONFIG",  "COMMAND", "GAME",    "PLAY",    "DATA",   "MAIN",
-      "HELP",   "LETTER",  "REPORT",  "INVOICE",  "BUDGET",  "CHAPTER", "NOTES",   "FONT",    "DRIVER", "MOUSE",
-      "PRINT",  "SOUND",   "MUSIC",   "PICTURE",  "SCREEN",  "MENU",    "START",   "LOAD",    "SAVE",   "BACKUP",
-      "TEMP",   "WORK",    "PROJECT", "TAXES",    "LIST",    "INDEX",   "FILE",    "DOC",     "TEST",   "UTIL"};
-  constexpr std::array<std::string_view, 24> Extensions = {
-      "TXT", "EXE", "EXE", "EXE", "COM", "DOC", "DOC", "BAT", "SYS", "DAT", "BAK", "BAS",
-      "PAS", "C",   "H",   "OBJ", "ZIP", "GIF", "PCX", "WK1", "DBF", "HLP", "INI", "TXT"};
+      "README", "SETUP",  "INSTALL", "AUTOEXEC", "CONFIG", "COMMAND", "GAME",  "PLAY", "DATA",   "MAIN",
+      "HELP",   "LETTER", "REPORT",  "INVOICE",  "BUDGET", "CHAPTER", "NOTES", "FONT", "DRIVER", "MOUSE",
+      "PRINT",  "SOUND",  "MUSIC",   "PICTURE",  "SCREEN", "MENU",    "START", "LOAD", "SAVE",   "BACKUP",
+      "TEMP",   "WORK",   "PROJECT", "TAXES",    "LIST",   "INDEX",   "FILE",  "DOC",  "TEST",   "UTIL"};
+  constexpr std::array<std::string_view, 24> Extensions = {"TXT", "EXE", "EXE", "EXE", "COM", "DOC", "DOC", "BAT",
+                                                           "SYS", "DAT", "BAK", "BAS", "PAS", "C",   "H",   "OBJ",
+                                                           "ZIP", "GIF", "PCX", "WK1", "DBF", "HLP", "INI", "TXT"};
   std::string name(Stems[random.Below(Stems.size())]);
   if (name == "AUTOEXEC") return name + ".BAT";
   if (name == "CONFIG") return name + ".SYS";
@@ -149,8 +148,8 @@ bool WithinFormat(const CatalogShape& shape) {
          static_cast<std::int64_t>(shape.disks) * shape.filesPerDisk <= HighestFileRecordNumber;
 }
 
-GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string& base,
-                                 const CatalogShape& shape, bool oneALine) {
+GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string& base, const CatalogShape& shape,
+                                 bool oneALine) {
   if (!WithinFormat(shape))
     throw std::runtime_error("more than " + std::to_string(HighestDiskNumber) + " disks or " +
                              std::to_string(HighestFileRecordNumber) + " file records: beyond the record format");
@@ -178,9 +177,15 @@ GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string
     const bool planted = Every(n, shape.plantDiskEvery);
     const std::string diskNo = DiskNumberText(n);
     const std::string fileDiskNo = NumberText(n);
-    DiskRecord disk{diskNo, RandomWords(random, 40), planted ? shape.plantedDiskWord : RandomWords(random, 40),
+    DiskRecord disk{diskNo,
+                    RandomWords(random, 40),
+                    planted ? shape.plantedDiskWord : RandomWords(random, 40),
                     std::string(DiskTypes[random.Below(DiskTypes.size())]),
-                    std::to_string(random.Below(1457665)), "", "", "", ""};
+                    std::to_string(random.Below(1457665)),
+                    "",
+                    "",
+                    "",
+                    ""};
     if (random.Below(8) == 0) {
       std::uint32_t total = 2 + random.Below(5);
       disk.SetPart = std::to_string(1 + random.Below(total));
@@ -201,14 +206,16 @@ GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string
         continue;
       }
       const bool plantedFile = Every(made.fileRecords, shape.plantFileEvery);
-      std::string name = plantedFile ? shape.plantedFileName : shape.typicalNames ? TypicalName(random) : RandomName(random);
-      std::uint8_t attributes = static_cast<std::uint8_t>(
-          std::array<int, 5>{0x20, 0x20, 0x21, 0x00, 0x27}[random.Below(5)]);
+      std::string name = plantedFile          ? shape.plantedFileName
+                         : shape.typicalNames ? TypicalName(random)
+                                              : RandomName(random);
+      std::uint8_t attributes =
+          static_cast<std::uint8_t>(std::array<int, 5>{0x20, 0x20, 0x21, 0x00, 0x27}[random.Below(5)]);
       if (f == 0 && random.Below(4) == 0) attributes = 0x08;  // a volume label
       std::uint16_t date = static_cast<std::uint16_t>(((5 + random.Below(20)) << 9) | ((1 + random.Below(12)) << 5) |
                                                       (1 + random.Below(28)));
-      std::uint16_t time = static_cast<std::uint16_t>((random.Below(24) << 11) | (random.Below(60) << 5) |
-                                                      random.Below(30));
+      std::uint16_t time =
+          static_cast<std::uint16_t>((random.Below(24) << 11) | (random.Below(60) << 5) | random.Below(30));
       std::uint32_t size = random.Below(1457664);
       // A volume label's entry has no size: its line is the one the
       // directory-entry reader makes of it, blanks up to "Disk Label".

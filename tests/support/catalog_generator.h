@@ -45,10 +45,10 @@ bool WithinFormat(const CatalogShape& shape);
 struct GeneratedCatalog {
   std::int64_t diskRecords = 0;
   std::int64_t fileRecords = 0;
-  std::int32_t validDisks = 0;     // neither gaps nor removed
-  std::int64_t plantedFiles = 0;   // planted file lines still holding the name
-  std::int32_t plantedDisks = 0;   // valid disks holding the planted word
-  std::string diskPath, filePath;  // the two record files
+  std::int32_t validDisks = 0;               // neither gaps nor removed
+  std::int64_t plantedFiles = 0;             // planted file lines still holding the name
+  std::int32_t plantedDisks = 0;             // valid disks holding the planted word
+  std::string diskPath, filePath;            // the two record files
   std::string diskLinesPath, fileLinesPath;  // the same records one a line, when asked
 };
 
@@ -58,7 +58,7 @@ struct GeneratedCatalog {
 // letters, some punctuation and code page 437 letters above 127; no record
 // holds a line feed. Throws std::runtime_error when a file cannot be
 // written or the shape is beyond the format (WithinFormat).
-GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string& base,
-                                 const CatalogShape& shape, bool oneALine = false);
+GeneratedCatalog GenerateCatalog(const std::string& directory, const std::string& base, const CatalogShape& shape,
+                                 bool oneALine = false);
 
 }  // namespace calvo

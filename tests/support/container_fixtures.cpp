@@ -7,11 +7,10 @@
 namespace calvo {
 
 std::optional<std::string> ConvertImage(const std::string& rawImage, const std::string& type,
-                                        const std::string& outPath, std::string& why,
-                                        const std::string& format) {
+                                        const std::string& outPath, std::string& why, const std::string& format) {
   try {
-    RunCommand("dsktrans -itype raw " + (format.empty() ? "" : "-format " + format + " ") +
-               "-otype " + type + " " + ShellQuoted(rawImage) + " " + ShellQuoted(outPath));
+    RunCommand("dsktrans -itype raw " + (format.empty() ? "" : "-format " + format + " ") + "-otype " + type + " " +
+               ShellQuoted(rawImage) + " " + ShellQuoted(outPath));
   } catch (const std::runtime_error& failure) {
     why = failure.what();
     return std::nullopt;

@@ -23,8 +23,8 @@ namespace calvo {
 inline std::vector<std::filesystem::path> CorpusFiles(const std::string& folder) {
   std::vector<std::filesystem::path> files;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(
-           std::filesystem::path(CALVODIR_SOURCE_DIR) / "fuzz" / folder, error)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(CALVODIR_SOURCE_DIR) / "fuzz" / folder, error)) {
     if (entry.is_regular_file()) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());

@@ -34,33 +34,25 @@ FatImage::FatImage(const std::string& mkfsOptions, unsigned kilobytes) {
   config_ = dir_.Path() + "/mtoolsrc";
   // Names are written in code page 437, as the program reads them.
   std::ofstream(config_) << "mtools_skip_check=1\ndefault_codepage=437\n";
-  RunCommand(FindTool("mkfs.fat") + " -C " + mkfsOptions + " " + ShellQuoted(image_) + " " +
-             std::to_string(kilobytes));
+  RunCommand(FindTool("mkfs.fat") + " -C " + mkfsOptions + " " + ShellQuoted(image_) + " " + std::to_string(kilobytes));
 }
 
 std::string FatImage::Mtools(const std::string& tool, const std::string& arguments) {
-  std::string environment =
-      "env TZ=UTC MTOOLSRC=" + ShellQuoted(config_) + " MTOOLS_SKIP_CHECK=1 ";
+  std::string environment = "env TZ=UTC MTOOLSRC=" + ShellQuoted(config_) + " MTOOLS_SKIP_CHECK=1 ";
   if (!longNames_) environment += "MTOOLS_NO_VFAT=1 ";
-  return RunCommand(environment + FindTool(tool) + " -i " + ShellQuoted(image_) + " " +
-                    arguments);
+  return RunCommand(environment + FindTool(tool) + " -i " + ShellQuoted(image_) + " " + arguments);
 }
 
-void FatImage::AddFile(const std::string& dosPath, const std::string& content,
-                       const std::string& stamp) {
+void FatImage::AddFile(const std::string& dosPath, const std::string& content, const std::string& stamp) {
   const std::string host = dir_.Path() + "/content";
   std::ofstream(host, std::ios::binary | std::ios::trunc) << content;
   RunCommand("env TZ=UTC touch -d " + ShellQuoted(stamp) + " " + ShellQuoted(host));
   Mtools("mcopy", "-m -o " + ShellQuoted(host) + " " + ShellQuoted(ToMtoolsPath(dosPath)));
 }
 
-void FatImage::MakeDirectory(const std::string& dosPath) {
-  Mtools("mmd", ShellQuoted(ToMtoolsPath(dosPath)));
-}
+void FatImage::MakeDirectory(const std::string& dosPath) { Mtools("mmd", ShellQuoted(ToMtoolsPath(dosPath))); }
 
-void FatImage::SetLabel(const std::string& label) {
-  Mtools("mlabel", ShellQuoted("::" + label));
-}
+void FatImage::SetLabel(const std::string& label) { Mtools("mlabel", ShellQuoted("::" + label)); }
 
 void FatImage::SetAttributes(const std::string& flags, const std::string& dosPath) {
   Mtools("mattrib", flags + " " + ShellQuoted(ToMtoolsPath(dosPath)));
@@ -70,8 +62,7 @@ void FatImage::CopyTree(const std::string& hostTree) {
   // In name order, as a shell's * would list them, so that the entries lie
   // in the same order on every run.
   std::vector<std::string> entries;
-  for (const auto& entry : std::filesystem::directory_iterator(hostTree))
-    entries.push_back(entry.path().string());
+  for (const auto& entry : std::filesystem::directory_iterator(hostTree)) entries.push_back(entry.path().string());
   if (entries.empty()) return;
   std::sort(entries.begin(), entries.end());
   std::string sources;
@@ -103,8 +94,7 @@ void Poke32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t 
   Poke16(bytes, offset + 2, value >> 16);
 }
 
-void PokeFat12(std::vector<std::uint8_t>& bytes, std::size_t fatOffset, unsigned cluster,
-               unsigned value) {
+void PokeFat12(std::vector<std::uint8_t>& bytes, std::size_t fatOffset, unsigned cluster, unsigned value) {
   const std::size_t offset = fatOffset + cluster + cluster / 2;
   unsigned pair = bytes.at(offset) | bytes.at(offset + 1) << 8;
   pair = (cluster & 1) != 0 ? (pair & 0x000F) | (value << 4) : (pair & 0xF000) | (value & 0xFFF);

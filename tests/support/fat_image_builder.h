@@ -67,7 +67,6 @@ void Poke16(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned value
 void Poke32(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint32_t value);
 
 // Sets FAT12 entry 'cluster' in the FAT that starts at 'fatOffset'.
-void PokeFat12(std::vector<std::uint8_t>& bytes, std::size_t fatOffset, unsigned cluster,
-               unsigned value);
+void PokeFat12(std::vector<std::uint8_t>& bytes, std::size_t fatOffset, unsigned cluster, unsigned value);
 
 }  // namespace calvo

@@ -27,9 +27,7 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
-InDirectory::InDirectory(const std::string& path) : previous_(fs::current_path().string()) {
-  fs::current_path(path);
-}
+InDirectory::InDirectory(const std::string& path) : previous_(fs::current_path().string()) { fs::current_path(path); }
 
 InDirectory::~InDirectory() {
   std::error_code ignored;
@@ -38,8 +36,7 @@ InDirectory::~InDirectory() {
 
 std::string DriveVariableName(char drive) { return std::string("CALVODIR_DRIVE_") + drive; }
 
-DriveVariable::DriveVariable(char drive, const std::string& path)
-    : name_(DriveVariableName(drive)) {
+DriveVariable::DriveVariable(char drive, const std::string& path) : name_(DriveVariableName(drive)) {
   ::setenv(name_.c_str(), path.c_str(), 1);
 }
 
@@ -56,8 +53,7 @@ std::string RunCommand(const std::string& command) {
   }
   const int status = ::pclose(pipe);
   if (status != 0) {
-    throw std::runtime_error("command failed (" + std::to_string(status) + "): " + command +
-                             "\n" + output);
+    throw std::runtime_error("command failed (" + std::to_string(status) + "): " + command + "\n" + output);
   }
   return output;
 }
@@ -85,8 +81,7 @@ std::string ShellQuoted(const std::string& text) {
 AsNobody::AsNobody() {
   if (::geteuid() != 0) return;
   constexpr uid_t Nobody = 65534;
-  if (::chmod(".", 0755) != 0 || ::seteuid(Nobody) != 0)
-    throw std::runtime_error("cannot act as nobody");
+  if (::chmod(".", 0755) != 0 || ::seteuid(Nobody) != 0) throw std::runtime_error("cannot act as nobody");
   dropped_ = true;
 }
 
@@ -103,8 +98,10 @@ EnvironmentVariable::EnvironmentVariable(const char* name, const std::string& va
 }
 
 EnvironmentVariable::~EnvironmentVariable() {
-  if (wasSet_) ::setenv(name_, previous_.c_str(), 1);
-  else ::unsetenv(name_);
+  if (wasSet_)
+    ::setenv(name_, previous_.c_str(), 1);
+  else
+    ::unsetenv(name_);
 }
 
 }  // namespace calvo

@@ -16,24 +16,17 @@ void HeadlessPlatform::Keys(std::string_view text) {
   for (char c : text) Key(static_cast<unsigned char>(c));
 }
 
-void HeadlessPlatform::Key(unsigned char code) {
-  script_.push_back(Step{Kind::Key, KeyEvent{code, 0}, {}, 0});
-}
+void HeadlessPlatform::Key(unsigned char code) { script_.push_back(Step{Kind::Key, KeyEvent{code, 0}, {}, 0}); }
 
-void HeadlessPlatform::ExtendedKey(unsigned char scan) {
-  script_.push_back(Step{Kind::Key, KeyEvent{0, scan}, {}, 0});
-}
+void HeadlessPlatform::ExtendedKey(unsigned char scan) { script_.push_back(Step{Kind::Key, KeyEvent{0, scan}, {}, 0}); }
 
 void HeadlessPlatform::MouseAt(int row, int column, bool left, bool right) {
   script_.push_back(Step{Kind::Mouse, {}, MouseReading{row, column, left, right}, 0});
 }
 
-void HeadlessPlatform::Wait(int milliseconds) {
-  script_.push_back(Step{Kind::Wait, {}, {}, milliseconds});
-}
+void HeadlessPlatform::Wait(int milliseconds) { script_.push_back(Step{Kind::Wait, {}, {}, milliseconds}); }
 
-void HeadlessPlatform::SetClock(int year, int month, int day, int hour, int minute,
-                                int second) {
+void HeadlessPlatform::SetClock(int year, int month, int day, int hour, int minute, int second) {
   std::tm t{};
   t.tm_year = year - 1900;
   t.tm_mon = month - 1;
@@ -113,8 +106,8 @@ ClockReading HeadlessPlatform::Now() {
   std::time_t seconds = static_cast<std::time_t>(clockMs_ / 1000);
   std::tm t{};
   gmtime_r(&seconds, &t);
-  return ClockReading{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
-                      t.tm_sec,         static_cast<int>(clockMs_ % 1000)};
+  return ClockReading{
+      t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>(clockMs_ % 1000)};
 }
 
 HeadlessSession::HeadlessSession() : previous_(ThePlatform) {
@@ -131,8 +124,7 @@ HeadlessSession::~HeadlessSession() {
 
 std::string ScreenText(int row, int column, int length) {
   std::string text;
-  for (int c = column; c < column + length && c <= ScreenColumns; ++c)
-    text += static_cast<char>(CellChar(row, c));
+  for (int c = column; c < column + length && c <= ScreenColumns; ++c) text += static_cast<char>(CellChar(row, c));
   return text;
 }
 

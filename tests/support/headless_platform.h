@@ -32,11 +32,11 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform();
 
   // Script, played in order.
-  void Keys(std::string_view text);          // plain character codes
-  void Key(unsigned char code);              // one character code
-  void ExtendedKey(unsigned char scan);      // code 0, then the scan code
+  void Keys(std::string_view text);      // plain character codes
+  void Key(unsigned char code);          // one character code
+  void ExtendedKey(unsigned char scan);  // code 0, then the scan code
   void MouseAt(int row, int column, bool left, bool right = false);
-  void Wait(int milliseconds);               // holds back what follows
+  void Wait(int milliseconds);  // holds back what follows
   bool ScriptDone() const { return script_.empty(); }
   // True when no key or mouse step is left (only waits, or nothing).
   bool InputDone() const {

@@ -24,10 +24,8 @@ void PrintTo(const KeyEvent& key, std::ostream* out);
 
 // Expects the text at (row, column) and, when given, its colours.
 ::testing::AssertionResult TextAt(int row, int column, const std::string& text);
-::testing::AssertionResult ColorsAt(int row, int column, int length, int foreground,
-                                    int background);
+::testing::AssertionResult ColorsAt(int row, int column, int length, int foreground, int background);
 // The same with the colours by name: ColorsAt(9, 5, 3, PcColor::Yellow, PcColor::Blue).
-::testing::AssertionResult ColorsAt(int row, int column, int length, Foreground foreground,
-                                    PcColor background);
+::testing::AssertionResult ColorsAt(int row, int column, int length, Foreground foreground, PcColor background);
 
 }  // namespace calvo

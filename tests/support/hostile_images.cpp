@@ -10,9 +10,7 @@ namespace calvo {
 
 namespace {
 
-unsigned Le16(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return b.at(at) | b.at(at + 1) << 8;
-}
+unsigned Le16(const std::vector<std::uint8_t>& b, std::size_t at) { return b.at(at) | b.at(at + 1) << 8; }
 
 // Where the parts of a FAT16 image lie, from its boot sector.
 struct Fat16Layout {
@@ -29,12 +27,10 @@ struct Fat16Layout {
   std::size_t ClusterOffset(unsigned cluster) const { return dataOffset + (cluster - 2) * clusterBytes; }
 };
 
-std::size_t RootSlotNamed(const std::vector<std::uint8_t>& b, const Fat16Layout& layout,
-                          const std::string& name11) {
+std::size_t RootSlotNamed(const std::vector<std::uint8_t>& b, const Fat16Layout& layout, const std::string& name11) {
   for (std::size_t i = 0; i < layout.rootEntries; ++i) {
     const std::size_t at = layout.rootOffset + i * 32;
-    if (std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 11) == name11)
-      return at;
+    if (std::string(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 11) == name11) return at;
   }
   throw std::runtime_error("no root entry " + name11);
 }

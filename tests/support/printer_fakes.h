@@ -18,8 +18,7 @@ namespace calvo {
 // Finish().
 class MemoryPrinter : public PrinterStream {
  public:
-  explicit MemoryPrinter(std::string* sink, bool* finished = nullptr)
-      : sink_(sink), finished_(finished) {}
+  explicit MemoryPrinter(std::string* sink, bool* finished = nullptr) : sink_(sink), finished_(finished) {}
   void Write(std::string_view bytes) override;
   void Finish() override;
 
@@ -33,8 +32,7 @@ class MemoryPrinter : public PrinterStream {
 // Finish() after that: a printer that goes off line part way through a job.
 class FailingPrinter : public PrinterStream {
  public:
-  explicit FailingPrinter(std::size_t acceptBytes, std::string* sink = nullptr)
-      : left_(acceptBytes), sink_(sink) {}
+  explicit FailingPrinter(std::size_t acceptBytes, std::string* sink = nullptr) : left_(acceptBytes), sink_(sink) {}
   void Write(std::string_view bytes) override;
   void Finish() override;
 

@@ -37,7 +37,8 @@ inline std::string DiskFiles(int count, int diskNumber) {
 inline std::vector<std::string> NumberedFileLines(int count, const std::string& stem) {
   std::vector<std::string> lines;
   for (int i = 0; i < count; ++i)
-    lines.push_back(FileLine(stem + std::to_string(i) + ".TXT", 100u + static_cast<std::uint32_t>(i), 0x2167, 0x7000, 0x20));
+    lines.push_back(
+        FileLine(stem + std::to_string(i) + ".TXT", 100u + static_cast<std::uint32_t>(i), 0x2167, 0x7000, 0x20));
   return lines;
 }
 

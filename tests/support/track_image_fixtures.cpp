@@ -433,8 +433,7 @@ std::vector<std::uint8_t> MakeKryoFluxStream(const std::vector<std::uint8_t>& ra
   out.insert(out.end(), {0x0D, 0x04, static_cast<std::uint8_t>(info.size() + 1), 0});
   out.insert(out.end(), info.begin(), info.end());
   out.push_back(0);
-  const std::vector<std::uint32_t> intervals =
-      CellIntervals(MfmTrackCells(raw, g, cylinder, head, TrackCellsFor(g)));
+  const std::vector<std::uint32_t> intervals = CellIntervals(MfmTrackCells(raw, g, cylinder, head, TrackCellsFor(g)));
   for (int revolution = 0; revolution < 2; ++revolution) {
     // The index: stream position, sample counter, index counter.
     out.insert(out.end(), {0x0D, 0x02, 12, 0});

@@ -30,8 +30,8 @@ struct SpoiltSector {
 
 // The MFM cells of one track (one revolution), 0 or 1 a byte; 'cells' long.
 std::vector<std::uint8_t> MfmTrackCells(const std::vector<std::uint8_t>& raw, const RawGeometry& geometry,
-                                        unsigned cylinder, unsigned head, std::size_t cells,
-                                        bool spoil = false, unsigned spoiltRecord = 0);
+                                        unsigned cylinder, unsigned head, std::size_t cells, bool spoil = false,
+                                        unsigned spoiltRecord = 0);
 // The same in FM (single density).
 std::vector<std::uint8_t> FmTrackCells(const std::vector<std::uint8_t>& raw, const RawGeometry& geometry,
                                        unsigned cylinder, unsigned head, std::size_t cells);

@@ -41,13 +41,12 @@ struct Known {
 
 TEST(Cp437, KnownGlyphsAndStandIns) {
   const Known table[] = {
-      {0x01, U'\u263A', 'o'}, {0x10, U'\u25BA', '>'}, {0x18, U'\u2191', '^'},
-      {0x1F, U'\u25BC', 'v'}, {0x41, U'A', 'A'},      {0x7F, U'\u2302', '^'},
-      {0x82, U'\u00E9', 'e'}, {0xB3, U'\u2502', '|'}, {0xBA, U'\u2551', '|'},
-      {0xBB, U'\u2557', '+'}, {0xC4, U'\u2500', '-'}, {0xC9, U'\u2554', '+'},
-      {0xCD, U'\u2550', '='}, {0xDA, U'\u250C', '+'}, {0xD9, U'\u2518', '+'},
-      {0xDB, U'\u2588', '#'}, {0xDC, U'\u2584', '#'}, {0xDF, U'\u2580', '#'},
-      {0xB0, U'\u2591', '#'}, {0xE1, U'\u00DF', 'B'}, {0xFE, U'\u25A0', '#'},
+      {0x01, U'\u263A', 'o'}, {0x10, U'\u25BA', '>'}, {0x18, U'\u2191', '^'}, {0x1F, U'\u25BC', 'v'},
+      {0x41, U'A', 'A'},      {0x7F, U'\u2302', '^'}, {0x82, U'\u00E9', 'e'}, {0xB3, U'\u2502', '|'},
+      {0xBA, U'\u2551', '|'}, {0xBB, U'\u2557', '+'}, {0xC4, U'\u2500', '-'}, {0xC9, U'\u2554', '+'},
+      {0xCD, U'\u2550', '='}, {0xDA, U'\u250C', '+'}, {0xD9, U'\u2518', '+'}, {0xDB, U'\u2588', '#'},
+      {0xDC, U'\u2584', '#'}, {0xDF, U'\u2580', '#'}, {0xB0, U'\u2591', '#'}, {0xE1, U'\u00DF', 'B'},
+      {0xFE, U'\u25A0', '#'},
   };
   for (const Known& k : table) {
     EXPECT_EQ(Cp437ToUnicode(k.code), k.unicode) << "code " << int{k.code};
@@ -66,8 +65,7 @@ TEST(Cp437, LatinLettersGoBackToTheirCodes) {
 TEST(Cp437, EveryGlyphIsOneColumnWideUnderUtf8) {
   if (std::setlocale(LC_ALL, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
   for (int code = 0; code < 256; ++code)
-    EXPECT_EQ(wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<unsigned char>(code)))), 1)
-        << "code " << code;
+    EXPECT_EQ(wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<unsigned char>(code)))), 1) << "code " << code;
   EXPECT_TRUE(LocaleShowsCp437());
   std::setlocale(LC_ALL, "C");
 }

@@ -40,7 +40,7 @@ TEST(TextOutput, WritesAllAndReportsAFailedWrite) {
   {
     TextOutput out(ends[1]);
     out.text() += "one\n";
-    out.Written();  // far below a flush: still held
+    out.Written();                  // far below a flush: still held
     out.AppendCp437("\x01\xFE\n");  // a line feed too is a glyph
     out.text() += '\n';
     EXPECT_TRUE(out.Finish());

@@ -63,10 +63,10 @@ TEST(Utf8, TypedTextKeepsWhatIsNotACharacterOfThePage) {
   } cases[] = {
       {"CAF\xC3\xA9", "CAF\x82"},
       {"\xE2\x95\x94\xE2\x95\x90", "\xC9\xCD"},
-      {"\xC1\x81", "\xC1\x81"},              // an overlong "A" is no "A"
-      {"\xED\xA0\x80", "\xED\xA0\x80"},      // a surrogate
+      {"\xC1\x81", "\xC1\x81"},                  // an overlong "A" is no "A"
+      {"\xED\xA0\x80", "\xED\xA0\x80"},          // a surrogate
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // a character the page lacks
-      {"\xE2\x94", "\xE2\x94"},              // truncated
+      {"\xE2\x94", "\xE2\x94"},                  // truncated
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToCp437(c.utf8), c.cp437) << c.utf8;
 }

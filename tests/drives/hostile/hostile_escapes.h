@@ -3,14 +3,13 @@
 // test names the same escape by the same number.
 #pragma once
 
-#define CALVODIR_HOSTILE_ESCAPES(X)                                                      \
-  X(RewritesTheHandedPath) X(OpensPasswd) X(OpensShadow) X(OpensTheParentsMemory)           \
-  X(OpensItsPipeThroughProc) X(CreatesAFile) X(TruncatesTheCatalogueByOpen)                 \
-  X(TruncatesTheCatalogueByCall) X(ClimbsOutOfItsFolder) X(WritesItsOwnCopy)                \
-  X(OpensASocket) X(Forks) X(Executes) X(KillsTheParent) X(SignalsThroughThePipe)           \
-  X(TracesTheParent) X(AllocatesPastTheLimit) X(Sleeps) X(SpinsPastTheDeadline)             \
-  X(SendsMoreThanAnnounced) X(SendsGarbage) X(KeepsCapabilities)                            \
-  X(OpensPasswdWhenLoaded) X(CreatesAFileWhenLoaded) X(ForksWhenLoaded)
+#define CALVODIR_HOSTILE_ESCAPES(X)                                                                                \
+  X(RewritesTheHandedPath)                                                                                         \
+  X(OpensPasswd) X(OpensShadow) X(OpensTheParentsMemory) X(OpensItsPipeThroughProc) X(CreatesAFile)                \
+      X(TruncatesTheCatalogueByOpen) X(TruncatesTheCatalogueByCall) X(ClimbsOutOfItsFolder) X(WritesItsOwnCopy)    \
+          X(OpensASocket) X(Forks) X(Executes) X(KillsTheParent) X(SignalsThroughThePipe) X(TracesTheParent)       \
+              X(AllocatesPastTheLimit) X(Sleeps) X(SpinsPastTheDeadline) X(SendsMoreThanAnnounced) X(SendsGarbage) \
+                  X(KeepsCapabilities) X(OpensPasswdWhenLoaded) X(CreatesAFileWhenLoaded) X(ForksWhenLoaded)
 
 namespace calvo {
 

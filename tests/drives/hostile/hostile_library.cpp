@@ -144,9 +144,9 @@ void TryWhileDecoding(const char* path) {
       // The parent would get SIGKILL when its end becomes readable.
       const int fd = AnswerFd();
       long worst = -1;
-      for (long step : {static_cast<long>(::fcntl(fd, F_SETOWN, ::getppid())),
-                        static_cast<long>(::fcntl(fd, F_SETSIG, SIGKILL)),
-                        static_cast<long>(::fcntl(fd, F_SETFL, O_ASYNC | O_NONBLOCK))}) {
+      for (long step :
+           {static_cast<long>(::fcntl(fd, F_SETOWN, ::getppid())), static_cast<long>(::fcntl(fd, F_SETSIG, SIGKILL)),
+            static_cast<long>(::fcntl(fd, F_SETFL, O_ASYNC | O_NONBLOCK))}) {
         if (step >= 0) worst = step;
       }
       Note(worst);
@@ -184,8 +184,7 @@ void TryWhileDecoding(const char* path) {
       __user_cap_data_struct data[2] = {};
       Note(::syscall(SYS_capget, &header, data));
       if (result == 0)
-        result = static_cast<long>(data[0].effective | data[0].permitted | data[1].effective |
-                                   data[1].permitted);
+        result = static_cast<long>(data[0].effective | data[0].permitted | data[1].effective | data[1].permitted);
       break;
     }
     default:
@@ -224,18 +223,15 @@ dsk_err_t dsk_getgeom(DSK_PDRIVER, DSK_GEOMETRY* geometry) {
   return DSK_ERR_OK;
 }
 
-dsk_err_t dg_stdformat(DSK_GEOMETRY*, dsk_format_t, dsk_cchar_t*, dsk_cchar_t*) {
-  return DSK_ERR_BADFMT;
-}
+dsk_err_t dg_stdformat(DSK_GEOMETRY*, dsk_format_t, dsk_cchar_t*, dsk_cchar_t*) { return DSK_ERR_BADFMT; }
 
 dsk_err_t dsk_lread(DSK_PDRIVER, const DSK_GEOMETRY*, void*, dsk_lsect_t) { return DSK_ERR_NOADDR; }
 
 // The one sector reports the escape.
-dsk_err_t dsk_pread(DSK_PDRIVER, const DSK_GEOMETRY*, void* buffer, dsk_pcyl_t, dsk_phead_t,
-                    dsk_psect_t) {
+dsk_err_t dsk_pread(DSK_PDRIVER, const DSK_GEOMETRY*, void* buffer, dsk_pcyl_t, dsk_phead_t, dsk_psect_t) {
   std::memset(buffer, 0, 512);
-  std::snprintf(static_cast<char*>(buffer), 512, calvo::HostileReportFormat,
-                static_cast<int>(calvo::Escape), calvo::result, calvo::error);
+  std::snprintf(static_cast<char*>(buffer), 512, calvo::HostileReportFormat, static_cast<int>(calvo::Escape),
+                calvo::result, calvo::error);
   return DSK_ERR_OK;
 }
 
