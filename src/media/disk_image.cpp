@@ -73,12 +73,18 @@ std::optional<std::span<const std::uint8_t>> ReadHead(const FileSource& file, He
 
 using DecodedDisk = std::shared_ptr<const std::vector<std::uint8_t>>;
 
-DecodedDisk Decode(std::span<const std::uint8_t> bytes) {
+// A container's disk, and the sectors the container library could not read.
+DecodedDisk Decode(std::span<const std::uint8_t> bytes, std::uint32_t& unread) {
   const DecodeLimits limits{MaxDecodedDiskBytes, DecodeTimeLimitMs};
-  std::optional<std::vector<std::uint8_t>> disk = DecodeContainerInChild(bytes, limits);
+  unread = 0;
+  std::optional<std::vector<std::uint8_t>> disk = DecodeContainerInChild(bytes, limits, &unread);
   if (!disk) return nullptr;
   return std::make_shared<const std::vector<std::uint8_t>>(std::move(*disk));
 }
+
+// The same as a decode's result.
+struct DecodeResult;
+DecodeResult DecodedContainer(std::span<const std::uint8_t> bytes);
 
 // A source over a decoded disk that keeps the bytes alive.
 class DecodedSource final : public ByteSource {
@@ -118,6 +124,12 @@ std::string ProblemText(TrackImageProblem problem, const std::string& format) {
       break;
   }
   return {};
+}
+
+DecodeResult DecodedContainer(std::span<const std::uint8_t> bytes) {
+  DecodeResult result;
+  result.disk = Decode(bytes, result.badSectors);
+  return result;
 }
 
 DecodeResult FromTrackImage(TrackImageDisk disk, const std::string& format) {
@@ -198,13 +210,13 @@ DecodeResult DecodeDisk(std::span<const std::uint8_t> bytes, bool unpackGzip) {
     return DecodeResult{std::make_shared<const std::vector<std::uint8_t>>(std::move(*unpacked)), 0, {}};
   }
   if (IsGzip(bytes)) return {};
-  if (HasContainerSignature(bytes)) return DecodeResult{Decode(bytes), 0, {}};
+  if (HasContainerSignature(bytes)) return DecodedContainer(bytes);
   if (LooksLikeRawFat(bytes, bytes.size())) return {};
   if (const TrackImageFormat format = TrackImageFormatOf(bytes); format != TrackImageFormat::None) {
     const DecodeLimits limits{MaxDecodedDiskBytes, DecodeTimeLimitMs};
     return FromTrackImage(DecodeTrackImageInChild(bytes, limits), TrackImageFormatName(format));
   }
-  return DecodeResult{Decode(bytes), 0, {}};
+  return DecodedContainer(bytes);
 }
 
 // A KryoFlux stream set: the stream files beside 'path' (itself one),

@@ -8,6 +8,7 @@
 // The library's header uses size_t without including its definition.
 #include <libdsk.h>
 
+#include "bytes/byte_order.h"
 #include "sandbox/child_sandbox.h"
 #include "sandbox/container_child.h"
 #include "media/fat_layout.h"
@@ -123,13 +124,15 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   if (!PlausibleGeometry(geometry, maxBytes)) return false;
   const std::uint64_t total =
       std::uint64_t{geometry.dg_cylinders} * geometry.dg_heads * geometry.dg_sectors * geometry.dg_secsize;
-  if (!WriteAnswerLength(outFd, total)) return false;
+  if (!WriteAnswerLength(outFd, total + UnreadCountBytes)) return false;
   std::vector<std::uint8_t> sector(geometry.dg_secsize);
+  std::uint32_t unread = 0;
   for (dsk_pcyl_t cylinder = 0; cylinder < geometry.dg_cylinders; ++cylinder) {
     for (dsk_phead_t head = 0; head < geometry.dg_heads; ++head) {
       for (dsk_psect_t s = 0; s < geometry.dg_sectors; ++s) {
         if (dsk.dsk_pread(drive, &geometry, sector.data(), cylinder, head, s + geometry.dg_secbase) != DSK_ERR_OK) {
           std::fill(sector.begin(), sector.end(), std::uint8_t{0});
+          ++unread;
         }
         if (!WriteAllToFd(outFd, sector)) return false;
       }
@@ -137,11 +140,14 @@ bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes) {
   }
   // The disk is never written, so closing has nothing to commit.
   dsk.dsk_close(&drive);
-  return true;
+  std::uint8_t count[UnreadCountBytes] = {};
+  WriteLe32(count, 0, unread);
+  return WriteAllToFd(outFd, count);
 }
 
 std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(std::span<const std::uint8_t> container,
-                                                                const DecodeLimits& limits) {
+                                                                const DecodeLimits& limits,
+                                                                std::uint32_t* unreadSectors) {
   // The child reads a copy in a folder of its own: the user's file is
   // never handed to the library, which opens images for writing when it
   // can, and the library's temporary files (it unpacks compressed
@@ -156,10 +162,16 @@ std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(std::span<const 
   if (!folder.Ready()) return std::nullopt;
   const std::string path = folder.DiskPath();
   std::string problem;
+  DecodeLimits answerLimits = limits;
+  answerLimits.maxDecodedBytes += UnreadCountBytes;
   std::optional<std::vector<std::uint8_t>> disk =
-      RunInChild([&](int outFd) { return WriteDecodedDisk(path.c_str(), outFd, limits.maxDecodedBytes); }, limits,
+      RunInChild([&](int outFd) { return WriteDecodedDisk(path.c_str(), outFd, limits.maxDecodedBytes); }, answerLimits,
                  ChildNeeds{&folder, ContainerLibraryFile(), LoadContainerLibrary}, &problem);
   NoteContainerLibraryProblem(problem);
+  if (!disk || disk->size() < UnreadCountBytes) return std::nullopt;
+  const std::uint32_t unread = ReadLe32(*disk, disk->size() - UnreadCountBytes);
+  disk->resize(disk->size() - UnreadCountBytes);
+  if (unreadSectors != nullptr) *unreadSectors = unread;
   return disk;
 }
 

@@ -4,6 +4,7 @@
 // stays there; and the call that starts that child.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,12 +22,16 @@ inline constexpr const char* ContainerDrivers[] = {"edsk", "dsk",  "imd",      "
                                                    "ldbs", "qrst", "apridisk", "sap",  "cfi"};
 
 // Opens 'path' with the first driver that accepts it and writes to 'outFd'
-// the 8-byte little-endian length of the disk followed by all its sectors
+// the 8-byte little-endian length of what follows, then all its sectors
 // in cylinder, head, sector order, as a raw image holds them. A sector the
-// container does not hold reads as zeros. False, with nothing or only part
-// written, when no driver accepts the file, its geometry is implausible or
-// the disk would be larger than 'maxBytes'.
+// container does not hold reads as zeros. After the sectors, a 32-bit
+// little-endian count of the sectors the library could not read (which
+// read as zeros). False, with nothing or only part written, when no
+// driver accepts the file, its geometry is implausible or the disk would
+// be larger than 'maxBytes'.
 bool WriteDecodedDisk(const char* path, int outFd, std::uint64_t maxBytes);
+// The count's bytes after the sectors.
+constexpr std::size_t UnreadCountBytes = 4;
 
 // The name the container library is opened by.
 const char* ContainerLibraryFile();
@@ -48,8 +53,10 @@ std::string ContainerLibraryProblem();
 // The raw sectors of the disk held in 'container', or null when no decoder
 // accepts it, the container library cannot be loaded (ContainerLibraryProblem
 // says why), or the child fails, crashes, takes longer than the limit or
-// claims more than the bound.
+// claims more than the bound. 'unreadSectors', when given, gets the count
+// of sectors the library could not read.
 std::optional<std::vector<std::uint8_t>> DecodeContainerInChild(std::span<const std::uint8_t> container,
-                                                                const DecodeLimits& limits);
+                                                                const DecodeLimits& limits,
+                                                                std::uint32_t* unreadSectors = nullptr);
 
 }  // namespace calvo

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "media/disk_image.h"
+#include "media/libdsk_decoder.h"
 #include "drives/drives.h"
 #include "support/container_fixtures.h"
 #include "support/fat_image_builder.h"
@@ -346,6 +347,35 @@ TEST(DamagedContainer, DecoderLimitsHoldForBytesInMemory) {
   const auto fits = DecodeDiskBytes(ReadBytes(dir.Path() + "/fits.gz"));
   ASSERT_NE(fits, nullptr);
   EXPECT_EQ(fits->size(), MaxDecodedDiskBytes);
+}
+
+// A sector the container does not hold (ImageDisk's "data unavailable")
+// reads as zeros and is counted: the count the sidecar keeps for the disk.
+TEST(ContainerImage, ASectorTheContainerLacksIsCounted) {
+  TempDir dir;
+  FatImage raw("-F 12", 360);
+  raw.SetLabel("COUNTED");
+  std::string why;
+  ASSERT_TRUE(ConvertImage(raw.Path(), "imd", dir.Path() + "/disk.imd", why)) << why;
+  std::string imd = ReadWholeFile(dir.Path() + "/disk.imd");
+  // The last sector of the last track is empty, so dsktrans wrote it as a
+  // filled one (type 2 and its byte); type 0 says its data is unavailable.
+  ASSERT_GE(imd.size(), 2u);
+  ASSERT_EQ(imd[imd.size() - 2], '\x02');
+  imd.resize(imd.size() - 1);
+  imd.back() = '\x00';
+  const std::vector<std::uint8_t> bytes(imd.begin(), imd.end());
+  std::uint32_t unread = 99;
+  const std::optional<std::vector<std::uint8_t>> disk =
+      DecodeContainerInChild(bytes, DecodeLimits{MaxDecodedDiskBytes, DecodeTimeLimitMs}, &unread);
+  ASSERT_TRUE(disk.has_value()) << ContainerLibraryProblem();
+  EXPECT_EQ(disk->size(), 360u * 1024);
+  EXPECT_EQ(unread, 1u);
+  std::uint32_t none = 99;
+  const std::string whole = ReadWholeFile(dir.Path() + "/disk.imd");
+  ASSERT_TRUE(DecodeContainerInChild(std::vector<std::uint8_t>(whole.begin(), whole.end()),
+                                     DecodeLimits{MaxDecodedDiskBytes, DecodeTimeLimitMs}, &none));
+  EXPECT_EQ(none, 0u);
 }
 
 }  // namespace

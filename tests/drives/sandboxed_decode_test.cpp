@@ -236,7 +236,9 @@ std::optional<std::vector<std::uint8_t>> DecodedHere(const std::string& path) {
   std::optional<std::vector<std::uint8_t>> disk;
   if (WriteDecodedDisk(path.c_str(), ::fileno(answer), MaxDecodedDiskBytes)) {
     const std::string bytes = ReadWholeFile("/proc/self/fd/" + std::to_string(::fileno(answer)));
-    if (bytes.size() >= 8) disk = std::vector<std::uint8_t>(bytes.begin() + 8, bytes.end());
+    // The answer's length first, the count of unread sectors last.
+    if (bytes.size() >= 8 + UnreadCountBytes)
+      disk = std::vector<std::uint8_t>(bytes.begin() + 8, bytes.end() - static_cast<std::ptrdiff_t>(UnreadCountBytes));
   }
   std::fclose(answer);
   return disk;
