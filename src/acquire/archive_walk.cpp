@@ -58,7 +58,9 @@ ArchiveBudget::~ArchiveBudget() {
   if (outermost_) BudgetRunning = false;
 }
 
-std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const std::string& line) {
+std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const std::string& line,
+                                            std::vector<std::optional<std::uint32_t>>* crcs) {
+  if (crcs != nullptr) crcs->clear();
   SearchPattern parsed;
   if (IsVolumeLabelLine(line) || BudgetSpent() || !ParseSearchPattern(pattern, parsed)) return {};
   // A file too large to be read as an archive is not read at all (a folder
@@ -74,6 +76,7 @@ std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const st
     if (large) WriteLargeSize(buffer, member.size);
     MarkArchiveMember(buffer);
     lines.emplace_back(buffer.data(), buffer.size());
+    if (crcs != nullptr) crcs->push_back(member.crc32);
   }
   return lines;
 }

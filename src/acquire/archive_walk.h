@@ -7,6 +7,8 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,9 @@ class ArchiveBudget {
 // order the archive stores them; none when the file is no archive, or one
 // that lists no member. Each is a file line in every column, with the mark
 // in column 59.
-std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const std::string& line);
+// 'crcs', when given, gets for each line the CRC-32 its archive stores for
+// the member, where it stores one.
+std::vector<std::string> ArchiveMemberLines(const std::string& pattern, const std::string& line,
+                                            std::vector<std::optional<std::uint32_t>>* crcs = nullptr);
 
 }  // namespace calvo

@@ -64,9 +64,11 @@ void TreatEntry(TreeWalk& walk, const std::string& pattern, const std::string& l
     NoteWalkedLine(pattern, line, walk.stored);
     if (!WalkListsArchives()) return;
     // The files inside an archive follow its own line.
-    for (const std::string& member : ArchiveMemberLines(pattern, line)) {
-      if (!StoreLine(walk, member)) break;
-      NoteWalkedLine(pattern, member, walk.stored);
+    std::vector<std::optional<std::uint32_t>> crcs;
+    const std::vector<std::string> members = ArchiveMemberLines(pattern, line, &crcs);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (!StoreLine(walk, members[i])) break;
+      NoteWalkedMember(pattern, line, members[i], walk.stored, i < crcs.size() ? crcs[i] : std::nullopt);
     }
   }
 }

@@ -69,6 +69,26 @@ void NoteWalkedLine(const std::string& pattern, const std::string& line, std::in
   sums.data.push_back(std::move(data));
 }
 
+void NoteWalkedMember(const std::string& pattern, const std::string& archive, const std::string& line,
+                      std::int32_t stored, std::optional<std::uint32_t> crc32) {
+  if (!WalkHashes() || stored < 1) return;
+  WalkSums& sums = LastWalkSums();
+  const auto index = static_cast<std::size_t>(stored - 1);
+  sums.lines.resize(index + 1);
+  sums.files.files.resize(index + 1);
+  sums.lines[index] = line;
+  SearchPattern parsed;
+  if (!crc32 || !ParseSearchPattern(pattern, parsed)) return;
+  FileSums& file = sums.files.files[index];
+  file.folder = (parsed.dirPath.empty() ? "" : "\\" + parsed.dirPath) + "\\" + LineName(archive);
+  static constexpr char Digits[] = "0123456789abcdef";
+  file.crc32.assign(8, '0');
+  for (int i = 7, value = 0; i >= 0; --i) {
+    value = static_cast<int>((*crc32 >> (4 * (7 - i))) & 15);
+    file.crc32[static_cast<std::size_t>(i)] = Digits[value];
+  }
+}
+
 void HashWalkedFiles() {
   WalkSums& sums = LastWalkSums();
   if (sums.data.empty()) return;

@@ -53,6 +53,11 @@ void HashWalkedFiles();
 // found in the directory of 'pattern' ("A:GAMES\*.*"); its file is read
 // and hashed when the line is a file's.
 void NoteWalkedLine(const std::string& pattern, const std::string& line, std::int32_t stored);
+// The same for the line of a member of the archive whose line is
+// 'archive': its sums are the CRC-32 the archive stores for it, where it
+// stores one, and its folder is the archive's path ("\GAMES\DOOM.ZIP").
+void NoteWalkedMember(const std::string& pattern, const std::string& archive, const std::string& line,
+                      std::int32_t stored, std::optional<std::uint32_t> crc32);
 
 // The sums of the walk for exactly these lines (the same lines, in the
 // same order, as the walk found them): the disk's, still being taken

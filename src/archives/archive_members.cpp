@@ -276,6 +276,7 @@ std::vector<ArchiveMember> MemberEntries(const std::vector<ArchiveEntry>& entrie
     file.date = entries[i].stamp.date;
     file.time = entries[i].stamp.time;
     file.attributes = entries[i].attributes & ArchiveAttributeMask;
+    file.crc32 = entries[i].crc32;
     files.push_back(std::move(file));
   }
   return files;

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +70,7 @@ struct ArchiveEntry {
   FatStamp stamp;                  // the time it was modified, as DOS shows it
   std::uint8_t attributes = 0x20;  // DOS letters A, S, H, P only
   bool directory = false;
+  std::optional<std::uint32_t> crc32;  // the CRC-32 the archive stores, where its headers give one
 };
 
 // The entries of the whole archive file 'bytes' in the order they are
@@ -86,6 +88,7 @@ struct ArchiveMember {
   std::uint16_t date = 0;
   std::uint64_t size = 0;
   std::string name;
+  std::optional<std::uint32_t> crc32;  // as the archive stores it
 };
 
 // The files of the archive as DOS directory entries, in stored order:

@@ -62,6 +62,7 @@ ArchiveEntry EntryOf(std::span<const std::uint8_t> basic, std::string name) {
   ArchiveEntry entry;
   entry.path = std::move(name);
   entry.size = ReadLe32(basic, ArjHeaderOffset::OriginalSize);
+  entry.crc32 = ReadLe32(basic, ArjHeaderOffset::Crc32);
   entry.directory = ReadLe8(basic, ArjHeaderOffset::FileType) == ArjFileType::Directory;
   const std::uint8_t host = ReadLe8(basic, ArjHeaderOffset::HostOs);
   const std::uint32_t modified = ReadLe32(basic, ArjHeaderOffset::Modified);

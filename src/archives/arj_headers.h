@@ -36,6 +36,7 @@ inline constexpr std::size_t FileType = 6;
 inline constexpr std::size_t Modified = 8;         // 32 bits
 inline constexpr std::size_t CompressedSize = 12;  // 32 bits
 inline constexpr std::size_t OriginalSize = 16;    // 32 bits
+inline constexpr std::size_t Crc32 = 20;           // 32 bits, of the original file
 inline constexpr std::size_t AccessMode = 26;      // 16 bits
 }  // namespace ArjHeaderOffset
 // The fields up to and including the host data.

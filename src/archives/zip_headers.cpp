@@ -145,6 +145,7 @@ bool ReadZipEntries(std::span<const std::uint8_t> bytes, std::vector<ArchiveEntr
     entry.size = size;
     entry.stamp.date = ReadLe16(header, ZipCentralOffset::Date);
     entry.stamp.time = ReadLe16(header, ZipCentralOffset::Time);
+    entry.crc32 = ReadLe32(header, ZipCentralOffset::Crc32);
     entry.attributes = attributes & ArchiveAttributeMask;
     const std::uint32_t mode = ReadLe32(header, ZipCentralOffset::ExternalAttributes) >> 16;
     entry.directory = entry.path.back() == '/' || entry.path.back() == '\\' ||

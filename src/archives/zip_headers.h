@@ -52,6 +52,7 @@ inline constexpr std::size_t MadeBy = 4;               // 16 bits: the host in t
 inline constexpr std::size_t Flags = 8;                // 16 bits
 inline constexpr std::size_t Time = 12;                // 16 bits, DOS
 inline constexpr std::size_t Date = 14;                // 16 bits, DOS
+inline constexpr std::size_t Crc32 = 16;               // 32 bits, of the unpacked data
 inline constexpr std::size_t PackedSize = 20;          // 32 bits
 inline constexpr std::size_t Size = 24;                // 32 bits
 inline constexpr std::size_t NameBytes = 28;           // 16 bits

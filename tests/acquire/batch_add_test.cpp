@@ -421,6 +421,30 @@ TEST(BatchAddArchives, MembersOnlyWhenAsked) {
   EXPECT_EQ(ReadWholeFile("AFTER.FIL"), zipLine + readmeLine);
 }
 
+// A member of an archive keeps in the sidecar the CRC-32 its archive stores
+// (its data is not unpacked, so no SHA-1), under the archive's path.
+TEST(BatchAddArchives, AMemberKeepsTheCrcItsArchiveStores) {
+  TempDirectory directory;
+  const std::string script =
+      "import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+      "    z.writestr(zipfile.ZipInfo('DOOM.WAD', (1993, 12, 10, 1, 0, 0)), 'wad')\n";
+  RunCommand("timeout 60 python3 -c " + ShellQuoted(script) + " GAMES.ZIP");
+  FatImage image("-F 12", 1440);
+  image.MakeDirectory("SHARE");
+  image.AddFile("SHARE\\GAMES.ZIP", ReadWholeFile("GAMES.ZIP"), "1994-01-02 03:04:06");
+  ASSERT_EQ(RunBatch({"--add", "CRC", image.Path(), "--archives"}).status, BatchAllAdded);
+  const CatalogRead<CatalogSums> sums = ReadCatalogSums("CRC");
+  ASSERT_TRUE(sums.ok()) << sums.error;
+  const FileSums* member = nullptr;
+  for (const auto& [record, file] : sums.value.files)
+    if (file.name == "DOOM.WAD") member = &file;
+  ASSERT_NE(member, nullptr) << "no sums for the member";
+  EXPECT_EQ(member->crc32, "98c65860");  // zlib.crc32(b"wad")
+  EXPECT_EQ(member->sha1, "");
+  EXPECT_EQ(member->folder, "\\SHARE\\GAMES.ZIP");
+}
+
 // A disk of more lines than a disk holds is saved with the first 10,000,
 // and the run says so, as the walk's message does, and ends with status 1.
 TEST(BatchAddArchives, ADiskCutAtTheLimitIsReported) {

@@ -111,7 +111,7 @@ TEST_F(ArchivesInTerminal, AddsFindsAndPrintsTheFilesInsideArchives) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadWholeFile(tmux.folder() + "/found.txt"),
-            "DOOM.WAD                3 Bytes   " + member + "  00001  BBS DISK - GAMES  (in GAMES.ZIP)\n");
+            "DOOM.WAD                3 Bytes   " + member + "  00001  BBS DISK - GAMES  (in GAMES.ZIP)  \\GAMES.ZIP\\DOOM.WAD\n");
 }
 
 }  // namespace
