@@ -4,27 +4,32 @@
 
 #include <string>
 
+#include "catalog/catalog_journal.h"
 #include "catalog/catalog_names.h"
+#include "catalog/catalog_sums.h"
 
 namespace calvo {
 
 namespace {
 
-// What another program's change moves: each file's length and time of
-// change (a missing file stamps as zeros).
+// What another program's change moves: the length and time of change of
+// each file it writes, the journal and the sidecar among them (a missing
+// file stamps as zeros).
+constexpr int StampedFiles = 4;
 struct Stamp {
-  long long length[2] = {0, 0};
-  long long seconds[2] = {0, 0};
-  long long nanoseconds[2] = {0, 0};
+  long long length[StampedFiles] = {};
+  long long seconds[StampedFiles] = {};
+  long long nanoseconds[StampedFiles] = {};
   bool operator==(const Stamp&) const = default;
 };
 
 Stamp StampOf(std::string_view base) {
   Stamp stamp;
   int i = 0;
-  for (CatalogFile file : {CatalogFile::Disks, CatalogFile::Files}) {
+  for (const std::string& name : {CatalogFileName(base, CatalogFile::Disks), CatalogFileName(base, CatalogFile::Files),
+                                  JournalFileName(base), SumsFileName(base)}) {
     struct stat info {};
-    if (::lstat(CatalogFileName(base, file).c_str(), &info) == 0) {
+    if (::lstat(name.c_str(), &info) == 0) {
       stamp.length[i] = static_cast<long long>(info.st_size);
       stamp.seconds[i] = static_cast<long long>(info.st_mtim.tv_sec);
       stamp.nanoseconds[i] = static_cast<long long>(info.st_mtim.tv_nsec);
