@@ -58,6 +58,7 @@ TrackImageFormat TrackImageFormatOf(std::span<const std::uint8_t> bytes) {
   if (IsPri(bytes)) return TrackImageFormat::Pri;
   if (IsPsi(bytes)) return TrackImageFormat::Psi;
   if (IsMfi(bytes)) return TrackImageFormat::Mfi;
+  if (Is86f(bytes)) return TrackImageFormat::F86;
   if (IsDmk(bytes)) return TrackImageFormat::Dmk;
   return TrackImageFormat::None;
 }
@@ -80,6 +81,8 @@ std::string TrackImageFormatName(TrackImageFormat format) {
       return "PSI";
     case TrackImageFormat::Mfi:
       return "MFI";
+    case TrackImageFormat::F86:
+      return "86F";
     case TrackImageFormat::None:
       break;
   }
@@ -104,6 +107,8 @@ TrackImageDisk DecodeTrackImage(std::span<const std::uint8_t> bytes, std::uint64
       return DecodePsi(bytes, maxBytes);
     case TrackImageFormat::Mfi:
       return DecodeMfi(bytes, maxBytes);
+    case TrackImageFormat::F86:
+      return Decode86f(bytes, maxBytes);
     case TrackImageFormat::None:
       break;
   }

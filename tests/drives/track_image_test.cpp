@@ -154,6 +154,8 @@ TEST(TrackImage, EveryFormatReadsAsTheRawImage) {
     add("disk.scp", MakeScp(raw, 2));
     add("disk.dmk", MakeDmk(raw));
     add("disk.mfm", MakeHxcMfm(raw));
+    add("disk.86f", Make86f(raw));
+    add("lsb.86f", Make86f(raw, true));
     add("disk.pri", MakePri(raw));
     add("disk.psi", MakePsi(raw));
     add("disk.mfi", MakeMfi(raw, false));
@@ -313,13 +315,15 @@ TEST(TrackImageSeeds, DISABLED_Write) {
   std::vector<std::uint8_t> raw = disk.Bytes();
   raw.resize(8 * 512);  // the first cylinder: boot sector, FATs, root
   const std::string dir = root;
-  for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi", "mfi"})
+  for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi", "mfi", "86f"})
     std::filesystem::create_directories(dir + "/" + format);
   WriteBytes(dir + "/hfe/v1.hfe", MakeHfe(raw, false));
   WriteBytes(dir + "/hfe/v3.hfe", MakeHfe(raw, true));
   WriteBytes(dir + "/scp/one-rev.scp", MakeScp(raw, 1));
   WriteBytes(dir + "/dmk/one.dmk", MakeDmk(raw));
   WriteBytes(dir + "/hxcmfm/one.mfm", MakeHxcMfm(raw));
+  WriteBytes(dir + "/86f/one.86f", Make86f(raw));
+  WriteBytes(dir + "/86f/lsb.86f", Make86f(raw, true));
   WriteBytes(dir + "/pri/one.pri", MakePri(raw));
   WriteBytes(dir + "/psi/one.psi", MakePsi(raw));
   WriteBytes(dir + "/mfi/one.mfi", MakeMfi(raw, false));

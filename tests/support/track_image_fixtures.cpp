@@ -374,6 +374,35 @@ std::vector<std::uint8_t> MakeHxcMfm(const std::vector<std::uint8_t>& raw) {
   return out;
 }
 
+std::vector<std::uint8_t> Make86f(const std::vector<std::uint8_t>& raw, bool lsbFirst) {
+  const RawGeometry g = GeometryOfRaw(raw);
+  const std::size_t cells = TrackCellsFor(g) / 16 * 16;
+  std::vector<std::uint8_t> out = {'8', '6', 'B', 'F', 0x0C, 0x02};
+  // Two sides, the total bit-cell count given, the hole of the density.
+  const unsigned hole = g.sectors >= 15 ? 1 : 0;
+  PushLe(out, (g.heads == 2 ? 0x0008u : 0u) | 0x0080u | 0x1000u | hole << 1, 2);
+  const std::size_t tracks = std::size_t{g.cylinders} * g.heads;
+  const std::size_t trackBytes = 2 + 4 + 4 + cells / 8;
+  const std::size_t first = 8 + tracks * 4;
+  for (std::size_t t = 0; t < tracks; ++t) PushLe(out, static_cast<std::uint32_t>(first + t * trackBytes), 4);
+  for (unsigned c = 0; c < g.cylinders; ++c) {
+    for (unsigned h = 0; h < g.heads; ++h) {
+      PushLe(out, 0x0008u | (hole == 1 ? 0u : 2u), 2);  // MFM, 500 or 250 kbps
+      PushLe(out, static_cast<std::uint32_t>(cells), 4);
+      PushLe(out, 0, 4);  // the index hole at the first cell
+      std::vector<std::uint8_t> bytes = PackMsbFirst(MfmTrackCells(raw, g, c, h, cells));
+      if (lsbFirst)
+        for (std::uint8_t& b : bytes) {
+          std::uint8_t reversed = 0;
+          for (int i = 0; i < 8; ++i) reversed = static_cast<std::uint8_t>(reversed | ((b >> i) & 1) << (7 - i));
+          b = reversed;
+        }
+      out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+  }
+  return out;
+}
+
 std::vector<std::uint8_t> MakePri(const std::vector<std::uint8_t>& raw) {
   const RawGeometry g = GeometryOfRaw(raw);
   const std::size_t cells = TrackCellsFor(g);

@@ -49,6 +49,9 @@ std::vector<std::uint8_t> MakeDmk(const std::vector<std::uint8_t>& raw);
 // (zones of the two orientations).
 std::vector<std::uint8_t> MakeMfi(const std::vector<std::uint8_t>& raw, bool old);
 std::vector<std::uint8_t> MakeHxcMfm(const std::vector<std::uint8_t>& raw);
+// 86F with each track's whole bit-cell count given, its cells most
+// significant bit first (or least, as a reader must also take them).
+std::vector<std::uint8_t> Make86f(const std::vector<std::uint8_t>& raw, bool lsbFirst = false);
 std::vector<std::uint8_t> MakePri(const std::vector<std::uint8_t>& raw);
 // PSI: every sector as a SECT and a DATA chunk; a sector all of one byte
 // compressed to its fill byte.
