@@ -53,7 +53,7 @@ struct Arguments {
   std::vector<std::string> lists;  // named; none: the mame-data ones
 };
 
-constexpr OptionSpec AddOptions[] = {
+constexpr CommandOption AddOptions[] = {
     {"--dry-run"}, {"--archives"}, {"--no-hashes"}, {"--identify"}, {"--lists", true, true}};
 
 // The words after --add.

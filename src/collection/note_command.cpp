@@ -59,8 +59,8 @@ int RunNoteCommand(std::span<const std::string_view> arguments) {
   DiskNote note;
   if (const auto kept = sums.value.notes.find(disk); kept != sums.value.notes.end()) note = kept->second;
   note.diskNumber = disk;
-  static constexpr OptionSpec NoteOptions[] = {{"--box", true},       {"--shelf", true}, {"--position", true},
-                                               {"--condition", true}, {"--label", true}, {"--text", true}};
+  static constexpr CommandOption NoteOptions[] = {{"--box", true},       {"--shelf", true}, {"--position", true},
+                                                  {"--condition", true}, {"--label", true}, {"--text", true}};
   CommandArguments words;
   if (!words.Parse(arguments.subspan(2), NoteOptions))
     return Fail(words.error().starts_with("unknown option")

@@ -84,7 +84,7 @@ int RunVerifyCommand(std::span<const std::string_view> arguments) {
   std::string message;
   const std::optional<std::string> base = ExistingCatalogueName(arguments[0], message);
   if (!base) return Fail(message);
-  static constexpr OptionSpec VerifyOptions[] = {{"--update"}};
+  static constexpr CommandOption VerifyOptions[] = {{"--update"}};
   CommandArguments words;
   if (!words.Parse(arguments.subspan(1), VerifyOptions))
     return Fail("unknown argument \"" + std::string(words.rejected()) + "\"", true);

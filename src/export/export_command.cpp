@@ -33,7 +33,7 @@ int Fail(const std::string& message, const std::string& usage = {}) {
 }  // namespace
 
 int RunExportCommand(std::span<const std::string_view> arguments) {
-  static constexpr OptionSpec ExportOptions[] = {{"--format", true}};
+  static constexpr CommandOption ExportOptions[] = {{"--format", true}};
   static constexpr const char* Shape =
       "--export takes a catalogue name and optionally --format csv|json, or --format sqlite OUT.db";
   CommandArguments words;
@@ -66,7 +66,7 @@ int RunExportCommand(std::span<const std::string_view> arguments) {
 }
 
 int RunDuplicatesCommand(std::span<const std::string_view> arguments) {
-  static constexpr OptionSpec DuplicatesOptions[] = {{"--content"}};
+  static constexpr CommandOption DuplicatesOptions[] = {{"--content"}};
   CommandArguments words;
   if (!words.Parse(arguments, DuplicatesOptions) || words.Positional().size() != 1)
     return Fail("--duplicates takes a catalogue name", "usage: calvodir " + std::string(DuplicatesSynopsis));

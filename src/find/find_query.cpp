@@ -159,7 +159,7 @@ std::optional<FindQuery> ParseFindArguments(std::span<const std::string_view> ar
   FindQuery query;
   query.catalogue = arguments[0];
   query.pattern = Utf8ToCp437(arguments[1]);
-  static constexpr OptionSpec FindOptions[] = {
+  static constexpr CommandOption FindOptions[] = {
       {"--size", true}, {"--date", true}, {"--disk", true}, {"--attr", true},  {"--format", true}, {"--archive", true},
       {"--crc", true},  {"--sha1", true}, {"--note", true}, {"--in-archives"}, {"--no-archives"}};
   CommandArguments words;
@@ -178,7 +178,7 @@ std::optional<FindQuery> ParseFindArguments(std::span<const std::string_view> ar
   }
   if (words.Has("--in-archives")) query.members = ArchiveMembers::Only;
   if (words.Has("--no-archives")) query.members = ArchiveMembers::None;
-  for (const OptionSpec& option : FindOptions)
+  for (const CommandOption& option : FindOptions)
     if (const std::optional<std::string_view> value = words.Value(option.name); value && option.takesValue)
       if (!TakeOption(option.name, *value, query, message)) return std::nullopt;
   return query;

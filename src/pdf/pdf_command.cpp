@@ -32,7 +32,7 @@ struct PdfRequest {
   PaperSize paper;
 };
 
-constexpr OptionSpec PdfOptions[] = {{"--paper", true}};
+constexpr CommandOption PdfOptions[] = {{"--paper", true}};
 
 // Throws std::invalid_argument with the message for the user.
 PdfRequest ParseRequest(std::span<const std::string_view> words) {

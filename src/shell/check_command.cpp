@@ -100,7 +100,7 @@ int Repair(const std::string& base, const CatalogCheck& shown, bool force) {
 }  // namespace
 
 int RunCheckCommand(std::span<const std::string_view> arguments) {
-  static constexpr OptionSpec CheckOptions[] = {{"--repair"}, {"--force"}};
+  static constexpr CommandOption CheckOptions[] = {{"--repair"}, {"--force"}};
   CommandArguments words;
   if (!words.Parse(arguments, CheckOptions) || words.Positional().size() != 1 ||
       (words.Has("--force") && !words.Has("--repair")))

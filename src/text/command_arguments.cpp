@@ -4,7 +4,7 @@
 
 namespace calvo {
 
-bool CommandArguments::Parse(std::span<const std::string_view> words, std::span<const OptionSpec> options) {
+bool CommandArguments::Parse(std::span<const std::string_view> words, std::span<const CommandOption> options) {
   given_.clear();
   positional_.clear();
   error_.clear();
@@ -22,18 +22,19 @@ bool CommandArguments::Parse(std::span<const std::string_view> words, std::span<
     }
     const std::size_t equals = word.find('=');
     const std::string_view name = word.substr(0, equals);
-    const auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.name == name; });
+    const auto option =
+        std::find_if(options.begin(), options.end(), [&](const CommandOption& o) { return o.name == name; });
     rejected_ = word;
-    if (spec == options.end()) {
+    if (option == options.end()) {
       error_ = "unknown option " + std::string(name);
       return false;
     }
-    if (!spec->repeats && Has(name)) {
+    if (!option->repeats && Has(name)) {
       error_ = std::string(name) + " is given twice";
       return false;
     }
     std::string_view value;
-    if (spec->takesValue) {
+    if (option->takesValue) {
       if (equals != std::string_view::npos) {
         value = word.substr(equals + 1);
       } else if (i + 1 < words.size()) {

@@ -16,7 +16,7 @@
 
 namespace calvo {
 
-struct OptionSpec {
+struct CommandOption {
   std::string_view name;  // with its dashes: "--format"
   bool takesValue = false;
   bool repeats = false;  // may be given again, each time with its value
@@ -26,7 +26,7 @@ class CommandArguments {
  public:
   // False, with error() saying why, for an option the command does not
   // take, one given twice, or one whose value is missing.
-  bool Parse(std::span<const std::string_view> words, std::span<const OptionSpec> options);
+  bool Parse(std::span<const std::string_view> words, std::span<const CommandOption> options);
 
   bool Has(std::string_view name) const;
   // The value of an option that takes one, when it was given (the first,

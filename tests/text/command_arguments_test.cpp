@@ -11,7 +11,7 @@ namespace calvo {
 
 namespace {
 
-constexpr OptionSpec Options[] = {{"--format", true}, {"--repair", false}, {"--list", true, true}};
+constexpr CommandOption Options[] = {{"--format", true}, {"--repair", false}, {"--list", true, true}};
 
 TEST(CommandArguments, ReadsOptionsAnywhereAndSaysWhatIsWrong) {
   struct Case {
