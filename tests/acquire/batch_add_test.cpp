@@ -389,16 +389,19 @@ TEST_F(BatchAddTest, TheProgramRunsItFromTheCommandLine) {
 
 namespace {
 
+// Writes the ZIP 'name' with Python's zipfile; 'entries' is the statement
+// that fills it through z.
+void MakeZip(const std::string& name, const std::string& entries) {
+  const std::string script = "import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n" + entries + "\n";
+  RunCommand("timeout 60 python3 -c " + ShellQuoted(script) + " " + name);
+}
+
 // --archives saves the files inside a disk's archives after the archive's
 // own record; without it the file records are those of the disk's files
 // alone, byte for byte.
 TEST(BatchAddArchives, MembersOnlyWhenAsked) {
   TempDirectory directory;
-  const std::string script =
-      "import sys, zipfile\n"
-      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-      "    z.writestr(zipfile.ZipInfo('DOOM.WAD', (1993, 12, 10, 1, 0, 0)), 'wad')\n";
-  RunCommand("timeout 60 python3 -c " + ShellQuoted(script) + " GAMES.ZIP");
+  MakeZip("GAMES.ZIP", "    z.writestr(zipfile.ZipInfo('DOOM.WAD', (1993, 12, 10, 1, 0, 0)), 'wad')");
   FatImage image("-F 12", 1440);
   image.AddFile("GAMES.ZIP", ReadWholeFile("GAMES.ZIP"), "1994-01-02 03:04:06");
   image.AddFile("README.TXT", "read me", "1994-01-02 03:04:06");
@@ -425,11 +428,7 @@ TEST(BatchAddArchives, MembersOnlyWhenAsked) {
 // (its data is not unpacked, so no SHA-1), under the archive's path.
 TEST(BatchAddArchives, AMemberKeepsTheCrcItsArchiveStores) {
   TempDirectory directory;
-  const std::string script =
-      "import sys, zipfile\n"
-      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-      "    z.writestr(zipfile.ZipInfo('DOOM.WAD', (1993, 12, 10, 1, 0, 0)), 'wad')\n";
-  RunCommand("timeout 60 python3 -c " + ShellQuoted(script) + " GAMES.ZIP");
+  MakeZip("GAMES.ZIP", "    z.writestr(zipfile.ZipInfo('DOOM.WAD', (1993, 12, 10, 1, 0, 0)), 'wad')");
   FatImage image("-F 12", 1440);
   image.MakeDirectory("SHARE");
   image.AddFile("SHARE\\GAMES.ZIP", ReadWholeFile("GAMES.ZIP"), "1994-01-02 03:04:06");
@@ -449,11 +448,7 @@ TEST(BatchAddArchives, AMemberKeepsTheCrcItsArchiveStores) {
 // and the run says so, as the walk's message does, and ends with status 1.
 TEST(BatchAddArchives, ADiskCutAtTheLimitIsReported) {
   TempDirectory directory;
-  const std::string script =
-      "import sys, zipfile\n"
-      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-      "    for i in range(10000): z.writestr('F%05d' % i, '')\n";
-  RunCommand("timeout 60 python3 -c " + ShellQuoted(script) + " MANY.ZIP");
+  MakeZip("MANY.ZIP", "    for i in range(10000): z.writestr('F%05d' % i, '')");
   FatImage image("-F 12", 1440);
   image.AddFile("MANY.ZIP", ReadWholeFile("MANY.ZIP"), "1994-01-02 03:04:06");
   const BatchResult whole = RunBatch({"--add", "WHOLE", image.Path()});
