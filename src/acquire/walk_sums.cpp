@@ -6,6 +6,7 @@
 #include "acquire/search_pattern.h"
 #include "catalog/records.h"
 #include "drives/drives.h"
+#include "text/lower_hex.h"
 
 namespace calvo {
 
@@ -81,12 +82,7 @@ void NoteWalkedMember(const std::string& pattern, const std::string& archive, co
   if (!crc32 || !ParseSearchPattern(pattern, parsed)) return;
   FileSums& file = sums.files.files[index];
   file.folder = (parsed.dirPath.empty() ? "" : "\\" + parsed.dirPath) + "\\" + LineName(archive);
-  static constexpr char Digits[] = "0123456789abcdef";
-  file.crc32.assign(8, '0');
-  for (int i = 7, value = 0; i >= 0; --i) {
-    value = static_cast<int>((*crc32 >> (4 * (7 - i))) & 15);
-    file.crc32[static_cast<std::size_t>(i)] = Digits[value];
-  }
+  file.crc32 = LowerHex(*crc32, 8);
 }
 
 void HashWalkedFiles() {

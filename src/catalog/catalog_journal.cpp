@@ -11,6 +11,7 @@
 
 #include "catalog/catalog_sums.h"
 #include "catalog/open_catalog_file.h"
+#include "text/lower_hex.h"
 
 namespace calvo {
 
@@ -41,12 +42,7 @@ std::uint64_t Checksum(std::string_view nonce, std::string_view text, std::strin
   return hash;
 }
 
-std::string Hex(std::uint64_t value) {
-  static constexpr char Digits[] = "0123456789abcdef";
-  std::string text(16, '0');
-  for (int i = 15; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = Digits[value & 15];
-  return text;
-}
+std::string Hex(std::uint64_t value) { return LowerHex(value, 16); }
 
 std::string NewNonce() {
   std::random_device device;

@@ -5,6 +5,7 @@
 
 #include "catalog/catalog_change.h"
 #include "catalog/open_catalog_file.h"
+#include "text/lower_hex.h"
 
 namespace calvo {
 
@@ -22,12 +23,7 @@ std::uint32_t Checksum(std::string_view bytes) {
   return hash;
 }
 
-std::string Hex8(std::uint32_t value) {
-  static constexpr char Digits[] = "0123456789abcdef";
-  std::string text(8, '0');
-  for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = Digits[value & 15];
-  return text;
-}
+std::string Hex8(std::uint32_t value) { return LowerHex(value, 8); }
 
 // A text field: control characters (a newline would break the record)
 // read as blanks; cut or blank-padded to the field.

@@ -9,6 +9,7 @@
 
 #include "loader/optional_library.h"
 #include "media/gzip_image.h"
+#include "text/lower_hex.h"
 
 namespace calvo {
 
@@ -49,16 +50,7 @@ const Crypto* LoadCrypto() {
   return loaded ? &crypto : nullptr;
 }
 
-std::string Hex(std::span<const unsigned char> bytes) {
-  static constexpr char Digits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) {
-    text += Digits[b >> 4];
-    text += Digits[b & 15];
-  }
-  return text;
-}
+std::string Hex(std::span<const unsigned char> bytes) { return LowerHex(bytes); }
 
 // One EVP context, freed with the hasher; null when libcrypto is missing
 // or refuses the digest.
@@ -93,12 +85,7 @@ class Digest {
   EvpMdCtx* context_ = nullptr;
 };
 
-std::string Hex8(std::uint32_t value) {
-  const std::array<unsigned char, 4> bytes{static_cast<unsigned char>(value >> 24),
-                                           static_cast<unsigned char>(value >> 16),
-                                           static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
-  return Hex(bytes);
-}
+std::string Hex8(std::uint32_t value) { return LowerHex(value, 8); }
 
 }  // namespace
 
