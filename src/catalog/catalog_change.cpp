@@ -127,25 +127,32 @@ bool CatalogChange::KeepBytes(CatalogFile which, std::int64_t offset, std::strin
 }
 
 bool CatalogChange::Cut(const CatalogTail& tail, bool fileList) {
-  std::string error;
-  const bool cutDisks = tail.DiskKeptBytes() != tail.diskBytes;
-  const bool cutFiles = fileList && tail.FileKeptBytes() != tail.fileBytes;
-  if ((cutDisks && !Open(CatalogFile::Disks)) || (cutFiles && !Open(CatalogFile::Files))) return false;
+  struct FileCut {
+    CatalogFile file;
+    bool cut;
+    std::int64_t from;    // the length kept
+    std::int64_t before;  // the length the tail was read from
+  };
+  const FileCut cuts[] = {
+      {CatalogFile::Disks, tail.DiskKeptBytes() != tail.diskBytes, tail.DiskKeptBytes(), tail.diskBytes},
+      {CatalogFile::Files, fileList && tail.FileKeptBytes() != tail.fileBytes, tail.FileKeptBytes(), tail.fileBytes}};
   // Both lengths are looked at before anything is kept or cut.
-  if (!CutToTail(nullptr, nullptr, tail, error)) return Fail(std::move(error));
-  for (CatalogFile which : {CatalogFile::Disks, CatalogFile::Files}) {
-    const bool cut = which == CatalogFile::Disks ? cutDisks : cutFiles;
-    if (!cut) continue;
-    Side& side = SideOf(which);
-    const std::int64_t from = which == CatalogFile::Disks ? tail.DiskKeptBytes() : tail.FileKeptBytes();
-    const std::int64_t before = which == CatalogFile::Disks ? tail.diskBytes : tail.fileBytes;
-    if (side.lengthAtOpen != before) return Fail(side.file->Name() + ": changed since it was read; nothing cut");
+  for (const FileCut& c : cuts) {
+    if (!c.cut) continue;
+    if (!Open(c.file)) return false;
+    if (SideOf(c.file).lengthAtOpen != c.before)
+      return Fail(SideOf(c.file).file->Name() + ": changed since it was read; nothing cut");
+  }
+  for (const FileCut& c : cuts) {
+    if (!c.cut) continue;
+    Side& side = SideOf(c.file);
     std::string bytes;
-    if (!side.file->ReadAt(from, static_cast<std::size_t>(before - from), bytes)) return Fail(side.file->error());
-    if (!KeepBytes(which, from, std::move(bytes))) return false;
+    if (!side.file->ReadAt(c.from, static_cast<std::size_t>(c.before - c.from), bytes)) return Fail(side.file->error());
+    if (!KeepBytes(c.file, c.from, std::move(bytes))) return false;
     side.written = side.unsynced = true;
   }
-  if (!CutToTail(cutDisks ? disks_.file.get() : nullptr, cutFiles ? files_.file.get() : nullptr, tail, error))
+  std::string error;
+  if (!CutToTail(cuts[0].cut ? disks_.file.get() : nullptr, cuts[1].cut ? files_.file.get() : nullptr, tail, error))
     return Fail(std::move(error));
   disks_.unsynced = files_.unsynced = false;  // each file cut is synced
   return true;
