@@ -66,7 +66,8 @@ class CatalogHold {
 
 // For a program that only reads: puts back what an unfinished change left
 // when no other program is at work on the catalogue (waiting up to waitMs
-// for one that is). Not ok when a journal is there that cannot be played
+// for one that is; a reader passes 0, taking another program's change
+// for one still under way). Not ok when a journal is there that cannot be played
 // back here (a catalogue this user cannot write): error then says that an
 // unfinished change is pending and how to mend it. No journal costs one
 // look at the folder.

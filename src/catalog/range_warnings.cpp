@@ -45,7 +45,8 @@ void WarnOfRangesPastFileEnd(std::string_view base, std::FILE* err) {
 }
 
 void SettleForReading(std::string_view base, std::FILE* err) {
-  const CatalogWrite settled = SettleCatalog(base);
+  // Another program at work is not waited for: its journal is its own.
+  const CatalogWrite settled = SettleCatalog(base, 0);
   if (!settled) std::fprintf(err, "calvodir: %s\n", settled.error.c_str());
 }
 

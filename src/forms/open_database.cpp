@@ -46,7 +46,7 @@ CatalogWrite RecountCatalogue() {
   if (CatalogWrite opened = CreateCatalogFiles(DatabaseName); !opened) return opened;
   // What a change cut short by a crash left is put back before anything is
   // counted; a catalogue that cannot be written here is read as it is.
-  (void)SettleCatalog(DatabaseName);
+  (void)SettleCatalog(DatabaseName, 0);
   // File records are numbered past the end of the file list and past every
   // range a disk claims, so a file list cut short or lost never gives a
   // new disk the numbers of an old one. Both counters come from the one
