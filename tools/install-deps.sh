@@ -10,7 +10,9 @@ set -eu
 # -dev packages bring, and libssl3 and libexpat1, which python3 brings)
 # only when a command needs one. mame-data, the software lists --identify
 # reads by default, is never needed: the tests write lists of their own. libncurses-dev also
-# gives the static curses the program is linked with.
+# gives the static curses the program is linked with. mame-tools gives
+# floptool, with which the tests write MAME and HxC images and read back
+# the bitstream images their own encoders write.
 # The tests run tmux and the program under C.UTF-8, which libc-bin provides,
 # so no locales package is needed.
 # cairo and the DejaVu fonts draw --pdf; poppler-utils checks its PDFs in the
@@ -22,7 +24,7 @@ set -eu
 # libsqlite3-dev writes --export --format sqlite; sqlite3 reads it back in
 # the tests. dpkg-dev gives dpkg-deb and dpkg-architecture to make package
 # and its test.
-packages="g++ cmake make pkg-config libncurses-dev libdsk4-dev libdsk-utils zlib1g-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev tmux mtools dosfstools gzip python3 poppler-utils enscript ghostscript bc time libarchive-dev zip unzip jlha-utils arj gcab p7zip-full libsqlite3-dev sqlite3 dpkg-dev"
+packages="g++ cmake make pkg-config libncurses-dev libdsk4-dev libdsk-utils zlib1g-dev libcairo2-dev libfreetype-dev fonts-dejavu-core libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev tmux mtools dosfstools gzip python3 poppler-utils enscript ghostscript bc time libarchive-dev zip unzip jlha-utils arj gcab p7zip-full libsqlite3-dev sqlite3 dpkg-dev mame-tools"
 installed() {
   # "dpkg -s" also succeeds for a removed package whose config files remain.
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include <unistd.h>
 
@@ -335,6 +336,86 @@ TEST(TrackImageSeeds, DISABLED_Write) {
   WriteBytes(work.Path() + "/track00.0.raw", MakeKryoFluxStream(raw, g, 0, 0));
   RunCommand("cd " + ShellQuoted(work.Path()) + " && zip -q -9 " + ShellQuoted(dir + "/zip/disk.imz") +
              " disk.img && zip -q -9 " + ShellQuoted(dir + "/zip/set.zip") + " track00.0.raw");
+}
+
+}  // namespace
+
+}  // namespace calvo
+
+namespace calvo {
+
+namespace {
+
+// MAME's floptool, where the distribution has it: the images it writes
+// read as the raw image they were made from, and the images our encoders
+// write (the fixtures of the tests above) read, in floptool, as that raw
+// image too, so the fixtures follow the formats as another reader has them.
+bool FloptoolInstalled() {
+  try {
+    RunCommand("command -v floptool");
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  const std::string text = ReadWholeFile(path);
+  return {text.begin(), text.end()};
+}
+
+TEST(TrackImageTool, ImagesFloptoolWritesReadAsTheRawImage) {
+  if (!FloptoolInstalled()) GTEST_SKIP() << "floptool (mame-tools) is not installed: tools/install-deps.sh installs it";
+  struct Case {
+    unsigned kilobytes;
+    const char* format;
+  };
+  // floptool writes a high-density HxC MFM file at the double-density
+  // rate, which it cannot read back itself: no such row.
+  for (const Case& c : {Case{360, "mfi"}, Case{720, "mfi"}, Case{1440, "mfi"}, Case{360, "mfm"}, Case{720, "mfm"}}) {
+    SCOPED_TRACE(std::to_string(c.kilobytes) + " KB as " + c.format);
+    ExampleDisk disk(c.kilobytes);
+    TempDir dir;
+    const std::string image = dir.Path() + "/disk." + c.format;
+    RunCommand("floptool flopconvert pc " + std::string(c.format) + " " + ShellQuoted(disk.Path()) + " " +
+               ShellQuoted(image) + " 2>&1");
+    const TrackImageDisk got = DecodeTrackImage(ReadBytes(image), 16u << 20);
+    EXPECT_EQ(got.problem, TrackImageProblem::None);
+    EXPECT_EQ(got.badSectors, 0u);
+    EXPECT_TRUE(got.bytes == disk.Bytes());
+    // And as a drive reads it, through the child.
+    if (c.kilobytes == 360) {
+      EXPECT_EQ(ViewOfDrive(image), ViewOfDrive(disk.Path()));
+    }
+  }
+}
+
+TEST(TrackImageTool, FloptoolReadsWhatOurEncodersWrite) {
+  if (!FloptoolInstalled()) GTEST_SKIP() << "floptool (mame-tools) is not installed: tools/install-deps.sh installs it";
+  // floptool takes no 40-cylinder HFE (it would have to double-step).
+  for (const unsigned kilobytes : {720u, 1440u}) {
+    ExampleDisk disk(kilobytes);
+    const std::vector<std::uint8_t> raw = disk.Bytes();
+    struct Case {
+      const char* name;
+      const char* format;
+      std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"hfe", "hfe", MakeHfe(raw, false)}, {"dmk", "dmk", MakeDmk(raw)},           {"mfm", "mfm", MakeHxcMfm(raw)},
+        {"mfi", "mfi", MakeMfi(raw, false)}, {"old mfi", "mfi", MakeMfi(raw, true)},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(kilobytes) + " KB as " + c.name);
+      TempDir dir;
+      const std::string image = dir.Path() + "/disk." + c.format;
+      const std::string back = dir.Path() + "/back.img";
+      WriteBytes(image, c.bytes);
+      RunCommand("floptool flopconvert " + std::string(c.format) + " pc " + ShellQuoted(image) + " " +
+                 ShellQuoted(back) + " 2>&1");
+      EXPECT_TRUE(ReadBytes(back) == raw);
+    }
+  }
 }
 
 }  // namespace

@@ -301,8 +301,10 @@ std::vector<std::uint8_t> MakeMfi(const std::vector<std::uint8_t>& raw, bool old
   std::vector<std::uint8_t> out(signature, signature + 16);
   PushLe(out, g.cylinders, 4);
   PushLe(out, g.heads, 4);
-  PushLe(out, 0x20202033, 4);  // 3.5"
-  PushLe(out, 0x44445353, 4);  // DD, single sided (as good as any)
+  // The form factor and variant as four letters each, little-endian:
+  // "525 " for 40 cylinders, else "35  "; "SS" or "DS", then "DD" or "HD".
+  PushLe(out, g.cylinders <= 42 ? 0x20353235 : 0x20203533, 4);
+  PushLe(out, (g.sectors >= 15 ? 0x44480000u : 0x44440000u) | (g.heads == 2 ? 0x5344 : 0x5353), 4);
   const std::size_t table = out.size();
   out.resize(out.size() + std::size_t{g.cylinders} * g.heads * 16);
   for (unsigned c = 0; c < g.cylinders; ++c) {
