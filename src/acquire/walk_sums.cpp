@@ -18,6 +18,16 @@ bool IsLabelLine(std::string_view line) {
   return line.size() > FileLineOffset::VolumeColumn && line[FileLineOffset::VolumeColumn] == 'V';
 }
 
+// Keeps the text of the walk's line stored as number 'stored' (from 1), with
+// an empty slot for its sums; gives the slot's index.
+std::size_t KeepLine(WalkSums& sums, const std::string& line, std::int32_t stored) {
+  const auto index = static_cast<std::size_t>(stored - 1);
+  sums.lines.resize(index + 1);
+  sums.files.files.resize(index + 1);
+  sums.lines[index] = line;
+  return index;
+}
+
 }  // namespace
 
 bool WalkHashes() { return !HashesOff; }
@@ -50,10 +60,7 @@ std::optional<DiskSums> TakenDiskSums(const std::shared_future<DiskDigests>& pen
 void NoteWalkedLine(const std::string& pattern, const std::string& line, std::int32_t stored) {
   if (!WalkHashes() || stored < 1) return;
   WalkSums& sums = LastWalkSums();
-  const auto index = static_cast<std::size_t>(stored - 1);
-  sums.lines.resize(index + 1);
-  sums.files.files.resize(index + 1);
-  sums.lines[index] = line;
+  const std::size_t index = KeepLine(sums, line, stored);
   SearchPattern parsed;
   if (IsLabelLine(line) || IsArchiveMemberLine(line) || !ParseSearchPattern(pattern, parsed)) return;
   FileSums& file = sums.files.files[index];
@@ -74,10 +81,7 @@ void NoteWalkedMember(const std::string& pattern, const std::string& archive, co
                       std::int32_t stored, std::optional<std::uint32_t> crc32) {
   if (!WalkHashes() || stored < 1) return;
   WalkSums& sums = LastWalkSums();
-  const auto index = static_cast<std::size_t>(stored - 1);
-  sums.lines.resize(index + 1);
-  sums.files.files.resize(index + 1);
-  sums.lines[index] = line;
+  const std::size_t index = KeepLine(sums, line, stored);
   SearchPattern parsed;
   if (!crc32 || !ParseSearchPattern(pattern, parsed)) return;
   FileSums& file = sums.files.files[index];
