@@ -11,6 +11,8 @@
 // drive, Amiga, unknown) or FM (single density, Atari), tried first, the
 // other encoding tried on a track that gives no ID field; an Apple II or
 // Commodore disk (GCR) holds no IBM track at all.
+#include <vector>
+
 #include "bytes/byte_order.h"
 #include "media/track_image_formats.h"
 
@@ -78,24 +80,34 @@ TrackImageDisk DecodeTransCopy(std::span<const std::uint8_t> bytes, std::uint64_
   const bool fm = type == TcDiskType::FmSingle || type == TcDiskType::AtariFm;
   const TrackEncoding first = fm ? TrackEncoding::Fm : TrackEncoding::Mfm;
   const TrackEncoding second = fm ? TrackEncoding::Mfm : TrackEncoding::Fm;
-  TrackSectorCollector collector;
-  std::vector<std::uint8_t> cells;
-  std::size_t tracks = 0;
+  // The tracks, each checked before any is read. A track inside the header
+  // or past the end of the file is no track TransCopy wrote, and nor are
+  // tracks that share bytes: theirs would add up to more than the file
+  // holds past its header.
+  struct Track {
+    std::size_t start = 0;
+    std::size_t length = 0;
+  };
+  std::vector<Track> tracks;
+  std::size_t total = 0;
   for (std::size_t t = 0; t < TcTracks; ++t) {
     const std::size_t start = std::size_t{ReadBe16(bytes, TcHeaderOffset::TrackStarts + 2 * t)} * TcStartUnit;
     const std::size_t length = ReadLe16(bytes, TcHeaderOffset::TrackLengths + 2 * t);
     if (start == 0 || length == 0) continue;
-    // A track inside the header or past the end of the file is no track
-    // TransCopy wrote.
     if (start < TcHeaderBytes || !FieldFits(bytes.size(), start, length)) return refused;
-    ++tracks;
-    cells.resize(length * 8);
-    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = (bytes[start + i / 8] >> (7 - i % 8)) & 1u;
+    total += length;
+    tracks.push_back(Track{start, length});
+  }
+  if (tracks.empty() || total > bytes.size() - TcHeaderBytes) return refused;
+  TrackSectorCollector collector;
+  std::vector<std::uint8_t> cells;
+  for (const Track& track : tracks) {
+    cells.resize(track.length * 8);
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = (bytes[track.start + i / 8] >> (7 - i % 8)) & 1u;
     TrackFindings found;
     ReadCellPass(cells, first, collector, found);
     if (found.idFields == 0) ReadCellPass(cells, second, collector, found);
   }
-  if (tracks == 0) return refused;
   return collector.Build(maxBytes);
 }
 

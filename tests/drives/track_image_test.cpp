@@ -294,13 +294,20 @@ TEST(TrackImage, AFileThatGivesNoDiskSaysWhy) {
     }
   }
   // TransCopy headers: a track past the end of the file, one inside the
-  // header, none at all; Apple II and Commodore disks by their disk type;
+  // header, every entry at the bytes of the first track, none at all; Apple II and Commodore disks by their disk type;
   // an Amiga disk by its tracks; a disk type TransCopy does not write.
   std::vector<std::uint8_t> cutTc = MakeTransCopy(raw);
   cutTc.resize(cutTc.size() - 4096);
   std::vector<std::uint8_t> insideTc = MakeTransCopy(raw);
   insideTc[0x305 + 2 * 5] = 0;
   insideTc[0x305 + 2 * 5 + 1] = 8;  // 0x800: the flags table
+  std::vector<std::uint8_t> sharedTc = MakeTransCopy(raw);
+  for (std::size_t t = 1; t < 256; ++t) {
+    sharedTc[0x305 + 2 * t] = sharedTc[0x305];
+    sharedTc[0x305 + 2 * t + 1] = sharedTc[0x306];
+    sharedTc[0x505 + 2 * t] = sharedTc[0x505];
+    sharedTc[0x505 + 2 * t + 1] = sharedTc[0x506];
+  }
   std::vector<std::uint8_t> emptyTc = TransCopyImage(0x07, {});
   std::vector<std::uint8_t> appleTc = MakeTransCopy(raw, false, 0x04);
   std::vector<std::uint8_t> commodoreTc = MakeTransCopy(raw, false, 0x06);
@@ -324,6 +331,7 @@ TEST(TrackImage, AFileThatGivesNoDiskSaysWhy) {
   const Case cases[] = {
       {write("cut.tc", cutTc), "damaged TransCopy image or decoder failure"},
       {write("inside.tc", insideTc), "damaged TransCopy image or decoder failure"},
+      {write("shared.tc", sharedTc), "damaged TransCopy image or decoder failure"},
       {write("empty.tc", emptyTc), "damaged TransCopy image or decoder failure"},
       {write("apple.tc", appleTc), "no DOS disk (Apple II, by the disk type of its TransCopy image)"},
       {write("c64.tc", commodoreTc), "no DOS disk (Commodore, by the disk type of its TransCopy image)"},
