@@ -455,7 +455,8 @@ std::vector<std::uint8_t> MakeTransCopy(const std::vector<std::uint8_t>& raw, bo
   for (unsigned c = 0; c < g.cylinders; ++c)
     for (unsigned h = 0; h < g.heads; ++h)
       tracks[2 * c + h] = PackMsbFirst(fm ? FmTrackCells(raw, g, c, h, cells) : MfmTrackCells(raw, g, c, h, cells));
-  const std::uint8_t type = diskType >= 0 ? static_cast<std::uint8_t>(diskType) : fm ? 0x05 : g.sectors >= 15 ? 0x02 : 0x07;
+  std::uint8_t type = fm ? 0x05 : g.sectors >= 15 ? 0x02 : 0x07;
+  if (diskType >= 0) type = static_cast<std::uint8_t>(diskType);
   return TransCopyImage(type, tracks);
 }
 
