@@ -392,8 +392,13 @@ TEST(TrackImageSeeds, DISABLED_Write) {
   WriteBytes(dir + "/hxcmfm/one.mfm", MakeHxcMfm(raw));
   WriteBytes(dir + "/86f/one.86f", Make86f(raw));
   WriteBytes(dir + "/86f/lsb.86f", Make86f(raw, true));
-  WriteBytes(dir + "/tc/one.tc", MakeTransCopy(raw));
-  WriteBytes(dir + "/tc/fm.tc", MakeTransCopy(raw, true, 0xFF));
+  {
+    // TransCopy: its one track as short as its sectors allow, right after
+    // the header, in MFM and in FM under the unknown type.
+    const RawGeometry one = GeometryOfRaw(raw);
+    WriteBytes(dir + "/tc/one.tc", TransCopyImage(0x07, {PackMsbFirst(MfmTrackCells(raw, one, 0, 0, 88000))}, 0));
+    WriteBytes(dir + "/tc/fm.tc", TransCopyImage(0xFF, {PackMsbFirst(FmTrackCells(raw, one, 0, 0, 88000))}, 0));
+  }
   WriteBytes(dir + "/pri/one.pri", MakePri(raw));
   WriteBytes(dir + "/psi/one.psi", MakePsi(raw));
   WriteBytes(dir + "/mfi/one.mfi", MakeMfi(raw, false));

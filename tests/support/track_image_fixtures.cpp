@@ -403,7 +403,8 @@ std::vector<std::uint8_t> Make86f(const std::vector<std::uint8_t>& raw, bool lsb
   return out;
 }
 
-std::vector<std::uint8_t> TransCopyImage(std::uint8_t diskType, const std::vector<std::vector<std::uint8_t>>& tracks) {
+std::vector<std::uint8_t> TransCopyImage(std::uint8_t diskType, const std::vector<std::vector<std::uint8_t>>& tracks,
+                                         std::size_t firstTrack) {
   // The header as TransCopy writes it: 0x000 the signature 0x5A 0xA5, 0x002
   // and 0x022 two comment lines of 32 bytes, 0x100 the disk type, 0x101 the
   // first cylinder, 0x102 the last, 0x103 the sides, 0x104 the cylinder
@@ -412,7 +413,7 @@ std::vector<std::uint8_t> TransCopyImage(std::uint8_t diskType, const std::vecto
   // the lengths in bytes (little-endian, 0x3333 for none), 0x705 the flags
   // (a byte of options, then the track's type; 0x4444 for none). The tracks
   // from 0x4000, each on a 256-byte boundary, none across a 64 KB one.
-  std::vector<std::uint8_t> out(0x4000, 0);
+  std::vector<std::uint8_t> out((std::max<std::size_t>(firstTrack, 0x905) + 255) / 256 * 256, 0);
   out[0x000] = 0x5A;
   out[0x001] = 0xA5;
   const std::string comment = "CALVODIR TEST DISK";

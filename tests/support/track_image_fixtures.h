@@ -57,8 +57,10 @@ std::vector<std::uint8_t> MakeHxcMfm(const std::vector<std::uint8_t>& raw);
 std::vector<std::uint8_t> Make86f(const std::vector<std::uint8_t>& raw, bool lsbFirst = false);
 // TransCopy: each track's packed cells (most significant bit first) at the
 // entry of cylinder * 2 + head, an empty one for no track, under a header of
-// the given disk type.
-std::vector<std::uint8_t> TransCopyImage(std::uint8_t diskType, const std::vector<std::vector<std::uint8_t>>& tracks);
+// the given disk type; the tracks from 'firstTrack' (TransCopy's 0x4000, or
+// nearer the header, as a reader must also take it).
+std::vector<std::uint8_t> TransCopyImage(std::uint8_t diskType, const std::vector<std::vector<std::uint8_t>>& tracks,
+                                         std::size_t firstTrack = 0x4000);
 // A raw image's disk as TransCopy, in MFM or FM; its disk type that of the
 // density and encoding (0x07 MFM double density, 0x02 high, 0x05 FM) unless
 // one is given.
