@@ -1,7 +1,7 @@
 // Writes a raw image's disk as the bitstream and flux images that
 // bench/track-images-vs-cat.sh reads: an SCP with a given number of
 // revolutions, an HFE and a KryoFlux stream set (the encoder of the tests),
-// and the same disk as DMK, HxC MFM, PRI, PSI and MFI.
+// and the same disk as DMK, HxC MFM, PRI, PSI, MFI and TransCopy.
 // Usage: calvodir-make-track-images RAW OUT_FOLDER REVOLUTIONS
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +40,7 @@ int Run(int argc, char** argv) {
   Write(out + "/disk.pri", MakePri(raw));
   Write(out + "/disk.psi", MakePsi(raw));
   Write(out + "/disk.mfi", MakeMfi(raw, false));
+  Write(out + "/disk.tc", MakeTransCopy(raw));
   WriteKryoFluxSet(raw, out + "/kryoflux");
   return 0;
 }

@@ -55,6 +55,8 @@ TrackImageDisk Decode(FuzzedTrackFormat format, std::span<const std::uint8_t> by
       return DecodeMfi(bytes, MaxDisk);
     case FuzzedTrackFormat::F86:
       return Decode86f(bytes, MaxDisk);
+    case FuzzedTrackFormat::Tc:
+      return DecodeTransCopy(bytes, MaxDisk);
     case FuzzedTrackFormat::KryoFlux: {
       // A set of two streams: the input as the track of each side.
       const KryoFluxTrack tracks[] = {KryoFluxTrack{0, 0, bytes}, KryoFluxTrack{0, 1, bytes}};
@@ -86,7 +88,8 @@ bool FuzzedTrackFormatOf(std::string_view name, FuzzedTrackFormat& format) {
                          Named{"dmk", FuzzedTrackFormat::Dmk}, Named{"zip", FuzzedTrackFormat::Zip},
                          Named{"kryoflux", FuzzedTrackFormat::KryoFlux}, Named{"hxcmfm", FuzzedTrackFormat::HxcMfm},
                          Named{"pri", FuzzedTrackFormat::Pri}, Named{"psi", FuzzedTrackFormat::Psi},
-                         Named{"mfi", FuzzedTrackFormat::Mfi}, Named{"86f", FuzzedTrackFormat::F86}}) {
+                         Named{"mfi", FuzzedTrackFormat::Mfi}, Named{"86f", FuzzedTrackFormat::F86},
+                         Named{"tc", FuzzedTrackFormat::Tc}}) {
     if (n.name == name) {
       format = n.format;
       return true;

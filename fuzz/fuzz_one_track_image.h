@@ -11,10 +11,10 @@
 
 namespace calvo {
 
-enum class FuzzedTrackFormat { Hfe, Scp, Dmk, Zip, KryoFlux, HxcMfm, Pri, Psi, Mfi, F86 };
+enum class FuzzedTrackFormat { Hfe, Scp, Dmk, Zip, KryoFlux, HxcMfm, Pri, Psi, Mfi, F86, Tc };
 
 // The format a corpus folder's name gives ("hfe", "scp", "dmk", "zip",
-// "kryoflux", "hxcmfm", "pri", "psi", "mfi", "86f"); false for another name.
+// "kryoflux", "hxcmfm", "pri", "psi", "mfi", "86f", "tc"); false for another name.
 bool FuzzedTrackFormatOf(std::string_view name, FuzzedTrackFormat& format);
 
 // Any broken invariant stops the process with __builtin_trap().

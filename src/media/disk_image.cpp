@@ -116,6 +116,10 @@ std::string ProblemText(TrackImageProblem problem, const std::string& format) {
       return "blank or unformatted disk (" + format + " image)";
     case TrackImageProblem::ForeignDisk:
       return "no DOS disk (Amiga, by the syncs of its " + format + " image's tracks)";
+    case TrackImageProblem::AppleGcr:
+      return "no DOS disk (Apple II, by the disk type of its " + format + " image)";
+    case TrackImageProblem::CommodoreGcr:
+      return "no DOS disk (Commodore, by the disk type of its " + format + " image)";
     case TrackImageProblem::TooLarge:
       return "the " + format + " image's sectors make no floppy";
     case TrackImageProblem::Damaged:

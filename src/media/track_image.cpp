@@ -59,6 +59,7 @@ TrackImageFormat TrackImageFormatOf(std::span<const std::uint8_t> bytes) {
   if (IsPsi(bytes)) return TrackImageFormat::Psi;
   if (IsMfi(bytes)) return TrackImageFormat::Mfi;
   if (Is86f(bytes)) return TrackImageFormat::F86;
+  if (IsTransCopy(bytes)) return TrackImageFormat::TransCopy;
   if (IsDmk(bytes)) return TrackImageFormat::Dmk;
   return TrackImageFormat::None;
 }
@@ -83,6 +84,8 @@ std::string TrackImageFormatName(TrackImageFormat format) {
       return "MFI";
     case TrackImageFormat::F86:
       return "86F";
+    case TrackImageFormat::TransCopy:
+      return "TransCopy";
     case TrackImageFormat::None:
       break;
   }
@@ -109,6 +112,8 @@ TrackImageDisk DecodeTrackImage(std::span<const std::uint8_t> bytes, std::uint64
       return DecodeMfi(bytes, maxBytes);
     case TrackImageFormat::F86:
       return Decode86f(bytes, maxBytes);
+    case TrackImageFormat::TransCopy:
+      return DecodeTransCopy(bytes, maxBytes);
     case TrackImageFormat::None:
       break;
   }

@@ -16,7 +16,7 @@
 
 namespace calvo {
 
-enum class TrackImageFormat { None, Hfe, Scp, Dmk, Zip, HxcMfm, Pri, Psi, Mfi, F86 };
+enum class TrackImageFormat { None, Hfe, Scp, Dmk, Zip, HxcMfm, Pri, Psi, Mfi, F86, TransCopy };
 
 // The format the first bytes name (DMK by its header agreeing with the
 // length of 'bytes', which must then be the whole file); None for all else.

@@ -1,6 +1,7 @@
 // The bitstream and flux image formats read as the raw disk they hold, one
 // decoder each: HFE (v1 and v3), SCP, DMK, HxC MFM, PCE's PRI (bitstream)
-// and PSI (sectors), MAME's MFI (flux), 86Box's 86F (bitstream), KryoFlux streams and ZIP files (a raw image, IMZ, or
+// and PSI (sectors), MAME's MFI (flux), 86Box's 86F (bitstream), TransCopy
+// (bitstream), KryoFlux streams and ZIP files (a raw image, IMZ, or
 // a KryoFlux stream set). Each is written from the
 // format's published description and trusts no field: every offset and
 // count is checked against the file before it is used. They run in the
@@ -25,6 +26,7 @@ TrackImageDisk DecodePri(std::span<const std::uint8_t> bytes, std::uint64_t maxB
 TrackImageDisk DecodePsi(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes);
 TrackImageDisk DecodeMfi(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes);
 TrackImageDisk Decode86f(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes);
+TrackImageDisk DecodeTransCopy(std::span<const std::uint8_t> bytes, std::uint64_t maxBytes);
 
 // The header checks that tell each format, on the first bytes (DMK has no
 // signature: its header must agree with the file's length).
@@ -37,6 +39,7 @@ bool IsPri(std::span<const std::uint8_t> bytes);
 bool IsPsi(std::span<const std::uint8_t> bytes);
 bool IsMfi(std::span<const std::uint8_t> bytes);
 bool Is86f(std::span<const std::uint8_t> bytes);
+bool IsTransCopy(std::span<const std::uint8_t> bytes);
 
 // One KryoFlux stream file: a track of one side, its cylinder and head
 // from its name (trackCC.S.raw).

@@ -16,13 +16,16 @@
 
 namespace calvo {
 
-// Why a file read as a bitstream or flux image gives no disk.
+// Why a file read as a bitstream or flux image gives no disk. TooLarge
+// stays last: the child's answer is checked against it.
 enum class TrackImageProblem {
   None,
-  Damaged,      // the container's own structure does not hold together
-  Blank,        // tracks, but no sector on any of them: blank or unformatted
-  ForeignDisk,  // MFM tracks of an Amiga disk (no IBM sector, its pairs of syncs)
-  TooLarge,     // the sectors would make a disk larger than the bound
+  Damaged,       // the container's own structure does not hold together
+  Blank,         // tracks, but no sector on any of them: blank or unformatted
+  ForeignDisk,   // MFM tracks of an Amiga disk (no IBM sector, its pairs of syncs)
+  AppleGcr,      // the image's header says an Apple II disk (GCR tracks)
+  CommodoreGcr,  // the same for a Commodore disk
+  TooLarge,      // the sectors would make a disk larger than the bound
 };
 
 struct TrackImageDisk {

@@ -15,7 +15,7 @@ FuzzedTrackFormat replayed = FuzzedTrackFormat::Hfe;
 void Replay(const std::uint8_t* data, std::size_t size) { DecodeTrackImageToFileLines(replayed, data, size); }
 
 TEST(TrackFuzzCorpus, EveryFormatsInputsWalkToFileLines) {
-  for (const char* folder : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi", "mfi", "86f"}) {
+  for (const char* folder : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi", "mfi", "86f", "tc"}) {
     SCOPED_TRACE(folder);
     ASSERT_TRUE(FuzzedTrackFormatOf(folder, replayed));
     ReplayCorpus(std::string("track-corpus/") + folder, Replay);

@@ -1,4 +1,4 @@
-// Bitstream and flux images (HFE, SCP, DMK, KryoFlux stream sets, IMZ)
+// Bitstream and flux images (HFE, SCP, DMK, 86F, TransCopy, KryoFlux stream sets, IMZ)
 // read exactly as the raw image they were made from; the track decoder
 // and the PLL on their own; revolutions that do not read; and why a file
 // that gives no disk gives none.
@@ -157,6 +157,11 @@ TEST(TrackImage, EveryFormatReadsAsTheRawImage) {
     add("disk.mfm", MakeHxcMfm(raw));
     add("disk.86f", Make86f(raw));
     add("lsb.86f", Make86f(raw, true));
+    // TransCopy: MFM; FM by its disk type; FM under the unknown type, as
+    // PCE's tools write it, by the other encoding tried.
+    add("disk.tc", MakeTransCopy(raw));
+    add("fm.tc", MakeTransCopy(raw, true));
+    add("unknown.tc", MakeTransCopy(raw, true, 0xFF));
     add("disk.pri", MakePri(raw));
     add("disk.psi", MakePsi(raw));
     add("disk.mfi", MakeMfi(raw, false));
@@ -181,6 +186,30 @@ TEST(TrackImage, EveryFormatReadsAsTheRawImage) {
       EXPECT_EQ(ViewOfDrive(image), want);
       EXPECT_EQ(UnreadableSectorsOf(image), 0u);
     }
+  }
+}
+
+// A single-sided TransCopy disk has its tracks at the entries of side 0,
+// the others empty; a reader that took the entries one a track would place
+// them there. The ID fields place the sectors either way.
+TEST(TrackImage, TransCopySingleSidedTracksAreReadAtEitherEntry) {
+  FatImage disk("-F 12 -g 1/8", 160);
+  disk.SetLabel("ONESIDE");
+  disk.AddFile("A.TXT", std::string(20000, 'a'));
+  const std::vector<std::uint8_t> raw = disk.Bytes();
+  const RawGeometry g = GeometryOfRaw(raw);
+  ASSERT_EQ(g.heads, 1u);
+  std::vector<std::vector<std::uint8_t>> everyOther(std::size_t{g.cylinders} * 2);
+  std::vector<std::vector<std::uint8_t>> packed;
+  for (unsigned c = 0; c < g.cylinders; ++c) {
+    everyOther[2 * c] = PackMsbFirst(MfmTrackCells(raw, g, c, 0, TrackCellsFor(g)));
+    packed.push_back(everyOther[2 * c]);
+  }
+  for (const auto& tracks : {everyOther, packed}) {
+    const TrackImageDisk got = DecodeTrackImage(TransCopyImage(0x07, tracks), 16u << 20);
+    EXPECT_EQ(got.problem, TrackImageProblem::None);
+    EXPECT_EQ(got.badSectors, 0u);
+    EXPECT_TRUE(got.bytes == raw);
   }
 }
 
@@ -265,11 +294,50 @@ TEST(TrackImage, AFileThatGivesNoDiskSaysWhy) {
         amigaHfe[start + (b / 256) * 512 + b % 256] = side[b];
     }
   }
+  // TransCopy headers: a track past the end of the file, one inside the
+  // header, every entry at the bytes of the first track, none at all; Apple II and Commodore disks by their disk type;
+  // an Amiga disk by its tracks; a disk type TransCopy does not write.
+  std::vector<std::uint8_t> cutTc = MakeTransCopy(raw);
+  cutTc.resize(cutTc.size() - 4096);
+  std::vector<std::uint8_t> insideTc = MakeTransCopy(raw);
+  insideTc[0x305 + 2 * 5] = 0;
+  insideTc[0x305 + 2 * 5 + 1] = 8;  // 0x800: the flags table
+  std::vector<std::uint8_t> sharedTc = MakeTransCopy(raw);
+  for (std::size_t t = 1; t < 256; ++t) {
+    sharedTc[0x305 + 2 * t] = sharedTc[0x305];
+    sharedTc[0x305 + 2 * t + 1] = sharedTc[0x306];
+    sharedTc[0x505 + 2 * t] = sharedTc[0x505];
+    sharedTc[0x505 + 2 * t + 1] = sharedTc[0x506];
+  }
+  std::vector<std::uint8_t> emptyTc = TransCopyImage(0x07, {});
+  std::vector<std::uint8_t> appleTc = MakeTransCopy(raw, false, 0x04);
+  std::vector<std::uint8_t> commodoreTc = MakeTransCopy(raw, false, 0x06);
+  std::vector<std::uint8_t> otherTypeTc = MakeTransCopy(raw, false, 0x01);
+  std::vector<std::uint8_t> amigaTc;
+  {
+    std::vector<std::uint8_t> cells;
+    for (int sector = 0; sector < 11; ++sector) {
+      for (int k = 0; k < 32; ++k) cells.insert(cells.end(), {1, 0});
+      for (std::uint16_t word :
+           {std::uint16_t{0x4489}, std::uint16_t{0x4489}, std::uint16_t{0x552A}, std::uint16_t{0xAAAA}})
+        for (int bit = 15; bit >= 0; --bit) cells.push_back((word >> bit) & 1);
+      for (int k = 0; k < 500; ++k) cells.insert(cells.end(), {1, 0, 0, 1});
+    }
+    amigaTc = TransCopyImage(0x08, std::vector<std::vector<std::uint8_t>>(4, PackMsbFirst(cells)));
+  }
   struct Case {
     std::string path;
     std::string reason;
   };
   const Case cases[] = {
+      {write("cut.tc", cutTc), "damaged TransCopy image or decoder failure"},
+      {write("inside.tc", insideTc), "damaged TransCopy image or decoder failure"},
+      {write("shared.tc", sharedTc), "damaged TransCopy image or decoder failure"},
+      {write("empty.tc", emptyTc), "damaged TransCopy image or decoder failure"},
+      {write("apple.tc", appleTc), "no DOS disk (Apple II, by the disk type of its TransCopy image)"},
+      {write("c64.tc", commodoreTc), "no DOS disk (Commodore, by the disk type of its TransCopy image)"},
+      {write("amiga.tc", amigaTc), "no DOS disk (Amiga, by the syncs of its TransCopy image's tracks)"},
+      {write("other.tc", otherTypeTc), "unknown format"},
       {write("noise.bin", noise), "unknown format"},
       {write("unformatted.hfe", unformatted), "blank or unformatted disk (HFE image)"},
       {write("cut.hfe", hfe), "damaged HFE image or decoder failure"},
@@ -316,7 +384,7 @@ TEST(TrackImageSeeds, DISABLED_Write) {
   std::vector<std::uint8_t> raw = disk.Bytes();
   raw.resize(8 * 512);  // the first cylinder: boot sector, FATs, root
   const std::string dir = root;
-  for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi", "mfi", "86f"})
+  for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi", "mfi", "86f", "tc"})
     std::filesystem::create_directories(dir + "/" + format);
   WriteBytes(dir + "/hfe/v1.hfe", MakeHfe(raw, false));
   WriteBytes(dir + "/hfe/v3.hfe", MakeHfe(raw, true));
@@ -325,6 +393,13 @@ TEST(TrackImageSeeds, DISABLED_Write) {
   WriteBytes(dir + "/hxcmfm/one.mfm", MakeHxcMfm(raw));
   WriteBytes(dir + "/86f/one.86f", Make86f(raw));
   WriteBytes(dir + "/86f/lsb.86f", Make86f(raw, true));
+  {
+    // TransCopy: its one track as short as its sectors allow, right after
+    // the header, in MFM and in FM under the unknown type.
+    const RawGeometry one = GeometryOfRaw(raw);
+    WriteBytes(dir + "/tc/one.tc", TransCopyImage(0x07, {PackMsbFirst(MfmTrackCells(raw, one, 0, 0, 88000))}, 0));
+    WriteBytes(dir + "/tc/fm.tc", TransCopyImage(0xFF, {PackMsbFirst(FmTrackCells(raw, one, 0, 0, 88000))}, 0));
+  }
   WriteBytes(dir + "/pri/one.pri", MakePri(raw));
   WriteBytes(dir + "/psi/one.psi", MakePsi(raw));
   WriteBytes(dir + "/mfi/one.mfi", MakeMfi(raw, false));

@@ -129,18 +129,18 @@ void PceChunk(std::vector<std::uint8_t>& out, const char* id, const std::vector<
   PushBe32(out, PceCrc(out, start));
 }
 
-std::vector<std::uint8_t> PackMsbFirst(const std::vector<std::uint8_t>& cells) {
-  std::vector<std::uint8_t> bytes((cells.size() + 7) / 8, 0);
-  for (std::size_t i = 0; i < cells.size(); ++i) bytes[i / 8] |= static_cast<std::uint8_t>(cells[i] << (7 - i % 8));
-  return bytes;
-}
-
 void PushBe16(std::vector<std::uint8_t>& out, std::uint32_t value) {
   out.push_back(static_cast<std::uint8_t>(value >> 8));
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> PackMsbFirst(const std::vector<std::uint8_t>& cells) {
+  std::vector<std::uint8_t> bytes((cells.size() + 7) / 8, 0);
+  for (std::size_t i = 0; i < cells.size(); ++i) bytes[i / 8] |= static_cast<std::uint8_t>(cells[i] << (7 - i % 8));
+  return bytes;
+}
 
 RawGeometry GeometryOfRaw(const std::vector<std::uint8_t>& raw) {
   RawGeometry g;
@@ -403,6 +403,64 @@ std::vector<std::uint8_t> Make86f(const std::vector<std::uint8_t>& raw, bool lsb
     }
   }
   return out;
+}
+
+std::vector<std::uint8_t> TransCopyImage(std::uint8_t diskType, const std::vector<std::vector<std::uint8_t>>& tracks,
+                                         std::size_t firstTrack) {
+  // The header as TransCopy writes it: 0x000 the signature 0x5A 0xA5, 0x002
+  // and 0x022 two comment lines of 32 bytes, 0x100 the disk type, 0x101 the
+  // first cylinder, 0x102 the last, 0x103 the sides, 0x104 the cylinder
+  // step; 256 entries each from 0x105 the skews (little-endian, 0x1111 for
+  // none), 0x305 the starts (big-endian, in 256 bytes, 0 for none), 0x505
+  // the lengths in bytes (little-endian, 0x3333 for none), 0x705 the flags
+  // (a byte of options, then the track's type; 0x4444 for none). The tracks
+  // from 0x4000, each on a 256-byte boundary, none across a 64 KB one.
+  std::vector<std::uint8_t> out((std::max<std::size_t>(firstTrack, 0x905) + 255) / 256 * 256, 0);
+  out[0x000] = 0x5A;
+  out[0x001] = 0xA5;
+  const std::string comment = "CALVODIR TEST DISK";
+  std::copy(comment.begin(), comment.end(), out.begin() + 0x002);
+  const std::size_t cylinders = (tracks.size() + 1) / 2;
+  bool twoSided = false;
+  for (std::size_t t = 1; t < tracks.size(); t += 2) twoSided = twoSided || !tracks[t].empty();
+  out[0x100] = diskType;
+  out[0x101] = 0;
+  out[0x102] = static_cast<std::uint8_t>(cylinders == 0 ? 0 : cylinders - 1);
+  out[0x103] = twoSided ? 2 : 1;
+  out[0x104] = 1;
+  for (std::size_t t = 0; t < 256; ++t) {
+    WriteLe16(out, 0x105 + 2 * t, 0x1111);
+    WriteLe16(out, 0x505 + 2 * t, 0x3333);
+    WriteLe16(out, 0x705 + 2 * t, 0x4444);
+  }
+  for (std::size_t t = 0; t < tracks.size() && t < 256; ++t) {
+    const std::vector<std::uint8_t>& track = tracks[t];
+    if (track.empty()) continue;
+    std::size_t start = out.size();
+    if ((start ^ (start + track.size() - 1)) >> 16 != 0) start = (start + 0xFFFF) & ~std::size_t{0xFFFF};
+    out.resize(start, 0);
+    WriteLe16(out, 0x105 + 2 * t, 0);
+    out[0x305 + 2 * t] = static_cast<std::uint8_t>(start >> 16);
+    out[0x305 + 2 * t + 1] = static_cast<std::uint8_t>(start >> 8);
+    WriteLe16(out, 0x505 + 2 * t, static_cast<std::uint16_t>(track.size()));
+    out[0x705 + 2 * t] = 0;
+    out[0x705 + 2 * t + 1] = diskType;
+    out.insert(out.end(), track.begin(), track.end());
+    out.resize((out.size() + 255) / 256 * 256, 0);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> MakeTransCopy(const std::vector<std::uint8_t>& raw, bool fm, int diskType) {
+  const RawGeometry g = GeometryOfRaw(raw);
+  const std::size_t cells = TrackCellsFor(g);
+  std::vector<std::vector<std::uint8_t>> tracks(std::size_t{g.cylinders} * 2);
+  for (unsigned c = 0; c < g.cylinders; ++c)
+    for (unsigned h = 0; h < g.heads; ++h)
+      tracks[2 * c + h] = PackMsbFirst(fm ? FmTrackCells(raw, g, c, h, cells) : MfmTrackCells(raw, g, c, h, cells));
+  std::uint8_t type = fm ? 0x05 : g.sectors >= 15 ? 0x02 : 0x07;
+  if (diskType >= 0) type = static_cast<std::uint8_t>(diskType);
+  return TransCopyImage(type, tracks);
 }
 
 std::vector<std::uint8_t> MakePri(const std::vector<std::uint8_t>& raw) {

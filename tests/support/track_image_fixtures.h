@@ -36,6 +36,9 @@ std::vector<std::uint8_t> MfmTrackCells(const std::vector<std::uint8_t>& raw, co
 std::vector<std::uint8_t> FmTrackCells(const std::vector<std::uint8_t>& raw, const RawGeometry& geometry,
                                        unsigned cylinder, unsigned head, std::size_t cells);
 
+// Cells, one a byte, packed eight to a byte, the first in the top bit.
+std::vector<std::uint8_t> PackMsbFirst(const std::vector<std::uint8_t>& cells);
+
 // Cells of a track for a 2 us cell (DD) or 1 us (HD, when the sectors a
 // track are 15 or more).
 std::size_t TrackCellsFor(const RawGeometry& geometry);
@@ -52,6 +55,16 @@ std::vector<std::uint8_t> MakeHxcMfm(const std::vector<std::uint8_t>& raw);
 // 86F with each track's whole bit-cell count given, its cells most
 // significant bit first (or least, as a reader must also take them).
 std::vector<std::uint8_t> Make86f(const std::vector<std::uint8_t>& raw, bool lsbFirst = false);
+// TransCopy: each track's packed cells (most significant bit first) at the
+// entry of cylinder * 2 + head, an empty one for no track, under a header of
+// the given disk type; the tracks from 'firstTrack' (TransCopy's 0x4000, or
+// nearer the header, as a reader must also take it).
+std::vector<std::uint8_t> TransCopyImage(std::uint8_t diskType, const std::vector<std::vector<std::uint8_t>>& tracks,
+                                         std::size_t firstTrack = 0x4000);
+// A raw image's disk as TransCopy, in MFM or FM; its disk type that of the
+// density and encoding (0x07 MFM double density, 0x02 high, 0x05 FM) unless
+// one is given.
+std::vector<std::uint8_t> MakeTransCopy(const std::vector<std::uint8_t>& raw, bool fm = false, int diskType = -1);
 std::vector<std::uint8_t> MakePri(const std::vector<std::uint8_t>& raw);
 // PSI: every sector as a SECT and a DATA chunk; a sector all of one byte
 // compressed to its fill byte.
