@@ -50,7 +50,7 @@ TrackImageDisk DecodeHxcMfm(std::span<const std::uint8_t> bytes, std::uint64_t m
     const std::size_t start = ReadLe32(bytes, entry + MfmTrackOffset::Data);
     if (length > MaxTrackBytes || !FieldFits(bytes.size(), start, length)) return damaged;
     cells.resize(length * 8);
-    for (std::size_t i = 0; i < length * 8; ++i) cells[i] = (bytes[start + i / 8] >> (7 - i % 8)) & 1u;
+    UnpackCellsMsbFirst(bytes.subspan(start, length), cells);
     TrackFindings found;
     ReadCellPass(cells, TrackEncoding::Mfm, collector, found);
     if (found.idFields == 0) ReadCellPass(cells, TrackEncoding::Fm, collector, found);

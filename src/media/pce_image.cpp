@@ -124,8 +124,7 @@ TrackImageDisk DecodePri(std::span<const std::uint8_t> bytes, std::uint64_t maxB
       const std::size_t at = cells.size();
       const std::size_t take = std::min<std::size_t>(chunk.data.size() * 8, bits - std::min<std::size_t>(bits, at));
       cells.resize(at + take);
-      const std::uint8_t* const in = chunk.data.data();
-      for (std::size_t i = 0; i < take; ++i) cells[at + i] = (in[i / 8] >> (7 - i % 8)) & 1u;
+      UnpackCellsMsbFirst(chunk.data, std::span(cells).subspan(at, take));
     }
   });
   finishTrack();

@@ -115,6 +115,11 @@ TrackImageDisk TrackSectorCollector::Build(std::uint64_t maxBytes) const {
   return disk;
 }
 
+void UnpackCellsMsbFirst(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> cells) {
+  const std::size_t count = std::min(cells.size(), bytes.size() * 8);
+  for (std::size_t i = 0; i < count; ++i) cells[i] = (bytes[i / 8] >> (7 - i % 8)) & 1u;
+}
+
 void ReadCellPass(std::span<const std::uint8_t> cells, TrackEncoding encoding, TrackSectorCollector& collector,
                   TrackFindings& track) {
   std::vector<TrackSector> sectors;

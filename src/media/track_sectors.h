@@ -55,6 +55,10 @@ class TrackSectorCollector {
   TrackFindings findings_;  // of all passes
 };
 
+// Fills 'cells' (one value a cell, 0 or 1) from the bits of 'bytes', most
+// significant bit first, as far as either reaches.
+void UnpackCellsMsbFirst(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> cells);
+
 // One pass over the cells of a track (a revolution, or several one after
 // the other) into the collector, its findings added to 'track'.
 void ReadCellPass(std::span<const std::uint8_t> cells, TrackEncoding encoding, TrackSectorCollector& collector,

@@ -103,7 +103,7 @@ TrackImageDisk DecodeTransCopy(std::span<const std::uint8_t> bytes, std::uint64_
   std::vector<std::uint8_t> cells;
   for (const Track& track : tracks) {
     cells.resize(track.length * 8);
-    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = (bytes[track.start + i / 8] >> (7 - i % 8)) & 1u;
+    UnpackCellsMsbFirst(bytes.subspan(track.start, track.length), cells);
     TrackFindings found;
     ReadCellPass(cells, first, collector, found);
     if (found.idFields == 0) ReadCellPass(cells, second, collector, found);
