@@ -38,7 +38,7 @@ class FindWriter {
   void Json(const FoundFile& file);
   FindFormat format_;
   TextOutput& out_;
-  std::string scratch_;
+  std::string scratch_, text_;
 };
 
 }  // namespace calvo
