@@ -14,7 +14,9 @@ constexpr ColumnValue NotKnown{{}, true, false};
 // The disk record's fields.
 ColumnValue DiskNumber(const DiskRow& d, std::string& s) { return {s = std::to_string(d.number)}; }
 ColumnValue DiskName(const DiskRow& d, std::string&) { return {RecordField(d.record, DiskRecordOffset::DiskName)}; }
-ColumnValue DiskDescription(const DiskRow& d, std::string&) { return {RecordField(d.record, DiskRecordOffset::Description)}; }
+ColumnValue DiskDescription(const DiskRow& d, std::string&) {
+  return {RecordField(d.record, DiskRecordOffset::Description)};
+}
 ColumnValue DiskType(const DiskRow& d, std::string&) { return {RecordField(d.record, DiskRecordOffset::DiskType)}; }
 ColumnValue FreeSpace(const DiskRow& d, std::string&) { return {RecordField(d.record, DiskRecordOffset::FreeSpace)}; }
 ColumnValue SetPart(const DiskRow& d, std::string&) { return {RecordField(d.record, DiskRecordOffset::SetPart)}; }
@@ -76,20 +78,33 @@ ColumnValue Matched(const DiskRow& d, std::string DiskMatch::*field, std::string
 ColumnValue Title(const DiskRow& d, std::string& s) { return Matched(d, &DiskMatch::title, s); }
 ColumnValue Year(const DiskRow& d, std::string& s) { return Matched(d, &DiskMatch::year, s); }
 ColumnValue Publisher(const DiskRow& d, std::string& s) { return Matched(d, &DiskMatch::publisher, s); }
-ColumnValue Dump(const DiskRow& d, std::string&) { return d.match ? Utf8(d.match->badDump ? "bad" : "good") : NotKnown; }
+ColumnValue Dump(const DiskRow& d, std::string&) {
+  return d.match ? Utf8(d.match->badDump ? "bad" : "good") : NotKnown;
+}
 
 using enum ExportForm;
 
-// The tables. A row is one field: where it comes from, then its name and
-// form in each writer ({} where it is not in that output). The SQLite
-// export writes every text Trimmed, --find the disk's fields and the
-// file's name; the CSV and JSON exports keep a line's fields as stored
-// and drop only a record field's padding.
+// The tables. A row is one field: the function its value comes from, then
+// its name and form in each writer ({} where it is not in that output):
+//   DiskColumn: --export CSV, JSON, SQLite disks, SQLite files, --find
+//   FileColumn: --export CSV, JSON, SQLite files, --find
+// with --find's as {name, CSV form, JSON form}. The forms differ where the
+// writers always have: SQLite writes every text Trimmed and --find the
+// disk's fields and the file's name, while the CSV and JSON exports keep a
+// line's fields as stored and drop only a record field's padding.
 constexpr DiskColumn DiskTable[] = {
-    {DiskNumber, {"disk_number", Number}, {"number", Number}, {"number INTEGER PRIMARY KEY", Number},
-     {"disk INTEGER NOT NULL REFERENCES disks(number)", Number}, {"disk_number", Number, Number}},
+    {DiskNumber,
+     {"disk_number", Number},
+     {"number", Number},
+     {"number INTEGER PRIMARY KEY", Number},
+     {"disk INTEGER NOT NULL REFERENCES disks(number)", Number},
+     {"disk_number", Number, Number}},
     {DiskName, {"disk_name", Unpadded}, {"name", Unpadded}, {"name TEXT"}, {}, {"disk_name", Trimmed, Trimmed}},
-    {DiskDescription, {"description", Unpadded}, {"description", Unpadded}, {"description TEXT"}, {},
+    {DiskDescription,
+     {"description", Unpadded},
+     {"description", Unpadded},
+     {"description TEXT"},
+     {},
      {"description", Trimmed, Trimmed}},
     {DiskType, {"disk_type", Unpadded}, {"type", Unpadded}, {"type TEXT"}, {}, {}},
     {FreeSpace, {"free_space", Unpadded}, {"free_space", Unpadded}, {"free_space INTEGER", Number}, {}, {}},

@@ -28,8 +28,8 @@ namespace calvo {
 // A catalogued disk: its record and what the sidecar holds of it.
 struct DiskRow {
   std::int32_t number = 0;
-  std::string_view record;           // the 122 bytes, as stored
-  const DiskSums* sums = nullptr;    // null where the sidecar holds nothing of it
+  std::string_view record;         // the 122 bytes, as stored
+  const DiskSums* sums = nullptr;  // null where the sidecar holds nothing of it
   const DiskNote* note = nullptr;
   const DiskMatch* match = nullptr;  // only a match with a title
 };
@@ -59,16 +59,16 @@ struct ColumnValue {
 // (text/cp437.h); the first three say what is left out of it first. A
 // sidecar's text is written as it is, in every form but Number.
 enum class ExportForm : std::uint8_t {
-  AsStored,  // every byte, blanks and zero bytes included
-  Unpadded,  // blanks and zero bytes at the end left out: a record field's padding
-  Trimmed,   // blanks at the start left out too; SQLite writes every text so
+  AsStored,       // every byte, blanks and zero bytes included
+  Unpadded,       // blanks and zero bytes at the end left out: a record field's padding
+  Trimmed,        // blanks at the start left out too; SQLite writes every text so
   TrimmedOrNull,  // Trimmed; a value not known is null in JSON, not a key left out
-  IsoDate,   // mm-dd-yyyy as yyyy-mm-dd (as it is in any other form), then Trimmed
-  Marked,    // AsStored, with ArchiveMemberMark after the letters of a member's line
-  Number,    // digits: CSV as they are, JSON a number or null (none), SQLite an
-             // INTEGER, NULL where blank, Trimmed TEXT where not all digits
-  Flag,      // "1" or "0": so in CSV and SQLite, true or false in JSON
-  TrueOnly,  // Flag; in JSON "true", and no key at all for "0"
+  IsoDate,        // mm-dd-yyyy as yyyy-mm-dd (as it is in any other form), then Trimmed
+  Marked,         // AsStored, with ArchiveMemberMark after the letters of a member's line
+  Number,         // digits: CSV as they are, JSON a number or null (none), SQLite an
+                  // INTEGER, NULL where blank, Trimmed TEXT where not all digits
+  Flag,           // "1" or "0": so in CSV and SQLite, true or false in JSON
+  TrueOnly,       // Flag; in JSON "true", and no key at all for "0"
 };
 
 // A column in one writer: name nullptr where it is not in that output.
@@ -93,17 +93,17 @@ struct FindColumn {
 
 struct DiskColumn {
   ColumnValue (*value)(const DiskRow& disk, std::string& scratch);  // may leave the text in scratch
-  WriterColumn csv;     // --export, CSV
-  WriterColumn json;    // --export, JSON lines: the disk's object
-  SqliteColumn disks;   // --export, SQLite: table disks
-  SqliteColumn files;   // --export, SQLite: table files (the disk of each line)
-  FindColumn find;      // --find, CSV and JSON
+  WriterColumn csv;                                                 // --export, CSV
+  WriterColumn json;                                                // --export, JSON lines: the disk's object
+  SqliteColumn disks;                                               // --export, SQLite: table disks
+  SqliteColumn files;  // --export, SQLite: table files (the disk of each line)
+  FindColumn find;     // --find, CSV and JSON
 };
 
 struct FileColumn {
   ColumnValue (*value)(const FileRow& file, std::string& scratch);
   WriterColumn csv;
-  WriterColumn json;    // an object in the disk's "files"
+  WriterColumn json;  // an object in the disk's "files"
   SqliteColumn files;
   FindColumn find;
 };

@@ -27,10 +27,11 @@ namespace calvo {
 namespace {
 
 // SQLite, opened the first time a database is written.
-#define CALVODIR_SQLITE_FUNCTIONS(X)                                                                             \
-  X(sqlite3_bind_int64) X(sqlite3_bind_null) X(sqlite3_bind_text) X(sqlite3_clear_bindings) X(sqlite3_close)     \
-      X(sqlite3_errmsg) X(sqlite3_errstr) X(sqlite3_exec) X(sqlite3_finalize) X(sqlite3_free) X(sqlite3_open_v2) \
-          X(sqlite3_prepare_v2) X(sqlite3_reset) X(sqlite3_step)
+#define CALVODIR_SQLITE_FUNCTIONS(X)                                                                                 \
+  X(sqlite3_bind_int64)                                                                                              \
+  X(sqlite3_bind_null) X(sqlite3_bind_text) X(sqlite3_clear_bindings) X(sqlite3_close) X(sqlite3_errmsg)             \
+      X(sqlite3_errstr) X(sqlite3_exec) X(sqlite3_finalize) X(sqlite3_free) X(sqlite3_open_v2) X(sqlite3_prepare_v2) \
+          X(sqlite3_reset) X(sqlite3_step)
 
 struct SqliteFunctions {
   CALVODIR_SQLITE_FUNCTIONS(CALVODIR_LIBRARY_MEMBER)

@@ -26,10 +26,10 @@
 namespace calvo {
 
 struct FoundFile {
-  DiskRow disk;                 // its record and what the sidecar holds of it
-  std::string_view fileEntry;   // the 67 bytes of the line, as stored
-  bool member = false;          // a member of an archive on the disk
-  std::string_view archive;     // the name of a member's archive; empty otherwise
+  DiskRow disk;                    // its record and what the sidecar holds of it
+  std::string_view fileEntry;      // the 67 bytes of the line, as stored
+  bool member = false;             // a member of an archive on the disk
+  std::string_view archive;        // the name of a member's archive; empty otherwise
   const FileSums* sums = nullptr;  // what the sidecar holds of the file; null for nothing
 };
 
