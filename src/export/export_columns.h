@@ -57,7 +57,8 @@ struct ColumnValue {
 
 // How a writer puts a value. A record's text becomes UTF-8 glyph by glyph
 // (text/cp437.h); the first three say what is left out of it first. A
-// sidecar's text is written as it is, in every form but Number.
+// sidecar's text is written as it is (SQLite's Number makes its digits an
+// INTEGER).
 enum class ExportForm : std::uint8_t {
   AsStored,       // every byte, blanks and zero bytes included
   Unpadded,       // blanks and zero bytes at the end left out: a record field's padding
@@ -91,15 +92,18 @@ struct FindColumn {
   ExportForm json = ExportForm::AsStored;
 };
 
+// A field of the disk: where its value comes from (the text may be left
+// in scratch), then its name and form in each writer.
 struct DiskColumn {
-  ColumnValue (*value)(const DiskRow& disk, std::string& scratch);  // may leave the text in scratch
-  WriterColumn csv;                                                 // --export, CSV
-  WriterColumn json;                                                // --export, JSON lines: the disk's object
-  SqliteColumn disks;                                               // --export, SQLite: table disks
+  ColumnValue (*value)(const DiskRow& disk, std::string& scratch);
+  WriterColumn csv;    // --export, CSV
+  WriterColumn json;   // --export, JSON lines: the disk's object
+  SqliteColumn disks;  // --export, SQLite: table disks
   SqliteColumn files;  // --export, SQLite: table files (the disk of each line)
   FindColumn find;     // --find, CSV and JSON
 };
 
+// A field of the file line, the same way.
 struct FileColumn {
   ColumnValue (*value)(const FileRow& file, std::string& scratch);
   WriterColumn csv;
