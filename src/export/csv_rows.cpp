@@ -8,7 +8,11 @@ namespace calvo {
 const std::string CsvHeader = ColumnNames(&DiskColumn::csv, &FileColumn::csv) + "\r\n";
 
 void AppendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  // A plain loop: find_first_of looks each character up in the set, and
+  // every field of a million rows comes through here.
+  bool plain = true;
+  for (char c : text) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+  if (plain) {
     out.append(text);
     return;
   }
@@ -36,13 +40,13 @@ void CsvRows::BeginDisk(std::int32_t number, std::string_view diskRecord) {
   const DiskRow disk = DiskRowOf(number, diskRecord, sums_);
   diskFields_.clear();
   for (const DiskColumn& column : DiskColumns()) {
-    if (column.csv.name == nullptr) continue;
+    if (column.csv.name.empty()) continue;
     AppendCsvValue(diskFields_, column.csv.form, column.value(disk, value_), false, text_);
     diskFields_ += ',';
   }
   diskSums_.clear();
   for (const DiskColumn& column : DiskSumColumns()) {
-    if (column.csv.name == nullptr) continue;
+    if (column.csv.name.empty()) continue;
     diskSums_ += ',';
     AppendCsvValue(diskSums_, column.csv.form, column.value(disk, value_), false, text_);
   }
@@ -56,7 +60,7 @@ void CsvRows::Row(const FileRow& file) {
   out += diskFields_;
   bool first = true;
   for (const FileColumn& column : FileColumns()) {
-    if (column.csv.name == nullptr) continue;
+    if (column.csv.name.empty()) continue;
     if (!first) out += ',';
     first = false;
     AppendCsvValue(out, column.csv.form, column.value(file, value_), file.line.member, text_);

@@ -72,9 +72,9 @@ enum class ExportForm : std::uint8_t {
   TrueOnly,       // Flag; in JSON "true", and no key at all for "0"
 };
 
-// A column in one writer: name nullptr where it is not in that output.
+// A column in one writer: no name where it is not in that output.
 struct WriterColumn {
-  const char* name = nullptr;
+  std::string_view name;
   ExportForm form = ExportForm::AsStored;
 };
 
@@ -87,7 +87,7 @@ struct SqliteColumn {
 
 // --find writes the same names in CSV and in JSON, each in its own form.
 struct FindColumn {
-  const char* name = nullptr;
+  std::string_view name;
   ExportForm csv = ExportForm::AsStored;
   ExportForm json = ExportForm::AsStored;
 };
@@ -121,8 +121,8 @@ std::span<const DiskColumn> DiskSumColumns();
 template <typename Slot>
 std::string ColumnNames(Slot DiskColumn::*disk, Slot FileColumn::*file) {
   std::string names;
-  auto add = [&](const char* name) {
-    if (name == nullptr) return;
+  auto add = [&](std::string_view name) {
+    if (name.empty()) return;
     if (!names.empty()) names += ',';
     names += name;
   };

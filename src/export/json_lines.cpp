@@ -1,5 +1,7 @@
 #include "export/json_lines.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "catalog/file_line.h"
@@ -13,31 +15,41 @@ namespace calvo {
 void AppendJsonString(std::string& out, std::string_view utf8) {
   static constexpr char Hex[] = "0123456789abcdef";
   out.push_back('"');
-  for (char c : utf8) {
-    auto code = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+  // The runs between the characters escaped go in whole.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(utf8.substr(run, i - run));
+    run = i + 1;
+    if (code >= 0x20) {
       out.push_back('\\');
       out.push_back(c);
-    } else if (code < 0x20) {
+    } else {
       out += "\\u00";
       out.push_back(Hex[code >> 4]);
       out.push_back(Hex[code & 15]);
-    } else {
-      out.push_back(c);
     }
   }
+  out.append(utf8.substr(run));
   out.push_back('"');
 }
 
-void AppendJsonValue(std::string& out, bool& first, const char* key, ExportForm form, const ColumnValue& value,
+void AppendJsonValue(std::string& out, bool& first, std::string_view key, ExportForm form, const ColumnValue& value,
                      std::string& scratch) {
   const bool known = value.known && !(form == ExportForm::TrueOnly && value.text != "1");
   if (!known && form != ExportForm::TrimmedOrNull) return;
-  if (!first) out += ',';
+  // ,"key": in one piece: a million lines write ten keys each.
+  const std::size_t at = out.size();
+  out.resize(at + !first + key.size() + 3);
+  char* head = out.data() + at;
+  if (!first) *head++ = ',';
+  *head++ = '"';
+  head = std::copy(key.begin(), key.end(), head);
+  *head++ = '"';
+  *head = ':';
   first = false;
-  out += '"';
-  out += key;
-  out += "\":";
   if (!known) {
     out += "null";
   } else if (form == ExportForm::Number) {
@@ -60,7 +72,7 @@ void JsonLines::BeginDisk(std::int32_t number, std::string_view diskRecord) {
   out += '{';
   bool first = true;
   for (const DiskColumn& column : DiskColumns())
-    if (column.json.name != nullptr)
+    if (!column.json.name.empty())
       AppendJsonValue(out, first, column.json.name, column.json.form, column.value(row, value_), text_);
   diskNumber_ = number;
   nlohmann::ordered_json disk = nlohmann::ordered_json::object();
@@ -109,7 +121,7 @@ void JsonLines::FileLineAt(std::int32_t record, std::string_view fileEntry) {
   firstFile_ = false;
   bool first = true;
   for (const FileColumn& column : FileColumns())
-    if (column.json.name != nullptr)
+    if (!column.json.name.empty())
       AppendJsonValue(out, first, column.json.name, column.json.form, column.value(file, value_), text_);
   out += '}';
   out_.Written();

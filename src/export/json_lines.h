@@ -29,7 +29,7 @@ void AppendJsonString(std::string& out, std::string_view utf8);
 // A column's key and value in its form (export/export_columns.h), after a
 // comma unless it is the object's first; nothing where the form leaves a
 // value not known out. scratch is the writer's to reuse.
-void AppendJsonValue(std::string& out, bool& first, const char* key, ExportForm form, const ColumnValue& value,
+void AppendJsonValue(std::string& out, bool& first, std::string_view key, ExportForm form, const ColumnValue& value,
                      std::string& scratch);
 
 class JsonLines : public CatalogVisitor {

@@ -18,11 +18,11 @@ template <typename Put>
 void EachColumn(const FoundFile& file, std::string& scratch, Put put) {
   const FileRow row{SplitFileLine(file.fileEntry), file.archive, file.sums};
   for (const DiskColumn& column : DiskColumns())
-    if (column.find.name != nullptr) put(column.find, column.value(file.disk, scratch));
+    if (!column.find.name.empty()) put(column.find, column.value(file.disk, scratch));
   for (const FileColumn& column : FileColumns())
-    if (column.find.name != nullptr) put(column.find, column.value(row, scratch));
+    if (!column.find.name.empty()) put(column.find, column.value(row, scratch));
   for (const DiskColumn& column : DiskSumColumns())
-    if (column.find.name != nullptr) put(column.find, column.value(file.disk, scratch));
+    if (!column.find.name.empty()) put(column.find, column.value(file.disk, scratch));
 }
 
 // Where the disk is, as its notes say: "box 3, shelf B, position 12".
