@@ -4,8 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "catalog/file_line.h"
-#include "catalog/record_layout.h"
 #include "export/export_columns.h"
 #include "export/file_line_fields.h"
 #include "text/cp437.h"

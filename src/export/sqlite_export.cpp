@@ -13,13 +13,11 @@
 #include <span>
 #include <string>
 
-#include "catalog/file_line.h"
 #include "catalog/record_layout.h"
 #include "loader/optional_library.h"
 #include "export/catalog_walk.h"
 #include "export/export_columns.h"
 #include "export/file_line_fields.h"
-#include "text/cp437.h"
 #include "text/progress_line.h"
 
 namespace calvo {
