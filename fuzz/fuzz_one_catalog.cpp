@@ -51,7 +51,7 @@ constexpr std::size_t MaxWordLength = 8;
 constexpr std::size_t InflatedRecords = LetterPassThreshold + 16;
 constexpr std::int64_t SmallPassBudget = 384 * 1024;
 // The record's twelve and the member's archive, then the sidecar's
-// (export/sum_columns.h).
+// (export/export_columns.h).
 constexpr std::size_t CsvColumns = 13 + 3 + 19;
 
 struct CatalogueInput {

@@ -7,8 +7,8 @@
 
 #include "catalog/records.h"
 #include "export/catalog_walk.h"
+#include "export/export_columns.h"
 #include "export/file_line_fields.h"
-#include "export/sum_columns.h"
 #include "text/cp437.h"
 
 namespace calvo {

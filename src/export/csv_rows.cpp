@@ -1,24 +1,18 @@
 #include "export/csv_rows.h"
 
-#include <algorithm>
-
-#include "catalog/file_line.h"
-#include "catalog/record_layout.h"
+#include "export/export_columns.h"
 #include "export/file_line_fields.h"
-#include "export/sum_columns.h"
-#include "text/cp437.h"
 
 namespace calvo {
 
-const char* const CsvHeader =
-    "disk_number,disk_name,description,disk_type,free_space,set_part,set_total,"
-    "file_name,size,date,time,attributes,archive,"
-    "path,crc32,sha1,"
-    "disk_size,disk_crc32,disk_md5,disk_sha1,source_kind,source_crc32,source_md5,source_sha1,bad_sectors,"
-    "box,shelf,position,condition,label_text,note,title,year,publisher,dump\r\n";
+const std::string CsvHeader = ColumnNames(&DiskColumn::csv, &FileColumn::csv) + "\r\n";
 
 void AppendCsvField(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  // A plain loop: find_first_of looks each character up in the set, and
+  // every field of a million rows comes through here.
+  bool plain = true;
+  for (char c : text) plain = plain && c != ',' && c != '"' && c != '\r' && c != '\n';
+  if (plain) {
     out.append(text);
     return;
   }
@@ -30,89 +24,62 @@ void AppendCsvField(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
+void AppendCsvValue(std::string& out, ExportForm form, const ColumnValue& value, bool member, std::string& scratch) {
+  scratch.clear();
+  AppendColumnText(scratch, form, value, member);
+  AppendCsvField(out, scratch);
+}
+
 CsvRows::CsvRows(TextOutput& out) : out_(out) {
   out_.text() += CsvHeader;
   out_.Written();
 }
 
+// The disk's columns are converted once, for all its rows.
 void CsvRows::BeginDisk(std::int32_t number, std::string_view diskRecord) {
-  diskFields_ = std::to_string(number);
-  diskFields_ += ',';
-  for (FieldSpan span : {DiskRecordOffset::DiskName, DiskRecordOffset::Description, DiskRecordOffset::DiskType,
-                         DiskRecordOffset::FreeSpace, DiskRecordOffset::SetPart, DiskRecordOffset::SetTotal}) {
-    scratch_.clear();
-    AppendUtf8Trimmed(scratch_, RecordField(diskRecord, span));
-    AppendCsvField(diskFields_, scratch_);
+  const DiskRow disk = DiskRowOf(number, diskRecord, sums_);
+  diskFields_.clear();
+  for (const DiskColumn& column : DiskColumns()) {
+    if (column.csv.name.empty()) continue;
+    AppendCsvValue(diskFields_, column.csv.form, column.value(disk, value_), false, text_);
     diskFields_ += ',';
+  }
+  diskSums_.clear();
+  for (const DiskColumn& column : DiskSumColumns()) {
+    if (column.csv.name.empty()) continue;
+    diskSums_ += ',';
+    AppendCsvValue(diskSums_, column.csv.form, column.value(disk, value_), false, text_);
   }
   hadFiles_ = false;
   archive_.Reset();
   diskNumber_ = number;
-  diskSums_.clear();
-  if (sums_ == nullptr) return;
-  for (const std::string& value : DiskSumsOf(*sums_, number)) {
-    diskSums_ += ',';
-    AppendCsvField(diskSums_, value);
-  }
 }
 
-void CsvRows::AppendDiskSums(std::string& out) const {
-  if (sums_ == nullptr || diskSums_.empty())
-    out += std::string(DiskSumColumnCount, ',');
-  else
-    out += diskSums_;
-}
-
-void CsvRows::PutField(std::string_view cp437, bool last) {
+void CsvRows::Row(const FileRow& file) {
   std::string& out = out_.text();
-  scratch_.clear();
-  AppendUtf8(scratch_, cp437);
-  AppendCsvField(out, scratch_);
-  if (!last) out.push_back(',');
+  out += diskFields_;
+  bool first = true;
+  for (const FileColumn& column : FileColumns()) {
+    if (column.csv.name.empty()) continue;
+    if (!first) out += ',';
+    first = false;
+    AppendCsvValue(out, column.csv.form, column.value(file, value_), file.line.member, text_);
+  }
+  out += diskSums_;
+  out += "\r\n";
+  out_.Written();
 }
 
 void CsvRows::FileLineAt(std::int32_t record, std::string_view fileEntry) {
-  FileLineFields line = SplitFileLine(fileEntry);
-  const std::string_view archive = archive_.Next(fileEntry);
-  std::string& out = out_.text();
-  out += diskFields_;
-  PutField(line.name);
-  out += line.size;  // digits only
-  out += ',';
-  PutField(line.date);
-  PutField(line.time);
-  char letters[6];
-  const std::string_view present = PresentLetters(line.attributes, letters);
-  if (line.member) {
-    // A member's letters end in the mark, so that no other row changes.
-    char marked[sizeof letters + 1];
-    std::copy(present.begin(), present.end(), marked);
-    marked[present.size()] = ArchiveMemberMark;
-    PutField(std::string_view(marked, present.size() + 1));
-  } else {
-    PutField(present);
-  }
-  // The archive a member came from, in the last column.
-  PutField(archive, true);
-  const FileSumValues file = sums_ != nullptr ? FileSumsOf(*sums_, record, fileEntry, diskNumber_) : FileSumValues{};
-  for (const std::string& value : file) {
-    out += ',';
-    AppendCsvField(out, value);
-  }
-  AppendDiskSums(out);
-  out += "\r\n";
+  FileRow file{SplitFileLine(fileEntry), archive_.Next(fileEntry)};
+  if (sums_ != nullptr) file.sums = sums_->FileOf(record, fileEntry, diskNumber_);
+  Row(file);
   hadFiles_ = true;
-  out_.Written();
 }
 
+// A disk without file lines: one row, its file columns empty.
 void CsvRows::EndDisk() {
-  if (hadFiles_) return;
-  out_.text() += diskFields_;
-  out_.text() += ",,,,,";
-  out_.text() += std::string(FileSumColumnCount, ',');
-  AppendDiskSums(out_.text());
-  out_.text() += "\r\n";
-  out_.Written();
+  if (!hadFiles_) Row(FileRow{});
 }
 
 }  // namespace calvo

@@ -1,15 +1,17 @@
 // The export as CSV (RFC 4180): a header row, then one row per file line
 // with its disk's fields repeated in front, and one row with empty file
-// fields for a disk without file lines. Rows end in CR LF. Columns are only
-// ever added at the end: after the file's own, the archive a member came
-// from (empty for other lines), then the columns the sidecar gives
-// (export/sum_columns.h): the file's path and hashes, then the disk's.
+// fields for a disk without file lines. Rows end in CR LF. The columns are
+// those of export/export_columns.h, in its order: the disk's, the file's,
+// the archive a member came from (empty for other lines), then what the
+// sidecar gives: the file's path and hashes, then the disk's. Columns are
+// only ever added at the end.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "export/catalog_walk.h"
+#include "export/export_columns.h"
 #include "export/file_line_fields.h"
 #include "text/text_output.h"
 
@@ -19,8 +21,12 @@ namespace calvo {
 // holds a comma, a double quote, a CR or an LF.
 void AppendCsvField(std::string& out, std::string_view text);
 
-// The header row's column names, in order.
-extern const char* const CsvHeader;
+// A column's value as one field (nothing for a value not known), in its
+// form (export/export_columns.h); scratch is the writer's to reuse.
+void AppendCsvValue(std::string& out, ExportForm form, const ColumnValue& value, bool member, std::string& scratch);
+
+// The header row, CR LF included.
+extern const std::string CsvHeader;
 
 class CsvRows : public CatalogVisitor {
  public:
@@ -32,14 +38,13 @@ class CsvRows : public CatalogVisitor {
   void EndDisk() override;
 
  private:
-  void PutField(std::string_view cp437, bool last = false);
-  void AppendDiskSums(std::string& out) const;
+  void Row(const FileRow& file);
   TextOutput& out_;
   std::string diskFields_;  // the disk's columns, converted, with a comma after
   std::string diskSums_;    // the sidecar's disk columns, each with a comma before
   const CatalogSums* sums_ = nullptr;
   std::int32_t diskNumber_ = 0;
-  std::string scratch_;
+  std::string value_, text_;
   bool hadFiles_ = false;
   MemberArchive archive_;
 };

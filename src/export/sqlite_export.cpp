@@ -10,14 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <string>
 
-#include "catalog/file_line.h"
 #include "catalog/record_layout.h"
 #include "loader/optional_library.h"
 #include "export/catalog_walk.h"
+#include "export/export_columns.h"
 #include "export/file_line_fields.h"
-#include "export/sum_columns.h"
-#include "text/cp437.h"
 #include "text/progress_line.h"
 
 namespace calvo {
@@ -25,11 +25,11 @@ namespace calvo {
 namespace {
 
 // SQLite, opened the first time a database is written.
-#define CALVODIR_SQLITE_FUNCTIONS(X)                                                                             \
-  X(sqlite3_bind_int)                                                                                            \
-  X(sqlite3_bind_int64) X(sqlite3_bind_null) X(sqlite3_bind_text) X(sqlite3_clear_bindings) X(sqlite3_close)     \
-      X(sqlite3_errmsg) X(sqlite3_errstr) X(sqlite3_exec) X(sqlite3_finalize) X(sqlite3_free) X(sqlite3_open_v2) \
-          X(sqlite3_prepare_v2) X(sqlite3_reset) X(sqlite3_step)
+#define CALVODIR_SQLITE_FUNCTIONS(X)                                                                                 \
+  X(sqlite3_bind_int64)                                                                                              \
+  X(sqlite3_bind_null) X(sqlite3_bind_text) X(sqlite3_clear_bindings) X(sqlite3_close) X(sqlite3_errmsg)             \
+      X(sqlite3_errstr) X(sqlite3_exec) X(sqlite3_finalize) X(sqlite3_free) X(sqlite3_open_v2) X(sqlite3_prepare_v2) \
+          X(sqlite3_reset) X(sqlite3_step)
 
 struct SqliteFunctions {
   CALVODIR_SQLITE_FUNCTIONS(CALVODIR_LIBRARY_MEMBER)
@@ -48,23 +48,52 @@ std::string LoadSqlite() {
 // Only called once LoadSqlite has succeeded.
 const SqliteFunctions& Sq() { return sqliteFunctions; }
 
-constexpr const char* Schema =
-    "CREATE TABLE disks (number INTEGER PRIMARY KEY, name TEXT, description TEXT, type TEXT,"
-    " free_space INTEGER, set_part INTEGER, set_total INTEGER,"
-    " disk_size INTEGER, disk_crc32 TEXT, disk_md5 TEXT, disk_sha1 TEXT, source_kind TEXT, source_crc32 TEXT,"
-    " source_md5 TEXT, source_sha1 TEXT, bad_sectors INTEGER, box TEXT, shelf TEXT, position TEXT,"
-    " condition TEXT, label_text TEXT, note TEXT, title TEXT, year TEXT, publisher TEXT, dump TEXT);"
-    "CREATE TABLE files (id INTEGER PRIMARY KEY, disk INTEGER NOT NULL REFERENCES disks(number),"
-    " name TEXT, extension TEXT, size INTEGER, date TEXT, time TEXT, attributes TEXT, member INTEGER,"
-    " archive TEXT, path TEXT, crc32 TEXT, sha1 TEXT);";
+// A table's columns as CREATE TABLE declares them and INSERT names them,
+// in the order of export/export_columns.h, so that the n-th column bound
+// is ?n.
+struct TableColumns {
+  std::string declarations, names, places;
+  int count = 0;
+  template <typename Column>
+  void Add(std::span<const Column> table, SqliteColumn Column::*slot) {
+    for (const Column& column : table) {
+      const char* declaration = (column.*slot).declaration;
+      if (declaration == nullptr) continue;
+      if (count > 0) {
+        declarations += ", ";
+        names += ", ";
+        places += ", ";
+      }
+      declarations += declaration;
+      names.append(declaration, std::strcspn(declaration, " "));
+      places += "?" + std::to_string(++count);
+    }
+  }
+  std::string Insert(const char* table) const {
+    return std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" + places + ")";
+  }
+};
+
+// disks: a disk's record, then its sidecar values. files: the disk of
+// each line, then the line's; id, the order of the lines, is SQLite's own
+// row number.
+TableColumns DiskTableColumns() {
+  TableColumns columns;
+  columns.Add(DiskColumns(), &DiskColumn::disks);
+  columns.Add(DiskSumColumns(), &DiskColumn::disks);
+  return columns;
+}
+TableColumns FileTableColumns() {
+  TableColumns columns;
+  columns.Add(DiskColumns(), &DiskColumn::files);
+  columns.Add(FileColumns(), &FileColumn::files);
+  return columns;
+}
+std::string Schema() {
+  return "CREATE TABLE disks (" + DiskTableColumns().declarations + ");CREATE TABLE files (id INTEGER PRIMARY KEY, " +
+         FileTableColumns().declarations + ");";
+}
 constexpr const char* Indexes = "CREATE INDEX files_name ON files(name); CREATE INDEX files_disk ON files(disk);";
-// The sidecar's columns (export/sum_columns.h) follow the record's.
-constexpr const char* InsertDisk =
-    "INSERT INTO disks VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18,"
-    " ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26)";
-constexpr const char* InsertFile =
-    "INSERT INTO files (disk, name, extension, size, date, time, attributes, member, archive, path, crc32, sha1)"
-    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
 
 struct DatabaseCloser {
   void operator()(sqlite3* db) const { Sq().sqlite3_close(db); }
@@ -74,19 +103,13 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// mm-dd-yyyy as yyyy-mm-dd; as it is when it is not that form.
-std::string IsoDate(std::string_view date) {
-  if (date.size() != 10 || date[2] != '-' || date[5] != '-') return std::string(date);
-  return std::string(date.substr(6, 4)) + "-" + std::string(date.substr(0, 2)) + "-" + std::string(date.substr(3, 2));
-}
-
 // Each disk and file line as one row; the first failure stops the rows
 // and is kept.
 class SqliteRows : public CatalogVisitor {
  public:
   explicit SqliteRows(sqlite3* db) : db_(db) {
-    disk_ = Prepare(InsertDisk);
-    file_ = Prepare(InsertFile);
+    disk_ = Prepare(DiskTableColumns().Insert("disks").c_str());
+    file_ = Prepare(FileTableColumns().Insert("files").c_str());
   }
   void Sums(const CatalogSums& sums) override { sums_ = &sums; }
   void BeginDisk(std::int32_t number, std::string_view record) override;
@@ -104,43 +127,41 @@ class SqliteRows : public CatalogVisitor {
   void Failed() {
     if (error_.empty()) error_ = Sq().sqlite3_errmsg(db_);
   }
-  void Text(sqlite3_stmt* statement, int column, std::string_view cp437);
-  void Number(sqlite3_stmt* statement, int column, std::string_view text);
+  void Bind(sqlite3_stmt* statement, int column, ExportForm form, const ColumnValue& value);
   void Step(sqlite3_stmt* statement);
 
   sqlite3* db_;
-  // A UTF-8 value of the sidecar's; NULL when empty (not known).
-  void Utf8(sqlite3_stmt* statement, int column, const std::string& text) {
-    if (text.empty()) {
-      Sq().sqlite3_bind_null(statement, column);
-    } else {
-      Sq().sqlite3_bind_text(statement, column, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-  }
   Statement disk_, file_;
   const CatalogSums* sums_ = nullptr;
-  std::int32_t diskNumber_ = 0;
+  std::string diskRecord_;
+  DiskRow diskRow_;  // over diskRecord_
   MemberArchive archive_;
-  std::string scratch_;
+  std::string value_, text_;
   std::string error_;
 };
 
-void SqliteRows::Text(sqlite3_stmt* statement, int column, std::string_view cp437) {
-  scratch_.clear();
-  AppendUtf8Trimmed(scratch_, TrimmedBlanks(cp437));
-  Sq().sqlite3_bind_text(statement, column, scratch_.data(), static_cast<int>(scratch_.size()), SQLITE_TRANSIENT);
-}
-
-// Digits as an integer; nothing (NULL) when blank; any other text as text.
-void SqliteRows::Number(sqlite3_stmt* statement, int column, std::string_view text) {
-  std::string_view digits = TrimmedBlanks(text);
-  if (digits.empty()) {
+// A value not known, and a sidecar's empty text, are NULL. A Number (or
+// Flag) is an integer when all digits, NULL when blank, else text.
+void SqliteRows::Bind(sqlite3_stmt* statement, int column, ExportForm form, const ColumnValue& value) {
+  if (!value.known || (value.utf8 && value.text.empty())) {
     Sq().sqlite3_bind_null(statement, column);
-  } else if (digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string_view::npos) {
-    Sq().sqlite3_bind_int64(statement, column, std::strtoll(std::string(digits).c_str(), nullptr, 10));
-  } else {
-    Text(statement, column, digits);
+    return;
   }
+  if (form == ExportForm::Number || form == ExportForm::Flag) {
+    const std::string_view digits = TrimmedBlanks(value.text);
+    if (digits.empty()) {
+      Sq().sqlite3_bind_null(statement, column);
+      return;
+    }
+    if (digits.size() <= 18 && digits.find_first_not_of("0123456789") == std::string_view::npos) {
+      Sq().sqlite3_bind_int64(statement, column, std::strtoll(std::string(digits).c_str(), nullptr, 10));
+      return;
+    }
+    form = ExportForm::Trimmed;
+  }
+  text_.clear();
+  AppendColumnText(text_, form, value);
+  Sq().sqlite3_bind_text(statement, column, text_.data(), static_cast<int>(text_.size()), SQLITE_TRANSIENT);
 }
 
 void SqliteRows::Step(sqlite3_stmt* statement) {
@@ -151,47 +172,28 @@ void SqliteRows::Step(sqlite3_stmt* statement) {
 
 void SqliteRows::BeginDisk(std::int32_t number, std::string_view record) {
   if (!error_.empty()) return;
-  diskNumber_ = number;
+  diskRecord_ = record;
+  diskRow_ = DiskRowOf(number, diskRecord_, sums_);
   archive_.Reset();
   sqlite3_stmt* s = disk_.get();
-  Sq().sqlite3_bind_int(s, 1, number);
-  Text(s, 2, RecordField(record, DiskRecordOffset::DiskName));
-  Text(s, 3, RecordField(record, DiskRecordOffset::Description));
-  Text(s, 4, RecordField(record, DiskRecordOffset::DiskType));
-  Number(s, 5, RecordField(record, DiskRecordOffset::FreeSpace));
-  Number(s, 6, RecordField(record, DiskRecordOffset::SetPart));
-  Number(s, 7, RecordField(record, DiskRecordOffset::SetTotal));
-  const DiskSumValues values = sums_ != nullptr ? DiskSumsOf(*sums_, number) : DiskSumValues{};
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const int column = 8 + static_cast<int>(i);
-    // The size and the count of bad sectors are numbers.
-    if ((i == 0 || i == 8) && !values[i].empty())
-      Number(s, column, values[i]);
-    else
-      Utf8(s, column, values[i]);
-  }
+  int index = 0;
+  for (const DiskColumn& column : DiskColumns())
+    if (column.disks.declaration != nullptr) Bind(s, ++index, column.disks.form, column.value(diskRow_, value_));
+  for (const DiskColumn& column : DiskSumColumns())
+    if (column.disks.declaration != nullptr) Bind(s, ++index, column.disks.form, column.value(diskRow_, value_));
   Step(s);
 }
 
 void SqliteRows::FileLineAt(std::int32_t record, std::string_view fileEntry) {
   if (!error_.empty()) return;
-  FileLineFields line = SplitFileLine(fileEntry);
-  const std::string_view archive = archive_.Next(fileEntry);
+  FileRow file{SplitFileLine(fileEntry), archive_.Next(fileEntry)};
+  if (sums_ != nullptr) file.sums = sums_->FileOf(record, fileEntry, diskRow_.number);
   sqlite3_stmt* s = file_.get();
-  Sq().sqlite3_bind_int(s, 1, diskNumber_);
-  Text(s, 2, line.name);
-  std::size_t dot = line.name.find('.');
-  Text(s, 3, dot == std::string_view::npos ? std::string_view{} : line.name.substr(dot + 1));
-  Number(s, 4, line.size);
-  Text(s, 5, IsoDate(line.date));
-  Text(s, 6, line.time);
-  char letters[6];
-  Text(s, 7, PresentLetters(line.attributes, letters));
-  Sq().sqlite3_bind_int(s, 8, line.member ? 1 : 0);
-  // The archive a member came from; NULL for the other lines.
-  if (line.member) Text(s, 9, archive);
-  const FileSumValues values = sums_ != nullptr ? FileSumsOf(*sums_, record, fileEntry, diskNumber_) : FileSumValues{};
-  for (std::size_t i = 0; i < values.size(); ++i) Utf8(s, 10 + static_cast<int>(i), values[i]);
+  int index = 0;
+  for (const DiskColumn& column : DiskColumns())
+    if (column.files.declaration != nullptr) Bind(s, ++index, column.files.form, column.value(diskRow_, value_));
+  for (const FileColumn& column : FileColumns())
+    if (column.files.declaration != nullptr) Bind(s, ++index, column.files.form, column.value(file, value_));
   Step(s);
   CountProgress();
 }
@@ -243,7 +245,7 @@ std::string Synced(const std::string& path) {
 // a failed file is removed and never renamed.
 std::string Fill(sqlite3* db, std::string_view base) {
   std::string error = Execute(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
-  if (error.empty()) error = Execute(db, Schema);
+  if (error.empty()) error = Execute(db, Schema().c_str());
   if (!error.empty()) return error;
   SqliteRows rows(db);
   if (!rows.error().empty()) return rows.error();

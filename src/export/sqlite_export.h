@@ -2,11 +2,16 @@
 // database, for the questions a collector asks in SQL:
 //
 //   disks(number INTEGER PRIMARY KEY, name, description, type TEXT,
-//         free_space, set_part, set_total INTEGER)
+//         free_space, set_part, set_total INTEGER, then the sidecar's:
+//         disk_size, disk_crc32, ... dump)
 //   files(id INTEGER PRIMARY KEY, disk INTEGER REFERENCES disks(number),
 //         name, extension TEXT, size INTEGER, date, time, attributes TEXT,
-//         member INTEGER)
+//         member INTEGER, archive, then the sidecar's: path, crc32, sha1)
 //   indexes files_name ON files(name), files_disk ON files(disk)
+//
+// The columns, their order and their types are the SQLite slots of
+// export/export_columns.cpp; the sidecar's texts are NULL where it holds
+// nothing.
 //
 // One row a catalogued disk and one a file line of it, as --export gives
 // them (removed disks and records left out). Texts are UTF-8 without their

@@ -97,8 +97,8 @@ bool SumsTaken(const FindQuery& query, const FoundFile& file) {
   if (!query.crc32.empty() && (file.sums == nullptr || file.sums->crc32 != query.crc32)) return false;
   if (!query.sha1.empty() && (file.sums == nullptr || file.sums->sha1 != query.sha1)) return false;
   if (query.note.empty()) return true;
-  if (file.note == nullptr) return false;
-  const DiskNote& n = *file.note;
+  if (file.disk.note == nullptr) return false;
+  const DiskNote& n = *file.disk.note;
   for (const std::string* field : {&n.box, &n.shelf, &n.position, &n.condition, &n.label, &n.text})
     if (HoldsWord(*field, query.note)) return true;
   return false;
@@ -149,12 +149,12 @@ FindResult FindFiles(std::string_view base, const FindQuery& query,
       file.archive = archives.Next(file.fileEntry);
       if (archivePattern && (file.archive.empty() || !archivePattern->Matches(file.archive))) continue;
       if (!filter.Takes(file.fileEntry) || FileEntryIsDeleted(file.fileEntry)) continue;
-      file.diskRecord =
-          disks.Owner(RecordField(record, FileRecordOffset::FileDiskNo), block.firstRecordNumber + i, file.diskNumber);
-      if (file.diskRecord.empty()) continue;
-      file.sums = sums.value.FileOf(block.firstRecordNumber + i, file.fileEntry, file.diskNumber);
-      const auto note = sums.value.notes.find(file.diskNumber);
-      file.note = note != sums.value.notes.end() ? &note->second : nullptr;
+      std::int32_t number = 0;
+      const std::string_view diskRecord =
+          disks.Owner(RecordField(record, FileRecordOffset::FileDiskNo), block.firstRecordNumber + i, number);
+      if (diskRecord.empty()) continue;
+      file.disk = DiskRowOf(number, diskRecord, &sums.value);
+      file.sums = sums.value.FileOf(block.firstRecordNumber + i, file.fileEntry, number);
       if (!SumsTaken(query, file)) continue;
       file.member = IsArchiveMemberLine(file.fileEntry);
       found(file);

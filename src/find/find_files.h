@@ -19,21 +19,18 @@
 #include <string_view>
 
 #include "catalog/catalog_sums.h"
+#include "export/export_columns.h"
 #include "find/dos_wildcard.h"
 #include "find/find_query.h"
 
 namespace calvo {
 
 struct FoundFile {
-  std::int32_t diskNumber = 0;
-  std::string_view diskRecord;  // the disk's 122 bytes, as stored
-  std::string_view fileEntry;   // the 67 bytes of the line, as stored
-  bool member = false;          // a member of an archive on the disk
-  std::string_view archive;     // the name of a member's archive; empty otherwise
-  // What the catalogue's sidecar holds of the file and its disk; null
-  // where it holds nothing.
-  const FileSums* sums = nullptr;
-  const DiskNote* note = nullptr;
+  DiskRow disk;                    // its record and what the sidecar holds of it
+  std::string_view fileEntry;      // the 67 bytes of the line, as stored
+  bool member = false;             // a member of an archive on the disk
+  std::string_view archive;        // the name of a member's archive; empty otherwise
+  const FileSums* sums = nullptr;  // what the sidecar holds of the file; null for nothing
 };
 
 struct [[nodiscard]] FindResult {

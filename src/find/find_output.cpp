@@ -2,18 +2,28 @@
 
 #include "catalog/record_layout.h"
 #include "export/csv_rows.h"
+#include "export/export_columns.h"
 #include "export/file_line_fields.h"
 #include "export/json_lines.h"
-#include "export/sum_columns.h"
 #include "text/cp437.h"
 
 namespace calvo {
 
 namespace {
 
-constexpr const char* FindCsvHeader =
-    "disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive,"
-    "path,crc32,sha1,box,shelf,position,note\r\n";
+// Each column of export/export_columns.h that --find writes, in its
+// order (the disk's, the file's, the disk's sidecar values), with its
+// value for the file.
+template <typename Put>
+void EachColumn(const FoundFile& file, std::string& scratch, Put put) {
+  const FileRow row{SplitFileLine(file.fileEntry), file.archive, file.sums};
+  for (const DiskColumn& column : DiskColumns())
+    if (!column.find.name.empty()) put(column.find, column.value(file.disk, scratch));
+  for (const FileColumn& column : FileColumns())
+    if (!column.find.name.empty()) put(column.find, column.value(row, scratch));
+  for (const DiskColumn& column : DiskSumColumns())
+    if (!column.find.name.empty()) put(column.find, column.value(file.disk, scratch));
+}
 
 // Where the disk is, as its notes say: "box 3, shelf B, position 12".
 std::string WhereKept(const DiskNote& note) {
@@ -31,7 +41,7 @@ std::string WhereKept(const DiskNote& note) {
 }  // namespace
 
 FindWriter::FindWriter(FindFormat format, TextOutput& out) : format_(format), out_(out) {
-  if (format_ == FindFormat::Csv) out_.text() += FindCsvHeader;
+  if (format_ == FindFormat::Csv) out_.text() += ColumnNames(&DiskColumn::find, &FileColumn::find) + "\r\n";
 }
 
 void FindWriter::Write(const FoundFile& file) {
@@ -53,10 +63,10 @@ void FindWriter::Text(const FoundFile& file) {
   std::string& out = out_.text();
   AppendUtf8(out, file.fileEntry);
   out += "  ";
-  AppendUtf8(out, RecordField(file.diskRecord, DiskRecordOffset::DiskNo));
+  AppendUtf8(out, RecordField(file.disk.record, DiskRecordOffset::DiskNo));
   out += "  ";
-  AppendUtf8Trimmed(out, TrimmedBlanks(RecordField(file.diskRecord, DiskRecordOffset::DiskName)));
-  std::string_view description = TrimmedBlanks(RecordField(file.diskRecord, DiskRecordOffset::Description));
+  AppendUtf8Trimmed(out, TrimmedBlanks(RecordField(file.disk.record, DiskRecordOffset::DiskName)));
+  std::string_view description = TrimmedBlanks(RecordField(file.disk.record, DiskRecordOffset::Description));
   if (!description.empty()) {
     out += " - ";
     AppendUtf8Trimmed(out, description);
@@ -68,86 +78,28 @@ void FindWriter::Text(const FoundFile& file) {
   }
   // The sidecar's: where on the disk the file is, and where the disk is.
   if (file.sums != nullptr) out += "  " + FilePath(*file.sums);
-  if (file.note != nullptr && !WhereKept(*file.note).empty()) out += "  [" + WhereKept(*file.note) + "]";
+  if (file.disk.note != nullptr && !WhereKept(*file.disk.note).empty()) out += "  [" + WhereKept(*file.disk.note) + "]";
   out += '\n';
 }
 
 void FindWriter::Csv(const FoundFile& file) {
   std::string& out = out_.text();
-  FileLineFields line = SplitFileLine(file.fileEntry);
-  char letters[6];
-  out += std::to_string(file.diskNumber);
-  for (std::string_view field : {RecordField(file.diskRecord, DiskRecordOffset::DiskName),
-                                 RecordField(file.diskRecord, DiskRecordOffset::Description), line.name}) {
-    out += ',';
-    scratch_.clear();
-    AppendUtf8Trimmed(scratch_, TrimmedBlanks(field));
-    AppendCsvField(out, scratch_);
-  }
-  out += ',';
-  out += line.size;
-  for (std::string_view field : {line.date, line.time, PresentLetters(line.attributes, letters)}) {
-    out += ',';
-    scratch_.clear();
-    AppendUtf8(scratch_, field);
-    AppendCsvField(out, scratch_);
-  }
-  out += file.member ? ",1," : ",0,";
-  scratch_.clear();
-  AppendUtf8(scratch_, file.archive);
-  AppendCsvField(out, scratch_);
-  const DiskNote none;
-  const DiskNote& note = file.note != nullptr ? *file.note : none;
-  for (const std::string& field :
-       {file.sums != nullptr ? FilePath(*file.sums) : std::string(), file.sums != nullptr ? file.sums->crc32 : "",
-        file.sums != nullptr ? file.sums->sha1 : "", Cp437ToUtf8(note.box), Cp437ToUtf8(note.shelf),
-        Cp437ToUtf8(note.position), Cp437ToUtf8(note.text)}) {
-    out += ',';
-    AppendCsvField(out, field);
-  }
+  bool first = true;
+  EachColumn(file, scratch_, [&](const FindColumn& column, const ColumnValue& value) {
+    if (!first) out += ',';
+    first = false;
+    AppendCsvValue(out, column.csv, value, file.member, text_);
+  });
   out += "\r\n";
 }
 
 void FindWriter::Json(const FoundFile& file) {
   std::string& out = out_.text();
-  FileLineFields line = SplitFileLine(file.fileEntry);
-  char letters[6];
-  auto string = [&](const char* key, std::string_view cp437) {
-    out += key;
-    scratch_.clear();
-    AppendUtf8Trimmed(scratch_, TrimmedBlanks(cp437));
-    AppendJsonString(out, scratch_);
-  };
-  out += "{\"disk_number\":" + std::to_string(file.diskNumber);
-  string(",\"disk_name\":", RecordField(file.diskRecord, DiskRecordOffset::DiskName));
-  string(",\"description\":", RecordField(file.diskRecord, DiskRecordOffset::Description));
-  string(",\"file_name\":", line.name);
-  out += ",\"size\":";
-  out += line.size.empty() ? std::string_view("null") : line.size;
-  string(",\"date\":", line.date);
-  string(",\"time\":", line.time);
-  string(",\"attributes\":", PresentLetters(line.attributes, letters));
-  out += file.member ? ",\"member\":true" : ",\"member\":false";
-  if (file.member)
-    string(",\"archive\":", file.archive);
-  else
-    out += ",\"archive\":null";
-  if (file.sums != nullptr) {
-    out += ",\"path\":";
-    AppendJsonString(out, FilePath(*file.sums));
-    out += ",\"crc32\":\"" + file.sums->crc32 + "\"";
-    if (!file.sums->sha1.empty()) out += ",\"sha1\":\"" + file.sums->sha1 + "\"";
-  }
-  if (file.note != nullptr) {
-    out += ",\"box\":";
-    AppendJsonString(out, Cp437ToUtf8(file.note->box));
-    out += ",\"shelf\":";
-    AppendJsonString(out, Cp437ToUtf8(file.note->shelf));
-    out += ",\"position\":";
-    AppendJsonString(out, Cp437ToUtf8(file.note->position));
-    out += ",\"note\":";
-    AppendJsonString(out, Cp437ToUtf8(file.note->text));
-  }
+  bool first = true;
+  out += '{';
+  EachColumn(file, scratch_, [&](const FindColumn& column, const ColumnValue& value) {
+    AppendJsonValue(out, first, column.name, column.json, value, text_);
+  });
   out += "}\n";
 }
 

@@ -6,10 +6,15 @@
 //         the disk is kept ("[box 3, shelf B]") when its notes say:
 //         README.TXT      1234 Bytes   03-07-1993     14:05:08  [A     ]  00012  GAMES - shareware
 //         and for a file inside an archive, "  (in " its archive's name ")"
-//   csv:  a header row, then one row a file (RFC 4180, CR LF):
+//   csv:  a header row, then one row a file (RFC 4180, CR LF), in the
+//         columns --find has in export/export_columns.cpp: the disk's
+//         number, name and description, the file line's fields, member
+//         (0 or 1) and archive, the sidecar's path and hashes of the file
+//         and where its disk is kept:
 //         disk_number,disk_name,description,file_name,size,date,time,attributes,member,archive,
 //         path,crc32,sha1,box,shelf,position,note
-//   json: one object a line, the fields of the CSV row:
+//   json: one object a line, the fields of the CSV row (those of the
+//         sidecar only where it holds the file, or notes on the disk):
 //         {"disk_number":12,"disk_name":"GAMES","description":"shareware",
 //          "file_name":"README.TXT","size":1234,"date":"03-07-1993",
 //          "time":"14:05:08","attributes":"A","member":false,"archive":null}
@@ -38,7 +43,7 @@ class FindWriter {
   void Json(const FoundFile& file);
   FindFormat format_;
   TextOutput& out_;
-  std::string scratch_;
+  std::string scratch_, text_;
 };
 
 }  // namespace calvo
