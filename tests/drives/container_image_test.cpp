@@ -233,11 +233,6 @@ TEST(Dos1Disk, MediaByteWithoutItsFillerOrOfAnotherKindIsNoDisk) {
   }
 }
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 std::vector<std::uint8_t> RandomBytes(std::size_t count, unsigned seed) {
   std::mt19937 random(seed);
   std::vector<std::uint8_t> bytes(count);
@@ -258,11 +253,11 @@ TEST(DamagedContainer, EveryOneIsAnUnreadableDiskInBoundedTime) {
   for (const std::string& type : ContainerTypes) {
     std::string why;
     if (ConvertImage(raw.Path(), type, dir.Path() + "/good." + type, why)) {
-      good[type] = ReadBytes(dir.Path() + "/good." + type);
+      good[type] = ReadFileBytes(dir.Path() + "/good." + type);
     }
   }
   GzipImage(raw.Path(), dir.Path() + "/good.gz");
-  good["gz"] = ReadBytes(dir.Path() + "/good.gz");
+  good["gz"] = ReadFileBytes(dir.Path() + "/good.gz");
 
   std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases;
   for (const auto& [type, bytes] : good) {
@@ -304,7 +299,7 @@ TEST(DamagedContainer, EveryOneIsAnUnreadableDiskInBoundedTime) {
   // A gzip that unpacks to more than any floppy.
   const std::string zeros = dir.Path() + "/zeros";
   RunCommand("head -c 40000000 /dev/zero | gzip -c > " + ShellQuoted(zeros));
-  cases.push_back({"gzip of 40 MB of zeros", ReadBytes(zeros)});
+  cases.push_back({"gzip of 40 MB of zeros", ReadFileBytes(zeros)});
 
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
@@ -326,9 +321,9 @@ TEST(DamagedContainer, GzipInsideAGzipIsNotUnpackedAgain) {
   TempDir dir;
   GzipImage(raw.Path(), dir.Path() + "/once.gz");
   GzipImage(dir.Path() + "/once.gz", dir.Path() + "/twice.gz");
-  const auto unpacked = DecodeDiskBytes(ReadBytes(dir.Path() + "/twice.gz"));
+  const auto unpacked = DecodeDiskBytes(ReadFileBytes(dir.Path() + "/twice.gz"));
   ASSERT_NE(unpacked, nullptr);
-  EXPECT_EQ(*unpacked, ReadBytes(dir.Path() + "/once.gz"));
+  EXPECT_EQ(*unpacked, ReadFileBytes(dir.Path() + "/once.gz"));
   DriveVariable drive('A', dir.Path() + "/twice.gz");
   std::vector<DosDirEntry> entries;
   EXPECT_EQ(ListDriveDirectory('A', "", entries), DriveStatus::Unreadable);
@@ -340,11 +335,11 @@ TEST(DamagedContainer, DecoderLimitsHoldForBytesInMemory) {
   TempDir dir;
   FatImage::WriteFile(dir.Path() + "/big", big);
   RunCommand("gzip -c " + ShellQuoted(dir.Path() + "/big") + " > " + ShellQuoted(dir.Path() + "/big.gz"));
-  EXPECT_EQ(DecodeDiskBytes(ReadBytes(dir.Path() + "/big.gz")), nullptr);
+  EXPECT_EQ(DecodeDiskBytes(ReadFileBytes(dir.Path() + "/big.gz")), nullptr);
   big.resize(MaxDecodedDiskBytes);
   FatImage::WriteFile(dir.Path() + "/fits", big);
   RunCommand("gzip -c " + ShellQuoted(dir.Path() + "/fits") + " > " + ShellQuoted(dir.Path() + "/fits.gz"));
-  const auto fits = DecodeDiskBytes(ReadBytes(dir.Path() + "/fits.gz"));
+  const auto fits = DecodeDiskBytes(ReadFileBytes(dir.Path() + "/fits.gz"));
   ASSERT_NE(fits, nullptr);
   EXPECT_EQ(fits->size(), MaxDecodedDiskBytes);
 }

@@ -24,11 +24,6 @@ namespace calvo {
 
 namespace {
 
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // What the screens read of the disk in drive A: the listings of the
 // directories and the free space, as text.
 std::string ViewOfDrive(const std::string& path) {
@@ -147,7 +142,7 @@ TEST(TrackImage, EveryFormatReadsAsTheRawImage) {
     TempDir dir;
     std::vector<std::string> images;
     auto add = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-      WriteBytes(dir.Path() + "/" + name, bytes);
+      WriteFileBytes(dir.Path() + "/" + name, bytes);
       images.push_back(dir.Path() + "/" + name);
     };
     add("disk.hfe", MakeHfe(raw, false));
@@ -223,10 +218,10 @@ TEST(TrackImage, EveryRevolutionIsTriedAndASectorNoneReadsIsCounted) {
   TempDir dir;
   // The root directory is at cylinder 0 (sectors 6 to 12); the data of
   // BIG.BIN reaches cylinder 1.
-  WriteBytes(dir.Path() + "/late.scp", MakeScp(raw, 3, {SpoiltSector{0, 1, 2, {0, 1}}}));
+  WriteFileBytes(dir.Path() + "/late.scp", MakeScp(raw, 3, {SpoiltSector{0, 1, 2, {0, 1}}}));
   EXPECT_EQ(ViewOfDrive(dir.Path() + "/late.scp"), want);
   EXPECT_EQ(UnreadableSectorsOf(dir.Path() + "/late.scp"), 0u);
-  WriteBytes(dir.Path() + "/bad.scp", MakeScp(raw, 3, {SpoiltSector{1, 1, 5, {0, 1, 2}}}));
+  WriteFileBytes(dir.Path() + "/bad.scp", MakeScp(raw, 3, {SpoiltSector{1, 1, 5, {0, 1, 2}}}));
   EXPECT_EQ(ViewOfDrive(dir.Path() + "/bad.scp"), want);
   EXPECT_EQ(UnreadableSectorsOf(dir.Path() + "/bad.scp"), 1u);
 }
@@ -235,7 +230,7 @@ TEST(TrackImage, EveryRevolutionIsTriedAndASectorNoneReadsIsCounted) {
 TEST(TrackImage, AFileThatGivesNoDiskSaysWhy) {
   TempDir dir;
   auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    WriteBytes(dir.Path() + "/" + name, bytes);
+    WriteFileBytes(dir.Path() + "/" + name, bytes);
     return dir.Path() + "/" + name;
   };
   ExampleDisk disk(360);
@@ -386,29 +381,29 @@ TEST(TrackImageSeeds, DISABLED_Write) {
   const std::string dir = root;
   for (const char* format : {"hfe", "scp", "dmk", "zip", "kryoflux", "hxcmfm", "pri", "psi", "mfi", "86f", "tc"})
     std::filesystem::create_directories(dir + "/" + format);
-  WriteBytes(dir + "/hfe/v1.hfe", MakeHfe(raw, false));
-  WriteBytes(dir + "/hfe/v3.hfe", MakeHfe(raw, true));
-  WriteBytes(dir + "/scp/one-rev.scp", MakeScp(raw, 1));
-  WriteBytes(dir + "/dmk/one.dmk", MakeDmk(raw));
-  WriteBytes(dir + "/hxcmfm/one.mfm", MakeHxcMfm(raw));
-  WriteBytes(dir + "/86f/one.86f", Make86f(raw));
-  WriteBytes(dir + "/86f/lsb.86f", Make86f(raw, true));
+  WriteFileBytes(dir + "/hfe/v1.hfe", MakeHfe(raw, false));
+  WriteFileBytes(dir + "/hfe/v3.hfe", MakeHfe(raw, true));
+  WriteFileBytes(dir + "/scp/one-rev.scp", MakeScp(raw, 1));
+  WriteFileBytes(dir + "/dmk/one.dmk", MakeDmk(raw));
+  WriteFileBytes(dir + "/hxcmfm/one.mfm", MakeHxcMfm(raw));
+  WriteFileBytes(dir + "/86f/one.86f", Make86f(raw));
+  WriteFileBytes(dir + "/86f/lsb.86f", Make86f(raw, true));
   {
     // TransCopy: its one track as short as its sectors allow, right after
     // the header, in MFM and in FM under the unknown type.
     const RawGeometry one = GeometryOfRaw(raw);
-    WriteBytes(dir + "/tc/one.tc", TransCopyImage(0x07, {PackMsbFirst(MfmTrackCells(raw, one, 0, 0, 88000))}, 0));
-    WriteBytes(dir + "/tc/fm.tc", TransCopyImage(0xFF, {PackMsbFirst(FmTrackCells(raw, one, 0, 0, 88000))}, 0));
+    WriteFileBytes(dir + "/tc/one.tc", TransCopyImage(0x07, {PackMsbFirst(MfmTrackCells(raw, one, 0, 0, 88000))}, 0));
+    WriteFileBytes(dir + "/tc/fm.tc", TransCopyImage(0xFF, {PackMsbFirst(FmTrackCells(raw, one, 0, 0, 88000))}, 0));
   }
-  WriteBytes(dir + "/pri/one.pri", MakePri(raw));
-  WriteBytes(dir + "/psi/one.psi", MakePsi(raw));
-  WriteBytes(dir + "/mfi/one.mfi", MakeMfi(raw, false));
-  WriteBytes(dir + "/mfi/old.mfi", MakeMfi(raw, true));
+  WriteFileBytes(dir + "/pri/one.pri", MakePri(raw));
+  WriteFileBytes(dir + "/psi/one.psi", MakePsi(raw));
+  WriteFileBytes(dir + "/mfi/one.mfi", MakeMfi(raw, false));
+  WriteFileBytes(dir + "/mfi/old.mfi", MakeMfi(raw, true));
   const RawGeometry g = GeometryOfRaw(raw);
-  WriteBytes(dir + "/kryoflux/track00.0.raw", MakeKryoFluxStream(raw, g, 0, 0));
+  WriteFileBytes(dir + "/kryoflux/track00.0.raw", MakeKryoFluxStream(raw, g, 0, 0));
   TempDir work;
-  WriteBytes(work.Path() + "/disk.img", disk.Bytes());
-  WriteBytes(work.Path() + "/track00.0.raw", MakeKryoFluxStream(raw, g, 0, 0));
+  WriteFileBytes(work.Path() + "/disk.img", disk.Bytes());
+  WriteFileBytes(work.Path() + "/track00.0.raw", MakeKryoFluxStream(raw, g, 0, 0));
   RunCommand("cd " + ShellQuoted(work.Path()) + " && zip -q -9 " + ShellQuoted(dir + "/zip/disk.imz") +
              " disk.img && zip -q -9 " + ShellQuoted(dir + "/zip/set.zip") + " track00.0.raw");
 }
@@ -425,22 +420,9 @@ namespace {
 // read as the raw image they were made from, and the images our encoders
 // write (the fixtures of the tests above) read, in floptool, as that raw
 // image too, so the fixtures follow the formats as another reader has them.
-bool FloptoolInstalled() {
-  try {
-    RunCommand("command -v floptool");
-    return true;
-  } catch (const std::runtime_error&) {
-    return false;
-  }
-}
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  const std::string text = ReadWholeFile(path);
-  return {text.begin(), text.end()};
-}
-
 TEST(TrackImageTool, ImagesFloptoolWritesReadAsTheRawImage) {
-  if (!FloptoolInstalled()) GTEST_SKIP() << "floptool (mame-tools) is not installed: tools/install-deps.sh installs it";
+  if (!ToolsInstalled("floptool"))
+    GTEST_SKIP() << "floptool (mame-tools) is not installed: tools/install-deps.sh installs it";
   struct Case {
     unsigned kilobytes;
     const char* format;
@@ -454,7 +436,7 @@ TEST(TrackImageTool, ImagesFloptoolWritesReadAsTheRawImage) {
     const std::string image = dir.Path() + "/disk." + c.format;
     RunCommand("floptool flopconvert pc " + std::string(c.format) + " " + ShellQuoted(disk.Path()) + " " +
                ShellQuoted(image) + " 2>&1");
-    const TrackImageDisk got = DecodeTrackImage(ReadBytes(image), 16u << 20);
+    const TrackImageDisk got = DecodeTrackImage(ReadFileBytes(image), 16u << 20);
     EXPECT_EQ(got.problem, TrackImageProblem::None);
     EXPECT_EQ(got.badSectors, 0u);
     EXPECT_TRUE(got.bytes == disk.Bytes());
@@ -466,7 +448,8 @@ TEST(TrackImageTool, ImagesFloptoolWritesReadAsTheRawImage) {
 }
 
 TEST(TrackImageTool, FloptoolReadsWhatOurEncodersWrite) {
-  if (!FloptoolInstalled()) GTEST_SKIP() << "floptool (mame-tools) is not installed: tools/install-deps.sh installs it";
+  if (!ToolsInstalled("floptool"))
+    GTEST_SKIP() << "floptool (mame-tools) is not installed: tools/install-deps.sh installs it";
   // floptool takes no 40-cylinder HFE (it would have to double-step).
   for (const unsigned kilobytes : {720u, 1440u}) {
     ExampleDisk disk(kilobytes);
@@ -485,10 +468,10 @@ TEST(TrackImageTool, FloptoolReadsWhatOurEncodersWrite) {
       TempDir dir;
       const std::string image = dir.Path() + "/disk." + c.format;
       const std::string back = dir.Path() + "/back.img";
-      WriteBytes(image, c.bytes);
+      WriteFileBytes(image, c.bytes);
       RunCommand("floptool flopconvert " + std::string(c.format) + " pc " + ShellQuoted(image) + " " +
                  ShellQuoted(back) + " 2>&1");
-      EXPECT_TRUE(ReadBytes(back) == raw);
+      EXPECT_TRUE(ReadFileBytes(back) == raw);
     }
   }
 }

@@ -133,12 +133,7 @@ const char* ArchiverOf(FixtureArchive format) {
 bool ArchiverInstalled(FixtureArchive format) {
   const std::string tool = ArchiverOf(format);
   const std::string lister = format == FixtureArchive::Zip ? "unzip" : format == FixtureArchive::Arj ? "arj" : "7z";
-  try {
-    RunCommand("command -v " + tool + " && command -v " + lister);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return ToolsInstalled(tool + " " + lister);
 }
 
 void MakeArchive(FixtureArchive format, const std::string& workDir, const std::vector<FixtureFile>& files,

@@ -76,8 +76,7 @@ std::vector<std::uint8_t> FatImage::Bytes() const {
 }
 
 void FatImage::WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  WriteFileBytes(path, bytes);
 }
 
 void Poke8(std::vector<std::uint8_t>& bytes, std::size_t offset, unsigned value) {

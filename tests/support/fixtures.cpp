@@ -72,6 +72,30 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+  const std::string bytes = ReadWholeFile(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool ToolsInstalled(const std::string& commands) {
+  std::istringstream names(commands);
+  std::string script = "true";
+  for (std::string name; names >> name;) script += " && command -v " + ShellQuoted(name);
+  try {
+    RunCommand(script);
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
 std::string ShellQuoted(const std::string& text) {
   std::string quoted = "'";
   for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -3,7 +3,10 @@
 // commands. No GoogleTest here, so that the benchmarks can link it too.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace calvo {
 
@@ -97,6 +100,16 @@ std::string ReadWholeFile(const std::string& path);
 // Replaces a file with these bytes; throws std::runtime_error when the
 // file cannot be written, so that no test runs on a fixture it never made.
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// The same for bytes: a file's bytes (empty when it cannot be read), and
+// a file replaced by these bytes (throws when it cannot be written).
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Whether every command named (separated by blanks) is on the PATH: a
+// test that needs a tool the distribution gives skips, naming it, where
+// the tool is missing.
+bool ToolsInstalled(const std::string& commands);
 
 // Runs a shell command and returns its output; throws when it fails,
 // naming the command and showing what it printed.
