@@ -153,7 +153,9 @@ FindResult FindFiles(std::string_view base, const FindQuery& query,
       const std::string_view diskRecord =
           disks.Owner(RecordField(record, FileRecordOffset::FileDiskNo), block.firstRecordNumber + i, number);
       if (diskRecord.empty()) continue;
-      file.disk = DiskRowOf(number, diskRecord, &sums.value);
+      // The lines of one disk mostly follow each other: what the sidecar
+      // holds of the disk is looked up once for them.
+      if (diskRecord.data() != file.disk.record.data()) file.disk = DiskRowOf(number, diskRecord, &sums.value);
       file.sums = sums.value.FileOf(block.firstRecordNumber + i, file.fileEntry, number);
       if (!SumsTaken(query, file)) continue;
       file.member = IsArchiveMemberLine(file.fileEntry);
