@@ -55,6 +55,15 @@ struct ExampleDisk : FatImage {
   }
 };
 
+// The image decodes, here rather than in the child, to exactly the raw
+// disk, every sector read.
+void ExpectDecodesTo(const std::vector<std::uint8_t>& image, const std::vector<std::uint8_t>& raw) {
+  const TrackImageDisk got = DecodeTrackImage(image, 16u << 20);
+  EXPECT_EQ(got.problem, TrackImageProblem::None);
+  EXPECT_EQ(got.badSectors, 0u);
+  EXPECT_TRUE(got.bytes == raw);
+}
+
 std::uint32_t UnreadableSectorsOf(const std::string& path) {
   int error = 0;
   const std::shared_ptr<const ByteSource> source = OpenDiskImage(path, error);
@@ -127,10 +136,7 @@ TEST(TrackDecoder, ReadsEverySectorOfATrackInMfmAndFm) {
 TEST(TrackImage, HighDensityHfeGivesTheRawBytes) {
   ExampleDisk disk(1440);
   const std::vector<std::uint8_t> raw = disk.Bytes();
-  const TrackImageDisk got = DecodeTrackImage(MakeHfe(raw, true), 16u << 20);
-  EXPECT_EQ(got.problem, TrackImageProblem::None);
-  EXPECT_EQ(got.badSectors, 0u);
-  EXPECT_TRUE(got.bytes == raw);
+  ExpectDecodesTo(MakeHfe(raw, true), raw);
 }
 
 TEST(TrackImage, EveryFormatReadsAsTheRawImage) {
@@ -201,10 +207,7 @@ TEST(TrackImage, TransCopySingleSidedTracksAreReadAtEitherEntry) {
     packed.push_back(everyOther[2 * c]);
   }
   for (const auto& tracks : {everyOther, packed}) {
-    const TrackImageDisk got = DecodeTrackImage(TransCopyImage(0x07, tracks), 16u << 20);
-    EXPECT_EQ(got.problem, TrackImageProblem::None);
-    EXPECT_EQ(got.badSectors, 0u);
-    EXPECT_TRUE(got.bytes == raw);
+    ExpectDecodesTo(TransCopyImage(0x07, tracks), raw);
   }
 }
 
@@ -436,10 +439,7 @@ TEST(TrackImageTool, ImagesFloptoolWritesReadAsTheRawImage) {
     const std::string image = dir.Path() + "/disk." + c.format;
     RunCommand("floptool flopconvert pc " + std::string(c.format) + " " + ShellQuoted(disk.Path()) + " " +
                ShellQuoted(image) + " 2>&1");
-    const TrackImageDisk got = DecodeTrackImage(ReadFileBytes(image), 16u << 20);
-    EXPECT_EQ(got.problem, TrackImageProblem::None);
-    EXPECT_EQ(got.badSectors, 0u);
-    EXPECT_TRUE(got.bytes == disk.Bytes());
+    ExpectDecodesTo(ReadFileBytes(image), disk.Bytes());
     // And as a drive reads it, through the child.
     if (c.kilobytes == 360) {
       EXPECT_EQ(ViewOfDrive(image), ViewOfDrive(disk.Path()));
