@@ -5,7 +5,11 @@
 
 namespace calvo {
 
-const std::string CsvHeader = ColumnNames(&DiskColumn::csv, &FileColumn::csv) + "\r\n";
+// Made the first time it is wanted, not at every start of the program.
+const std::string& CsvHeader() {
+  static const std::string header = ColumnNames(&DiskColumn::csv, &FileColumn::csv) + "\r\n";
+  return header;
+}
 
 void AppendCsvField(std::string& out, std::string_view text) {
   // A plain loop: find_first_of looks each character up in the set, and
@@ -31,7 +35,7 @@ void AppendCsvValue(std::string& out, ExportForm form, const ColumnValue& value,
 }
 
 CsvRows::CsvRows(TextOutput& out) : out_(out) {
-  out_.text() += CsvHeader;
+  out_.text() += CsvHeader();
   out_.Written();
 }
 

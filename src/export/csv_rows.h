@@ -26,7 +26,7 @@ void AppendCsvField(std::string& out, std::string_view text);
 void AppendCsvValue(std::string& out, ExportForm form, const ColumnValue& value, bool member, std::string& scratch);
 
 // The header row, CR LF included.
-extern const std::string CsvHeader;
+const std::string& CsvHeader();
 
 class CsvRows : public CatalogVisitor {
  public:

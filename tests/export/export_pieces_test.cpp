@@ -96,7 +96,7 @@ TEST(ArchiveMembers, MarkedInEachFormOnlyOnMemberRows) {
   // The member's archive, then the sidecar's columns end each row, empty
   // without one.
   const std::string sums(22, ',');
-  EXPECT_EQ(csv.text(), std::string(CsvHeader) + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A," + sums +
+  EXPECT_EQ(csv.text(), CsvHeader() + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A," + sums +
                             "\r\n" + diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD" + sums + "\r\n" +
                             diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A+,DOOM.WAD" + sums + "\r\n" +
                             diskColumns + "DOOM.WAD,4196020,03-07-1993,14:05:08,A," + sums + "\r\n" +
